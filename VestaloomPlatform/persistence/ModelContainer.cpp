@@ -1,0 +1,124 @@
+// A store (file or memory) opened with the current schema and its migration plan.
+#include "persistence/ModelContainer.h"
+
+#include "persistence/ChangeNotice.h"
+#include "persistence/ModelContext.h"
+#include "persistence/SqliteDatabase.h"
+#include "persistence/StoreMigrator.h"
+#include "persistence/StoreSchema.h"
+
+#include <QThread>
+#include <QUuid>
+
+namespace {
+void configureConnection(SqliteDatabase& db, bool inMemory)
+{
+    db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!inMemory)
+        db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+}  // namespace
+
+ModelContainer::ModelContainer(const MigrationPlan& plan, Configuration configuration)
+    : m_plan(plan), m_configuration(std::move(configuration))
+{
+    qRegisterMetaType<ChangeNotice>();
+    if (m_plan.schemas.empty())
+        throw PersistenceError(PersistenceError::Code::InvalidObject, QStringLiteral("A migration plan needs a schema."));
+    if (m_configuration.inMemory) {
+        // A private shared-cache database: the contexts of this container share it, and no
+        // other container can name it.
+        m_uri = QStringLiteral("file:vestaloom-%1?mode=memory&cache=shared")
+                    .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    } else {
+        m_uri = m_configuration.filePath;
+    }
+    m_keepAlive = SqliteDatabase::open(m_uri);
+    configureConnection(*m_keepAlive, m_configuration.inMemory);
+
+    const Schema& current = schema();
+    if (StoreSchema::isEmptyStore(*m_keepAlive)) {
+        SqliteTransaction transaction(*m_keepAlive);
+        StoreSchema::createTables(*m_keepAlive, current);
+        StoreSchema::writeVersion(*m_keepAlive, current.version);
+        transaction.commit();
+    } else {
+        m_stagesRun = StoreMigrator::migrate(*m_keepAlive, m_plan);
+    }
+    // Only once the store is known to be ours: switching to WAL rewrites the file header.
+    if (!m_configuration.inMemory)
+        m_keepAlive->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+}
+
+ModelContainer::~ModelContainer()
+{
+    m_mainContext.reset();
+}
+
+std::unique_ptr<SqliteDatabase> ModelContainer::openConnection() const
+{
+    auto db = SqliteDatabase::open(m_uri, false);
+    configureConnection(*db, m_configuration.inMemory);
+    return db;
+}
+
+ModelContext* ModelContainer::mainContext()
+{
+    if (!m_mainContext)
+        m_mainContext = std::make_unique<ModelContext>(this);
+    return m_mainContext.get();
+}
+
+std::unique_ptr<ModelContext> ModelContainer::newContext()
+{
+    return std::make_unique<ModelContext>(this);
+}
+
+void ModelContainer::failNextSave(const QString& message)
+{
+    QMutexLocker lock(&m_mutex);
+    m_injectedFailure = message;
+    m_failNext = true;
+}
+
+bool ModelContainer::takeInjectedFailure(QString* message)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_failNext)
+        return false;
+    m_failNext = false;
+    *message = m_injectedFailure;
+    return true;
+}
+
+void ModelContainer::registerContext(ModelContext* context)
+{
+    QMutexLocker lock(&m_mutex);
+    m_contexts.push_back(context);
+}
+
+void ModelContainer::unregisterContext(ModelContext* context)
+{
+    QMutexLocker lock(&m_mutex);
+    std::erase(m_contexts, context);
+}
+
+void ModelContainer::broadcast(ModelContext* origin, const ChangeNotice& notice)
+{
+    std::vector<ModelContext*> sameThread;
+    {
+        // Posting under the lock: a context of another thread cannot be destroyed meanwhile.
+        QMutexLocker lock(&m_mutex);
+        for (ModelContext* context : m_contexts) {
+            if (context == origin)
+                continue;
+            if (context->thread() == QThread::currentThread())
+                sameThread.push_back(context);
+            else
+                // Dropped by Qt if the context is destroyed before its thread runs it.
+                QMetaObject::invokeMethod(context, [context, notice] { context->merge(notice); }, Qt::QueuedConnection);
+        }
+    }
+    for (ModelContext* context : sameThread)
+        context->merge(notice);
+}

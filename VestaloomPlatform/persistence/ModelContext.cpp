@@ -1,0 +1,745 @@
+// A unit of work over a container: identity map, pending changes, fetch, save, rollback.
+#include "persistence/ModelContext.h"
+
+#include "persistence/BackingData.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/SqliteDatabase.h"
+#include "persistence/StoreSchema.h"
+#include "persistence/ValueCodec.h"
+
+#include <QThread>
+#include <unordered_set>
+
+using StoreSchema::quoted;
+
+struct ModelContext::Group
+{
+    std::vector<const EntityDescriptor*> entities;
+    bool loaded = false;
+};
+
+struct ModelContext::EntityTable
+{
+    const EntityDescriptor* entity = nullptr;
+    Group* group = nullptr;
+    std::unordered_map<qint64, PersistentModel*> byPk;
+    std::vector<PersistentModel*> objects;  // attached objects: loaded, then inserted
+    std::vector<PersistentModel*> live;     // objects not deleted, rebuilt on demand
+    bool liveValid = false;
+    std::vector<int> columnProperties;      // property index of each column after pk
+    QString selectColumns;                  // "pk, \"id\", …"
+};
+
+namespace {
+int inverseIndex(const PropertyDescriptor& p)
+{
+    if (p.inverseIndex < 0 && p.targetEntity)
+        p.inverseIndex = p.targetEntity().indexOf(p.inverse);
+    return p.inverseIndex;
+}
+
+RelationshipSlot& relSlot(BackingData& data, const EntityDescriptor& e, int property)
+{
+    return data.relationships[size_t(e.slot[size_t(property)])];
+}
+
+QUuid recordId(PersistentModel* object)
+{
+    const int idIndex = object->entity().indexOf(QStringLiteral("id"));
+    if (idIndex < 0 || object->entity().properties[size_t(idIndex)].type != PropertyType::Uuid)
+        return {};
+    return object->value(idIndex).toUuid();
+}
+}  // namespace
+
+ModelContext::ModelContext(ModelContainer* container) : m_container(container), m_db(container->openConnection())
+{
+    const Schema& schema = container->schema();
+    // Connected groups of entities: loading one entity loads the tables it links with.
+    std::unordered_map<const EntityDescriptor*, const EntityDescriptor*> parent;
+    std::function<const EntityDescriptor*(const EntityDescriptor*)> find = [&](const EntityDescriptor* e) {
+        while (parent[e] != e)
+            e = parent[e] = parent[parent[e]];
+        return e;
+    };
+    for (const EntityDescriptor* e : schema.entities)
+        parent[e] = e;
+    for (const EntityDescriptor* e : schema.entities)
+        for (const PropertyDescriptor& p : e->properties)
+            if (p.isRelationship() && p.targetEntity && parent.count(&p.targetEntity()))
+                parent[find(e)] = find(&p.targetEntity());
+    std::unordered_map<const EntityDescriptor*, Group*> groupOf;
+    for (const EntityDescriptor* e : schema.entities) {
+        const EntityDescriptor* root = find(e);
+        if (!groupOf.count(root)) {
+            m_groups.push_back(std::make_unique<Group>());
+            groupOf[root] = m_groups.back().get();
+        }
+        Group* g = groupOf[root];
+        g->entities.push_back(e);
+        auto t = std::make_unique<EntityTable>();
+        t->entity = e;
+        t->group = g;
+        QStringList cols{QStringLiteral("pk")};
+        for (size_t i = 0; i < e->properties.size(); ++i) {
+            const PropertyDescriptor& p = e->properties[i];
+            if (p.type == PropertyType::ToMany)
+                continue;
+            t->columnProperties.push_back(int(i));
+            cols << quoted(p.name);
+        }
+        t->selectColumns = cols.join(QStringLiteral(", "));
+        m_tables[e] = std::move(t);
+    }
+    m_container->registerContext(this);
+}
+
+ModelContext::~ModelContext()
+{
+    m_container->unregisterContext(this);
+    // Everything dies together: drop the links first so no object searches the others.
+    for (auto& object : m_owned)
+        for (RelationshipSlot& s : object->m_data->relationships) {
+            s.one = nullptr;
+            s.many.clear();
+        }
+    m_owned.clear();
+}
+
+SqliteDatabase& ModelContext::db()
+{
+    return *m_db;
+}
+
+ModelContext::EntityTable& ModelContext::table(const EntityDescriptor& entity)
+{
+    auto it = m_tables.find(&entity);
+    if (it == m_tables.end())
+        throw PersistenceError(PersistenceError::Code::InvalidObject,
+                               QStringLiteral("Entity %1 is not part of this store's schema.").arg(entity.name));
+    return *it->second;
+}
+
+void ModelContext::invalidateLiveCache()
+{
+    for (auto& [entity, t] : m_tables) {
+        Q_UNUSED(entity)
+        t->liveValid = false;
+    }
+}
+
+void ModelContext::ensureLoaded(const EntityDescriptor& entity)
+{
+    EntityTable& t = table(entity);
+    if (!t.group->loaded)
+        loadGroup(*t.group);
+}
+
+namespace {
+struct PendingLink
+{
+    PersistentModel* object;
+    int property;
+    qint64 targetPk;
+};
+}  // namespace
+
+void ModelContext::loadGroup(Group& group)
+{
+    std::vector<PendingLink> links;
+    for (const EntityDescriptor* e : group.entities) {
+        EntityTable& t = table(*e);
+        SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
+                                           + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
+        while (st.step()) {
+            const qint64 pk = st.columnInt(0);
+            if (t.byPk.count(pk))
+                continue;
+            std::unique_ptr<PersistentModel> object = e->materialize();
+            PersistentModel* o = object.get();
+            o->m_context = this;
+            o->m_pk = pk;
+            for (size_t c = 0; c < t.columnProperties.size(); ++c) {
+                const int pi = t.columnProperties[c];
+                const PropertyDescriptor& p = e->properties[size_t(pi)];
+                const int column = int(c) + 1;
+                if (p.type == PropertyType::ToOne) {
+                    if (!st.isNull(column))
+                        links.push_back({o, pi, st.columnInt(column)});
+                    continue;
+                }
+                const size_t s = size_t(e->slot[size_t(pi)]);
+                if (p.externalStorage) {
+                    // The column holds the byte count; the bytes load on first read.
+                    o->m_data->attributes[s] = ValueCodec::read(st, column, PropertyType::Integer);
+                    o->m_data->loaded[s] = st.isNull(column) ? 1 : 0;
+                } else {
+                    o->m_data->attributes[s] = ValueCodec::read(st, column, p.type);
+                }
+            }
+            t.byPk.emplace(pk, o);
+            t.objects.push_back(o);
+            m_owned.push_back(std::move(object));
+        }
+        st.reset();
+    }
+    for (const PendingLink& link : links) {
+        const PropertyDescriptor& p = link.object->entity().properties[size_t(link.property)];
+        EntityTable& target = table(p.targetEntity());
+        auto it = target.byPk.find(link.targetPk);
+        if (it == target.byPk.end())
+            continue;
+        PersistentModel* other = it->second;
+        relSlot(*link.object->m_data, link.object->entity(), link.property).one = other;
+        const int inv = inverseIndex(p);
+        if (inv < 0)
+            continue;
+        RelationshipSlot& os = relSlot(*other->m_data, other->entity(), inv);
+        if (other->entity().properties[size_t(inv)].type == PropertyType::ToMany)
+            os.many.append(link.object);
+        else
+            os.one = link.object;
+    }
+    for (const EntityDescriptor* e : group.entities) {
+        EntityTable& t = table(*e);
+        for (size_t i = 0; i < e->properties.size(); ++i) {
+            const PropertyDescriptor& p = e->properties[i];
+            if (!StoreSchema::isJoinOwner(p))
+                continue;
+            EntityTable& target = table(p.targetEntity());
+            const int inv = inverseIndex(p);
+            SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
+                                               + quoted(StoreSchema::joinTable(*e, p))
+                                               + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
+            while (st.step()) {
+                auto o = t.byPk.find(st.columnInt(0));
+                auto g = target.byPk.find(st.columnInt(1));
+                if (o == t.byPk.end() || g == target.byPk.end())
+                    continue;
+                relSlot(*o->second->m_data, *e, int(i)).many.append(g->second);
+                if (inv >= 0)
+                    relSlot(*g->second->m_data, g->second->entity(), inv).many.append(o->second);
+            }
+            st.reset();
+        }
+    }
+    group.loaded = true;
+    invalidateLiveCache();
+}
+
+const std::vector<PersistentModel*>& ModelContext::liveObjects(const EntityDescriptor& entity)
+{
+    ensureLoaded(entity);
+    EntityTable& t = table(entity);
+    if (!t.liveValid) {
+        t.live.clear();
+        t.live.reserve(t.objects.size());
+        for (PersistentModel* o : t.objects)
+            if (!o->m_deleted)
+                t.live.push_back(o);
+        t.liveValid = true;
+    }
+    return t.live;
+}
+
+int ModelContext::countOf(const EntityDescriptor& entity)
+{
+    EntityTable& t = table(entity);
+    if (t.group->loaded)
+        return int(liveObjects(entity).size());
+    return int(db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(entity.name)));
+}
+
+void ModelContext::adopt(std::unique_ptr<PersistentModel> object)
+{
+    PersistentModel* o = object.get();
+    if (!o)
+        return;
+    if (o->m_context)
+        throw PersistenceError(PersistenceError::Code::InvalidObject,
+                               QStringLiteral("The object already belongs to a context."));
+    EntityTable& t = table(o->entity());
+    // Inserting loads the group first, so a later load cannot make a second object for a row.
+    ensureLoaded(o->entity());
+    o->m_context = this;
+    o->m_inserted = true;
+    o->m_deleted = false;
+    t.objects.push_back(o);
+    t.liveValid = false;
+    m_inserted.push_back(o);
+    m_owned.push_back(std::move(object));
+}
+
+void ModelContext::noteChanged(PersistentModel* object)
+{
+    m_changed.insert(object);
+}
+
+void ModelContext::applyDeleteRules(PersistentModel* object)
+{
+    const EntityDescriptor& e = object->entity();
+    for (size_t i = 0; i < e.properties.size(); ++i) {
+        const PropertyDescriptor& p = e.properties[i];
+        if (!p.isRelationship())
+            continue;
+        RelationshipSlot& s = relSlot(*object->m_data, e, int(i));
+        QList<PersistentModel*> targets = p.type == PropertyType::ToOne
+            ? (s.one ? QList<PersistentModel*>{s.one} : QList<PersistentModel*>{})
+            : s.many;
+        s.one = nullptr;
+        s.many.clear();
+        object->m_data->changed[i] = 1;
+        const int inv = inverseIndex(p);
+        const bool cascade = p.declared && p.deleteRule == DeleteRule::Cascade;
+        for (PersistentModel* target : targets) {
+            if (inv >= 0) {
+                target->willChange();
+                RelationshipSlot& ts = relSlot(*target->m_data, target->entity(), inv);
+                if (ts.one == object)
+                    ts.one = nullptr;
+                else
+                    ts.many.removeOne(object);
+                target->didChange(inv);
+            }
+            if (cascade)
+                remove(target);
+        }
+    }
+}
+
+void ModelContext::remove(PersistentModel* object)
+{
+    if (!object || object->m_deleted)
+        return;
+    if (object->m_context != this)
+        throw PersistenceError(PersistenceError::Code::InvalidObject,
+                               QStringLiteral("The object does not belong to this context."));
+    if (object->m_inserted) {
+        // Never saved: it simply goes, with what it cascades to.
+        object->m_deleted = true;
+        applyDeleteRules(object);
+        object->m_inserted = false;
+        std::erase(m_inserted, object);
+        std::erase(table(object->entity()).objects, object);
+        object->m_context = nullptr;
+    } else {
+        object->willChange();
+        object->m_deleted = true;
+        m_deleted.push_back(object);
+        applyDeleteRules(object);
+    }
+    invalidateLiveCache();
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_inserted.empty() || !m_changed.isEmpty() || !m_deleted.empty();
+}
+
+QList<PersistentModel*> ModelContext::insertedModels() const
+{
+    return QList<PersistentModel*>(m_inserted.begin(), m_inserted.end());
+}
+
+QList<PersistentModel*> ModelContext::changedModels() const
+{
+    QList<PersistentModel*> out;
+    for (PersistentModel* o : m_changed)
+        if (!o->m_deleted)
+            out.append(o);
+    return out;
+}
+
+QList<PersistentModel*> ModelContext::deletedModels() const
+{
+    return QList<PersistentModel*>(m_deleted.begin(), m_deleted.end());
+}
+
+QVariant ModelContext::loadExternal(PersistentModel* object, int property)
+{
+    const EntityDescriptor& e = object->entity();
+    SqliteStatement& st = db().prepare(QStringLiteral("SELECT data FROM ") + quoted(StoreSchema::externalTable(e))
+                                       + QStringLiteral(" WHERE pk = ? AND property = ?"));
+    st.bindInt(1, object->m_pk);
+    st.bindText(2, e.properties[size_t(property)].name);
+    QVariant v;
+    if (st.step())
+        v = QVariant(st.columnBlob(0));
+    st.reset();
+    return v;
+}
+
+namespace {
+// Writes one object's row (insert or update), its changed external values and its join rows.
+class RowWriter
+{
+public:
+    explicit RowWriter(SqliteDatabase& db) : m_db(db) {}
+
+    void write(PersistentModel* o, BackingData& data, bool insert)
+    {
+        const EntityDescriptor& e = o->entity();
+        QStringList cols;
+        std::vector<int> props;
+        for (size_t i = 0; i < e.properties.size(); ++i)
+            if (e.properties[i].type != PropertyType::ToMany) {
+                cols << quoted(e.properties[i].name);
+                props.push_back(int(i));
+            }
+        QString sql;
+        if (insert) {
+            QStringList marks(cols.size() + 1, QStringLiteral("?"));
+            sql = QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ") + cols.join(QStringLiteral(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        } else {
+            QStringList sets;
+            for (const QString& c : cols)
+                sets << c + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE pk = ?");
+        }
+        SqliteStatement& st = m_db.prepare(sql);
+        int index = 1;
+        if (insert)
+            st.bindInt(index++, o->persistentIdentifier());
+        for (int pi : props) {
+            const PropertyDescriptor& p = e.properties[size_t(pi)];
+            const size_t s = size_t(e.slot[size_t(pi)]);
+            if (p.type == PropertyType::ToOne) {
+                PersistentModel* target = data.relationships[s].one;
+                if (target)
+                    st.bindInt(index++, target->persistentIdentifier());
+                else
+                    st.bindNull(index++);
+            } else if (p.externalStorage) {
+                const QVariant& v = data.attributes[s];
+                if (!data.loaded[s])
+                    ValueCodec::bind(st, index++, PropertyType::Integer, v);  // the stored byte count, unchanged
+                else if (v.isValid())
+                    st.bindInt(index++, v.toByteArray().size());
+                else
+                    st.bindNull(index++);
+            } else {
+                ValueCodec::bind(st, index++, p.type, data.attributes[s]);
+            }
+        }
+        if (!insert)
+            st.bindInt(index++, o->persistentIdentifier());
+        st.run();
+
+        for (size_t i = 0; i < e.properties.size(); ++i) {
+            const PropertyDescriptor& p = e.properties[i];
+            const size_t s = size_t(e.slot[i]);
+            if (p.externalStorage && (insert || data.changed[i]) && data.loaded[s]) {
+                if (!insert) {
+                    SqliteStatement& del = m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
+                                                        + QStringLiteral(" WHERE pk = ? AND property = ?"));
+                    del.bindInt(1, o->persistentIdentifier());
+                    del.bindText(2, p.name);
+                    del.run();
+                }
+                if (data.attributes[s].isValid()) {
+                    SqliteStatement& ins = m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(StoreSchema::externalTable(e))
+                                                        + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
+                    ins.bindInt(1, o->persistentIdentifier());
+                    ins.bindText(2, p.name);
+                    ins.bindBlob(3, data.attributes[s].toByteArray());
+                    ins.run();
+                }
+            }
+            if (StoreSchema::isJoinOwner(p) && (insert || data.changed[i])) {
+                const QString join = quoted(StoreSchema::joinTable(e, p));
+                if (!insert) {
+                    SqliteStatement& del = m_db.prepare(QStringLiteral("DELETE FROM ") + join + QStringLiteral(" WHERE owner = ?"));
+                    del.bindInt(1, o->persistentIdentifier());
+                    del.run();
+                }
+                SqliteStatement& ins = m_db.prepare(QStringLiteral("INSERT INTO ") + join
+                                                    + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
+                const QList<PersistentModel*>& targets = data.relationships[s].many;
+                for (qsizetype k = 0; k < targets.size(); ++k) {
+                    ins.reset();
+                    ins.bindInt(1, o->persistentIdentifier());
+                    ins.bindInt(2, targets[k]->persistentIdentifier());
+                    ins.bindInt(3, k);
+                    ins.run();
+                }
+            }
+        }
+    }
+
+private:
+    SqliteDatabase& m_db;
+};
+
+QStringList changedNames(const EntityDescriptor& e, const BackingData& data)
+{
+    QStringList out;
+    for (size_t i = 0; i < e.properties.size(); ++i)
+        if (data.changed[i])
+            out << e.properties[i].name;
+    return out;
+}
+}  // namespace
+
+void ModelContext::save()
+{
+    if (!hasChanges())
+        return;
+    QString injected;
+    if (m_container->takeInjectedFailure(&injected))
+        throw PersistenceError(PersistenceError::Code::InjectedFailure, injected);
+
+    std::vector<PersistentModel*> updated;
+    for (PersistentModel* o : m_changed)
+        if (!o->m_deleted && !o->m_inserted)
+            updated.push_back(o);
+    // Every linked object must be stored by this context, or the row would point nowhere.
+    auto checkLinks = [this](PersistentModel* o) {
+        for (const RelationshipSlot& s : o->m_data->relationships) {
+            auto check = [this](PersistentModel* t) {
+                if (t && (t->m_context != this || t->m_deleted))
+                    throw PersistenceError(PersistenceError::Code::InvalidObject,
+                                           QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
+            };
+            check(s.one);
+            for (PersistentModel* t : s.many)
+                check(t);
+        }
+    };
+    for (PersistentModel* o : m_inserted)
+        checkLinks(o);
+    for (PersistentModel* o : updated)
+        checkLinks(o);
+
+    std::vector<PersistentModel*> assigned;
+    try {
+        SqliteTransaction transaction(db());
+        std::unordered_map<const EntityDescriptor*, qint64> next;
+        for (PersistentModel* o : m_inserted) {
+            auto it = next.find(&o->entity());
+            if (it == next.end())
+                it = next.emplace(&o->entity(), db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ")
+                                                               + quoted(o->entity().name))).first;
+            o->m_pk = ++it->second;
+            assigned.push_back(o);
+        }
+        RowWriter writer(db());
+        for (PersistentModel* o : m_inserted)
+            writer.write(o, *o->m_data, true);
+        for (PersistentModel* o : updated)
+            writer.write(o, *o->m_data, false);
+        for (PersistentModel* o : m_deleted) {
+            SqliteStatement& del = db().prepare(QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
+            del.bindInt(1, o->m_pk);
+            del.run();
+        }
+        transaction.commit();
+    } catch (...) {
+        for (PersistentModel* o : assigned)
+            o->m_pk = 0;
+        throw;
+    }
+
+    ChangeNotice notice;
+    for (PersistentModel* o : m_inserted) {
+        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Inserted, {}});
+        o->m_inserted = false;
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        table(o->entity()).byPk.emplace(o->m_pk, o);
+    }
+    for (PersistentModel* o : updated) {
+        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated,
+                               changedNames(o->entity(), *o->m_data)});
+        o->m_snapshot.reset();
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+    }
+    std::unordered_set<EntityTable*> compact;
+    for (PersistentModel* o : m_deleted) {
+        QUuid id;
+        if (o->m_snapshot) {
+            // The id as it was stored, even if the object was changed before its deletion.
+            const int idIndex = o->entity().indexOf(QStringLiteral("id"));
+            if (idIndex >= 0 && o->entity().properties[size_t(idIndex)].type == PropertyType::Uuid)
+                id = o->m_snapshot->attributes[size_t(o->entity().slot[size_t(idIndex)])].toUuid();
+        }
+        notice.entries.append({o->entity().name, o->m_pk, id, ChangeNotice::Kind::Deleted, {}});
+        EntityTable& t = table(o->entity());
+        t.byPk.erase(o->m_pk);
+        compact.insert(&t);
+        o->m_snapshot.reset();
+        o->m_context = nullptr;
+    }
+    for (EntityTable* t : compact)
+        std::erase_if(t->objects, [](PersistentModel* o) { return o->m_context == nullptr; });
+    m_inserted.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    invalidateLiveCache();
+
+    emit didSave(notice);
+    m_container->broadcast(this, notice);
+}
+
+void ModelContext::rollback()
+{
+    ChangeNotice notice;
+    for (PersistentModel* o : m_inserted) {
+        notice.entries.append({o->entity().name, 0, {}, ChangeNotice::Kind::Deleted, {}});
+        o->unlinkEverything();
+        o->m_inserted = false;
+        o->m_deleted = true;
+        std::erase(table(o->entity()).objects, o);
+        o->m_context = nullptr;
+    }
+    for (PersistentModel* o : m_changed) {
+        if (o->m_snapshot) {
+            *o->m_data = std::move(*o->m_snapshot);
+            o->m_snapshot.reset();
+        }
+        o->m_deleted = false;
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated, {}});
+    }
+    m_inserted.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    invalidateLiveCache();
+    if (!notice.isEmpty())
+        emit objectsDidChange(notice);
+}
+
+void ModelContext::detach(PersistentModel* object)
+{
+    object->unlinkEverything();
+    object->m_deleted = true;
+    object->m_snapshot.reset();
+    m_changed.remove(object);
+    std::erase(m_deleted, object);
+    EntityTable& t = table(object->entity());
+    t.byPk.erase(object->m_pk);
+    std::erase(t.objects, object);
+    object->m_context = nullptr;
+}
+
+void ModelContext::merge(const ChangeNotice& notice)
+{
+    bool touched = false;
+    std::vector<PendingLink> links;
+    std::vector<PersistentModel*> refreshed;
+    for (const ChangeNotice::Entry& entry : notice.entries) {
+        EntityTable* t = nullptr;
+        for (auto& [entity, table] : m_tables)
+            if (entity->name == entry.entity)
+                t = table.get();
+        if (!t || !t->group->loaded)
+            continue;
+        touched = true;
+        auto it = t->byPk.find(entry.pk);
+        PersistentModel* o = it == t->byPk.end() ? nullptr : it->second;
+        if (entry.kind == ChangeNotice::Kind::Deleted) {
+            if (o)
+                detach(o);
+            continue;
+        }
+        if (o && (o->m_snapshot || o->m_deleted))
+            continue;  // local edits win until this context saves or rolls back
+        const EntityDescriptor& e = *t->entity;
+        SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t->selectColumns + QStringLiteral(" FROM ")
+                                           + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
+        st.bindInt(1, entry.pk);
+        if (!st.step()) {
+            st.reset();
+            if (o)
+                detach(o);
+            continue;
+        }
+        if (!o) {
+            std::unique_ptr<PersistentModel> object = e.materialize();
+            o = object.get();
+            o->m_context = this;
+            o->m_pk = entry.pk;
+            t->byPk.emplace(entry.pk, o);
+            t->objects.push_back(o);
+            m_owned.push_back(std::move(object));
+        }
+        for (size_t c = 0; c < t->columnProperties.size(); ++c) {
+            const int pi = t->columnProperties[c];
+            const PropertyDescriptor& p = e.properties[size_t(pi)];
+            const int column = int(c) + 1;
+            if (p.type == PropertyType::ToOne) {
+                links.push_back({o, pi, st.isNull(column) ? 0 : st.columnInt(column)});
+                continue;
+            }
+            const size_t s = size_t(e.slot[size_t(pi)]);
+            if (p.externalStorage) {
+                o->m_data->attributes[s] = ValueCodec::read(st, column, PropertyType::Integer);
+                o->m_data->loaded[s] = st.isNull(column) ? 1 : 0;
+            } else {
+                o->m_data->attributes[s] = ValueCodec::read(st, column, p.type);
+            }
+        }
+        st.reset();
+        refreshed.push_back(o);
+    }
+    for (const PendingLink& link : links) {
+        PersistentModel* o = link.object;
+        const PropertyDescriptor& p = o->entity().properties[size_t(link.property)];
+        EntityTable& target = table(p.targetEntity());
+        auto found = target.byPk.find(link.targetPk);
+        PersistentModel* wanted = found == target.byPk.end() ? nullptr : found->second;
+        RelationshipSlot& s = relSlot(*o->m_data, o->entity(), link.property);
+        if (s.one == wanted)
+            continue;
+        const int inv = inverseIndex(p);
+        if (s.one && inv >= 0) {
+            RelationshipSlot& os = relSlot(*s.one->m_data, s.one->entity(), inv);
+            if (os.one == o)
+                os.one = nullptr;
+            else
+                os.many.removeOne(o);
+        }
+        s.one = wanted;
+        if (wanted && inv >= 0) {
+            RelationshipSlot& ws = relSlot(*wanted->m_data, wanted->entity(), inv);
+            if (wanted->entity().properties[size_t(inv)].type == PropertyType::ToMany)
+                ws.many.append(o);
+            else
+                ws.one = o;
+        }
+    }
+    for (PersistentModel* o : refreshed) {
+        const EntityDescriptor& e = o->entity();
+        for (size_t i = 0; i < e.properties.size(); ++i) {
+            const PropertyDescriptor& p = e.properties[i];
+            if (!StoreSchema::isJoinOwner(p))
+                continue;
+            EntityTable& target = table(p.targetEntity());
+            const int inv = inverseIndex(p);
+            QList<PersistentModel*> wanted;
+            SqliteStatement& st = db().prepare(QStringLiteral("SELECT target FROM ") + quoted(StoreSchema::joinTable(e, p))
+                                               + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));
+            st.bindInt(1, o->m_pk);
+            while (st.step()) {
+                auto g = target.byPk.find(st.columnInt(0));
+                if (g != target.byPk.end())
+                    wanted.append(g->second);
+            }
+            st.reset();
+            RelationshipSlot& s = relSlot(*o->m_data, e, int(i));
+            if (inv >= 0) {
+                for (PersistentModel* old : s.many)
+                    if (!wanted.contains(old))
+                        relSlot(*old->m_data, old->entity(), inv).many.removeOne(o);
+                for (PersistentModel* w : wanted)
+                    if (!s.many.contains(w))
+                        relSlot(*w->m_data, w->entity(), inv).many.append(o);
+            }
+            s.many = wanted;
+        }
+    }
+    if (!touched)
+        return;
+    invalidateLiveCache();
+    emit objectsDidChange(notice);
+}

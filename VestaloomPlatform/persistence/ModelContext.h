@@ -1,0 +1,135 @@
+// A unit of work over a container: identity map, pending changes, fetch, save, rollback.
+#pragma once
+
+#include "persistence/ChangeNotice.h"
+#include "persistence/FetchDescriptor.h"
+#include "persistence/PersistenceError.h"
+#include "persistence/PersistentModel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class ModelContainer;
+class SqliteDatabase;
+
+// Belongs to one thread. Keeps one object per stored row (identity map) and owns every object
+// it loaded or was given, for its whole life, so pointers held by screens never dangle.
+//
+// Loading: the first fetch of an entity loads its whole connected group of tables (the item
+// graph, or one stand-alone table); attachments stay on disk until read.
+// Writing: insert, remove (delete rules applied at once), then save() in one transaction.
+// A failed save throws, leaves the database untouched and keeps every pending change;
+// rollback() returns every object to its last saved state.
+// Signals: didSave after each save; objectsDidChange after merging another context's save or
+// a rollback.
+class ModelContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModelContext(ModelContainer* container);
+    ~ModelContext() override;
+
+    ModelContainer* container() const { return m_container; }
+
+    template <class T> T* insert(std::unique_ptr<T> object)
+    {
+        T* raw = object.get();
+        adopt(std::unique_ptr<PersistentModel>(object.release()));
+        return raw;
+    }
+    // Makes a new object with its defaults and inserts it.
+    template <class T, class... Args> T* create(Args&&... args)
+    {
+        return insert(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    void remove(PersistentModel* object);
+    // Batch delete: removes every object of the entity for which the predicate answers true.
+    template <class T> int removeAll(const std::function<bool(const T&)>& predicate = {})
+    {
+        const auto objects = fetch<T>(FetchDescriptor<T>{predicate, {}, {}});
+        for (T* o : objects)
+            remove(o);
+        return int(objects.size());
+    }
+
+    template <class T> QList<T*> fetch(const FetchDescriptor<T>& descriptor = {})
+    {
+        const std::vector<PersistentModel*>& all = liveObjects(T::descriptor());
+        std::vector<T*> matched;
+        matched.reserve(all.size());
+        for (PersistentModel* m : all) {
+            T* t = static_cast<T*>(m);
+            if (!descriptor.predicate || descriptor.predicate(*t))
+                matched.push_back(t);
+        }
+        if (!descriptor.sortBy.empty()) {
+            std::stable_sort(matched.begin(), matched.end(), [&](const T* a, const T* b) {
+                for (const auto& cmp : descriptor.sortBy) {
+                    const int c = cmp(*a, *b);
+                    if (c != 0)
+                        return c < 0;
+                }
+                return false;
+            });
+        }
+        if (descriptor.fetchLimit && int(matched.size()) > *descriptor.fetchLimit)
+            matched.resize(size_t(std::max(0, *descriptor.fetchLimit)));
+        return QList<T*>(matched.begin(), matched.end());
+    }
+    template <class T> int fetchCount(const FetchDescriptor<T>& descriptor = {})
+    {
+        if (!descriptor.predicate && !descriptor.fetchLimit)
+            return countOf(T::descriptor());
+        return int(fetch<T>(descriptor).size());
+    }
+
+    // Throws PersistenceError; see the class comment.
+    void save();
+    void rollback();
+    bool hasChanges() const;
+
+    QList<PersistentModel*> insertedModels() const;
+    QList<PersistentModel*> changedModels() const;
+    QList<PersistentModel*> deletedModels() const;
+
+    // Loads an externally stored value of an object of this context (used by the accessors).
+    QVariant loadExternal(PersistentModel* object, int property);
+    // Called by objects on their first change since the last save.
+    void noteChanged(PersistentModel* object);
+    // Applies another context's save to the objects of this one.
+    void merge(const ChangeNotice& notice);
+
+signals:
+    void didSave(const ChangeNotice& notice);
+    void objectsDidChange(const ChangeNotice& notice);
+
+private:
+    struct EntityTable;
+    struct Group;
+
+    void adopt(std::unique_ptr<PersistentModel> object);
+    const std::vector<PersistentModel*>& liveObjects(const EntityDescriptor& entity);
+    int countOf(const EntityDescriptor& entity);
+    EntityTable& table(const EntityDescriptor& entity);
+    void ensureLoaded(const EntityDescriptor& entity);
+    void loadGroup(Group& group);
+    void applyDeleteRules(PersistentModel* object);
+    void detach(PersistentModel* object);
+    void invalidateLiveCache();
+    SqliteDatabase& db();
+
+    friend class PersistentModel;
+    ModelContainer* m_container;
+    std::unique_ptr<SqliteDatabase> m_db;
+    std::vector<std::unique_ptr<PersistentModel>> m_owned;
+    std::unordered_map<const EntityDescriptor*, std::unique_ptr<EntityTable>> m_tables;
+    std::vector<std::unique_ptr<Group>> m_groups;
+    std::vector<PersistentModel*> m_inserted;
+    QSet<PersistentModel*> m_changed;  // saved objects with a snapshot
+    std::vector<PersistentModel*> m_deleted;
+};

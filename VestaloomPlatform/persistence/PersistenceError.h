@@ -1,0 +1,28 @@
+// The error the model layer throws: the store's message, unchanged.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+class PersistenceError : public std::exception
+{
+public:
+    enum class Code { Sqlite, UnknownStoreVersion, MigrationFailed, InjectedFailure, InvalidObject, FileSystem };
+
+    PersistenceError(Code code, QString message, int sqliteCode = 0)
+        : m_code(code), m_message(std::move(message)), m_sqliteCode(sqliteCode), m_utf8(m_message.toStdString())
+    {
+    }
+
+    Code code() const { return m_code; }
+    QString message() const { return m_message; }
+    int sqliteCode() const { return m_sqliteCode; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    Code m_code;
+    QString m_message;
+    int m_sqliteCode;
+    std::string m_utf8;
+};

@@ -1,0 +1,382 @@
+// Base of every persistent record class.
+#include "persistence/PersistentModel.h"
+
+#include "persistence/BackingData.h"
+#include "persistence/ModelContext.h"
+
+#include <QSet>
+
+namespace {
+thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
+
+int inverseOf(const PropertyDescriptor& p)
+{
+    if (p.inverseIndex < 0 && p.targetEntity)
+        p.inverseIndex = p.targetEntity().indexOf(p.inverse);
+    return p.inverseIndex;
+}
+
+std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
+{
+    return std::make_unique<BackingData>(e.attributeCount, e.relationshipCount, int(e.properties.size()));
+}
+}  // namespace
+
+PersistentModel::AccessTracker::AccessTracker() : m_previous(t_tracker)
+{
+    t_tracker = this;
+}
+
+PersistentModel::AccessTracker::~AccessTracker()
+{
+    t_tracker = m_previous;
+}
+
+PersistentModel::PersistentModel(const EntityDescriptor& entity) : m_entity(&entity), m_data(freshData(entity))
+{
+    // Defaults are written straight into the backing data: no change is reported for them.
+    for (size_t i = 0; i < entity.properties.size(); ++i) {
+        const PropertyDescriptor& p = entity.properties[i];
+        if (p.isAttribute() && p.defaultValue)
+            m_data->attributes[size_t(entity.slot[i])] = p.defaultValue();
+    }
+}
+
+PersistentModel::PersistentModel(const EntityDescriptor& entity, Materialize)
+    : m_entity(&entity), m_data(freshData(entity))
+{
+}
+
+PersistentModel::~PersistentModel()
+{
+    unlinkEverything();
+}
+
+void PersistentModel::unlinkEverything()
+{
+    // Leaves no pointer to this object in the objects it was linked with.
+    for (size_t i = 0; i < m_entity->properties.size(); ++i) {
+        const PropertyDescriptor& p = m_entity->properties[i];
+        if (!p.isRelationship())
+            continue;
+        const int inv = inverseOf(p);
+        RelationshipSlot& s = m_data->relationships[size_t(m_entity->slot[i])];
+        auto unlinkFrom = [&](PersistentModel* other) {
+            if (!other || other == this || inv < 0)
+                return;
+            RelationshipSlot& os = other->m_data->relationships[size_t(other->m_entity->slot[size_t(inv)])];
+            if (os.one == this)
+                os.one = nullptr;
+            os.many.removeAll(this);
+        };
+        if (p.type == PropertyType::ToOne) {
+            unlinkFrom(s.one);
+            s.one = nullptr;
+        } else {
+            const QList<PersistentModel*> many = s.many;
+            s.many.clear();
+            for (PersistentModel* other : many)
+                unlinkFrom(other);
+        }
+    }
+}
+
+bool PersistentModel::hasChanges() const
+{
+    return m_inserted || m_deleted || m_snapshot != nullptr;
+}
+
+void PersistentModel::registerAccess(int property) const
+{
+    if (t_tracker)
+        t_tracker->m_accesses.push_back({this, property});
+}
+
+void PersistentModel::willChange()
+{
+    if (m_context && !m_inserted && !m_deleted && !m_snapshot && m_pk != 0) {
+        m_snapshot = std::make_unique<BackingData>(*m_data);
+        m_context->noteChanged(this);
+    }
+}
+
+void PersistentModel::didChange(int property)
+{
+    m_data->changed[size_t(property)] = 1;
+    for (const auto& [token, observer] : m_observers) {
+        Q_UNUSED(token)
+        observer(this, property);
+    }
+}
+
+int PersistentModel::addObserver(Observer observer)
+{
+    const int token = m_nextObserverToken++;
+    m_observers.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void PersistentModel::removeObserver(int token)
+{
+    std::erase_if(m_observers, [token](const auto& entry) { return entry.first == token; });
+}
+
+QVariant PersistentModel::value(int property) const
+{
+    registerAccess(property);
+    const size_t s = size_t(m_entity->slot[size_t(property)]);
+    if (!m_data->loaded[s]) {
+        if (m_context && m_pk != 0)
+            m_data->attributes[s] = m_context->loadExternal(const_cast<PersistentModel*>(this), property);
+        m_data->loaded[s] = 1;
+    }
+    return m_data->attributes[s];
+}
+
+bool PersistentModel::isLoaded(int property) const
+{
+    return m_data->loaded[size_t(m_entity->slot[size_t(property)])] != 0;
+}
+
+bool PersistentModel::hasValue(int property) const
+{
+    const size_t s = size_t(m_entity->slot[size_t(property)]);
+    // While an external value is not loaded, its slot holds the stored byte count (or nothing).
+    return m_data->attributes[s].isValid();
+}
+
+void PersistentModel::setValue(int property, const QVariant& value)
+{
+    willChange();
+    const size_t s = size_t(m_entity->slot[size_t(property)]);
+    m_data->attributes[s] = value;
+    m_data->loaded[s] = 1;
+    didChange(property);
+}
+
+PersistentModel* PersistentModel::toOne(int property) const
+{
+    registerAccess(property);
+    return m_data->relationships[size_t(m_entity->slot[size_t(property)])].one;
+}
+
+const QList<PersistentModel*>& PersistentModel::toMany(int property) const
+{
+    registerAccess(property);
+    return m_data->relationships[size_t(m_entity->slot[size_t(property)])].many;
+}
+
+// Puts `target` at this object's end only (the caller keeps the other end).
+void PersistentModel::linkOne(int property, PersistentModel* target)
+{
+    m_data->relationships[size_t(m_entity->slot[size_t(property)])].one = target;
+}
+
+void PersistentModel::linkMany(int property, PersistentModel* target, bool add)
+{
+    QList<PersistentModel*>& many = m_data->relationships[size_t(m_entity->slot[size_t(property)])].many;
+    if (add)
+        many.append(target);  // callers guarantee it was not there: no linear search
+    else
+        many.removeOne(target);
+}
+
+namespace {
+// Adds `owner` at the inverse end of `target`, taking `target` away from a previous owner
+// when that end holds one object only.
+void linkInverse(PersistentModel* owner, int property, PersistentModel* target,
+                 const std::function<void(PersistentModel*)>& willChange,
+                 const std::function<void(PersistentModel*, int)>& didChange,
+                 const std::function<void(PersistentModel*, int, PersistentModel*)>& setOne,
+                 const std::function<void(PersistentModel*, int, PersistentModel*, bool)>& setMany)
+{
+    const PropertyDescriptor& p = owner->entity().properties[size_t(property)];
+    const int inv = inverseOf(p);
+    if (inv < 0)
+        return;
+    const PropertyDescriptor& ip = target->entity().properties[size_t(inv)];
+    willChange(target);
+    if (ip.type == PropertyType::ToOne) {
+        PersistentModel* previous = target->toOne(inv);
+        if (previous && previous != owner) {
+            willChange(previous);
+            if (p.type == PropertyType::ToMany)
+                setMany(previous, property, target, false);
+            else
+                setOne(previous, property, nullptr);
+            didChange(previous, property);
+        }
+        setOne(target, inv, owner);
+    } else {
+        setMany(target, inv, owner, true);
+    }
+    didChange(target, inv);
+}
+}  // namespace
+
+void PersistentModel::setToOne(int property, PersistentModel* target)
+{
+    const PropertyDescriptor& p = m_entity->properties[size_t(property)];
+    const int inv = inverseOf(p);
+    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    willChange();
+    PersistentModel* old = slot.one;
+    if (old != target) {
+        if (old && inv >= 0) {
+            old->willChange();
+            const PropertyDescriptor& ip = old->m_entity->properties[size_t(inv)];
+            if (ip.type == PropertyType::ToOne)
+                old->linkOne(inv, nullptr);
+            else
+                old->linkMany(inv, this, false);
+            old->didChange(inv);
+        }
+        slot.one = target;
+        if (target && inv >= 0) {
+            linkInverse(
+                this, property, target, [](PersistentModel* m) { m->willChange(); },
+                [](PersistentModel* m, int i) { m->didChange(i); },
+                [](PersistentModel* m, int i, PersistentModel* t) { m->linkOne(i, t); },
+                [](PersistentModel* m, int i, PersistentModel* t, bool add) { m->linkMany(i, t, add); });
+        }
+    }
+    didChange(property);
+}
+
+void PersistentModel::appendToMany(int property, PersistentModel* target)
+{
+    if (!target)
+        return;
+    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    willChange();
+    if (!slot.many.contains(target)) {
+        slot.many.append(target);
+        linkInverse(
+            this, property, target, [](PersistentModel* m) { m->willChange(); },
+            [](PersistentModel* m, int i) { m->didChange(i); },
+            [](PersistentModel* m, int i, PersistentModel* t) { m->linkOne(i, t); },
+            [](PersistentModel* m, int i, PersistentModel* t, bool add) { m->linkMany(i, t, add); });
+    }
+    didChange(property);
+}
+
+void PersistentModel::removeFromToMany(int property, PersistentModel* target)
+{
+    const PropertyDescriptor& p = m_entity->properties[size_t(property)];
+    const int inv = inverseOf(p);
+    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    willChange();
+    if (target && slot.many.removeOne(target) && inv >= 0) {
+        target->willChange();
+        const PropertyDescriptor& ip = target->m_entity->properties[size_t(inv)];
+        if (ip.type == PropertyType::ToOne) {
+            if (target->toOne(inv) == this)
+                target->linkOne(inv, nullptr);
+        } else {
+            target->linkMany(inv, this, false);
+        }
+        target->didChange(inv);
+    }
+    didChange(property);
+}
+
+void PersistentModel::setToMany(int property, const QList<PersistentModel*>& targets)
+{
+    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    QList<PersistentModel*> wanted;
+    wanted.reserve(targets.size());
+    QSet<PersistentModel*> wantedSet;
+    for (PersistentModel* t : targets)
+        if (t && !wantedSet.contains(t)) {
+            wantedSet.insert(t);
+            wanted.append(t);
+        }
+    const QList<PersistentModel*> old = slot.many;
+    const QSet<PersistentModel*> oldSet(old.begin(), old.end());
+    willChange();
+    for (PersistentModel* o : old)
+        if (!wantedSet.contains(o))
+            removeFromToMany(property, o);
+    for (PersistentModel* n : wanted)
+        if (!oldSet.contains(n))
+            appendToMany(property, n);
+    // Keep the order the caller gave.
+    slot.many = wanted;
+    didChange(property);
+}
+
+std::optional<QString> PersistentModel::optionalText(int p) const
+{
+    const QVariant v = value(p);
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<qint64> PersistentModel::optionalInteger(int p) const
+{
+    const QVariant v = value(p);
+    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+std::optional<double> PersistentModel::optionalDouble(int p) const
+{
+    const QVariant v = value(p);
+    return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+std::optional<QDateTime> PersistentModel::optionalInstant(int p) const
+{
+    const QVariant v = value(p);
+    return v.isValid() ? std::optional<QDateTime>(v.toDateTime()) : std::nullopt;
+}
+
+std::optional<QByteArray> PersistentModel::optionalData(int p) const
+{
+    const QVariant v = value(p);
+    return v.isValid() ? std::optional<QByteArray>(v.toByteArray()) : std::nullopt;
+}
+
+QList<qint64> PersistentModel::integerList(int p) const
+{
+    return value(p).value<QList<qint64>>();
+}
+
+QList<QUuid> PersistentModel::uuidList(int p) const
+{
+    return value(p).value<QList<QUuid>>();
+}
+
+void PersistentModel::setText(int p, const QString& v)
+{
+    // A null QString is still a present, empty text.
+    setValue(p, QVariant(v.isNull() ? QString(QLatin1String("")) : v));
+}
+
+void PersistentModel::setOptionalText(int p, const std::optional<QString>& v)
+{
+    setValue(p, v ? QVariant(v->isNull() ? QString(QLatin1String("")) : *v) : QVariant());
+}
+
+void PersistentModel::setOptionalInteger(int p, const std::optional<qint64>& v)
+{
+    setValue(p, v ? QVariant::fromValue(*v) : QVariant());
+}
+
+void PersistentModel::setOptionalDouble(int p, const std::optional<double>& v)
+{
+    setValue(p, v ? QVariant::fromValue(*v) : QVariant());
+}
+
+void PersistentModel::setInstant(int p, const QDateTime& v)
+{
+    setValue(p, QVariant(v.toUTC()));
+}
+
+void PersistentModel::setOptionalInstant(int p, const std::optional<QDateTime>& v)
+{
+    setValue(p, v ? QVariant(v->toUTC()) : QVariant());
+}
+
+void PersistentModel::setOptionalData(int p, const std::optional<QByteArray>& v)
+{
+    setValue(p, v ? QVariant(v->isNull() ? QByteArray("") : *v) : QVariant());
+}

@@ -1,0 +1,158 @@
+// Base of every persistent record class: backing data, typed access, inverse upkeep, observation.
+#pragma once
+
+#include "persistence/EntityDescriptor.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QUuid>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ModelContext;
+struct BackingData;
+
+// A record of the store. Record classes derive from it and expose typed accessors named after
+// their properties; the values live in the backing data, never in fields of their own.
+//
+// Identity is the object itself: two objects are equal only when they are the same object,
+// whatever their `id`. A context keeps one object per stored row.
+//
+// Every write marks the property changed (also when the value is equal) and tells observers;
+// writing one end of a relationship keeps the other end in step at once.
+class PersistentModel
+{
+public:
+    virtual ~PersistentModel();
+    PersistentModel(const PersistentModel&) = delete;
+    PersistentModel& operator=(const PersistentModel&) = delete;
+
+    const EntityDescriptor& entity() const { return *m_entity; }
+    ModelContext* modelContext() const { return m_context; }
+    // Row identity in the store; 0 while the object was never saved.
+    qint64 persistentIdentifier() const { return m_pk; }
+    bool isDeleted() const { return m_deleted; }
+    bool isInserted() const { return m_inserted; }
+    bool hasChanges() const;
+
+    // Generic access by property index (descriptor order). Attributes: an invalid QVariant is
+    // an absent value. Externally stored values load on first access.
+    QVariant value(int property) const;
+    void setValue(int property, const QVariant& value);
+    PersistentModel* toOne(int property) const;
+    void setToOne(int property, PersistentModel* target);
+    const QList<PersistentModel*>& toMany(int property) const;
+    void setToMany(int property, const QList<PersistentModel*>& targets);
+    void appendToMany(int property, PersistentModel* target);
+    void removeFromToMany(int property, PersistentModel* target);
+    // True once the value of an externally stored attribute is in memory.
+    bool isLoaded(int property) const;
+    // Whether an attribute holds a value, without loading an externally stored one.
+    bool hasValue(int property) const;
+
+    // Observation: the callback runs after every write of a property of this object.
+    using Observer = std::function<void(PersistentModel* object, int property)>;
+    int addObserver(Observer observer);
+    void removeObserver(int token);
+
+    // Records every property read on this thread while alive (what a view depends on).
+    class AccessTracker
+    {
+    public:
+        AccessTracker();
+        ~AccessTracker();
+        struct Access { const PersistentModel* object; int property; };
+        const std::vector<Access>& accesses() const { return m_accesses; }
+    private:
+        friend class PersistentModel;
+        std::vector<Access> m_accesses;
+        AccessTracker* m_previous;
+    };
+
+protected:
+    enum class Materialize { FromStore };
+    // New object: every property gets its recorded default, written without notification.
+    explicit PersistentModel(const EntityDescriptor& entity);
+    // Object for a stored row: no default is evaluated; the layer fills in the values.
+    PersistentModel(const EntityDescriptor& entity, Materialize);
+
+    // Typed helpers for the record classes.
+    QUuid uuidValue(int p) const { return value(p).toUuid(); }
+    QString textValue(int p) const { return value(p).toString(); }
+    std::optional<QString> optionalText(int p) const;
+    qint64 integerValue(int p) const { return value(p).toLongLong(); }
+    std::optional<qint64> optionalInteger(int p) const;
+    double doubleValue(int p) const { return value(p).toDouble(); }
+    std::optional<double> optionalDouble(int p) const;
+    bool boolValue(int p) const { return value(p).toBool(); }
+    QDateTime instantValue(int p) const { return value(p).toDateTime(); }
+    std::optional<QDateTime> optionalInstant(int p) const;
+    std::optional<QByteArray> optionalData(int p) const;
+    QList<qint64> integerList(int p) const;
+    QList<QUuid> uuidList(int p) const;
+
+    void setUuid(int p, const QUuid& v) { setValue(p, QVariant::fromValue(v)); }
+    void setText(int p, const QString& v);
+    void setOptionalText(int p, const std::optional<QString>& v);
+    void setInteger(int p, qint64 v) { setValue(p, QVariant::fromValue(v)); }
+    void setOptionalInteger(int p, const std::optional<qint64>& v);
+    void setDouble(int p, double v) { setValue(p, QVariant::fromValue(v)); }
+    void setOptionalDouble(int p, const std::optional<double>& v);
+    void setBool(int p, bool v) { setValue(p, QVariant::fromValue(v)); }
+    void setInstant(int p, const QDateTime& v);
+    void setOptionalInstant(int p, const std::optional<QDateTime>& v);
+    void setOptionalData(int p, const std::optional<QByteArray>& v);
+    void setIntegerList(int p, const QList<qint64>& v) { setValue(p, QVariant::fromValue(v)); }
+    void setUuidList(int p, const QList<QUuid>& v) { setValue(p, QVariant::fromValue(v)); }
+
+    template <class T> T* toOneAs(int p) const { return static_cast<T*>(toOne(p)); }
+    template <class T> QList<T*> toManyAs(int p) const
+    {
+        QList<T*> out;
+        const auto& list = toMany(p);
+        out.reserve(list.size());
+        for (PersistentModel* m : list)
+            out.append(static_cast<T*>(m));
+        return out;
+    }
+    template <class T> void setToManyFrom(int p, const QList<T*>& list)
+    {
+        QList<PersistentModel*> generic;
+        generic.reserve(list.size());
+        for (T* m : list)
+            generic.append(m);
+        setToMany(p, generic);
+    }
+
+private:
+    friend class ModelContext;
+    friend class StoreIO;
+
+    void registerAccess(int property) const;
+    void willChange();  // snapshot before the first change since the last save
+    void didChange(int property);
+    // Relationship upkeep without touching the other end (the caller does both ends).
+    void linkOne(int property, PersistentModel* target);
+    void linkMany(int property, PersistentModel* target, bool add);
+    void unlinkEverything();
+
+    const EntityDescriptor* m_entity;
+    std::unique_ptr<BackingData> m_data;
+    std::unique_ptr<BackingData> m_snapshot;  // last saved state, while there are changes
+    ModelContext* m_context = nullptr;
+    qint64 m_pk = 0;
+    bool m_inserted = false;
+    bool m_deleted = false;
+    std::vector<std::pair<int, Observer>> m_observers;
+    int m_nextObserverToken = 1;
+};
+
+// Casts a generic object to a record class when the entity matches.
+template <class T> T* modelCast(PersistentModel* object)
+{
+    return object && &object->entity() == &T::descriptor() ? static_cast<T*>(object) : nullptr;
+}

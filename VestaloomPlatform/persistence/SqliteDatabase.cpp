@@ -1,0 +1,248 @@
+// Thin RAII wrapper over the sqlite3 C API.
+#include "persistence/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <QThread>
+#include <chrono>
+
+namespace {
+// Shared-cache memory databases answer SQLITE_LOCKED instead of waiting; files answer BUSY
+// after the busy timeout. Both are retried for a while before giving up.
+constexpr int kRetryMilliseconds = 15000;
+
+bool isLocked(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_LOCKED || primary == SQLITE_BUSY;
+}
+}  // namespace
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& uri, bool createIfMissing)
+{
+    sqlite3* db = nullptr;
+    const QByteArray utf8 = uri.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+    if (createIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw PersistenceError(PersistenceError::Code::Sqlite, message, rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kRetryMilliseconds);
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteDatabase::fail(int code, const QString& context) const
+{
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!context.isEmpty())
+        message = context + QStringLiteral(": ") + message;
+    throw PersistenceError(PersistenceError::Code::Sqlite, message, code);
+}
+
+void SqliteDatabase::exec(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
+    for (;;) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &error);
+        if (rc == SQLITE_OK)
+            return;
+        const QString message = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        if (isLocked(rc) && std::chrono::steady_clock::now() < deadline) {
+            QThread::msleep(1);
+            continue;
+        }
+        throw PersistenceError(PersistenceError::Code::Sqlite, message, rc);
+    }
+}
+
+SqliteStatement& SqliteDatabase::prepare(const QString& sql)
+{
+    std::string key = sql.toStdString();
+    auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        it = m_cache.emplace(std::move(key), std::make_unique<SqliteStatement>(*this, sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
+qint64 SqliteDatabase::scalarInt(const QString& sql)
+{
+    SqliteStatement& st = prepare(sql);
+    const qint64 v = st.step() ? st.columnInt(0) : 0;
+    st.reset();
+    return v;
+}
+
+bool SqliteDatabase::tableExists(const QString& name)
+{
+    SqliteStatement& st = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"));
+    st.bindText(1, name);
+    const bool exists = st.step() && st.columnInt(0) > 0;
+    st.reset();
+    return exists;
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
+    for (;;) {
+        const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        if (isLocked(rc) && std::chrono::steady_clock::now() < deadline) {
+            QThread::msleep(1);
+            continue;
+        }
+        db.fail(rc, sql);
+    }
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqliteStatement::bindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+}
+
+void SqliteStatement::bindInt(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
+void SqliteStatement::bindDouble(int index, double value)
+{
+    sqlite3_bind_double(m_stmt, index, value);
+}
+
+void SqliteStatement::bindText(int index, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void SqliteStatement::bindBlob(int index, const QByteArray& value)
+{
+    // A zero-length blob must stay a blob, not become NULL.
+    if (value.isEmpty())
+        sqlite3_bind_zeroblob(m_stmt, index, 0);
+    else
+        sqlite3_bind_blob64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT);
+}
+
+bool SqliteStatement::step()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
+    for (;;) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        if (isLocked(rc) && std::chrono::steady_clock::now() < deadline) {
+            sqlite3_reset(m_stmt);
+            QThread::msleep(1);
+            continue;
+        }
+        const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+        sqlite3_reset(m_stmt);
+        m_db.fail(rc, sql);
+    }
+}
+
+void SqliteStatement::run()
+{
+    while (step()) {
+    }
+    sqlite3_reset(m_stmt);
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 SqliteStatement::columnInt(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double SqliteStatement::columnDouble(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    return text ? QString::fromUtf8(text, bytes) : QString(QLatin1String(""));
+}
+
+QByteArray SqliteStatement::columnBlob(int column) const
+{
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    return data ? QByteArray(static_cast<const char*>(data), bytes) : QByteArray("");
+}
+
+QLatin1String SqliteStatement::columnLatin1(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QLatin1String(text ? text : "", text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
+{
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    if (!m_done) {
+        try {
+            m_db.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // The transaction is gone either way; nothing more to undo.
+        }
+    }
+}
+
+void SqliteTransaction::commit()
+{
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_done = true;
+}

@@ -1,0 +1,88 @@
+// Thin RAII wrapper over the sqlite3 C API: connection, prepared statements, transactions.
+#pragma once
+
+#include "persistence/PersistenceError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStatement;
+
+// One connection. Every value reaches SQL as a bound parameter; the statements built here
+// from text come only from our own descriptors.
+class SqliteDatabase
+{
+public:
+    // Opens a URI ("file:…?mode=memory&cache=shared" or a file path) read-write, creating it.
+    static std::unique_ptr<SqliteDatabase> open(const QString& uri, bool createIfMissing = true);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    void exec(const QString& sql);
+    // A cached prepared statement, reset and cleared, ready to bind.
+    SqliteStatement& prepare(const QString& sql);
+    qint64 scalarInt(const QString& sql);
+    bool tableExists(const QString& name);
+    sqlite3* handle() const { return m_db; }
+
+    [[noreturn]] void fail(int code, const QString& context) const;
+
+private:
+    explicit SqliteDatabase(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
+};
+
+class SqliteStatement
+{
+public:
+    SqliteStatement(SqliteDatabase& db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void reset();
+    void bindNull(int index);
+    void bindInt(int index, qint64 value);
+    void bindDouble(int index, double value);
+    void bindText(int index, const QString& value);
+    void bindBlob(int index, const QByteArray& value);
+    // Steps once; true while a row is available. Retries while the database is locked.
+    bool step();
+    // Runs a statement that returns no rows, then resets it.
+    void run();
+
+    bool isNull(int column) const;
+    qint64 columnInt(int column) const;
+    double columnDouble(int column) const;
+    QString columnText(int column) const;
+    QByteArray columnBlob(int column) const;
+    // Text column read as Latin-1 (UUIDs and other ASCII), without a UTF-8 decode.
+    QLatin1String columnLatin1(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    SqliteDatabase& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Scoped transaction: BEGIN IMMEDIATE on construction, ROLLBACK unless committed.
+class SqliteTransaction
+{
+public:
+    explicit SqliteTransaction(SqliteDatabase& db);
+    ~SqliteTransaction();
+    void commit();
+
+private:
+    SqliteDatabase& m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,36 @@
+// How a schema's entities are laid out in SQLite: tables, columns, join tables, DDL.
+#pragma once
+
+#include "persistence/EntityDescriptor.h"
+
+#include <QString>
+#include <QStringList>
+
+class SqliteDatabase;
+
+// Table layout, derived from the descriptors only (never from data):
+// - one table per entity, named after it, with `pk INTEGER PRIMARY KEY` and one column per
+//   attribute and per to-one relationship (the target's pk);
+// - an externally stored attribute keeps its byte count in its column (NULL when absent)
+//   and its bytes in "<Entity>_external";
+// - a many-to-many relationship has a join table "<Owner>_<property>" (owner, target,
+//   ownerOrder), owned by its declared end.
+namespace StoreSchema {
+
+QString quoted(const QString& identifier);
+QString externalTable(const EntityDescriptor& entity);
+bool isJoinOwner(const PropertyDescriptor& property);  // many-to-many end that owns the join table
+QString joinTable(const EntityDescriptor& owner, const PropertyDescriptor& property);
+// Column names of the entity's table, in declaration order, without pk.
+QStringList columns(const EntityDescriptor& entity);
+// Statements that create the schema's tables and indexes in an empty database.
+QStringList createStatements(const Schema& schema);
+void createTables(SqliteDatabase& db, const Schema& schema);
+
+// The schema version stamp: PRAGMA user_version (major) and a metadata row with the full text.
+QString metadataTable();
+void writeVersion(SqliteDatabase& db, const QVersionNumber& version);
+QVersionNumber readVersion(SqliteDatabase& db);  // null when the store has no stamp
+bool isEmptyStore(SqliteDatabase& db);
+
+}  // namespace StoreSchema

@@ -1,0 +1,149 @@
+// Conversion of attribute values between QVariant and SQLite columns.
+#include "persistence/ValueCodec.h"
+
+#include "persistence/SqliteDatabase.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QUuid>
+
+namespace ValueCodec {
+
+namespace {
+QString uuidText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// Lists are small JSON arrays written by us: numbers, or quoted UUIDs.
+QList<qint64> parseIntegers(QLatin1String text)
+{
+    QList<qint64> out;
+    qint64 value = 0;
+    bool inNumber = false;
+    bool negative = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            inNumber = true;
+        } else if (c == '-') {
+            negative = true;
+        } else {
+            if (inNumber)
+                out.append(negative ? -value : value);
+            value = 0;
+            inNumber = false;
+            negative = false;
+        }
+    }
+    if (inNumber)
+        out.append(negative ? -value : value);
+    return out;
+}
+
+QList<QUuid> parseUuids(QLatin1String text)
+{
+    QList<QUuid> out;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('"')) {
+            if (start < 0) {
+                start = i + 1;
+            } else {
+                out.append(QUuid::fromString(text.mid(start, i - start)));
+                start = -1;
+            }
+        }
+    }
+    return out;
+}
+}  // namespace
+
+QVariant read(const SqliteStatement& st, int column, PropertyType type)
+{
+    if (st.isNull(column))
+        return {};
+    switch (type) {
+    case PropertyType::Uuid:
+        return QVariant::fromValue(QUuid::fromString(st.columnLatin1(column)));
+    case PropertyType::Text:
+        return QVariant(st.columnText(column));
+    case PropertyType::Integer:
+        return QVariant::fromValue(st.columnInt(column));
+    case PropertyType::Double:
+        return QVariant::fromValue(st.columnDouble(column));
+    case PropertyType::Boolean:
+        return QVariant::fromValue(st.columnInt(column) != 0);
+    case PropertyType::Instant:
+        return QVariant(QDateTime::fromMSecsSinceEpoch(st.columnInt(column), Qt::UTC));
+    case PropertyType::Data:
+        return QVariant(st.columnBlob(column));
+    case PropertyType::IntegerList:
+        return QVariant::fromValue(parseIntegers(st.columnLatin1(column)));
+    case PropertyType::UuidList:
+        return QVariant::fromValue(parseUuids(st.columnLatin1(column)));
+    case PropertyType::ToOne:
+        return QVariant::fromValue(st.columnInt(column));
+    case PropertyType::ToMany:
+        break;
+    }
+    return {};
+}
+
+void bind(SqliteStatement& st, int index, PropertyType type, const QVariant& value)
+{
+    if (!value.isValid()) {
+        st.bindNull(index);
+        return;
+    }
+    switch (type) {
+    case PropertyType::Uuid:
+        st.bindText(index, uuidText(value.toUuid()));
+        return;
+    case PropertyType::Text:
+        st.bindText(index, value.toString());
+        return;
+    case PropertyType::Integer:
+    case PropertyType::ToOne:
+        st.bindInt(index, value.toLongLong());
+        return;
+    case PropertyType::Double:
+        st.bindDouble(index, value.toDouble());
+        return;
+    case PropertyType::Boolean:
+        st.bindInt(index, value.toBool() ? 1 : 0);
+        return;
+    case PropertyType::Instant: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.isValid())
+            st.bindInt(index, dt.toMSecsSinceEpoch());
+        else
+            st.bindNull(index);
+        return;
+    }
+    case PropertyType::Data:
+        st.bindBlob(index, value.toByteArray());
+        return;
+    case PropertyType::IntegerList: {
+        QString text = QStringLiteral("[");
+        const auto list = value.value<QList<qint64>>();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            text += (i ? QStringLiteral(",") : QString()) + QString::number(list[i]);
+        st.bindText(index, text + QLatin1Char(']'));
+        return;
+    }
+    case PropertyType::UuidList: {
+        QString text = QStringLiteral("[");
+        const auto list = value.value<QList<QUuid>>();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            text += (i ? QStringLiteral(",\"") : QStringLiteral("\"")) + uuidText(list[i]) + QLatin1Char('"');
+        st.bindText(index, text + QLatin1Char(']'));
+        return;
+    }
+    case PropertyType::ToMany:
+        st.bindNull(index);
+        return;
+    }
+}
+
+}  // namespace ValueCodec

@@ -1,0 +1,445 @@
+// The model layer on its own: identity, links, delete rules, fetch, save, rollback, merge.
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class Shelf;
+class Box;
+class Label;
+
+// A small graph of three entities: a shelf owns its boxes (cascade); shelves and labels
+// are linked many-to-many (nullify).
+class Shelf : public PersistentModel
+{
+public:
+    enum Property { Id, Name, Note, Count, Weight, Placed, Photo, Sizes, Boxes, Labels };
+    static const EntityDescriptor& descriptor();
+    Shelf() : PersistentModel(descriptor()) {}
+    QUuid id() const { return uuidValue(Id); }
+    QString name() const { return textValue(Name); }
+    void setName(const QString& v) { setText(Name, v); }
+    std::optional<QString> note() const { return optionalText(Note); }
+    void setNote(const std::optional<QString>& v) { setOptionalText(Note, v); }
+    std::optional<qint64> count() const { return optionalInteger(Count); }
+    void setCount(std::optional<qint64> v) { setOptionalInteger(Count, v); }
+    std::optional<double> weight() const { return optionalDouble(Weight); }
+    void setWeight(std::optional<double> v) { setOptionalDouble(Weight, v); }
+    QDateTime placed() const { return instantValue(Placed); }
+    void setPlaced(const QDateTime& v) { setInstant(Placed, v); }
+    std::optional<QByteArray> photo() const { return optionalData(Photo); }
+    void setPhoto(const std::optional<QByteArray>& v) { setOptionalData(Photo, v); }
+    QList<qint64> sizes() const { return integerList(Sizes); }
+    void setSizes(const QList<qint64>& v) { setIntegerList(Sizes, v); }
+    QList<Box*> boxes() const { return toManyAs<Box>(Boxes); }
+    QList<Label*> labels() const { return toManyAs<Label>(Labels); }
+    void addLabel(Label* l);
+    void setLabels(const QList<Label*>& l) { setToManyFrom(Labels, l); }
+
+private:
+    explicit Shelf(Materialize m) : PersistentModel(descriptor(), m) {}
+};
+
+class Box : public PersistentModel
+{
+public:
+    enum Property { Id, Name, Shelf_ };
+    static const EntityDescriptor& descriptor();
+    explicit Box(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    QString name() const { return textValue(Name); }
+    Shelf* shelf() const { return toOneAs<Shelf>(Shelf_); }
+    void setShelf(Shelf* s) { setToOne(Shelf_, s); }
+
+private:
+    explicit Box(Materialize m) : PersistentModel(descriptor(), m) {}
+};
+
+class Label : public PersistentModel
+{
+public:
+    enum Property { Id, Name, Shelves };
+    static const EntityDescriptor& descriptor();
+    explicit Label(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    QString name() const { return textValue(Name); }
+    QList<Shelf*> shelves() const { return toManyAs<Shelf>(Shelves); }
+
+private:
+    explicit Label(Materialize m) : PersistentModel(descriptor(), m) {}
+};
+
+void Shelf::addLabel(Label* l)
+{
+    appendToMany(Labels, l);
+}
+
+PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
+{
+    PropertyDescriptor p;
+    p.name = QString::fromLatin1(name);
+    p.type = type;
+    p.optional = optional;
+    p.defaultValue = std::move(def);
+    return p;
+}
+
+PropertyDescriptor rel(const char* name, PropertyType type, const char* target, const EntityDescriptor& (*targetEntity)(),
+                       const char* inverse, DeleteRule rule, bool declared)
+{
+    PropertyDescriptor p;
+    p.name = QString::fromLatin1(name);
+    p.type = type;
+    p.optional = true;
+    p.target = QString::fromLatin1(target);
+    p.targetEntity = targetEntity;
+    p.inverse = QString::fromLatin1(inverse);
+    p.deleteRule = rule;
+    p.declared = declared;
+    return p;
+}
+
+auto newId = [] { return QVariant::fromValue(QUuid::createUuid()); };
+
+const EntityDescriptor& Shelf::descriptor()
+{
+    static const EntityDescriptor d = [] {
+        EntityDescriptor e;
+        e.name = QStringLiteral("Shelf");
+        e.properties = {attr("id", PropertyType::Uuid, false, newId),
+                        attr("name", PropertyType::Text, false, [] { return QVariant(QString(QLatin1String(""))); }),
+                        attr("note", PropertyType::Text, true),
+                        attr("count", PropertyType::Integer, true),
+                        attr("weight", PropertyType::Double, true),
+                        attr("placed", PropertyType::Instant, false, [] { return QVariant(QDateTime::currentDateTimeUtc()); }),
+                        attr("photo", PropertyType::Data, true),
+                        attr("sizes", PropertyType::IntegerList, false, [] { return QVariant::fromValue(QList<qint64>{}); }),
+                        rel("boxes", PropertyType::ToMany, "Box", &Box::descriptor, "shelf", DeleteRule::Cascade, true),
+                        rel("labels", PropertyType::ToMany, "Label", &Label::descriptor, "shelves", DeleteRule::Nullify, true)};
+        e.properties[6].externalStorage = true;
+        e.materialize = [] { return std::unique_ptr<PersistentModel>(new Shelf(Materialize::FromStore)); };
+        e.finalize();
+        return e;
+    }();
+    return d;
+}
+
+const EntityDescriptor& Box::descriptor()
+{
+    static const EntityDescriptor d = [] {
+        EntityDescriptor e;
+        e.name = QStringLiteral("Box");
+        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+                        rel("shelf", PropertyType::ToOne, "Shelf", &Shelf::descriptor, "boxes", DeleteRule::Nullify, false)};
+        e.materialize = [] { return std::unique_ptr<PersistentModel>(new Box(Materialize::FromStore)); };
+        e.finalize();
+        return e;
+    }();
+    return d;
+}
+
+const EntityDescriptor& Label::descriptor()
+{
+    static const EntityDescriptor d = [] {
+        EntityDescriptor e;
+        e.name = QStringLiteral("Label");
+        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+                        rel("shelves", PropertyType::ToMany, "Shelf", &Shelf::descriptor, "labels", DeleteRule::Nullify, false)};
+        e.materialize = [] { return std::unique_ptr<PersistentModel>(new Label(Materialize::FromStore)); };
+        e.finalize();
+        return e;
+    }();
+    return d;
+}
+
+MigrationPlan testPlan()
+{
+    Schema s;
+    s.version = QVersionNumber(1, 0, 0);
+    s.entities = {&Shelf::descriptor(), &Box::descriptor(), &Label::descriptor()};
+    return MigrationPlan{{s}, {}};
+}
+
+std::unique_ptr<ModelContainer> memoryContainer()
+{
+    return std::make_unique<ModelContainer>(testPlan(), ModelContainer::Configuration{QStringLiteral("Tests"), {}, true});
+}
+
+class PersistenceTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ModelContainer> container = memoryContainer();
+    ModelContext* ctx = container->mainContext();
+
+    Shelf* shelfWithBoxes(const QString& name, std::initializer_list<const char*> boxes)
+    {
+        Shelf* s = ctx->create<Shelf>();
+        s->setName(name);
+        for (const char* b : boxes)
+            ctx->create<Box>(QString::fromLatin1(b))->setShelf(s);
+        return s;
+    }
+};
+
+QStringList names(const QList<Box*>& boxes)
+{
+    QStringList out;
+    for (Box* b : boxes)
+        out << b->name();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PersistenceTest, FetchReturnsOneObjectPerRowAcrossFetches)
+{
+    shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    ctx->save();
+    const auto first = ctx->fetch<Shelf>();
+    const auto second = ctx->fetch<Shelf>();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[0]->boxes()[0]->shelf(), first[0]);
+}
+
+TEST_F(PersistenceTest, WritingOneEndOfALinkMovesTheOtherAtOnce)
+{
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Shelf* b = shelfWithBoxes(QStringLiteral("B"), {});
+    Box* moved = a->boxes()[0];
+    moved->setShelf(b);
+    EXPECT_EQ(names(a->boxes()), QStringList{QStringLiteral("a2")});
+    EXPECT_EQ(names(b->boxes()), QStringList{QStringLiteral("a1")});
+
+    Label* red = ctx->create<Label>(QStringLiteral("red"));
+    a->addLabel(red);
+    b->addLabel(red);
+    EXPECT_EQ(red->shelves(), (QList<Shelf*>{a, b}));
+    a->setLabels({});
+    EXPECT_EQ(red->shelves(), QList<Shelf*>{b});
+}
+
+TEST_F(PersistenceTest, DeletingCascadesToOwnedObjectsAndNullifiesTheRest)
+{
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Label* red = ctx->create<Label>(QStringLiteral("red"));
+    a->addLabel(red);
+    ctx->save();
+
+    ctx->remove(a);
+    EXPECT_TRUE(ctx->fetch<Box>().isEmpty()) << "pending deletes are hidden, cascaded ones too";
+    EXPECT_TRUE(red->shelves().isEmpty());
+    ctx->save();
+
+    auto other = container->newContext();
+    EXPECT_EQ(other->fetchCount<Shelf>(), 0);
+    EXPECT_EQ(other->fetchCount<Box>(), 0);
+    ASSERT_EQ(other->fetchCount<Label>(), 1);
+    EXPECT_TRUE(other->fetch<Label>()[0]->shelves().isEmpty());
+}
+
+TEST_F(PersistenceTest, FetchSeesPendingInsertsWithPredicateSortAndLimit)
+{
+    for (const char* n : {"c", "a", "b"})
+        ctx->create<Shelf>()->setName(QString::fromLatin1(n));
+    FetchDescriptor<Shelf> fd;
+    fd.predicate = [](const Shelf& s) { return s.name() != QLatin1String("b"); };
+    fd.sortBy = {[](const Shelf& x, const Shelf& y) { return QString::compare(x.name(), y.name()); }};
+    const auto shelves = ctx->fetch<Shelf>(fd);
+    ASSERT_EQ(shelves.size(), 2);
+    EXPECT_EQ(shelves[0]->name(), QStringLiteral("a"));
+    fd.fetchLimit = 1;
+    EXPECT_EQ(ctx->fetch<Shelf>(fd).size(), 1);
+    EXPECT_EQ(ctx->fetchCount<Shelf>(), 3);
+}
+
+TEST_F(PersistenceTest, FailedSaveKeepsPendingChangesAndLeavesTheStoreUntouched)
+{
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    ctx->save();
+    a->setName(QStringLiteral("renamed"));
+    ctx->create<Shelf>()->setName(QStringLiteral("new"));
+
+    container->failNextSave();
+    EXPECT_THROW(ctx->save(), PersistenceError);
+    EXPECT_TRUE(ctx->hasChanges());
+    EXPECT_EQ(a->name(), QStringLiteral("renamed"));
+    {
+        auto fresh = container->newContext();
+        EXPECT_EQ(fresh->fetchCount<Shelf>(), 1);
+        EXPECT_EQ(fresh->fetch<Shelf>()[0]->name(), QStringLiteral("A"));
+    }
+    ctx->save();
+    auto fresh = container->newContext();
+    EXPECT_EQ(fresh->fetchCount<Shelf>(), 2);
+}
+
+TEST_F(PersistenceTest, RollbackRestoresTheLastSavedStateIncludingLinksAndDeletedObjects)
+{
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Label* red = ctx->create<Label>(QStringLiteral("red"));
+    a->addLabel(red);
+    ctx->save();
+
+    a->setName(QStringLiteral("changed"));
+    Box* added = ctx->create<Box>(QStringLiteral("added"));
+    added->setShelf(a);
+    ctx->remove(a);
+    ASSERT_TRUE(ctx->fetch<Shelf>().isEmpty());
+
+    ctx->rollback();
+    EXPECT_FALSE(ctx->hasChanges());
+    ASSERT_EQ(ctx->fetch<Shelf>().size(), 1);
+    EXPECT_EQ(ctx->fetch<Shelf>()[0], a);
+    EXPECT_EQ(a->name(), QStringLiteral("A"));
+    EXPECT_EQ(names(a->boxes()), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    EXPECT_EQ(red->shelves(), QList<Shelf*>{a});
+    EXPECT_TRUE(added->isDeleted());
+    EXPECT_EQ(ctx->fetchCount<Box>(), 2);
+}
+
+TEST_F(PersistenceTest, AbsentEmptyAndZeroStayApart)
+{
+    Shelf* absent = ctx->create<Shelf>();
+    Shelf* empty = ctx->create<Shelf>();
+    empty->setNote(QString());
+    empty->setCount(0);
+    empty->setWeight(0.0);
+    empty->setPhoto(QByteArray());
+    ctx->save();
+
+    auto fresh = container->newContext();
+    for (Shelf* s : fresh->fetch<Shelf>()) {
+        if (s->id() == absent->id()) {
+            EXPECT_FALSE(s->note().has_value());
+            EXPECT_FALSE(s->count().has_value());
+            EXPECT_FALSE(s->weight().has_value());
+            EXPECT_FALSE(s->photo().has_value());
+        } else {
+            EXPECT_EQ(s->note(), std::optional<QString>(QString()));
+            EXPECT_EQ(s->count(), std::optional<qint64>(0));
+            EXPECT_EQ(s->weight(), std::optional<double>(0.0));
+            EXPECT_EQ(s->photo(), std::optional<QByteArray>(QByteArray()));
+        }
+    }
+}
+
+TEST(PersistenceFileStore, ReopenedStoreHoldsExactValuesOrderAndLazyAttachments)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("test.store"));
+    const QDateTime placed = QDateTime::fromMSecsSinceEpoch(1718445296789, Qt::UTC);
+    const QByteArray photo(1 << 20, 'x');
+    QUuid id;
+    {
+        ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false});
+        ModelContext* ctx = container.mainContext();
+        Shelf* s = ctx->create<Shelf>();
+        id = s->id();
+        s->setName(QStringLiteral("Étagère"));
+        s->setPlaced(placed);
+        s->setPhoto(photo);
+        s->setSizes({3, -1, 2});
+        for (const char* n : {"z", "a", "m"}) {
+            Label* l = ctx->create<Label>(QString::fromLatin1(n));
+            s->addLabel(l);
+        }
+        ctx->save();
+    }
+    ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false});
+    const auto shelves = container.mainContext()->fetch<Shelf>();
+    ASSERT_EQ(shelves.size(), 1);
+    Shelf* s = shelves[0];
+    EXPECT_EQ(s->id(), id);
+    EXPECT_EQ(s->name(), QStringLiteral("Étagère"));
+    EXPECT_EQ(s->placed(), placed);
+    EXPECT_EQ(s->sizes(), (QList<qint64>{3, -1, 2}));
+    QStringList order;
+    for (Label* l : s->labels())
+        order << l->name();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("m")}));
+    EXPECT_FALSE(s->isLoaded(Shelf::Photo)) << "attachments stay on disk until read";
+    EXPECT_TRUE(s->hasValue(Shelf::Photo));
+    EXPECT_EQ(s->photo(), std::optional<QByteArray>(photo));
+}
+
+TEST(PersistenceFileStore, StoreIsStampedWithTheSchemaVersion)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v.store"));
+    { ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false}); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST(PersistenceMemoryStore, TwoContainersShareNothing)
+{
+    auto first = memoryContainer();
+    auto second = memoryContainer();
+    first->mainContext()->create<Shelf>();
+    first->mainContext()->save();
+    EXPECT_EQ(second->mainContext()->fetchCount<Shelf>(), 0);
+}
+
+TEST_F(PersistenceTest, AnotherContextSeesSavesAtOnce)
+{
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    Label* red = ctx->create<Label>(QStringLiteral("red"));
+    ctx->save();
+
+    auto other = container->newContext();
+    Shelf* mirror = other->fetch<Shelf>()[0];
+    int notices = 0;
+    QObject::connect(other.get(), &ModelContext::objectsDidChange, [&notices](const ChangeNotice&) { ++notices; });
+
+    a->setName(QStringLiteral("renamed"));
+    a->addLabel(red);
+    ctx->create<Box>(QStringLiteral("a2"))->setShelf(a);
+    ctx->save();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(mirror->name(), QStringLiteral("renamed"));
+    EXPECT_EQ(names(mirror->boxes()), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    ASSERT_EQ(mirror->labels().size(), 1);
+    EXPECT_EQ(mirror->labels()[0]->shelves(), QList<Shelf*>{mirror});
+
+    ctx->remove(a);
+    ctx->save();
+    EXPECT_TRUE(other->fetch<Shelf>().isEmpty());
+    EXPECT_TRUE(other->fetch<Box>().isEmpty());
+    EXPECT_TRUE(other->fetch<Label>()[0]->shelves().isEmpty());
+}
+
+TEST_F(PersistenceTest, EveryWriteIsObservedEvenWhenEqual)
+{
+    Shelf* a = ctx->create<Shelf>();
+    a->setName(QStringLiteral("same"));
+    ctx->save();
+    std::vector<int> seen;
+    a->addObserver([&seen](PersistentModel*, int p) { seen.push_back(p); });
+    a->setName(QStringLiteral("same"));
+    EXPECT_EQ(seen, std::vector<int>{Shelf::Name});
+    EXPECT_TRUE(ctx->hasChanges());
+}
+
+TEST_F(PersistenceTest, SavingAnObjectLinkedToAnUninsertedOneFails)
+{
+    Shelf* a = ctx->create<Shelf>();
+    ctx->save();
+    {
+        auto loose = std::make_unique<Box>(QStringLiteral("loose"));
+        loose->setShelf(a);
+        EXPECT_THROW(ctx->save(), PersistenceError);
+    }
+    // Destroying the loose box unlinked it; the shelf saves again.
+    EXPECT_TRUE(a->boxes().isEmpty());
+    EXPECT_NO_THROW(ctx->save());
+}

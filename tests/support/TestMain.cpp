@@ -1,0 +1,15 @@
+// Test entry point: a Qt application object so event loops, timers and images work.
+#include <QGuiApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VestaloomTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("VestaloomTests"));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
