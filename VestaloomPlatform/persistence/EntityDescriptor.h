@@ -103,6 +103,9 @@ struct MigrationStage
 {
     QVersionNumber from;
     QVersionNumber to;
+    // Test hook: runs inside the migration transaction once the stage is applied; throwing
+    // makes the whole migration fail.
+    std::function<void()> afterApply;
 };
 
 struct MigrationPlan

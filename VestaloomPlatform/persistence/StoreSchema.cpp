@@ -66,55 +66,109 @@ QString columnType(PropertyType type)
 }
 }  // namespace
 
+QString columnDefinition(const PropertyDescriptor& p)
+{
+    const QString deferred = QStringLiteral(" DEFERRABLE INITIALLY DEFERRED");
+    if (p.type == PropertyType::ToOne) {
+        const EntityDescriptor& target = p.targetEntity();
+        const int inv = target.indexOf(p.inverse);
+        const bool cascade = inv >= 0 && target.properties[size_t(inv)].declared
+            && target.properties[size_t(inv)].deleteRule == DeleteRule::Cascade;
+        return quoted(p.name) + QStringLiteral(" INTEGER REFERENCES ") + quoted(target.name)
+            + QStringLiteral("(pk) ON DELETE ") + (cascade ? QStringLiteral("CASCADE") : QStringLiteral("SET NULL"))
+            + deferred;
+    }
+    return quoted(p.name) + QLatin1Char(' ') + (p.externalStorage ? QStringLiteral("INTEGER") : columnType(p.type));
+}
+
+QStringList createStatements(const EntityDescriptor& entity)
+{
+    const EntityDescriptor* e = &entity;
+    QStringList out;
+    const QString deferred = QStringLiteral(" DEFERRABLE INITIALLY DEFERRED");
+    QStringList defs{QStringLiteral("pk INTEGER PRIMARY KEY")};
+    QStringList indexes;
+    for (const PropertyDescriptor& p : e->properties) {
+        if (p.type == PropertyType::ToMany)
+            continue;
+        defs << columnDefinition(p);
+        if (p.type == PropertyType::ToOne)
+            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QLatin1Char('_') + p.name + QStringLiteral("_idx"))
+                           + QStringLiteral(" ON ") + quoted(e->name) + QLatin1Char('(') + quoted(p.name) + QLatin1Char(')');
+        else if (p.name == QLatin1String("id") && p.type == PropertyType::Uuid)
+            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QStringLiteral("_id_idx")) + QStringLiteral(" ON ")
+                           + quoted(e->name) + QStringLiteral("(\"id\")");
+    }
+    out << QStringLiteral("CREATE TABLE ") + quoted(e->name) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    out << indexes;
+    if (e->hasExternalStorage) {
+        out << QStringLiteral("CREATE TABLE ") + quoted(externalTable(*e))
+                   + QStringLiteral(" (pk INTEGER NOT NULL REFERENCES ") + quoted(e->name)
+                   + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
+                   + QStringLiteral(", property TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (pk, property))");
+    }
+    for (const PropertyDescriptor& p : e->properties) {
+        if (!isJoinOwner(p))
+            continue;
+        const QString table = joinTable(*e, p);
+        out << QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (owner INTEGER NOT NULL REFERENCES ")
+                   + quoted(e->name) + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
+                   + QStringLiteral(", target INTEGER NOT NULL REFERENCES ") + quoted(p.targetEntity().name)
+                   + QStringLiteral("(pk) ON DELETE CASCADE") + deferred + QStringLiteral(", ownerOrder INTEGER NOT NULL)");
+        out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_owner_idx")) + QStringLiteral(" ON ")
+                   + quoted(table) + QStringLiteral("(owner, ownerOrder)");
+        out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_target_idx")) + QStringLiteral(" ON ")
+                   + quoted(table) + QStringLiteral("(target)");
+    }
+    return out;
+}
+
 QStringList createStatements(const Schema& schema)
 {
     QStringList out;
-    const QString deferred = QStringLiteral(" DEFERRABLE INITIALLY DEFERRED");
+    for (const EntityDescriptor* e : schema.entities)
+        out << createStatements(*e);
+    return out;
+}
+
+Structure expectedStructure(const Schema& schema)
+{
+    Structure out;
     for (const EntityDescriptor* e : schema.entities) {
-        QStringList defs{QStringLiteral("pk INTEGER PRIMARY KEY")};
-        QStringList indexes;
-        for (const PropertyDescriptor& p : e->properties) {
-            if (p.type == PropertyType::ToMany)
-                continue;
-            if (p.type == PropertyType::ToOne) {
-                const EntityDescriptor& target = p.targetEntity();
-                const int inv = target.indexOf(p.inverse);
-                const bool cascade = inv >= 0 && target.properties[size_t(inv)].declared
-                    && target.properties[size_t(inv)].deleteRule == DeleteRule::Cascade;
-                defs << quoted(p.name) + QStringLiteral(" INTEGER REFERENCES ") + quoted(target.name)
-                        + QStringLiteral("(pk) ON DELETE ") + (cascade ? QStringLiteral("CASCADE") : QStringLiteral("SET NULL"))
-                        + deferred;
-                indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QLatin1Char('_') + p.name + QStringLiteral("_idx"))
-                               + QStringLiteral(" ON ") + quoted(e->name) + QLatin1Char('(') + quoted(p.name) + QLatin1Char(')');
-            } else {
-                defs << quoted(p.name) + QLatin1Char(' ')
-                        + (p.externalStorage ? QStringLiteral("INTEGER") : columnType(p.type));
-                if (p.name == QLatin1String("id") && p.type == PropertyType::Uuid)
-                    indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QStringLiteral("_id_idx")) + QStringLiteral(" ON ")
-                                   + quoted(e->name) + QStringLiteral("(\"id\")");
-            }
-        }
-        out << QStringLiteral("CREATE TABLE ") + quoted(e->name) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
-        out << indexes;
-        if (e->hasExternalStorage) {
-            out << QStringLiteral("CREATE TABLE ") + quoted(externalTable(*e))
-                       + QStringLiteral(" (pk INTEGER NOT NULL REFERENCES ") + quoted(e->name)
-                       + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
-                       + QStringLiteral(", property TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (pk, property))");
-        }
-        for (const PropertyDescriptor& p : e->properties) {
-            if (!isJoinOwner(p))
-                continue;
-            const QString table = joinTable(*e, p);
-            out << QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (owner INTEGER NOT NULL REFERENCES ")
-                       + quoted(e->name) + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
-                       + QStringLiteral(", target INTEGER NOT NULL REFERENCES ") + quoted(p.targetEntity().name)
-                       + QStringLiteral("(pk) ON DELETE CASCADE") + deferred + QStringLiteral(", ownerOrder INTEGER NOT NULL)");
-            out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_owner_idx")) + QStringLiteral(" ON ")
-                       + quoted(table) + QStringLiteral("(owner, ownerOrder)");
-            out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_target_idx")) + QStringLiteral(" ON ")
-                       + quoted(table) + QStringLiteral("(target)");
-        }
+        std::set<QString>& cols = out[e->name];
+        cols.insert(QStringLiteral("pk"));
+        for (const QString& c : columns(*e))
+            cols.insert(c);
+        if (e->hasExternalStorage)
+            out[externalTable(*e)] = {QStringLiteral("pk"), QStringLiteral("property"), QStringLiteral("data")};
+        for (const PropertyDescriptor& p : e->properties)
+            if (isJoinOwner(p))
+                out[joinTable(*e, p)] = {QStringLiteral("owner"), QStringLiteral("target"), QStringLiteral("ownerOrder")};
+    }
+    return out;
+}
+
+Structure readStructure(SqliteDatabase& db)
+{
+    Structure out;
+    QStringList tables;
+    {
+        SqliteStatement& st = db.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (st.step())
+            tables << st.columnText(0);
+        st.reset();
+    }
+    for (const QString& table : tables) {
+        if (table == metadataTable())
+            continue;
+        // The name read from the file is bound, never spliced into the statement.
+        SqliteStatement& st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        st.bindText(1, table);
+        std::set<QString>& cols = out[table];
+        while (st.step())
+            cols.insert(st.columnText(0));
+        st.reset();
     }
     return out;
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <set>
+
 class SqliteDatabase;
 
 // Table layout, derived from the descriptors only (never from data):
@@ -25,6 +28,16 @@ QString joinTable(const EntityDescriptor& owner, const PropertyDescriptor& prope
 QStringList columns(const EntityDescriptor& entity);
 // Statements that create the schema's tables and indexes in an empty database.
 QStringList createStatements(const Schema& schema);
+// The same for one entity: its table, external table, owned join tables and indexes.
+QStringList createStatements(const EntityDescriptor& entity);
+// Column type of an attribute or to-one relationship, as written by createStatements.
+QString columnDefinition(const PropertyDescriptor& property);
+
+// The tables a schema lays out, each with its column names (order does not matter).
+using Structure = std::map<QString, std::set<QString>>;
+Structure expectedStructure(const Schema& schema);
+// The tables found in a database (our metadata table and SQLite's own left out).
+Structure readStructure(SqliteDatabase& db);
 void createTables(SqliteDatabase& db, const Schema& schema);
 
 // The schema version stamp: PRAGMA user_version (major) and a metadata row with the full text.
