@@ -1,0 +1,218 @@
+// A calendar value: a time zone plus the locale's week rule, with the date arithmetic every date rule uses.
+#include "calendar/Calendar.h"
+
+#include "i18n/IcuLocale.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <unicode/calendar.h>
+
+namespace
+{
+
+constexpr qint64 kMsPerDay = 86'400'000;
+
+int offsetAt(const QTimeZone& zone, qint64 utcMs)
+{
+    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
+}
+
+// ICU knows the minimal days of a locale's first week; looking it up builds a whole ICU
+// calendar, so each locale is asked once.
+int minimalDaysInFirstWeek(const QLocale& locale)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, int> cache;
+    const QByteArray key = IcuLocale::name(locale);
+    QMutexLocker lock(&mutex);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return found.value();
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(IcuLocale::from(locale), status));
+    const int days = U_SUCCESS(status) && calendar ? calendar->getMinimalDaysInFirstWeek() : 1;
+    cache.insert(key, days);
+    return days;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+Calendar::Calendar()
+    : Calendar(current())
+{
+}
+
+Calendar::Calendar(const QTimeZone& zone, Qt::DayOfWeek firstWeekday, int minimumDaysInFirstWeek)
+    : m_zone(zone.isValid() ? zone : QTimeZone::utc())
+    , m_firstWeekday(firstWeekday)
+    , m_minimumDaysInFirstWeek(std::clamp(minimumDaysInFirstWeek, 1, 7))
+{
+}
+
+Calendar Calendar::current()
+{
+    return forLocale(QLocale(), QTimeZone::systemTimeZone());
+}
+
+Calendar Calendar::forLocale(const QLocale& locale, const QTimeZone& zone)
+{
+    return Calendar(zone, locale.firstDayOfWeek(), minimalDaysInFirstWeek(locale));
+}
+
+QDate Calendar::date(const QDateTime& instant) const
+{
+    if (!instant.isValid())
+        return {};
+    return instant.toTimeZone(m_zone).date();
+}
+
+QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWallTime repeated) const
+{
+    if (!day.isValid() || !time.isValid())
+        return {};
+    // Qt 6.4 gives an invalid value for a skipped wall time and an unspecified one for a repeated
+    // wall time, so the instant is solved here from the offsets on either side of the day.
+    const qint64 wall = QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    const int offsetBefore = offsetAt(m_zone, wall - kMsPerDay);
+    const int offsetAfter = offsetAt(m_zone, wall + kMsPerDay);
+    const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
+    const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
+    const bool beforeFits = offsetAt(m_zone, withBefore) == offsetBefore;
+    const bool afterFits = offsetAt(m_zone, withAfter) == offsetAfter;
+
+    qint64 instant = withBefore;
+    if (beforeFits && afterFits)
+        instant
+            = repeated == RepeatedWallTime::First ? std::min(withBefore, withAfter) : std::max(withBefore, withAfter);
+    else if (afterFits)
+        instant = withAfter;
+    // Otherwise the wall time was skipped: reading it with the offset in force before the change
+    // moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
+    return QDateTime::fromMSecsSinceEpoch(instant, m_zone);
+}
+
+std::optional<QDateTime> Calendar::makeDate(int year, int month, int day, int hour, int minute, int second) const
+{
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime result = atWallTime(date, time);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QDateTime> Calendar::addingMonths(int months, const QDateTime& instant) const
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    if (months == 0)
+        return instant;
+    const QDateTime local = instant.toTimeZone(m_zone);
+    // QDate::addMonths clamps the day to the target month's last day.
+    const QDate day = local.date().addMonths(months);
+    // Moving forward lands on the first of two repeated wall times, moving back on the last,
+    // so that a step never jumps over the instant it started from.
+    const QDateTime result
+        = atWallTime(day, local.time(), months > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant) const
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    if (days == 0)
+        return instant;
+    const QDateTime local = instant.toTimeZone(m_zone);
+    const QDate day = local.date().addDays(days);
+    const QDateTime result = atWallTime(day, local.time(), days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+QDateTime Calendar::startOfDay(const QDateTime& instant) const
+{
+    const QDate day = date(instant);
+    if (!day.isValid())
+        return {};
+    return day.startOfDay(m_zone);
+}
+
+qint64 Calendar::daysBetween(const QDateTime& from, const QDateTime& to) const
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    // Start from the difference of calendar days, then step back while adding that many days to
+    // `from` (wall time kept) passes `to`: the whole days elapsed, however long each one was.
+    qint64 days = date(from).daysTo(date(to));
+    while (days != 0) {
+        const std::optional<QDateTime> reached = addingDays(clampToInt(days), from);
+        const bool passes = !reached || (days > 0 ? *reached > to : *reached < to);
+        if (!passes)
+            break;
+        days += days > 0 ? -1 : 1;
+    }
+    return days;
+}
+
+qint64 Calendar::monthsBetween(const QDateTime& from, const QDateTime& to) const
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    const QDate start = date(from);
+    const QDate end = date(to);
+    qint64 months = (qint64(end.year()) * 12 + end.month()) - (qint64(start.year()) * 12 + start.month());
+    while (months != 0) {
+        const std::optional<QDateTime> reached = addingMonths(clampToInt(months), from);
+        const bool passes = !reached || (months > 0 ? *reached > to : *reached < to);
+        if (!passes)
+            break;
+        months += months > 0 ? -1 : 1;
+    }
+    return months;
+}
+
+int Calendar::weekOfYear(const QDateTime& instant, int* yearForWeek) const
+{
+    const QDate day = date(instant);
+    if (!day.isValid()) {
+        if (yearForWeek)
+            *yearForWeek = 0;
+        return 0;
+    }
+    const auto weekStart
+        = [this](const QDate& d) { return d.addDays(-((d.dayOfWeek() - int(m_firstWeekday) + 7) % 7)); };
+    // Week 1 is the first week that has at least the minimal number of its days in the year.
+    const auto firstWeekStart = [&](int year) {
+        const QDate january1(year, 1, 1);
+        const QDate start = weekStart(january1);
+        const qint64 daysInYear = 7 - start.daysTo(january1);
+        return daysInYear >= m_minimumDaysInFirstWeek ? start : start.addDays(7);
+    };
+
+    int year = day.year();
+    QDate first = firstWeekStart(year);
+    if (day < first) {
+        --year;
+        first = firstWeekStart(year);
+    } else if (const QDate next = firstWeekStart(year + 1); day >= next) {
+        ++year;
+        first = next;
+    }
+    if (yearForWeek)
+        *yearForWeek = year;
+    return int(first.daysTo(day) / 7) + 1;
+}
