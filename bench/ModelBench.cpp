@@ -1,0 +1,81 @@
+// The model layer at household scale: load everything, save one change, every item's status.
+#include "support/BenchStoreGenerator.h"
+
+#include "model/DeviceWarranty.h"
+#include "model/ItemTag.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "store/VestaloomDataStore.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString storeFor(int items)
+{
+    BenchStoreGenerator::Options options;
+    options.items = items;
+    return BenchStoreGenerator::cachedStore(QStringLiteral("model-%1").arg(items), options);
+}
+
+void LoadAllItems(benchmark::State& state)
+{
+    const QString base = storeFor(int(state.range(0)));
+    for (auto _ : state) {
+        auto container = VestaloomDataStore::makeContainer(false, base);
+        const auto items = container->mainContext()->fetch<WarrantyItem>();
+        qint64 links = 0;
+        for (WarrantyItem* item : items)
+            links += item->warranties().size() + item->tags().size() + (item->brandEntity() ? 1 : 0);
+        benchmark::DoNotOptimize(links);
+        state.counters["items"] = double(items.size());
+    }
+}
+
+void SaveOneChangedItem(benchmark::State& state)
+{
+    const QString base = storeFor(int(state.range(0)));
+    auto container = VestaloomDataStore::makeContainer(false, base);
+    ModelContext* context = container->mainContext();
+    const auto items = context->fetch<WarrantyItem>();
+    int n = 0;
+    for (auto _ : state) {
+        items[n % items.size()]->setTitle(QStringLiteral("Renommé %1").arg(n));
+        context->save();
+        ++n;
+    }
+}
+
+void AllStatuses(benchmark::State& state)
+{
+    const QString base = storeFor(int(state.range(0)));
+    auto container = VestaloomDataStore::makeContainer(false, base);
+    const auto items = container->mainContext()->fetch<WarrantyItem>();
+    const Calendar calendar(QTimeZone("Europe/Paris"));
+    const QDateTime now(QDate(2025, 6, 15), QTime(12, 0), QTimeZone("Europe/Paris"));
+    for (auto _ : state) {
+        int valid = 0;
+        for (WarrantyItem* item : items) {
+            benchmark::DoNotOptimize(item->effectiveExpirationDate(calendar));
+            valid += item->status(now, calendar) == WarrantyStatus::valid ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(valid);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SaveOneChangedItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllStatuses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
