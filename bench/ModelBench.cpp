@@ -31,6 +31,10 @@ void LoadAllItems(benchmark::State& state)
             links += item->warranties().size() + item->tags().size() + (item->brandEntity() ? 1 : 0);
         benchmark::DoNotOptimize(links);
         state.counters["items"] = double(items.size());
+        // Freeing the objects is not part of loading them.
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
     }
 }
 

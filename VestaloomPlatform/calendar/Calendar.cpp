@@ -16,9 +16,11 @@ namespace
 
 constexpr qint64 kMsPerDay = 86'400'000;
 
-int offsetAt(const QTimeZone& zone, qint64 utcMs)
+constexpr qint64 kJulianDayOfEpoch = 2440588;
+
+qint64 floorDiv(qint64 a, qint64 b)
 {
-    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
 // ICU knows the minimal days of a locale's first week; looking it up builds a whole ICU
@@ -45,6 +47,61 @@ int clampToInt(qint64 value)
 
 } // namespace
 
+// Asking QTimeZone for an offset costs microseconds; dashboards ask millions of times. The
+// transitions between 1900 and 2200 are read once per zone and searched instead.
+struct ZoneOffsets
+{
+    QTimeZone zone;
+    qint64 from = 0;
+    qint64 to = 0;
+    int initial = 0;
+    std::vector<qint64> transitionAt;
+    std::vector<int> offsetAfter;
+};
+
+namespace
+{
+std::shared_ptr<const ZoneOffsets> offsetsFor(const QTimeZone& zone)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<const ZoneOffsets>> cache;
+    const QByteArray key = zone.id();
+    QMutexLocker lock(&mutex);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return found.value();
+    auto offsets = std::make_shared<ZoneOffsets>();
+    offsets->zone = zone;
+    const QDateTime from(QDate(1900, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(QDate(2200, 1, 1), QTime(0, 0), QTimeZone::utc());
+    offsets->from = from.toMSecsSinceEpoch();
+    offsets->to = to.toMSecsSinceEpoch();
+    offsets->initial = zone.offsetFromUtc(from);
+    for (const QTimeZone::OffsetData& t : zone.transitions(from, to)) {
+        offsets->transitionAt.push_back(t.atUtc.toMSecsSinceEpoch());
+        offsets->offsetAfter.push_back(t.offsetFromUtc);
+    }
+    cache.insert(key, offsets);
+    return offsets;
+}
+} // namespace
+
+int Calendar::offsetAt(qint64 utcMs) const
+{
+    const ZoneOffsets& o = *m_offsets;
+    if (utcMs < o.from || utcMs >= o.to)
+        return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
+    const auto it = std::upper_bound(o.transitionAt.begin(), o.transitionAt.end(), utcMs);
+    if (it == o.transitionAt.begin())
+        return o.initial;
+    return o.offsetAfter[size_t(it - o.transitionAt.begin() - 1)];
+}
+
+// An instant carrying its local offset: it reads as the zone's wall time without a zone lookup.
+QDateTime Calendar::instantAt(qint64 utcMs) const
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offsetAt(utcMs));
+}
+
 Calendar::Calendar()
     : Calendar(current())
 {
@@ -54,6 +111,7 @@ Calendar::Calendar(const QTimeZone& zone, Qt::DayOfWeek firstWeekday, int minimu
     : m_zone(zone.isValid() ? zone : QTimeZone::utc())
     , m_firstWeekday(firstWeekday)
     , m_minimumDaysInFirstWeek(std::clamp(minimumDaysInFirstWeek, 1, 7))
+    , m_offsets(offsetsFor(m_zone))
 {
 }
 
@@ -71,7 +129,9 @@ QDate Calendar::date(const QDateTime& instant) const
 {
     if (!instant.isValid())
         return {};
-    return instant.toTimeZone(m_zone).date();
+    const qint64 utc = instant.toMSecsSinceEpoch();
+    const qint64 local = utc + qint64(offsetAt(utc)) * 1000;
+    return QDate::fromJulianDay(floorDiv(local, kMsPerDay) + kJulianDayOfEpoch);
 }
 
 QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWallTime repeated) const
@@ -81,12 +141,14 @@ QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWall
     // Qt 6.4 gives an invalid value for a skipped wall time and an unspecified one for a repeated
     // wall time, so the instant is solved here from the offsets on either side of the day.
     const qint64 wall = QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
-    const int offsetBefore = offsetAt(m_zone, wall - kMsPerDay);
-    const int offsetAfter = offsetAt(m_zone, wall + kMsPerDay);
+    const int offsetBefore = offsetAt(wall - kMsPerDay);
+    const int offsetAfter = offsetAt(wall + kMsPerDay);
+    if (offsetBefore == offsetAfter && offsetAt(wall - qint64(offsetBefore) * 1000) == offsetBefore)
+        return instantAt(wall - qint64(offsetBefore) * 1000);  // no change of offset near this day
     const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
     const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
-    const bool beforeFits = offsetAt(m_zone, withBefore) == offsetBefore;
-    const bool afterFits = offsetAt(m_zone, withAfter) == offsetAfter;
+    const bool beforeFits = offsetAt(withBefore) == offsetBefore;
+    const bool afterFits = offsetAt(withAfter) == offsetAfter;
 
     qint64 instant = withBefore;
     if (beforeFits && afterFits)
@@ -96,7 +158,7 @@ QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWall
         instant = withAfter;
     // Otherwise the wall time was skipped: reading it with the offset in force before the change
     // moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
-    return QDateTime::fromMSecsSinceEpoch(instant, m_zone);
+    return instantAt(instant);
 }
 
 std::optional<QDateTime> Calendar::makeDate(int year, int month, int day, int hour, int minute, int second) const
@@ -117,7 +179,7 @@ std::optional<QDateTime> Calendar::addingMonths(int months, const QDateTime& ins
         return std::nullopt;
     if (months == 0)
         return instant;
-    const QDateTime local = instant.toTimeZone(m_zone);
+    const QDateTime local = instantAt(instant.toMSecsSinceEpoch());
     // QDate::addMonths clamps the day to the target month's last day.
     const QDate day = local.date().addMonths(months);
     // Moving forward lands on the first of two repeated wall times, moving back on the last,
@@ -135,7 +197,7 @@ std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant
         return std::nullopt;
     if (days == 0)
         return instant;
-    const QDateTime local = instant.toTimeZone(m_zone);
+    const QDateTime local = instantAt(instant.toMSecsSinceEpoch());
     const QDate day = local.date().addDays(days);
     const QDateTime result = atWallTime(day, local.time(), days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
     if (!result.isValid())
@@ -148,7 +210,8 @@ QDateTime Calendar::startOfDay(const QDateTime& instant) const
     const QDate day = date(instant);
     if (!day.isValid())
         return {};
-    return day.startOfDay(m_zone);
+    // A skipped midnight moves forward to the first instant of the day, as QDate::startOfDay does.
+    return atWallTime(day, QTime(0, 0));
 }
 
 qint64 Calendar::daysBetween(const QDateTime& from, const QDateTime& to) const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
+#include <memory>
 #include <optional>
 
 // Gregorian calendar bound to a time zone. Every date rule of the system takes one of these
@@ -64,7 +65,12 @@ private:
     QDateTime atWallTime(const QDate& day, const QTime& time,
                          RepeatedWallTime repeated = RepeatedWallTime::First) const;
 
+    int offsetAt(qint64 utcMs) const;
+    QDateTime instantAt(qint64 utcMs) const;
+
     QTimeZone m_zone;
     Qt::DayOfWeek m_firstWeekday = Qt::Monday;
     int m_minimumDaysInFirstWeek = 4;
+    // The zone's offsets over the years records live in, shared by every calendar of the zone.
+    std::shared_ptr<const struct ZoneOffsets> m_offsets;
 };

@@ -149,6 +149,10 @@ void ModelContext::loadGroup(Group& group)
     std::vector<PendingLink> links;
     for (const EntityDescriptor* e : group.entities) {
         EntityTable& t = table(*e);
+        const qint64 rows = db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name));
+        t.byPk.reserve(t.byPk.size() + size_t(rows));
+        t.objects.reserve(t.objects.size() + size_t(rows));
+        m_owned.reserve(m_owned.size() + size_t(rows));
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
                                            + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
         while (st.step()) {
@@ -183,11 +187,16 @@ void ModelContext::loadGroup(Group& group)
         }
         st.reset();
     }
+    const PropertyDescriptor* lastProperty = nullptr;
+    EntityTable* target = nullptr;
     for (const PendingLink& link : links) {
         const PropertyDescriptor& p = link.object->entity().properties[size_t(link.property)];
-        EntityTable& target = table(p.targetEntity());
-        auto it = target.byPk.find(link.targetPk);
-        if (it == target.byPk.end())
+        if (&p != lastProperty) {
+            target = &table(p.targetEntity());
+            lastProperty = &p;
+        }
+        auto it = target->byPk.find(link.targetPk);
+        if (it == target->byPk.end())
             continue;
         PersistentModel* other = it->second;
         relSlot(*link.object->m_data, link.object->entity(), link.property).one = other;

@@ -282,6 +282,7 @@ void PersistentModel::removeFromToMany(int property, PersistentModel* target)
 
 void PersistentModel::setToMany(int property, const QList<PersistentModel*>& targets)
 {
+    const int inv = inverseOf(m_entity->properties[size_t(property)]);
     RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
     QList<PersistentModel*> wanted;
     wanted.reserve(targets.size());
@@ -294,12 +295,29 @@ void PersistentModel::setToMany(int property, const QList<PersistentModel*>& tar
     const QList<PersistentModel*> old = slot.many;
     const QSet<PersistentModel*> oldSet(old.begin(), old.end());
     willChange();
-    for (PersistentModel* o : old)
-        if (!wantedSet.contains(o))
-            removeFromToMany(property, o);
-    for (PersistentModel* n : wanted)
-        if (!oldSet.contains(n))
-            appendToMany(property, n);
+    // The other ends change one by one; this object is told once, when its list is complete
+    // (removeFromToMany and appendToMany would tell it at every step, with a half-made list).
+    for (PersistentModel* o : old) {
+        if (wantedSet.contains(o) || inv < 0)
+            continue;
+        o->willChange();
+        if (o->m_entity->properties[size_t(inv)].type == PropertyType::ToOne) {
+            if (o->toOne(inv) == this)
+                o->linkOne(inv, nullptr);
+        } else {
+            o->linkMany(inv, this, false);
+        }
+        o->didChange(inv);
+    }
+    for (PersistentModel* n : wanted) {
+        if (oldSet.contains(n))
+            continue;
+        linkInverse(
+            this, property, n, [](PersistentModel* m) { m->willChange(); },
+            [](PersistentModel* m, int i) { m->didChange(i); },
+            [](PersistentModel* m, int i, PersistentModel* t) { m->linkOne(i, t); },
+            [](PersistentModel* m, int i, PersistentModel* t, bool add) { m->linkMany(i, t, add); });
+    }
     // Keep the order the caller gave.
     slot.many = wanted;
     didChange(property);

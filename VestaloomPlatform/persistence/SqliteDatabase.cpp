@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <chrono>
+#include <optional>
 
 namespace {
 // Shared-cache memory databases answer SQLITE_LOCKED instead of waiting; files answer BUSY
@@ -22,7 +23,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& uri, bool cr
 {
     sqlite3* db = nullptr;
     const QByteArray utf8 = uri.toUtf8();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (createIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
@@ -155,14 +156,16 @@ void SqliteStatement::bindBlob(int index, const QByteArray& value)
 
 bool SqliteStatement::step()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     for (;;) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        if (isLocked(rc) && std::chrono::steady_clock::now() < deadline) {
+        if (!deadline)
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
+        if (isLocked(rc) && std::chrono::steady_clock::now() < *deadline) {
             sqlite3_reset(m_stmt);
             QThread::msleep(1);
             continue;
