@@ -1,0 +1,44 @@
+// A manufacturer with its after-sales data, frozen as schema version 4 stored it.
+#pragma once
+
+#include "persistence/PersistentModel.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace VestaloomSchemaV4 {
+class WarrantyItem;
+
+// Frozen with its version: a new schema version gets a new copy, this one is never changed. The
+// default constructor writes the recorded defaults; the layer materialises stored rows through the
+// private one, which writes nothing.
+class Manufacturer : public PersistentModel
+{
+public:
+    enum Property { Id, Name, WebsiteURL, SupportPhone, Notes, Items };
+
+    static const EntityDescriptor& descriptor();
+    static std::vector<PropertyMetadata> schemaMetadata() { return descriptor().schemaMetadata(); }
+
+    Manufacturer();
+
+    QUuid id() const { return uuidValue(Id); }
+    void setId(const QUuid& value) { setUuid(Id, value); }
+    QString name() const { return textValue(Name); }
+    void setName(const QString& value) { setText(Name, value); }
+    std::optional<QString> websiteURL() const { return optionalText(WebsiteURL); }
+    void setWebsiteURL(const std::optional<QString>& value) { setOptionalText(WebsiteURL, value); }
+    std::optional<QString> supportPhone() const { return optionalText(SupportPhone); }
+    void setSupportPhone(const std::optional<QString>& value) { setOptionalText(SupportPhone, value); }
+    std::optional<QString> notes() const { return optionalText(Notes); }
+    void setNotes(const std::optional<QString>& value) { setOptionalText(Notes, value); }
+    QList<VestaloomSchemaV4::WarrantyItem*> items() const;
+    void setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value);
+
+private:
+    explicit Manufacturer(Materialize m) : PersistentModel(descriptor(), m) {}
+};
+}  // namespace VestaloomSchemaV4
