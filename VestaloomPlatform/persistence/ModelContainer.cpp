@@ -14,8 +14,10 @@ namespace {
 void configureConnection(SqliteDatabase& db, bool inMemory)
 {
     db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    if (!inMemory)
+    if (!inMemory) {
         db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        db.exec(QStringLiteral("PRAGMA cache_size = -65536"));  // 64 MiB: bulk saves touch many pages
+    }
 }
 }  // namespace
 

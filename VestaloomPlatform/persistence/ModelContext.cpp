@@ -388,26 +388,9 @@ public:
     void write(PersistentModel* o, BackingData& data, bool insert)
     {
         const EntityDescriptor& e = o->entity();
-        QStringList cols;
-        std::vector<int> props;
-        for (size_t i = 0; i < e.properties.size(); ++i)
-            if (e.properties[i].type != PropertyType::ToMany) {
-                cols << quoted(e.properties[i].name);
-                props.push_back(int(i));
-            }
-        QString sql;
-        if (insert) {
-            QStringList marks(cols.size() + 1, QStringLiteral("?"));
-            sql = QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ") + cols.join(QStringLiteral(", "))
-                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        } else {
-            QStringList sets;
-            for (const QString& c : cols)
-                sets << c + QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                + QStringLiteral(" WHERE pk = ?");
-        }
-        SqliteStatement& st = m_db.prepare(sql);
+        const Statements& statements = statementsFor(e);
+        const std::vector<int>& props = statements.properties;
+        SqliteStatement& st = insert ? *statements.insert : *statements.update;
         int index = 1;
         if (insert)
             st.bindInt(index++, o->persistentIdentifier());
@@ -441,15 +424,13 @@ public:
             const size_t s = size_t(e.slot[i]);
             if (p.externalStorage && (insert || data.changed[i]) && data.loaded[s]) {
                 if (!insert) {
-                    SqliteStatement& del = m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
-                                                        + QStringLiteral(" WHERE pk = ? AND property = ?"));
+                    SqliteStatement& del = *statements.deleteExternal;
                     del.bindInt(1, o->persistentIdentifier());
                     del.bindText(2, p.name);
                     del.run();
                 }
                 if (data.attributes[s].isValid()) {
-                    SqliteStatement& ins = m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(StoreSchema::externalTable(e))
-                                                        + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
+                    SqliteStatement& ins = *statements.insertExternal;
                     ins.bindInt(1, o->persistentIdentifier());
                     ins.bindText(2, p.name);
                     ins.bindBlob(3, data.attributes[s].toByteArray());
@@ -457,14 +438,13 @@ public:
                 }
             }
             if (StoreSchema::isJoinOwner(p) && (insert || data.changed[i])) {
-                const QString join = quoted(StoreSchema::joinTable(e, p));
+                const JoinStatements& join = joinStatementsFor(e, p);
                 if (!insert) {
-                    SqliteStatement& del = m_db.prepare(QStringLiteral("DELETE FROM ") + join + QStringLiteral(" WHERE owner = ?"));
+                    SqliteStatement& del = *join.remove;
                     del.bindInt(1, o->persistentIdentifier());
                     del.run();
                 }
-                SqliteStatement& ins = m_db.prepare(QStringLiteral("INSERT INTO ") + join
-                                                    + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
+                SqliteStatement& ins = *join.insert;
                 const QList<PersistentModel*>& targets = data.relationships[s].many;
                 for (qsizetype k = 0; k < targets.size(); ++k) {
                     ins.reset();
@@ -478,7 +458,67 @@ public:
     }
 
 private:
+    // The statements of one entity, prepared once per save rather than once per row.
+    struct Statements
+    {
+        std::vector<int> properties;  // column order after pk
+        SqliteStatement* insert = nullptr;
+        SqliteStatement* update = nullptr;
+        SqliteStatement* deleteExternal = nullptr;
+        SqliteStatement* insertExternal = nullptr;
+    };
+    struct JoinStatements
+    {
+        SqliteStatement* remove = nullptr;
+        SqliteStatement* insert = nullptr;
+    };
+
+    const Statements& statementsFor(const EntityDescriptor& e)
+    {
+        auto it = m_statements.find(&e);
+        if (it != m_statements.end())
+            return it->second;
+        Statements st;
+        QStringList cols;
+        for (size_t i = 0; i < e.properties.size(); ++i)
+            if (e.properties[i].type != PropertyType::ToMany) {
+                cols << quoted(e.properties[i].name);
+                st.properties.push_back(int(i));
+            }
+        QStringList marks(cols.size() + 1, QStringLiteral("?"));
+        st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ")
+                                  + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                  + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        st.update = &m_db.prepare(QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ")
+                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
+        if (e.hasExternalStorage) {
+            st.deleteExternal = &m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
+                                              + QStringLiteral(" WHERE pk = ? AND property = ?"));
+            st.insertExternal = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(StoreSchema::externalTable(e))
+                                              + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
+        }
+        return m_statements.emplace(&e, std::move(st)).first->second;
+    }
+
+    const JoinStatements& joinStatementsFor(const EntityDescriptor& e, const PropertyDescriptor& p)
+    {
+        auto it = m_joins.find(&p);
+        if (it != m_joins.end())
+            return it->second;
+        const QString join = quoted(StoreSchema::joinTable(e, p));
+        JoinStatements st;
+        st.remove = &m_db.prepare(QStringLiteral("DELETE FROM ") + join + QStringLiteral(" WHERE owner = ?"));
+        st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + join
+                                  + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
+        return m_joins.emplace(&p, st).first->second;
+    }
+
     SqliteDatabase& m_db;
+    std::unordered_map<const EntityDescriptor*, Statements> m_statements;
+    std::unordered_map<const PropertyDescriptor*, JoinStatements> m_joins;
 };
 
 QStringList changedNames(const EntityDescriptor& e, const BackingData& data)
@@ -538,10 +578,13 @@ void ModelContext::save()
             writer.write(o, *o->m_data, true);
         for (PersistentModel* o : updated)
             writer.write(o, *o->m_data, false);
+        std::unordered_map<const EntityDescriptor*, SqliteStatement*> deletes;
         for (PersistentModel* o : m_deleted) {
-            SqliteStatement& del = db().prepare(QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
-            del.bindInt(1, o->m_pk);
-            del.run();
+            SqliteStatement*& del = deletes[&o->entity()];
+            if (!del)
+                del = &db().prepare(QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
+            del->bindInt(1, o->m_pk);
+            del->run();
         }
         transaction.commit();
     } catch (...) {
