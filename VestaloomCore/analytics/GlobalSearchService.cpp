@@ -1,0 +1,223 @@
+// The global search over items, manufacturers, brands, vendors, buyers, tags and shared contracts.
+#include "analytics/GlobalSearchService.h"
+
+#include "analytics/SearchTextCache.h"
+#include "analytics/StandardTextOrder.h"
+#include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/ItemTag.h"
+#include "model/Manufacturer.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/Vendor.h"
+#include "model/WarrantyItem.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+
+struct Match {
+    const void* record;
+    QString key; // the sort key (the record's name)
+    qsizetype position; // in the list given: equal names keep that order
+};
+
+// Tests a record's texts in order and stops at the first that contains the query; absent and
+// empty texts are skipped.
+class TextProbe
+{
+public:
+    TextProbe(SearchTextCache::KindTexts& texts, qsizetype record, const SearchTextCache::Needle& needle)
+        : m_texts(texts)
+        , m_record(record)
+        , m_needle(needle)
+    {
+    }
+    bool operator()(const QString& text) { return m_texts.contains(m_record, m_position++, text, m_needle); }
+    bool operator()(const std::optional<QString>& text)
+    {
+        const int position = m_position++;
+        return text && m_texts.contains(m_record, position, *text, m_needle);
+    }
+    // A text attribute read in place: the lists of items are long, and the accessors would copy
+    // each string twice over (as the stored value, then as the text).
+    bool operator()(const PersistentModel& record, int property)
+    {
+        const int position = m_position++;
+        const QVariant value = record.value(property);
+        if (!value.isValid())
+            return false;
+        if (value.metaType() == QMetaType::fromType<QString>())
+            return m_texts.contains(m_record, position, *static_cast<const QString*>(value.constData()), m_needle);
+        return m_texts.contains(m_record, position, value.toString(), m_needle);
+    }
+
+private:
+    SearchTextCache::KindTexts& m_texts;
+    qsizetype m_record;
+    const SearchTextCache::Needle& m_needle;
+    int m_position = 0;
+};
+
+class Search
+{
+public:
+    Search(const QString& query, int limit)
+        : m_cache(SearchTextCache::forCurrentThread())
+        , m_needle(query)
+        , m_limit(limit)
+    {
+    }
+
+    // `matches(record, probe)` tests the texts; `key(record)` names it; `hit(record)` makes the hit.
+    template <class Record, class Matches, class Key, class MakeHit>
+    void kind(GlobalSearchKind kind, const QList<Record*>& records, Matches matches, Key key, MakeHit hit)
+    {
+        SearchTextCache::KindTexts& texts
+            = m_cache.prepare(int(kind), std::vector<const void*>(records.cbegin(), records.cend()));
+        std::vector<Match> found;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const Record* record = records[i];
+            TextProbe probe(texts, i, m_needle);
+            if (matches(*record, probe))
+                found.push_back({ record, key(*record), i });
+        }
+        if (found.empty())
+            return;
+
+        // Only the hits shown need their place: the first `limit` of the stable order by name,
+        // which the position makes a strict total order.
+        const auto before = [this](const Match& a, const Match& b) {
+            const int order = m_order.compare(a.key, b.key);
+            return order < 0 || (order == 0 && a.position < b.position);
+        };
+        const size_t shown = m_limit > 0 ? std::min(found.size(), size_t(m_limit)) : 0;
+        std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(), before);
+
+        GlobalSearchGroup group { kind, {}, qint64(found.size()) };
+        group.hits.reserve(qsizetype(shown));
+        for (size_t i = 0; i < shown; ++i)
+            group.hits.append(hit(*static_cast<const Record*>(found[i].record)));
+        m_groups.append(std::move(group));
+    }
+
+    QList<GlobalSearchGroup> takeGroups() { return std::move(m_groups); }
+
+private:
+    SearchTextCache& m_cache;
+    SearchTextCache::Needle m_needle;
+    StandardTextOrder m_order;
+    int m_limit;
+    QList<GlobalSearchGroup> m_groups;
+};
+
+// Brand text first, then the serial number, joined by " · "; nothing when both are missing.
+std::optional<QString> itemSubtitle(const WarrantyItem& item)
+{
+    QStringList parts;
+    if (const QString brand = item.brand(); !brand.isEmpty())
+        parts.append(brand);
+    if (const std::optional<QString> serial = item.serialNumber(); serial && !serial->isEmpty())
+        parts.append(*serial);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+} // namespace
+
+namespace GlobalSearchService
+{
+
+GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& items,
+    const QList<Manufacturer*>& manufacturers, const QList<Brand*>& brands, const QList<Vendor*>& vendors,
+    const QList<Buyer*>& buyers, const QList<ItemTag*>& tags, const QList<SharedWarrantyExtension*>& contracts,
+    int limitPerKind)
+{
+    GlobalSearchResults results;
+    results.query = query.trimmed();
+    if (results.query.isEmpty())
+        return results;
+
+    Search search(results.query, limitPerKind);
+    using Kind = GlobalSearchKind;
+
+    // An item is found through its own texts only: the linked brand, vendor and other rows are
+    // found as records of their own kinds.
+    search.kind(
+        Kind::item, items,
+        [](const WarrantyItem& r, TextProbe& p) {
+            using P = WarrantyItem::Property;
+            return p(r, P::Title) || p(r, P::Brand) || p(r, P::SerialNumber) || p(r, P::ModelNumber) || p(r, P::Vendor)
+                || p(r, P::Notes) || p(r, P::ReceiptOCRText);
+        },
+        [](const WarrantyItem& r) { return r.title(); },
+        [](const WarrantyItem& r) {
+            return GlobalSearchHit { Kind::item, r.id(), r.title(), itemSubtitle(r) };
+        });
+
+    search.kind(
+        Kind::manufacturer, manufacturers,
+        [](const Manufacturer& r, TextProbe& p) {
+            return p(r.name()) || p(r.websiteURL()) || p(r.supportPhone()) || p(r.notes());
+        },
+        [](const Manufacturer& r) { return r.name(); },
+        [](const Manufacturer& r) {
+            return GlobalSearchHit { Kind::manufacturer, r.id(), r.name(), r.supportPhone() };
+        });
+
+    search.kind(
+        Kind::brand, brands, [](const Brand& r, TextProbe& p) { return p(r.name()) || p(r.websiteURL()); },
+        [](const Brand& r) { return r.name(); },
+        [](const Brand& r) {
+            return GlobalSearchHit { Kind::brand, r.id(), r.name(), r.websiteURL() };
+        });
+
+    search.kind(
+        Kind::vendor, vendors,
+        [](const Vendor& r, TextProbe& p) {
+            return p(r.companyName()) || p(r.contactName()) || p(r.address()) || p(r.phone()) || p(r.email())
+                || p(r.notes());
+        },
+        [](const Vendor& r) { return r.companyName(); },
+        [](const Vendor& r) {
+            // A contact name that is present wins, even when empty.
+            std::optional<QString> subtitle = r.contactName();
+            if (!subtitle)
+                subtitle = r.address();
+            return GlobalSearchHit { Kind::vendor, r.id(), r.companyName(), subtitle };
+        });
+
+    // Found by first name, last name or address; named and ordered by the display name.
+    search.kind(
+        Kind::buyer, buyers,
+        [](const Buyer& r, TextProbe& p) { return p(r.firstName()) || p(r.lastName()) || p(r.address()); },
+        [](const Buyer& r) { return r.displayName(); },
+        [](const Buyer& r) {
+            return GlobalSearchHit { Kind::buyer, r.id(), r.displayName(), r.address() };
+        });
+
+    search.kind(
+        Kind::tag, tags, [](const ItemTag& r, TextProbe& p) { return p(r.name()); },
+        [](const ItemTag& r) { return r.name(); },
+        [](const ItemTag& r) {
+            return GlobalSearchHit { Kind::tag, r.id(), QLatin1Char('#') + r.name(), std::nullopt };
+        });
+
+    search.kind(
+        Kind::contract, contracts,
+        [](const SharedWarrantyExtension& r, TextProbe& p) {
+            return p(r.contractName()) || p(r.providerName()) || p(r.notes());
+        },
+        [](const SharedWarrantyExtension& r) { return r.contractName(); },
+        [](const SharedWarrantyExtension& r) {
+            return GlobalSearchHit { Kind::contract, r.id(), r.contractName(),
+                std::optional<QString>(r.providerName()) };
+        });
+
+    results.groups = search.takeGroups();
+    return results;
+}
+
+} // namespace GlobalSearchService

@@ -1,0 +1,38 @@
+// The global search over items, manufacturers, brands, vendors, buyers, tags and shared contracts.
+#pragma once
+
+#include "analytics/GlobalSearchResults.h"
+
+#include <QList>
+#include <QString>
+
+namespace VestaloomSchemaV5
+{
+class Brand;
+class Buyer;
+class ItemTag;
+class Manufacturer;
+class SharedWarrantyExtension;
+class Vendor;
+class WarrantyItem;
+} // namespace VestaloomSchemaV5
+
+// One synchronous search over the records the caller passes; it fetches nothing, changes
+// nothing and cannot fail. The query is trimmed and searched as one piece, ignoring case and
+// diacritics; each kind's matches are sorted by name in the localised standard order (equal
+// names keep the order given), cut to the limit, and counted in full.
+//
+// Texts are folded through SearchTextCache, so a repeated search over the same records (the
+// user typing) folds only what changed; the results are those of folding every text each time.
+namespace GlobalSearchService
+{
+
+inline constexpr int defaultLimitPerKind = 5;
+
+GlobalSearchResults search(const QString& query, const QList<VestaloomSchemaV5::WarrantyItem*>& items,
+    const QList<VestaloomSchemaV5::Manufacturer*>& manufacturers, const QList<VestaloomSchemaV5::Brand*>& brands,
+    const QList<VestaloomSchemaV5::Vendor*>& vendors, const QList<VestaloomSchemaV5::Buyer*>& buyers,
+    const QList<VestaloomSchemaV5::ItemTag*>& tags, const QList<VestaloomSchemaV5::SharedWarrantyExtension*>& contracts,
+    int limitPerKind = defaultLimitPerKind);
+
+} // namespace GlobalSearchService

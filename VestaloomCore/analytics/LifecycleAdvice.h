@@ -1,0 +1,38 @@
+// When items are due for replacement, what that will cost by year, and whether a repair is worth it.
+#pragma once
+
+#include "analytics/RepairVerdict.h"
+#include "analytics/ReplacementForecast.h"
+#include "calendar/Calendar.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace VestaloomSchemaV5
+{
+class WarrantyItem;
+}
+
+// Pure functions of the records, a reference date and a calendar. The two forecasts keep only
+// active items; the verdict takes the item it is given whatever its lifecycle. An item's expected
+// replacement is its purchase date plus its category row's lifespan; its cost is its insured
+// value (replacement value, else purchase price, else 0).
+namespace LifecycleAdvice
+{
+
+// Replacements due at or before `now` plus `horizonMonths` (overdue ones included), ascending by
+// date; empty when the calendar cannot compute the horizon.
+QList<ReplacementForecast> upcomingReplacements(const QList<VestaloomSchemaV5::WarrantyItem*>& items, int horizonMonths,
+    const QDateTime& now, const Calendar& calendar);
+
+// Replacement costs per calendar year over `years` years from the year of `now`, overdue ones in
+// the first year; only years that received an item, ascending.
+QList<ReplacementYear> replacementBudget(
+    const QList<VestaloomSchemaV5::WarrantyItem*>& items, int years, const QDateTime& now, const Calendar& calendar);
+
+// Nothing when the quote or the item's insured value is not above 0.
+std::optional<RepairVerdict> verdict(
+    double quote, const VestaloomSchemaV5::WarrantyItem& item, const QDateTime& now, const Calendar& calendar);
+
+} // namespace LifecycleAdvice

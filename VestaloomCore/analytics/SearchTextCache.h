@@ -1,0 +1,76 @@
+// Folded copies of record texts for the global search, kept from one search to the next.
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <vector>
+
+// The global search tests each text of each record for the query, ignoring case and diacritics
+// (TextKit::localizedStandardContains). Folding a receipt's recognised text costs far more than
+// searching it, so each text is folded once and kept with the record's text it came from: a
+// later search reuses the fold only while the record still holds that very text (the same
+// shared string, or an equal one), so an edited record is folded again and answers never go
+// stale. Folded texts are kept as bytes, one short sequence per UTF-16 unit, which preserves
+// containment exactly and lets a byte search do the scanning.
+//
+// The folds of each kind are kept side by side in the order of the list last searched, which is
+// almost always the order of the next one; when the list changes, the folds of the records still
+// in it follow them and the others are dropped. A change of the current locale (which folding
+// follows) empties the cache.
+class SearchTextCache
+{
+public:
+    // The query as the cache compares it.
+    class Needle
+    {
+    public:
+        explicit Needle(const QString& query);
+        // A query that folds to nothing is found nowhere.
+        bool isEmpty() const { return m_bytes.isEmpty(); }
+
+    private:
+        friend class SearchTextCache;
+        QByteArray m_bytes;
+    };
+
+    static constexpr int kindCount = 7;
+    static constexpr int maxTextsPerRecord = 7;
+
+    // The folds of one list of records of one kind, aligned with that list.
+    class KindTexts
+    {
+    public:
+        // Whether `text`, the searched text at `position` of the record at `record` in the
+        // list, contains the needle.
+        bool contains(qsizetype record, int position, const QString& text, const Needle& needle);
+
+    private:
+        friend class SearchTextCache;
+        struct Fold {
+            QString text;
+            QByteArray folded;
+        };
+        std::vector<const void*> m_records;
+        std::vector<Fold> m_folds; // maxTextsPerRecord per record
+    };
+
+    // One cache per thread, like the records it reads.
+    static SearchTextCache& forCurrentThread();
+
+    // Lines up the folds of `kind` with the records about to be searched, in that order.
+    KindTexts& prepare(int kind, std::vector<const void*> records);
+
+    // Forgets every fold (for measurements of a first search).
+    void clear();
+
+    // Folding as the cache stores it, and the byte search over it (an empty needle is found
+    // nowhere); exposed for tests.
+    static QByteArray foldedBytes(const QString& text);
+    static bool containsBytes(const QByteArray& haystack, const QByteArray& needle);
+
+private:
+    std::array<KindTexts, kindCount> m_kinds;
+    QLocale m_locale;
+};

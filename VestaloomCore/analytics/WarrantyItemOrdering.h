@@ -1,0 +1,82 @@
+// The orders of item lists: by title, expiry, purchase or value, ties broken by title then identifier.
+#pragma once
+
+#include "calendar/Calendar.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+namespace VestaloomSchemaV5
+{
+class WarrantyItem;
+}
+
+class StandardTextOrder;
+
+// Every comparator answers whether `a` comes before `b`; all are strict weak orders for the
+// standard sorts, and all rest on one comparison (precedes below): the order's key, then the
+// title in the localised standard order (only canonically equal titles tie, so titles that differ
+// in letter case do not), then the identifier's canonical upper-case text. The tie-break never
+// reverses with a descending key. Dates compare as instants to the millisecond; amounts as
+// doubles, an amount that is not a number counting below every other.
+//
+// The comparators compute their keys on every call, as a comparator must; sort() computes each
+// item's key once and gives the same order.
+namespace WarrantyItemOrdering
+{
+
+// What one item is ordered by.
+struct SortKey {
+    double key = 0; // instant in milliseconds, or amount; 0 for the order by title
+    QString title;
+    QUuid id;
+};
+
+// The one comparison of every item order. `titles` may hold the localised order of a long pass;
+// without it TextKit compares the titles (same answers).
+bool precedes(const SortKey& a, const SortKey& b, bool descending, const StandardTextOrder* titles = nullptr);
+
+// Canonical text order of two identifiers (-1, 0 or 1) without building their texts.
+int compareIdentifiers(const QUuid& a, const QUuid& b);
+
+bool titleThenIdentifier(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b);
+bool byTitle(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b);
+
+// Earlier effective expiry first, computed with a calendar of its own.
+class ExpirationOrder
+{
+public:
+    explicit ExpirationOrder(const Calendar& calendar)
+        : m_calendar(calendar)
+    {
+    }
+    bool operator()(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b) const;
+
+private:
+    Calendar m_calendar;
+};
+
+// byExpiration(a, b) reads the current calendar for each item; byExpiration(calendar) returns a
+// comparator holding its own copy of the given one. An object, so that both forms share the name
+// and `byExpiration` can still be handed to a sort.
+struct ByExpiration {
+    bool operator()(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b) const;
+    ExpirationOrder operator()(const Calendar& calendar) const { return ExpirationOrder(calendar); }
+};
+inline constexpr ByExpiration byExpiration {};
+
+// Later effective expiry first (current calendar).
+bool byExpirationDescending(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b);
+// Most recent purchase first.
+bool byPurchaseDescending(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b);
+// Larger total cost first.
+bool byValueDescending(const VestaloomSchemaV5::WarrantyItem* a, const VestaloomSchemaV5::WarrantyItem* b);
+
+enum class ItemOrder { title, expiration, expirationDescending, purchaseDescending, valueDescending };
+
+// Sorts a whole list (stable) in the order of the matching comparator, the expiry orders with the
+// given calendar.
+void sort(QList<VestaloomSchemaV5::WarrantyItem*>& items, ItemOrder order, const Calendar& calendar);
+
+} // namespace WarrantyItemOrdering

@@ -1,0 +1,119 @@
+// Which local notifications remind the user of the warranties, and when.
+#include "plans/WarrantyNotificationPlanner.h"
+
+#include "calendar/Calendar.h"
+#include "model/DeviceWarranty.h"
+#include "model/WarrantyExtension.h"
+#include "model/WarrantyItem.h"
+#include "plans/CanonicalUuid.h"
+#include "store/CoreStrings.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace WarrantyNotificationPlanner {
+
+namespace {
+
+constexpr qint64 kEndOfLifeLeadDays = 30;
+
+// The anchor moved back n calendar days; nothing when the calendar cannot say.
+std::optional<QDateTime> leadDate(const QDateTime& anchor, qint64 days, const Calendar& calendar)
+{
+    if (!anchor.isValid() || days > std::numeric_limits<int>::max() || days < -std::numeric_limits<int>::max())
+        return std::nullopt;
+    return calendar.addingDays(-int(days), anchor);
+}
+
+QList<qint64> distinctAscending(QList<qint64> days)
+{
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
+}  // namespace
+
+QString dayPhrase(qint64 days, const char* verbKey)
+{
+    QString when;
+    if (days == 0) {
+        when = L("aujourd’hui");
+    } else if (days > 0 && days <= std::numeric_limits<int>::max()) {
+        // The count goes through the table so that a translation may choose its plural form.
+        when = LP("dans %n jour(s)", {}, days);
+    } else {
+        when = L("dans %n jour(s)").replace(QLatin1String("%n"), QString::number(days));
+    }
+    return L(verbKey) + QLatin1Char(' ') + when;
+}
+
+QList<WarrantyNotificationPlan> plans(
+    const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
+{
+    QList<WarrantyNotificationPlan> result;
+    const QString expiringTitle = L("Garantie bientôt expirée");
+
+    for (const WarrantyItem* item : items) {
+        if (!item->isActive())
+            continue;
+        const QString itemId = CanonicalUuid::text(item->id());
+        const QString title = item->title();
+        const QList<qint64> leadDays = distinctAscending(item->alertLeadDays());
+
+        const QDateTime expiry = item->effectiveExpirationDate(calendar);
+        for (const qint64 n : leadDays) {
+            const std::optional<QDateTime> fire = leadDate(expiry, n, calendar);
+            if (!fire || *fire <= now)
+                continue;
+            result.append({QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n),
+                expiringTitle, LP("La garantie de %1 %2.", {title, dayPhrase(n, "expire")}), *fire});
+        }
+
+        for (const DeviceWarranty* warranty : item->warranties()) {
+            const std::optional<qint64> n = warranty->alertLeadDays();
+            if (!n)
+                continue;
+            const std::optional<QDateTime> fire = leadDate(warranty->endDate(), *n, calendar);
+            if (!fire || *fire <= now)
+                continue;
+            const QString provider = warranty->providerName().isEmpty() ? title : warranty->providerName();
+            result.append({QStringLiteral("Vestaloom.warranty.") + CanonicalUuid::text(warranty->id()), expiringTitle,
+                LP("La garantie %1 pour %2 %3.", {provider, title, dayPhrase(*n, "expire")}), *fire});
+        }
+
+        if (const std::optional<QDateTime> replacement = item->expectedReplacementDate(calendar)) {
+            const std::optional<QDateTime> fire = leadDate(*replacement, kEndOfLifeLeadDays, calendar);
+            if (fire && *fire > now)
+                result.append({QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
+                    LP("%1 atteint sa durée de vie attendue dans un mois.", {title}), *fire});
+        }
+
+        // Lead day outside, extension inside: an item's renewals come grouped by lead day.
+        const QList<WarrantyExtension*> extensions = item->extensions();
+        for (const qint64 n : leadDays) {
+            for (const WarrantyExtension* extension : extensions) {
+                const std::optional<QDateTime> renewal = extension->nextRenewalDate();
+                if (!extension->isRenewable() || !renewal)
+                    continue;
+                const std::optional<QDateTime> fire = leadDate(*renewal, n, calendar);
+                if (!fire || *fire <= now)
+                    continue;
+                result.append({QStringLiteral("Vestaloom.renew.") + CanonicalUuid::text(extension->id())
+                        + QLatin1Char('.') + QString::number(n),
+                    L("Renouvellement à prévoir"),
+                    LP("Le contrat %1 pour %2 %3.", {extension->provider(), title, dayPhrase(n, "arrive à échéance")}),
+                    *fire});
+            }
+        }
+    }
+
+    std::stable_sort(result.begin(), result.end(), [](const WarrantyNotificationPlan& a, const WarrantyNotificationPlan& b) {
+        if (a.fireDate != b.fireDate)
+            return a.fireDate < b.fireDate;
+        return a.identifier < b.identifier;
+    });
+    return result;
+}
+
+}  // namespace WarrantyNotificationPlanner

@@ -1,0 +1,31 @@
+// Which local notifications remind the user of the warranties, and when.
+#pragma once
+
+#include "plans/WarrantyNotificationPlan.h"
+
+#include <QList>
+
+class Calendar;
+namespace VestaloomSchemaV5 {
+class WarrantyItem;
+}
+
+// A pure computation: it schedules nothing and reads no clock. The notification manager removes
+// every pending request whose identifier begins with "Vestaloom." and schedules one request per
+// plan, so the plans returned here are the whole set of reminders.
+//
+// Per active item: one reminder per distinct lead day before its coverage ends, one before
+// each recorded warranty ends (its own lead day), one 30 days before the end of its expected
+// life, one per lead day before each renewable extension's renewal. Fire dates are the anchor
+// minus n calendar days, keeping the anchor's time of day (also across a daylight-saving
+// change); only those strictly after `now` are kept. The result is ordered by fire date, then
+// by identifier.
+namespace WarrantyNotificationPlanner {
+
+QList<WarrantyNotificationPlan> plans(
+    const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+
+// The localised verb, a space, then "aujourd’hui" for 0 days or "dans n jour(s)".
+QString dayPhrase(qint64 days, const char* verbKey);
+
+}  // namespace WarrantyNotificationPlanner

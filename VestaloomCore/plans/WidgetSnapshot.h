@@ -1,0 +1,52 @@
+// The summary of the record book that the widget shows: counts and the next deadlines.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+class Calendar;
+namespace VestaloomSchemaV5 {
+class WarrantyItem;
+}
+
+// Made by the application after each change that matters, written by WidgetSnapshotStore
+// into the folder shared with the widget program, and read there. `example` is what the widget
+// shows before any snapshot exists.
+struct WidgetSnapshot
+{
+    // One deadline: an item and the day its last coverage ends.
+    struct Entry
+    {
+        QUuid id;
+        QString title;
+        QString detail;  // brand name, or the category name when the brand is empty
+        QDateTime date;  // effective expiry date
+        bool isOverdue = false;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    QDateTime generatedAt;
+    int activeCount = 0;
+    int expiringWithin30Days = 0;
+    int replacementsWithin12Months = 0;
+    QList<Entry> upcoming;
+    std::optional<QString> localeIdentifier;
+
+    // The locale the snapshot was made in; the current locale when it names none.
+    QLocale locale() const;
+
+    // Sums up the items at the given instant: at most `limit` (not negative) entries, the
+    // soonest first, expired ones included.
+    static WidgetSnapshot make(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit);
+
+    // Built-in content, made anew at each call around the clock's current date.
+    static WidgetSnapshot example();
+    static WidgetSnapshot example(const QDateTime& now);
+
+    friend bool operator==(const WidgetSnapshot&, const WidgetSnapshot&) = default;
+};

@@ -1,0 +1,254 @@
+// The analyses at household scale: global search, dashboard insights, snapshot, forecasts, sorting.
+#include "support/BenchStoreGenerator.h"
+
+#include "analytics/CalendarMemo.h"
+#include "analytics/DashboardInsights.h"
+#include "analytics/GlobalSearchService.h"
+#include "analytics/LifecycleAdvice.h"
+#include "analytics/SearchTextCache.h"
+#include "analytics/WarrantyDashboardService.h"
+#include "analytics/WarrantyItemOrdering.h"
+#include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/ItemTag.h"
+#include "model/Manufacturer.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/Vendor.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "store/VestaloomDataStore.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace
+{
+
+const QTimeZone kParis("Europe/Paris");
+const Calendar kCalendar(kParis);
+const QDateTime kNow(QDate(2025, 6, 15), QTime(12, 0), kParis);
+
+const QString kShortQuery = QStringLiteral("lave");
+const QString kLongQuery = QStringLiteral("extension de garantie premium cinq ans");
+
+// About 2 KB of what text recognition reads off a French till receipt, different for each item.
+QString receiptText(int index, QRandomGenerator& rng)
+{
+    static const char* const kLines[] = {
+        "FACTURE N° %1 du %2/%3/20%4",
+        "Magasin : rayon électroménager et multimédia",
+        "Qté 1 x Article réf. %1",
+        "Prix unitaire TTC %2,%3 €",
+        "Remise fidélité -%4,00 €",
+        "TVA 20 %% incluse : %2,%3 €",
+        "Paiement carte bancaire sans contact",
+        "Conservez ce ticket : il vous sera demandé pour tout échange.",
+        "Service après-vente : appelez le 09 %1 %2 %3",
+        "Merci de votre visite et à bientôt !",
+        "Livraison et installation offertes dès 299 €",
+        "Reprise de l’ancien appareil : gratuite",
+        "Numéro de série relevé en caisse : %1-%2",
+        "Garantie légale de conformité : 2 ans",
+        "Mode de règlement : CB **** %4%3",
+        "Caissière : Hélène — caisse %4",
+    };
+    QString text;
+    while (text.size() < 2048) {
+        const QString line = QString::fromUtf8(kLines[rng.bounded(16)]);
+        text += QString(line)
+                    .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                    .replace(QStringLiteral("%1"), QString::number(index))
+                    .replace(QStringLiteral("%2"), QString::number(rng.bounded(100, 999)))
+                    .replace(QStringLiteral("%3"), QString::number(rng.bounded(10, 99)))
+                    .replace(QStringLiteral("%4"), QString::number(rng.bounded(10, 30)));
+        text += QLatin1Char('\n');
+    }
+    text.truncate(2048);
+    return text;
+}
+
+// One loaded store per size, kept for the whole run. The stores are this benchmark's own: the
+// analyses only read them, and another benchmark's saves must not change what is measured.
+struct Park {
+    std::unique_ptr<ModelContainer> container;
+    QList<WarrantyItem*> items;
+    QList<Manufacturer*> manufacturers;
+    QList<Brand*> brands;
+    QList<Vendor*> vendors;
+    QList<Buyer*> buyers;
+    QList<ItemTag*> tags;
+    QList<SharedWarrantyExtension*> contracts;
+};
+
+// Emptied by main before the model's static descriptors go away at exit.
+std::map<std::pair<int, bool>, std::unique_ptr<Park>>& parks()
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<Park>> loaded;
+    return loaded;
+}
+
+Park& park(int items, bool withReceiptText)
+{
+    auto& slot = parks()[{ items, withReceiptText }];
+    if (slot)
+        return *slot;
+    BenchStoreGenerator::Options options;
+    options.items = items;
+    const QString base = BenchStoreGenerator::cachedStore(QStringLiteral("analytics-%1").arg(items), options);
+    slot = std::make_unique<Park>();
+    slot->container = VestaloomDataStore::makeContainer(false, base);
+    ModelContext* context = slot->container->mainContext();
+    slot->items = context->fetch<WarrantyItem>();
+    slot->manufacturers = context->fetch<Manufacturer>();
+    slot->brands = context->fetch<Brand>();
+    slot->vendors = context->fetch<Vendor>();
+    slot->buyers = context->fetch<Buyer>();
+    slot->tags = context->fetch<ItemTag>();
+    slot->contracts = context->fetch<SharedWarrantyExtension>();
+    if (withReceiptText) {
+        QRandomGenerator rng(7);
+        for (qsizetype i = 0; i < slot->items.size(); ++i)
+            slot->items[i]->setReceiptOCRText(receiptText(int(i), rng));
+    }
+    return *slot;
+}
+
+GlobalSearchResults searchIn(const Park& p, const QString& query)
+{
+    return GlobalSearchService::search(
+        query, p.items, p.manufacturers, p.brands, p.vendors, p.buyers, p.tags, p.contracts);
+}
+
+// Args: items, receipt text (0/1), long query (0/1).
+void GlobalSearch(benchmark::State& state)
+{
+    const Park& p = park(int(state.range(0)), state.range(1) != 0);
+    const QString& query = state.range(2) ? kLongQuery : kShortQuery;
+    searchIn(p, query); // folds every text once, as the first keystroke would
+    qint64 matches = 0;
+    for (auto _ : state)
+        matches = searchIn(p, query).totalCount();
+    state.counters["matches"] = double(matches);
+}
+
+// The first search over a park: every text folded.
+void GlobalSearchFirst(benchmark::State& state)
+{
+    const Park& p = park(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SearchTextCache::forCurrentThread().clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(searchIn(p, kShortQuery));
+    }
+}
+
+template <class Compute> void dashboard(benchmark::State& state, Compute compute)
+{
+    const Park& p = park(int(state.range(0)), false);
+    const bool first = state.range(1) != 0;
+    compute(p);
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            CalendarMemo::clearAll();
+            state.ResumeTiming();
+        }
+        compute(p);
+    }
+}
+
+void Vulnerabilities(benchmark::State& state)
+{
+    dashboard(state,
+        [](const Park& p) { benchmark::DoNotOptimize(DashboardInsights::vulnerabilities(p.items, kNow, kCalendar)); });
+}
+
+void Timeline(benchmark::State& state)
+{
+    dashboard(state, [](const Park& p) {
+        benchmark::DoNotOptimize(DashboardInsights::timeline(p.items, p.contracts, 12, kNow, kCalendar));
+    });
+}
+
+void Budget(benchmark::State& state)
+{
+    dashboard(
+        state, [](const Park& p) { benchmark::DoNotOptimize(DashboardInsights::budget(p.items, kNow, kCalendar)); });
+}
+
+void Snapshot(benchmark::State& state)
+{
+    dashboard(state,
+        [](const Park& p) { benchmark::DoNotOptimize(WarrantyDashboardService::snapshot(p.items, kNow, kCalendar)); });
+}
+
+void UpcomingReplacements(benchmark::State& state)
+{
+    dashboard(state, [](const Park& p) {
+        benchmark::DoNotOptimize(LifecycleAdvice::upcomingReplacements(p.items, 12, kNow, kCalendar));
+    });
+}
+
+void ReplacementBudget(benchmark::State& state)
+{
+    dashboard(state, [](const Park& p) {
+        benchmark::DoNotOptimize(LifecycleAdvice::replacementBudget(p.items, 5, kNow, kCalendar));
+    });
+}
+
+void SortByExpiry(benchmark::State& state)
+{
+    dashboard(state, [](const Park& p) {
+        QList<WarrantyItem*> items = p.items;
+        WarrantyItemOrdering::sort(items, WarrantyItemOrdering::ItemOrder::expiration, kCalendar);
+        benchmark::DoNotOptimize(items);
+    });
+}
+
+} // namespace
+
+BENCHMARK(GlobalSearch)
+    ->ArgNames({ "items", "receipt", "long" })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
+    ->Args({ 100000, 0, 0 })
+    ->Args({ 100000, 0, 1 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GlobalSearchFirst)
+    ->ArgNames({ "items", "receipt" })
+    ->Args({ 10000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Second argument 1: the calendar answers are forgotten before each run (a first computation).
+#define DASHBOARD(name)                                                                                                \
+    BENCHMARK(name)                                                                                                    \
+        ->ArgNames({ "items", "first" })                                                                               \
+        ->Args({ 100000, 0 })                                                                                          \
+        ->Args({ 100000, 1 })                                                                                          \
+        ->Unit(benchmark::kMillisecond)
+DASHBOARD(Vulnerabilities);
+DASHBOARD(Timeline);
+DASHBOARD(Budget);
+DASHBOARD(Snapshot);
+DASHBOARD(UpcomingReplacements);
+DASHBOARD(ReplacementBudget);
+DASHBOARD(SortByExpiry);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    parks().clear();
+    return 0;
+}

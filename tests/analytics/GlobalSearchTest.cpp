@@ -1,0 +1,323 @@
+// Global search: trimming, containment without case and diacritics, groups, order, limit, subtitles.
+#include "AnalyticsFixture.h"
+#include "analytics/GlobalSearchService.h"
+#include "model/SharedWarrantyExtension.h"
+#include "text/TextKit.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class GlobalSearchTest : public AnalyticsFixture
+{
+protected:
+    QList<WarrantyItem*> items;
+    QList<Manufacturer*> manufacturers;
+    QList<Brand*> brands;
+    QList<Vendor*> vendors;
+    QList<Buyer*> buyers;
+    QList<ItemTag*> tags;
+    QList<SharedWarrantyExtension*> contracts;
+
+    GlobalSearchResults search(const QString& query, int limit = GlobalSearchService::defaultLimitPerKind)
+    {
+        return GlobalSearchService::search(
+            query, items, manufacturers, brands, vendors, buyers, tags, contracts, limit);
+    }
+
+    WarrantyItem* item(const QString& title)
+    {
+        items.append(makeItem(title, paris(2024, 1, 1)));
+        return items.last();
+    }
+    Manufacturer* manufacturer(const QString& name)
+    {
+        manufacturers.append(makeManufacturer(name));
+        return manufacturers.last();
+    }
+    Brand* brand(const QString& name)
+    {
+        brands.append(context()->create<Brand>());
+        brands.last()->setName(name);
+        return brands.last();
+    }
+    Vendor* vendor(const QString& name)
+    {
+        vendors.append(makeVendor(name));
+        return vendors.last();
+    }
+    Buyer* buyer(const QString& first, const QString& last)
+    {
+        buyers.append(context()->create<Buyer>());
+        buyers.last()->setFirstName(first);
+        buyers.last()->setLastName(last);
+        return buyers.last();
+    }
+    ItemTag* tag(const QString& name)
+    {
+        tags.append(context()->create<ItemTag>());
+        tags.last()->setName(name);
+        return tags.last();
+    }
+    SharedWarrantyExtension* contract(const QString& name, const QString& provider)
+    {
+        contracts.append(addSharedContract({}, paris(2024, 1, 1), paris(2026, 1, 1)));
+        contracts.last()->setContractName(name);
+        contracts.last()->setProviderName(provider);
+        return contracts.last();
+    }
+};
+
+QStringList hitTitles(const GlobalSearchGroup& group)
+{
+    QStringList out;
+    for (const GlobalSearchHit& hit : group.hits)
+        out.append(hit.title);
+    return out;
+}
+
+QStringList groupIds(const GlobalSearchResults& results)
+{
+    QStringList out;
+    for (const GlobalSearchGroup& group : results.groups)
+        out.append(group.id());
+    return out;
+}
+
+TEST_F(GlobalSearchTest, TheQueryIsTrimmedAndABlankQueryFindsNothing)
+{
+    item("Lave-vaisselle");
+    const GlobalSearchResults blank = search(QStringLiteral(" \t\n  \u00A0"));
+    EXPECT_EQ(blank.query, QString());
+    EXPECT_TRUE(blank.isEmpty());
+    EXPECT_EQ(blank.totalCount(), 0);
+
+    const GlobalSearchResults padded = search(QStringLiteral("  \tlave\n "));
+    EXPECT_EQ(padded.query, QStringLiteral("lave"));
+    EXPECT_EQ(padded.totalCount(), 1);
+}
+
+TEST_F(GlobalSearchTest, ContainmentIgnoresCaseAndDiacriticsButKeepsTheWholeQuery)
+{
+    WarrantyItem* fridge = item("Réfrigérateur");
+    fridge->setNotes(QStringLiteral("Rayon électroménager, livré en mai"));
+    item("Lave linge Bosch");
+    item("Lave-linge Miele");
+    item("Linge à laver");
+
+    struct Case {
+        const char* query;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        { "ELECTRO", { "Réfrigérateur" } },
+        { "refrigerateur", { "Réfrigérateur" } },
+        { "ÉLECTROMÉNAGER", { "Réfrigérateur" } },
+        { "lave linge", { "Lave linge Bosch" } }, // one piece, space included, in that order
+        { "linge lave", {} },
+        { "a", { "Lave linge Bosch", "Lave-linge Miele", "Linge à laver", "Réfrigérateur" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const GlobalSearchResults results = search(QString::fromUtf8(c.query), 10);
+        EXPECT_EQ(results.isEmpty() ? QStringList {} : hitTitles(results.groups.first()), c.titles);
+    }
+}
+
+TEST_F(GlobalSearchTest, AnItemIsFoundOnceThroughItsOwnTextsOnly)
+{
+    WarrantyItem* twice = item("Perceuse Makita");
+    twice->setNotes(QStringLiteral("Perceuse achetée en promotion"));
+    WarrantyItem* linked = item("Aspirateur");
+    Brand* dyson = brand("Dyson");
+    linked->setBrandEntity(dyson); // the item's own brand text stays empty
+    WarrantyItem* byReceipt = item("Téléviseur");
+    byReceipt->setReceiptOCRText(QStringLiteral("FACTURE — Perceuse offerte"));
+
+    const GlobalSearchResults perceuse = search(QStringLiteral("perceuse"));
+    ASSERT_EQ(perceuse.groups.size(), 1);
+    EXPECT_EQ(hitTitles(perceuse.groups[0]), (QStringList { "Perceuse Makita", "Téléviseur" }));
+    EXPECT_EQ(perceuse.groups[0].totalCount, 2);
+
+    const GlobalSearchResults results = search(QStringLiteral("dyson"));
+    EXPECT_EQ(groupIds(results), QStringList { "brand" });
+    ASSERT_EQ(results.groups.first().hits.size(), 1);
+    EXPECT_EQ(results.groups.first().hits.first().objectID, dyson->id());
+}
+
+TEST_F(GlobalSearchTest, HitsAreSortedByNameWithNumbersByValueAndEqualNamesInTheOrderGiven)
+{
+    WarrantyItem* ten = item("Lave-linge 10");
+    WarrantyItem* two = item("Lave-linge 2");
+    WarrantyItem* firstTwin = item("Congélateur");
+    WarrantyItem* secondTwin = item("Congélateur");
+    const GlobalSearchResults results = search(QStringLiteral("e"), 10);
+    ASSERT_EQ(results.groups.size(), 1);
+    QList<QUuid> order;
+    for (const GlobalSearchHit& hit : results.groups[0].hits)
+        order.append(hit.objectID);
+    EXPECT_EQ(order, (QList<QUuid> { firstTwin->id(), secondTwin->id(), two->id(), ten->id() }));
+}
+
+TEST_F(GlobalSearchTest, EachKindIsCutToTheLimitAndCountedInFull)
+{
+    for (const char* name :
+        { "Fabricant G", "Fabricant B", "Fabricant F", "Fabricant A", "Fabricant E", "Fabricant D", "Fabricant C" })
+        manufacturer(QString::fromUtf8(name));
+    tag("fabrication maison");
+
+    const GlobalSearchResults results = search(QStringLiteral("fabric"));
+    EXPECT_EQ(groupIds(results), (QStringList { "manufacturer", "tag" }));
+    const GlobalSearchGroup& makers = results.groups[0];
+    EXPECT_EQ(
+        hitTitles(makers), (QStringList { "Fabricant A", "Fabricant B", "Fabricant C", "Fabricant D", "Fabricant E" }));
+    EXPECT_EQ(makers.totalCount, 7);
+    EXPECT_TRUE(makers.isTruncated());
+    EXPECT_FALSE(results.groups[1].isTruncated());
+    EXPECT_EQ(results.totalCount(), 8);
+
+    for (int limit : { 0, -3 }) {
+        SCOPED_TRACE(limit);
+        const GlobalSearchResults cut = search(QStringLiteral("fabric"), limit);
+        ASSERT_EQ(cut.groups.size(), 2);
+        EXPECT_FALSE(cut.isEmpty());
+        EXPECT_TRUE(cut.groups[0].hits.isEmpty());
+        EXPECT_EQ(cut.groups[0].totalCount, 7);
+        EXPECT_TRUE(cut.groups[1].isTruncated());
+        EXPECT_EQ(cut.totalCount(), 8);
+    }
+}
+
+TEST_F(GlobalSearchTest, GroupsComeInKindOrderWhateverTheirSizes)
+{
+    contract("Contrat Zen", "Assureur Zen");
+    tag("zen");
+    buyer("Zénon", "Martin");
+    vendor("Zen Store");
+    brand("Zenith");
+    manufacturer("Zenitsu");
+    item("Lampe zen");
+    item("Fontaine zen");
+    EXPECT_EQ(groupIds(search(QStringLiteral("zen"))),
+        (QStringList { "item", "manufacturer", "brand", "vendor", "buyer", "tag", "contract" }));
+    EXPECT_EQ(groupIds(search(QStringLiteral("zenit"))), (QStringList { "manufacturer", "brand" }));
+}
+
+TEST_F(GlobalSearchTest, SubtitlesFollowEachKindsRule)
+{
+    struct Case {
+        const char* why;
+        std::optional<QString> brandText;
+        std::optional<QString> serial;
+        std::optional<QString> subtitle;
+    };
+    const Case itemCases[] = {
+        { "brand and serial", QStringLiteral("Bosch"), QStringLiteral("SN-1"), QStringLiteral("Bosch \u00B7 SN-1") },
+        { "empty serial", QStringLiteral("Bosch"), QString(), QStringLiteral("Bosch") },
+        { "empty brand", QString(), QStringLiteral("SN-2"), QStringLiteral("SN-2") },
+        { "neither", QString(), std::nullopt, std::nullopt },
+    };
+    for (const Case& c : itemCases) {
+        SCOPED_TRACE(c.why);
+        items.clear();
+        WarrantyItem* subject = item("Objet unique");
+        subject->setBrand(*c.brandText);
+        subject->setSerialNumber(c.serial);
+        const GlobalSearchResults results = search(QStringLiteral("objet unique"));
+        ASSERT_EQ(results.groups.size(), 1);
+        EXPECT_EQ(results.groups[0].hits[0].subtitle, c.subtitle);
+    }
+    items.clear();
+
+    Vendor* emptyContact = vendor("Boutique 1");
+    emptyContact->setContactName(QString());
+    emptyContact->setAddress(QStringLiteral("1 rue de la Paix"));
+    Vendor* addressOnly = vendor("Boutique 2");
+    addressOnly->setAddress(QStringLiteral("2 rue de la Paix"));
+    vendor("Boutique 3");
+    const GlobalSearchResults shops = search(QStringLiteral("boutique"));
+    ASSERT_EQ(shops.groups.size(), 1);
+    ASSERT_EQ(shops.groups[0].hits.size(), 3);
+    EXPECT_EQ(shops.groups[0].hits[0].subtitle, QString());
+    EXPECT_EQ(shops.groups[0].hits[1].subtitle, QStringLiteral("2 rue de la Paix"));
+    EXPECT_EQ(shops.groups[0].hits[2].subtitle, std::nullopt);
+
+    ItemTag* garden = tag("Jardin");
+    const GlobalSearchResults tagged = search(QStringLiteral("jardin"));
+    ASSERT_EQ(tagged.groups.size(), 1);
+    EXPECT_EQ(tagged.groups[0].hits[0],
+        (GlobalSearchHit { GlobalSearchKind::tag, garden->id(), QStringLiteral("#Jardin"), std::nullopt }));
+
+    contract("Assurance casse", QString());
+    const GlobalSearchResults insured = search(QStringLiteral("casse"));
+    ASSERT_EQ(insured.groups.size(), 1);
+    EXPECT_EQ(insured.groups[0].hits[0].subtitle, QString());
+
+    Manufacturer* maker = manufacturer("Miele");
+    maker->setSupportPhone(QStringLiteral("01 23 45 67 89"));
+    Brand* site = brand("Mielenis");
+    site->setWebsiteURL(QStringLiteral("https://mielenis.example"));
+    const GlobalSearchResults miele = search(QStringLiteral("miele"));
+    ASSERT_EQ(miele.groups.size(), 2);
+    EXPECT_EQ(miele.groups[0].hits[0].subtitle, QStringLiteral("01 23 45 67 89"));
+    EXPECT_EQ(miele.groups[1].hits[0].subtitle, QStringLiteral("https://mielenis.example"));
+}
+
+TEST_F(GlobalSearchTest, BuyersAreFoundByTheirNamesAndShownByDisplayName)
+{
+    Buyer* zoe = buyer("Zoé", "Arnaud");
+    zoe->setAddress(QStringLiteral("3 place du Marché"));
+    buyer("Bernard", "Zola");
+    const GlobalSearchResults results = search(QStringLiteral("zo"));
+    ASSERT_EQ(results.groups.size(), 1);
+    EXPECT_EQ(hitTitles(results.groups[0]), (QStringList { "Bernard Zola", "Zoé Arnaud" }));
+    EXPECT_EQ(results.groups[0].hits[1].subtitle, QStringLiteral("3 place du Marché"));
+    EXPECT_EQ(search(QStringLiteral("marche")).totalCount(), 1);
+    // The display name joins the names with a space; it is not itself searched.
+    EXPECT_TRUE(search(QStringLiteral("zoé arnaud")).isEmpty());
+}
+
+TEST_F(GlobalSearchTest, HitIdentifiersNameTheKindAndTheUpperCaseUuid)
+{
+    Vendor* shop = vendor("Darty");
+    const GlobalSearchResults results = search(QStringLiteral("darty"));
+    ASSERT_EQ(results.groups.size(), 1);
+    const GlobalSearchHit& hit = results.groups[0].hits[0];
+    EXPECT_EQ(hit.id(), "vendor-" + shop->id().toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(results.groups[0].id(), QStringLiteral("vendor"));
+}
+
+// Texts are folded once and kept between searches: an edited record must be searched as it
+// now stands.
+TEST_F(GlobalSearchTest, ARepeatedSearchSeesEditedTexts)
+{
+    WarrantyItem* subject = item("Réfrigérateur");
+    subject->setReceiptOCRText(QStringLiteral("Garantie constructeur"));
+    EXPECT_EQ(search(QStringLiteral("frigo")).totalCount(), 0);
+    EXPECT_EQ(search(QStringLiteral("constructeur")).totalCount(), 1);
+
+    subject->setTitle(QStringLiteral("Frigo américain"));
+    subject->setReceiptOCRText(QStringLiteral("Ticket de caisse"));
+    EXPECT_EQ(search(QStringLiteral("FRIGO")).totalCount(), 1);
+    EXPECT_EQ(search(QStringLiteral("constructeur")).totalCount(), 0);
+    QString edited = subject->title();
+    edited.replace(0, 5, QStringLiteral("Congé"));
+    subject->setTitle(edited);
+    EXPECT_EQ(search(QStringLiteral("frigo")).totalCount(), 0);
+    EXPECT_EQ(search(QStringLiteral("conge americain")).totalCount(), 1);
+}
+
+TEST(GlobalSearchKinds, RawValuesSymbolsAndTitles)
+{
+    EXPECT_EQ(allCases<GlobalSearchKind>().size(), 7);
+    EXPECT_EQ(rawValue(GlobalSearchKind::manufacturer), QStringLiteral("manufacturer"));
+    EXPECT_EQ(symbol(GlobalSearchKind::brand), QStringLiteral("building.2.crop.circle"));
+    EXPECT_EQ(localizedTitle(GlobalSearchKind::manufacturer), QStringLiteral("Fabricants & SAV"));
+    EXPECT_EQ(localizedTitle(GlobalSearchKind::item), QStringLiteral("Équipements"));
+    EXPECT_EQ(fromRawValue<GlobalSearchKind>(QStringLiteral("contract")), GlobalSearchKind::contract);
+    EXPECT_EQ(fromRawValue<GlobalSearchKind>(QStringLiteral("Contract")), std::nullopt);
+    EXPECT_EQ(fromRawValue<GlobalSearchKind>(QStringLiteral("category")), std::nullopt);
+}
+
+} // namespace

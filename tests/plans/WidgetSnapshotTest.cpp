@@ -1,0 +1,120 @@
+// Making the widget snapshot from the items: counts, the next deadlines and their order.
+#include "plans/WidgetSnapshot.h"
+
+#include "model/EquipmentCategory.h"
+#include "plans/PlansTestSupport.h"
+#include "plans/WidgetSnapshotStore.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+QUuid fixedId(int n)
+{
+    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+
+class WidgetSnapshotTest : public StoreFixture
+{
+protected:
+    // An item with a fixed identifier whose 24 months end at `expiry`.
+    WarrantyItem* item(int n, const QString& title, const QDateTime& expiry, const QString& brand = QString())
+    {
+        WarrantyItem* made = makeItem(title, expiry, 0);
+        made->setId(fixedId(n));
+        made->setBrand(brand);
+        return made;
+    }
+};
+
+TEST_F(WidgetSnapshotTest, TheSnapshotOfAFixedHouseholdHasTheseExactBytes)
+{
+    // now: Sunday 15 June 2025, noon in Paris; the horizon is 15 July at noon.
+    WarrantyItem* washer = item(1, QStringLiteral("Lave-linge"), paris(2025, 6, 20, 9), QStringLiteral("Bosch"));
+    WarrantyItem* tv = item(2, QString::fromUtf8("Téléviseur"), paris(2024, 6, 1, 10));  // expired a year ago
+    tv->setCategory(ItemCategory::audioVideo);
+    item(3, QStringLiteral("Aspirateur"), paris(2025, 7, 15, 12), QStringLiteral("Dyson"));  // on the horizon
+    WarrantyItem* oven = item(4, QStringLiteral("Four"), paris(2025, 7, 15, 12).addSecs(1));  // one second past it
+    Q_UNUSED(oven);
+    WarrantyItem* radio = item(5, QStringLiteral("Radio"), paris(2025, 6, 18), QStringLiteral("Sony"));
+    radio->setLifecycleRawValue(QStringLiteral("Vendu"));
+    item(6, QStringLiteral("Perceuse"), paris(2027, 1, 1), QStringLiteral("Makita"));
+    item(7, QString::fromUtf8("Cafetière"), paris(2025, 6, 20, 9), QStringLiteral("Moulinex"));  // same day as the washer
+    // Two years of life from its purchase two years ago: a replacement due within 12 months.
+    auto* laundry = context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Linge"),
+        QStringLiteral("washer"), QStringLiteral("#336699"), paris(2020, 1, 1), std::optional<qint64>(24));
+    washer->setPurchaseDate(paris(2023, 6, 20, 9));
+    washer->setWarrantyDurationMonths(24);
+    washer->setCategoryEntity(laundry);
+    radio->setCategoryEntity(laundry);  // sold: no replacement counted
+
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 3);
+    const char* expected =
+        "{\"generatedAt\":\"2025-06-15T10:00:00Z\",\"activeCount\":6,\"expiringWithin30Days\":3,"
+        "\"replacementsWithin12Months\":1,\"upcoming\":["
+        "{\"id\":\"00000000-0000-0000-0000-000000000002\",\"title\":\"Téléviseur\",\"detail\":\"Audio\\/Vidéo\","
+        "\"date\":\"2024-06-01T08:00:00Z\",\"isOverdue\":true},"
+        "{\"id\":\"00000000-0000-0000-0000-000000000007\",\"title\":\"Cafetière\",\"detail\":\"Moulinex\","
+        "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false},"
+        "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"title\":\"Lave-linge\",\"detail\":\"Bosch\","
+        "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false}],"
+        "\"localeIdentifier\":\"fr_FR\"}";
+    EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(snapshot).value_or("<none>")), QString::fromUtf8(expected));
+}
+
+TEST_F(WidgetSnapshotTest, NoItemsGiveZeroCountsAndNoEntries)
+{
+    const WidgetSnapshot snapshot = WidgetSnapshot::make({}, now, calendar, 5);
+    EXPECT_EQ(snapshot.activeCount, 0);
+    EXPECT_EQ(snapshot.expiringWithin30Days, 0);
+    EXPECT_EQ(snapshot.replacementsWithin12Months, 0);
+    EXPECT_TRUE(snapshot.upcoming.isEmpty());
+    EXPECT_EQ(snapshot.generatedAt, now);
+}
+
+TEST_F(WidgetSnapshotTest, TheLimitCutsTheListNotTheCount)
+{
+    for (int n = 1; n <= 8; ++n)
+        item(n, QStringLiteral("Appareil %1").arg(n), now.addDays(n));
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
+    EXPECT_EQ(snapshot.expiringWithin30Days, 8);
+    ASSERT_EQ(snapshot.upcoming.size(), 5);
+    EXPECT_EQ(snapshot.upcoming.last().title, QStringLiteral("Appareil 5"));
+}
+
+TEST_F(WidgetSnapshotTest, AnItemExpiringExactlyNowIsCountedAndNotOverdue)
+{
+    item(1, QStringLiteral("Four"), now);
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
+    EXPECT_EQ(snapshot.expiringWithin30Days, 1);
+    ASSERT_EQ(snapshot.upcoming.size(), 1);
+    EXPECT_FALSE(snapshot.upcoming[0].isOverdue);
+    EXPECT_EQ(snapshot.upcoming[0].detail, QStringLiteral("Autre"));
+}
+
+TEST_F(WidgetSnapshotTest, EqualDatesAndTitlesFollowTheIdentifiers)
+{
+    item(9, QStringLiteral("Lampe"), now.addDays(2));
+    item(3, QStringLiteral("Lampe"), now.addDays(2));
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
+    ASSERT_EQ(snapshot.upcoming.size(), 2);
+    EXPECT_EQ(snapshot.upcoming[0].id, fixedId(3));
+    EXPECT_EQ(snapshot.upcoming[1].id, fixedId(9));
+}
+
+TEST(WidgetSnapshotExample, HasItsBuiltInContentAroundNow)
+{
+    const QDateTime now = PlansTest::utc(2025, 3, 1, 9, 30);
+    const WidgetSnapshot example = WidgetSnapshot::example(now);
+    EXPECT_EQ(example.activeCount, 12);
+    EXPECT_EQ(example.expiringWithin30Days, 2);
+    EXPECT_EQ(example.replacementsWithin12Months, 1);
+    ASSERT_EQ(example.upcoming.size(), 2);
+    EXPECT_EQ(example.upcoming[0].title, QStringLiteral("Lave-linge"));
+    EXPECT_EQ(example.upcoming[0].detail, QStringLiteral("Bosch"));
+    EXPECT_EQ(example.upcoming[0].date, now.addSecs(518400));
+    EXPECT_EQ(example.upcoming[1].title, QString::fromUtf8("Téléviseur"));
+    EXPECT_EQ(example.upcoming[1].date, now.addSecs(1814400));
+    EXPECT_NE(example.upcoming[0].id, WidgetSnapshot::example(now).upcoming[0].id);  // new at each use
+}
+
+}  // namespace
