@@ -5,7 +5,7 @@
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 #include "plans/WidgetDeepLink.h"
 #include "store/CoreStrings.h"
 
@@ -48,7 +48,7 @@ QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyIt
         }
 
         for (const DeviceWarranty* warranty : item->warranties()) {
-            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("warranty-") + CanonicalUuid::text(warranty->id()));
+            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("warranty-") + TextKit::uuidText(warranty->id()));
             if (!url)
                 continue;
             const QString notes = warranty->providerName().isEmpty() ? itemNotes : warranty->providerName();
@@ -62,7 +62,7 @@ QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyIt
             const std::optional<QDateTime> renewal = extension->nextRenewalDate();
             if (!extension->isRenewable() || !renewal)
                 continue;
-            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("renewal-") + CanonicalUuid::text(extension->id()));
+            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("renewal-") + TextKit::uuidText(extension->id()));
             if (!url)
                 continue;
             result.append({*url, LP("Renouvellement \u00B7 %1", {item->title()}), extension->provider(), *renewal, leadDays});

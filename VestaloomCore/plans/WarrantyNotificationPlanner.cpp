@@ -5,7 +5,7 @@
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 #include "store/CoreStrings.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ QList<WarrantyNotificationPlan> plans(
     for (const WarrantyItem* item : items) {
         if (!item->isActive())
             continue;
-        const QString itemId = CanonicalUuid::text(item->id());
+        const QString itemId = TextKit::uuidText(item->id());
         const QString title = item->title();
         const QList<qint64> leadDays = distinctAscending(item->alertLeadDays());
 
@@ -78,7 +78,7 @@ QList<WarrantyNotificationPlan> plans(
             if (!fire || *fire <= now)
                 continue;
             const QString provider = warranty->providerName().isEmpty() ? title : warranty->providerName();
-            result.append({QStringLiteral("Vestaloom.warranty.") + CanonicalUuid::text(warranty->id()), expiringTitle,
+            result.append({QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(warranty->id()), expiringTitle,
                 LP("La garantie %1 pour %2 %3.", {provider, title, dayPhrase(*n, "expire")}), *fire});
         }
 
@@ -99,7 +99,7 @@ QList<WarrantyNotificationPlan> plans(
                 const std::optional<QDateTime> fire = leadDate(*renewal, n, calendar);
                 if (!fire || *fire <= now)
                     continue;
-                result.append({QStringLiteral("Vestaloom.renew.") + CanonicalUuid::text(extension->id())
+                result.append({QStringLiteral("Vestaloom.renew.") + TextKit::uuidText(extension->id())
                         + QLatin1Char('.') + QString::number(n),
                     L("Renouvellement à prévoir"),
                     LP("Le contrat %1 pour %2 %3.", {extension->provider(), title, dayPhrase(n, "arrive à échéance")}),

@@ -1,7 +1,7 @@
 // The links of the application's own URL scheme.
 #include "plans/WidgetDeepLink.h"
 
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::optional<WidgetDeepLink> WidgetDeepLink::fromUrl(const QString& urlText)
         last = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     else
         last = QUrl::fromPercentEncoding(pieces.last().toUtf8());
-    const std::optional<QUuid> id = CanonicalUuid::parse(last);
+    const std::optional<QUuid> id = TextKit::parseUuid(last);
     if (!id)
         return std::nullopt;
     return item(*id);
@@ -111,7 +111,7 @@ QString WidgetDeepLink::urlText() const
 {
     switch (m_kind) {
     case Kind::item:
-        return scheme() + QStringLiteral("://item/") + CanonicalUuid::text(m_itemId);
+        return scheme() + QStringLiteral("://item/") + TextKit::uuidText(m_itemId);
     case Kind::expiring:
         break;
     }

@@ -2,7 +2,7 @@
 #include "plans/WidgetSnapshotStore.h"
 
 #include "files/AppGroupContainer.h"
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +107,7 @@ std::optional<WidgetSnapshot::Entry> parseEntry(const QJsonValue& value)
     const QJsonValue overdue = o.value(QLatin1String("isOverdue"));
     if (!id.isString() || !title.isString() || !detail.isString() || !overdue.isBool())
         return std::nullopt;
-    const std::optional<QUuid> uuid = CanonicalUuid::parse(id.toString());
+    const std::optional<QUuid> uuid = TextKit::parseUuid(id.toString());
     const std::optional<QDateTime> date = parseIso(o.value(QLatin1String("date")));
     if (!uuid || !date)
         return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<QByteArray> WidgetSnapshotStore::encode(const WidgetSnapshot& snap
             out += ',';
         out += '{';
         appendKey(out, "id");
-        appendText(out, CanonicalUuid::text(e.id));
+        appendText(out, TextKit::uuidText(e.id));
         out += ',';
         appendKey(out, "title");
         appendText(out, e.title);

@@ -213,7 +213,7 @@ QString uuidText(const QUuid& uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QUuid> parseUuid(const QString& text)
+std::optional<QUuid> parseUuid(QStringView text)
 {
     if (text.size() != 36)
         return std::nullopt;
@@ -222,7 +222,7 @@ std::optional<QUuid> parseUuid(const QString& text)
         if (hyphenPlace ? text.at(i) != u'-' : !isHexDigit(text.at(i)))
             return std::nullopt;
     }
-    return QUuid::fromString(QStringView(text));
+    return QUuid::fromString(text);
 }
 
 } // namespace TextKit

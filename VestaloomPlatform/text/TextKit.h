@@ -50,6 +50,6 @@ bool localizedCaseInsensitiveContains(const QString& haystack, const QString& ne
 QString uuidText(const QUuid& uuid);
 // Reads the 8-4-4-4-12 hexadecimal form in either case; anything else (braces, spaces,
 // missing hyphens) gives nothing.
-std::optional<QUuid> parseUuid(const QString& text);
+std::optional<QUuid> parseUuid(QStringView text);
 
 } // namespace TextKit

@@ -2,7 +2,7 @@
 #include "plans/WarrantyCalendarPlanner.h"
 
 #include "model/Brand.h"
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 #include "plans/PlansTestSupport.h"
 #include "support/StoreFixture.h"
 
@@ -23,7 +23,7 @@ protected:
     }
     static QUrl link(const WarrantyItem* item, const QString& event)
     {
-        return QUrl(QStringLiteral("vestaloom://item/") + CanonicalUuid::text(item->id()) + QStringLiteral("?event=") + event);
+        return QUrl(QStringLiteral("vestaloom://item/") + TextKit::uuidText(item->id()) + QStringLiteral("?event=") + event);
     }
 };
 
@@ -47,15 +47,15 @@ TEST_F(WarrantyCalendarPlannerTest, OneEventPerDeadlineInBuildOrder)
     const QString notes = QStringLiteral("Bosch \u00B7 Électroménager");
     const QList<WarrantyCalendarEventPlan> expected{
         {link(item, QStringLiteral("expiration")), title, notes, paris(2026, 5, 2), {7, 7, 0}},  // the latest coverage
-        {link(item, QStringLiteral("warranty-") + CanonicalUuid::text(seller->id())), title, QStringLiteral("Darty"),
+        {link(item, QStringLiteral("warranty-") + TextKit::uuidText(seller->id())), title, QStringLiteral("Darty"),
             paris(2026, 5, 2), {30}},
-        {link(item, QStringLiteral("warranty-") + CanonicalUuid::text(unnamed->id())), title, notes, paris(2025, 5, 2), {}},
-        {link(item, QStringLiteral("renewal-") + CanonicalUuid::text(renewal->id())),
+        {link(item, QStringLiteral("warranty-") + TextKit::uuidText(unnamed->id())), title, notes, paris(2025, 5, 2), {}},
+        {link(item, QStringLiteral("renewal-") + TextKit::uuidText(renewal->id())),
             QStringLiteral("Renouvellement \u00B7 Lave-linge"), QStringLiteral("Assureur"), paris(2025, 11, 30), {7, 7, 0}},
     };
     EXPECT_EQ(plansOf({item}), expected);
     EXPECT_EQ(expected[0].url.toString(),
-        QStringLiteral("vestaloom://item/%1?event=expiration").arg(CanonicalUuid::text(item->id())));
+        QStringLiteral("vestaloom://item/%1?event=expiration").arg(TextKit::uuidText(item->id())));
 }
 
 TEST_F(WarrantyCalendarPlannerTest, NoLeadDaysNoExpiryEventButWarrantiesStayAndPastDeadlinesToo)

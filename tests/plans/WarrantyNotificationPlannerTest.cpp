@@ -2,7 +2,7 @@
 #include "plans/WarrantyNotificationPlanner.h"
 
 #include "model/EquipmentCategory.h"
-#include "plans/CanonicalUuid.h"
+#include "text/TextKit.h"
 #include "plans/PlansTestSupport.h"
 #include "support/StoreFixture.h"
 
@@ -30,7 +30,7 @@ protected:
     {
         return WarrantyNotificationPlanner::plans(items, at, calendar);
     }
-    static QString idOf(const QUuid& id) { return CanonicalUuid::text(id); }
+    static QString idOf(const QUuid& id) { return TextKit::uuidText(id); }
 };
 
 struct LeadCase
