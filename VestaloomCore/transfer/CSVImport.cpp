@@ -1,0 +1,399 @@
+// The CSV import: rows to items, reference records matched by folded name or created.
+#include "transfer/CSVImportService.h"
+
+#include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/EquipmentCategory.h"
+#include "model/ItemTag.h"
+#include "model/LifecycleStatus.h"
+#include "model/Manufacturer.h"
+#include "model/Repairability.h"
+#include "model/Vendor.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "store/CoreStrings.h"
+#include "transfer/CSVRowRules.h"
+#include "transfer/ImportUnit.h"
+#include "transfer/InternetDate.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QUuid>
+
+namespace CSVImportService
+{
+
+// --- Skip reasons and report ---------------------------------------------------------------
+
+const QList<SkipReason>& allSkipReasons()
+{
+    static const QList<SkipReason> all { SkipReason::emptyTitle, SkipReason::duplicateSerial };
+    return all;
+}
+
+QString rawValue(SkipReason reason)
+{
+    return reason == SkipReason::emptyTitle ? QStringLiteral("emptyTitle") : QStringLiteral("duplicateSerial");
+}
+
+std::optional<SkipReason> skipReasonFromRawValue(const QString& text)
+{
+    for (SkipReason reason : allSkipReasons())
+        if (rawValue(reason) == text)
+            return reason;
+    return std::nullopt;
+}
+
+QString localizedDescription(SkipReason reason)
+{
+    return reason == SkipReason::emptyTitle ? L("sans nom") : L("numéro de série déjà connu");
+}
+
+qint64 Report::skippedCount() const
+{
+    qint64 total = 0;
+    for (qint64 count : skipped)
+        total += count;
+    return total;
+}
+
+QString Report::localizedSummary() const
+{
+    QString summary = LP(QT_TRANSLATE_NOOP("VestaloomCore", "%1 équipement(s) importé(s), %2 ligne(s) ignorée(s)."),
+        { QString::number(created), QString::number(skippedCount()) });
+    QStringList parts;
+    for (SkipReason reason : allSkipReasons()) {
+        const qint64 count = skipped.value(reason, 0);
+        if (count > 0)
+            parts.append(localizedDescription(reason) + QStringLiteral(" : ") + QString::number(count));
+    }
+    if (!parts.isEmpty())
+        summary += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return summary;
+}
+
+// --- Dates ------------------------------------------------------------------------------------
+
+namespace
+{
+
+// Digits at `at`: between minDigits and maxDigits of them, ending at a separator or the end.
+bool number(const QString& text, qsizetype& at, int minDigits, int maxDigits, int& out)
+{
+    out = 0;
+    int count = 0;
+    while (at < text.size() && count < maxDigits && text[at] >= u'0' && text[at] <= u'9') {
+        out = out * 10 + (text[at].unicode() - u'0');
+        ++at;
+        ++count;
+    }
+    return count >= minDigits && (at == text.size() || !(text[at] >= u'0' && text[at] <= u'9'));
+}
+
+// A day written in the order of `pattern` ("ymd" or "dmy"), parts separated by `separator`,
+// with a four-digit year and one- or two-digit day and month.
+std::optional<QDateTime> localDay(const QString& text, const char* pattern, QChar separator, const Calendar& calendar)
+{
+    int parts[3];
+    qsizetype at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != separator)
+                return std::nullopt;
+            ++at;
+        }
+        const bool year = pattern[i] == 'y';
+        if (!number(text, at, year ? 4 : 1, year ? 4 : 2, parts[i]))
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const int year = pattern[0] == 'y' ? parts[0] : parts[2];
+    const int month = parts[1];
+    const int day = pattern[0] == 'y' ? parts[2] : parts[0];
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return calendar.makeDate(year, month, day);
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDate(const QString& text, const Calendar& calendar)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view view(utf8.constData(), size_t(utf8.size()));
+    if (std::optional<QDateTime> instant = InternetDate::parse(view))
+        return instant;
+    if (std::optional<QDateTime> day = InternetDate::parseFullDate(view))
+        return day;
+    if (auto day = localDay(text, "ymd", QLatin1Char('-'), calendar))
+        return day;
+    if (auto day = localDay(text, "dmy", QLatin1Char('/'), calendar))
+        return day;
+    return localDay(text, "dmy", QLatin1Char('.'), calendar);
+}
+
+// --- Import -------------------------------------------------------------------------------------
+
+namespace
+{
+
+// A kind's working list as an index by folded name: the first record of the list with a key
+// keeps it, exactly as a walk from the start of the list would find it first. Cell texts
+// already resolved are remembered as written, so a repeated cell is not folded again.
+template <class Row> class ReferenceIndex
+{
+public:
+    void add(Row* row, const QString& comparedName)
+    {
+        const QString key = CSVRowRules::key(comparedName);
+        if (!key.isEmpty() && !m_byKey.contains(key))
+            m_byKey.insert(key, row);
+    }
+    Row* find(const QString& key) const { return m_byKey.value(key, nullptr); }
+    Row* resolved(const QString& cell) const { return m_byCell.value(cell, nullptr); }
+    void remember(const QString& cell, Row* row) { m_byCell.insert(cell, row); }
+    void reserve(qsizetype size) { m_byKey.reserve(size); }
+
+private:
+    QHash<QString, Row*> m_byKey;
+    QHash<QString, Row*> m_byCell;
+};
+
+template <class Row, class Name> ReferenceIndex<Row> indexOf(ModelContext& context, Name name)
+{
+    ReferenceIndex<Row> index;
+    const QList<Row*> rows = context.fetch<Row>();
+    index.reserve(rows.size());
+    for (Row* row : rows)
+        index.add(row, name(*row));
+    return index;
+}
+
+// The record of the name in the kind's working list, or a new one made by `make`, inserted and
+// appended at once so later rows find it. Nothing for an empty cell.
+template <class Row, class Make, class Name>
+Row* resolve(const QString& cell, ReferenceIndex<Row>& index, ModelContext& context, Make make, Name name)
+{
+    if (cell.isEmpty())
+        return nullptr;
+    if (Row* known = index.resolved(cell))
+        return known;
+    const QString key = CSVRowRules::key(cell);
+    if (key.isEmpty())
+        return nullptr;
+    Row* row = index.find(key);
+    if (!row) {
+        row = context.insert(make(cell));
+        index.add(row, name(*row));
+    }
+    index.remember(cell, row);
+    return row;
+}
+
+// Matches a cell against the cases of a choice by the folded form of each case's looked-up
+// name or raw value; the first case in declaration order wins.
+template <class E> class ChoiceMatcher
+{
+public:
+    ChoiceMatcher()
+    {
+        for (E value : allCases<E>())
+            m_cases.append({ value, CSVRowRules::key(localizedName(value)), CSVRowRules::key(rawValue(value)) });
+    }
+    std::optional<E> match(const QString& cell) const
+    {
+        const QString key = CSVRowRules::key(cell);
+        for (const Case& c : m_cases)
+            if (c.localizedKey == key || c.rawKey == key)
+                return c.value;
+        return std::nullopt;
+    }
+
+private:
+    struct Case {
+        E value;
+        QString localizedKey;
+        QString rawKey;
+    };
+    QList<Case> m_cases;
+};
+
+qsizetype graphemeCount(const QString& text)
+{
+    bool simple = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 || c == u'\r') {
+            simple = false;
+            break;
+        }
+    }
+    if (simple)
+        return text.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+std::unique_ptr<Buyer> makeBuyer(const QString& text, const QDateTime& now)
+{
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString firstName = space < 0 ? QString() : text.left(space);
+    const QString lastName = space < 0 ? text : text.mid(space + 1);
+    return std::make_unique<Buyer>(QUuid::createUuid(), firstName, lastName, std::nullopt, now);
+}
+
+std::optional<QString> nonEmpty(const QString& cell)
+{
+    return FoldedText::isBlank(cell) ? std::nullopt : std::optional<QString>(cell);
+}
+
+} // namespace
+
+Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime& now, const QString& deviseParDefaut,
+    const Calendar& calendar)
+{
+    const Parsed parsed = parse(data);
+    const ColumnIndexes indexes = columnIndexes(parsed.headers);
+
+    ImportUnit unit(context);
+
+    QSet<QString> knownSerials;
+    const QList<WarrantyItem*> present = context.fetch<WarrantyItem>();
+    knownSerials.reserve(present.size() + parsed.rows.size());
+    for (const WarrantyItem* item : present) {
+        if (const std::optional<QString> serial = item->serialNumber()) {
+            const QString key = CSVRowRules::key(*serial);
+            if (!key.isEmpty())
+                knownSerials.insert(key);
+        }
+    }
+    auto categories = indexOf<EquipmentCategory>(context, [](const EquipmentCategory& c) { return c.name(); });
+    auto brands = indexOf<Brand>(context, [](const Brand& b) { return b.name(); });
+    auto manufacturers = indexOf<Manufacturer>(context, [](const Manufacturer& m) { return m.name(); });
+    auto vendors = indexOf<Vendor>(context, [](const Vendor& v) { return v.companyName(); });
+    auto buyers = indexOf<Buyer>(context, [](const Buyer& b) { return b.displayName(); });
+    auto tags = indexOf<ItemTag>(context, [](const ItemTag& t) { return t.name(); });
+
+    const ChoiceMatcher<Repairability> repairabilities;
+    const ChoiceMatcher<LifecycleStatus> lifecycles;
+
+    // Each column's position looked up once for the whole file; cellAt() then reads as cell() does.
+    const auto position = [&](const QString& key) { return indexes.value(key, -1); };
+    const auto cellAt = [](qsizetype at, const QStringList& row) {
+        return at >= 0 && at < row.size() ? FoldedText::trimmedWhiteSpace(row[at]) : QString();
+    };
+    const qsizetype kName = position(QStringLiteral("Nom"));
+    const qsizetype kCategory = position(QStringLiteral("Catégorie"));
+    const qsizetype kBrand = position(QStringLiteral("Marque"));
+    const qsizetype kManufacturer = position(QStringLiteral("Fabricant"));
+    const qsizetype kModel = position(QStringLiteral("Modèle"));
+    const qsizetype kSerial = position(QStringLiteral("Numéro de série"));
+    const qsizetype kPurchase = position(QStringLiteral("Date d’achat"));
+    const qsizetype kExpiry = position(QStringLiteral("Expiration"));
+    const qsizetype kPrice = position(QStringLiteral("Prix"));
+    const qsizetype kCurrency = position(QStringLiteral("Devise"));
+    const qsizetype kVendor = position(QStringLiteral("Vendeur"));
+    const qsizetype kBuyer = position(QStringLiteral("Acheteur"));
+    const qsizetype kTags = position(QStringLiteral("Tags"));
+    const qsizetype kRepairability = position(QStringLiteral("Réparabilité"));
+    const qsizetype kReplacement = position(QStringLiteral("Valeur de remplacement"));
+    const qsizetype kLifecycle = position(QStringLiteral("État"));
+
+    Report report;
+    for (const QStringList& row : parsed.rows) {
+        const QString title = cellAt(kName, row);
+        if (title.isEmpty()) {
+            ++report.skipped[SkipReason::emptyTitle];
+            continue;
+        }
+        const QString serial = cellAt(kSerial, row);
+        const QString serialKey = CSVRowRules::key(serial);
+        if (!serialKey.isEmpty() && knownSerials.contains(serialKey)) {
+            ++report.skipped[SkipReason::duplicateSerial];
+            continue;
+        }
+
+        const QDateTime purchaseDate = parseDate(cellAt(kPurchase, row), calendar).value_or(now);
+        qint64 months = 24;
+        if (const std::optional<QDateTime> expiry = parseDate(cellAt(kExpiry, row), calendar)) {
+            const qint64 counted = calendar.monthsBetween(purchaseDate, *expiry);
+            if (counted > 0)
+                months = counted;
+        }
+        const QString code = cellAt(kCurrency, row).toUpper();
+        const QString currency = graphemeCount(code) == 3 ? code : deviseParDefaut;
+        const QString brandText = cellAt(kBrand, row);
+
+        // Reference records first, in the order a row names them; each is inserted as it is made.
+        EquipmentCategory* category = resolve(
+            cellAt(kCategory, row), categories, context,
+            [&](const QString& name) {
+                return std::make_unique<EquipmentCategory>(QUuid::createUuid(), name, QStringLiteral("shippingbox"),
+                    QStringLiteral("#4A90E2"), now, std::nullopt);
+            },
+            [](const EquipmentCategory& c) { return c.name(); });
+        Brand* brand = resolve(
+            brandText, brands, context,
+            [&](const QString& name) { return std::make_unique<Brand>(QUuid::createUuid(), name, std::nullopt, now); },
+            [](const Brand& b) { return b.name(); });
+        Manufacturer* manufacturer = resolve(
+            cellAt(kManufacturer, row), manufacturers, context,
+            [](const QString& name) {
+                return std::make_unique<Manufacturer>(
+                    QUuid::createUuid(), name, std::nullopt, std::nullopt, std::nullopt);
+            },
+            [](const Manufacturer& m) { return m.name(); });
+        const QString vendorText = cellAt(kVendor, row);
+        Vendor* vendor = resolve(
+            vendorText, vendors, context,
+            [&](const QString& name) {
+                return std::make_unique<Vendor>(QUuid::createUuid(), name, std::nullopt, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt, now);
+            },
+            [](const Vendor& v) { return v.companyName(); });
+        Buyer* buyer = resolve(
+            cellAt(kBuyer, row), buyers, context, [&](const QString& text) { return makeBuyer(text, now); },
+            [](const Buyer& b) { return b.displayName(); });
+        QList<ItemTag*> itemTags;
+        for (const QString& piece : CSVRowRules::tagPieces(cellAt(kTags, row))) {
+            ItemTag* tag = resolve(
+                piece, tags, context,
+                [&](const QString& name) {
+                    return std::make_unique<ItemTag>(QUuid::createUuid(), name, QStringLiteral("#6C5CE7"), now);
+                },
+                [](const ItemTag& t) { return t.name(); });
+            if (tag && !itemTags.contains(tag))
+                itemTags.append(tag);
+        }
+
+        WarrantyItem* item = context.insert(std::make_unique<WarrantyItem>(QUuid::createUuid(), title,
+            ItemCategory::other, brandText, manufacturer, nonEmpty(cellAt(kModel, row)), nonEmpty(serial), purchaseDate,
+            months, decimal(cellAt(kPrice, row)), currency, nonEmpty(vendorText), std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, QList<qint64>(), false));
+        item->setCategoryEntity(category);
+        item->setBrandEntity(brand);
+        item->setVendorEntity(vendor);
+        item->setBuyer(buyer);
+        item->setRepairability(repairabilities.match(cellAt(kRepairability, row)));
+        item->setReplacementValue(decimal(cellAt(kReplacement, row)));
+        if (const std::optional<LifecycleStatus> lifecycle = lifecycles.match(cellAt(kLifecycle, row)))
+            item->setLifecycle(*lifecycle);
+        if (!itemTags.isEmpty())
+            item->setTags(itemTags);
+
+        if (!serialKey.isEmpty())
+            knownSerials.insert(serialKey);
+        ++report.created;
+    }
+
+    context.save();
+    unit.commit();
+    return report;
+}
+
+} // namespace CSVImportService

@@ -1,0 +1,303 @@
+// Tests of the backup store: snapshots, the due test, restore by addition, deletion and purge.
+#include "BackupTestSupport.h"
+
+#include "backup/BackupFileError.h"
+#include "backup/BackupFileIO.h"
+#include "backup/BackupRotation.h"
+#include "backup/BackupStore.h"
+#include "model/DeviceWarranty.h"
+#include "model/WarrantyExtension.h"
+#include "store/VestaloomDataStore.h"
+#include "transfer/ArchiveCoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+class BackupStoreTest : public BackupFixture
+{
+protected:
+    BackupStore openStore() { return BackupStore(folder(), calendar); }
+
+    // What a restore must bring back of an item: its exported record and its three documents.
+    struct ItemContent {
+        DataTransferService::ItemRecord record;
+        std::optional<QByteArray> receipt;
+        std::optional<QString> receiptExtension;
+        std::map<QUuid, std::pair<std::optional<QByteArray>, std::optional<QString>>> documents;
+        std::map<QUuid, std::optional<QByteArray>> contracts;
+
+        bool operator==(const ItemContent&) const = default;
+    };
+    static std::map<QUuid, ItemContent> contentOf(ModelContext& context)
+    {
+        std::map<QUuid, ItemContent> out;
+        for (WarrantyItem* item : context.fetch<WarrantyItem>()) {
+            ItemContent c { DataTransferService::ItemRecord(*item), item->receiptData(), item->receiptFileExtension(),
+                {}, {} };
+            for (DeviceWarranty* w : item->warranties())
+                c.documents[w->id()] = { w->documentData(), w->documentFileExtension() };
+            for (WarrantyExtension* e : item->extensions())
+                c.contracts[e->id()] = e->contractData();
+            out.emplace(item->id(), std::move(c));
+        }
+        return out;
+    }
+
+    QStringList blobFiles() const
+    {
+        QStringList files;
+        QDir blobs(folder() + QStringLiteral("/blobs"));
+        for (const QString& sub : blobs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& f : QDir(blobs.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
+                files.append(f);
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(BackupStoreTest, EmptyDatabaseGivesTheEmptyExportAndNoAttachments)
+{
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, *context());
+
+    const BackupManifest manifest = store.manifest(file);
+    EXPECT_EQ(manifest.archive, DataTransferService::decodeJSON(DataTransferService::json({}, {}, {}, {}, {}, {}, {})));
+    EXPECT_TRUE(manifest.attachments.isEmpty());
+    EXPECT_EQ(manifest.reason, BackupReason::manual);
+    EXPECT_EQ(file.id(), BackupRotation::filename(now, BackupReason::manual));
+    EXPECT_EQ(file.byteCount, QFileInfo(file.url).size());
+    EXPECT_FALSE(context()->hasChanges());
+}
+
+TEST_F(BackupStoreTest, SnapshotThenRestoreIntoAnEmptyStoreGivesTheSameItemsAndBytes)
+{
+    makeDocumentedItem(QStringLiteral("Lave-linge"), QByteArray(70'000, 'r'), "garantie", "contrat");
+    makeDocumentedItem(QStringLiteral("Four"), "ticket four", QByteArray(), QByteArray(3000, 'c'));
+    WarrantyItem* plain = makeItem(QStringLiteral("Radio"), paris(2023, 1, 2));
+    plain->setSerialNumber(QStringLiteral("RAD-1"));
+    context()->save();
+    const std::map<QUuid, ItemContent> before = contentOf(*context());
+
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::scheduled, now, *context());
+
+    auto empty = VestaloomDataStore::makeInMemoryContainer();
+    ModelContext& target = *empty->mainContext();
+    const BackupRestoreResult result = store.restore(store.manifest(file), target);
+    target.save();
+
+    EXPECT_EQ(result.report.createdItems, 3);
+    EXPECT_EQ(result.report.skippedItems, 0);
+    EXPECT_EQ(result.attachmentsRestored, 6);
+    EXPECT_EQ(result.attachmentsMissing, 0);
+    auto reopened = empty->newContext();
+    EXPECT_EQ(contentOf(*reopened), before);
+}
+
+TEST_F(BackupStoreTest, DailyBackupIsDueAfterExactlyOneDay)
+{
+    BackupStore store = openStore();
+    const auto first = store.snapshotIfDue(now, *context());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->reason, BackupReason::scheduled);
+
+    // The newest backup counts whatever its reason.
+    const QDateTime manualAt = now.addSecs(3600);
+    store.snapshot(BackupReason::manual, manualAt, *context());
+    EXPECT_FALSE(store.snapshotIfDue(manualAt.addSecs(10 * 3600), *context()).has_value());
+    EXPECT_FALSE(store.snapshotIfDue(manualAt.addSecs(86'399), *context()).has_value());
+    EXPECT_FALSE(store.snapshotIfDue(manualAt.addSecs(-60), *context()).has_value());
+    // The rotation kept one backup of the day, the later one.
+    ASSERT_EQ(store.all().size(), 1);
+    EXPECT_EQ(store.all().first().reason, BackupReason::manual);
+
+    const auto due = store.snapshotIfDue(manualAt.addSecs(86'400), *context());
+    ASSERT_TRUE(due.has_value());
+    EXPECT_EQ(due->createdAt, manualAt.addSecs(86'400));
+    EXPECT_EQ(store.all().first().id(), due->id());
+}
+
+TEST_F(BackupStoreTest, EqualReceiptsAreOneBlobCountedOnce)
+{
+    BackupLogCapture log;
+    const QByteArray receipt(5000, 'x');
+    for (const char* title : { "Perceuse", "Visseuse" }) {
+        WarrantyItem* item = makeItem(QString::fromLatin1(title), paris(2024, 1, 1));
+        item->setReceiptData(receipt);
+    }
+    context()->save();
+
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, *context());
+    const BackupManifest manifest = store.manifest(file);
+
+    EXPECT_EQ(manifest.attachments.size(), 2);
+    EXPECT_EQ(blobFiles(), QStringList { BlobDigest::hashing(receipt).value() });
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("Sauvegarde ")),
+        QStringList { QStringLiteral("Sauvegarde manual : 2 appareils, %1 octets de manifeste, 5000 octets de pièces")
+                          .arg(file.byteCount) });
+}
+
+TEST_F(BackupStoreTest, SnapshotFilesArePrivate)
+{
+    const mode_t previous = ::umask(0);
+    makeDocumentedItem(QStringLiteral("Lave-linge"), "reçu", "garantie", "contrat");
+    const BackupFile file = openStore().snapshot(BackupReason::manual, now, *context());
+    ::umask(previous);
+
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file.url).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(BackupStoreTest, DeletingTheOnlyBackupClearsTheBlobs)
+{
+    makeDocumentedItem(QStringLiteral("Lave-linge"), "reçu", "garantie", "contrat");
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, *context());
+    EXPECT_EQ(blobFiles().size(), 3);
+
+    store.remove(file);
+
+    EXPECT_TRUE(store.all().isEmpty());
+    EXPECT_TRUE(QDir(folder() + QStringLiteral("/blobs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(store.blobs().totalBytes(), 0);
+    EXPECT_THROW(store.remove(file), BackupFileError);
+}
+
+TEST_F(BackupStoreTest, UnreadableManifestStopsEveryPurgeAndIsNamed)
+{
+    BackupLogCapture log;
+    makeDocumentedItem(QStringLiteral("Lave-linge"), "reçu", "garantie", "contrat");
+    BackupStore store = openStore();
+    const BackupFile kept = store.snapshot(BackupReason::manual, now, *context());
+    const QString truncated = BackupRotation::filename(now.addSecs(-7200), BackupReason::scheduled);
+    writeFile(folder() + QLatin1Char('/') + truncated, readFile(kept.url).left(200));
+    EXPECT_EQ(store.all().size(), 2);
+
+    store.remove(kept);
+
+    EXPECT_EQ(blobFiles().size(), 3);
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("Manifeste illisible")),
+        QStringList { QStringLiteral("Manifeste illisible, purge abandonnée : ") + truncated });
+    // Once the damaged file is gone, the next purge clears the blobs nobody names.
+    store.remove(store.all().first());
+    EXPECT_TRUE(blobFiles().isEmpty());
+}
+
+TEST_F(BackupStoreTest, RestoringOverPresentItemsReplacesTheirDocuments)
+{
+    WarrantyItem* item = makeDocumentedItem(QStringLiteral("Lave-linge"), "reçu d’origine", "garantie", "contrat");
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, *context());
+    item->setReceiptData(QByteArray("reçu remplacé"));
+    item->setReceiptFileExtension(std::nullopt);
+    item->warranties().first()->setDocumentData(QByteArray("autre garantie"));
+    item->extensions().first()->setContractData(std::nullopt);
+    context()->save();
+
+    const BackupRestoreResult result = store.restore(store.manifest(file), *context());
+
+    EXPECT_EQ(result.report.createdItems, 0);
+    EXPECT_EQ(result.report.skippedItems, 1);
+    EXPECT_EQ(result.attachmentsRestored, 3);
+    EXPECT_EQ(item->receiptData(), QByteArray("reçu d’origine"));
+    EXPECT_EQ(item->receiptFileExtension(), QStringLiteral("pdf"));
+    EXPECT_EQ(item->warranties().first()->documentData(), QByteArray("garantie"));
+    EXPECT_EQ(item->extensions().first()->contractData(), QByteArray("contrat"));
+    // The re-attachments are left for the caller to save.
+    EXPECT_TRUE(context()->hasChanges());
+}
+
+TEST_F(BackupStoreTest, MissingOrDamagedBlobsAndAbsentOwnersAreCountedNotFatal)
+{
+    WarrantyItem* kept = makeDocumentedItem(QStringLiteral("Lave-linge"), "reçu", "garantie", "contrat");
+    WarrantyItem* gone = makeItem(QStringLiteral("Perceuse"), paris(2024, 1, 1));
+    gone->setSerialNumber(QStringLiteral("PX-100"));
+    gone->setReceiptData(QByteArray("reçu perceuse"));
+    context()->save();
+    BackupStore store = openStore();
+    const BackupManifest manifest = store.manifest(store.snapshot(BackupReason::manual, now, *context()));
+
+    // The document's blob is removed by hand, the contract's damaged.
+    QFile::remove(*store.blobs().path(BlobDigest::hashing("garantie")));
+    writeFile(*store.blobs().path(BlobDigest::hashing("contrat")), "CONTRAT");
+    // The drill is now a record of another identifier with the same serial: a duplicate.
+    context()->remove(gone);
+    WarrantyItem* other = makeItem(QStringLiteral("Perceuse"), paris(2024, 1, 1));
+    other->setSerialNumber(QStringLiteral("PX-100"));
+    kept->setReceiptData(std::nullopt);
+    context()->save();
+
+    const BackupRestoreResult result = store.restore(manifest, *context());
+
+    EXPECT_EQ(result.report.skippedItems, 2);
+    EXPECT_EQ(result.attachmentsRestored, 1);
+    EXPECT_EQ(result.attachmentsMissing, 3);
+    EXPECT_EQ(kept->receiptData(), QByteArray("reçu"));
+    EXPECT_EQ(other->receiptData(), std::nullopt);
+}
+
+TEST_F(BackupStoreTest, SecondSnapshotInTheSameSecondReplacesTheFirst)
+{
+    BackupStore store = openStore();
+    const BackupFile first = store.snapshot(BackupReason::manual, now, *context());
+    makeItem(QStringLiteral("Four"), paris(2024, 1, 1));
+    context()->save();
+    const BackupFile second = store.snapshot(BackupReason::manual, now.addMSecs(400), *context());
+
+    EXPECT_EQ(first.id(), second.id());
+    ASSERT_EQ(store.all().size(), 1);
+    EXPECT_EQ(store.manifest(store.all().first()).archive.items.size(), 1);
+}
+
+TEST_F(BackupStoreTest, OtherFilesOfTheFolderAreNeverListedRotatedOrDeleted)
+{
+    BackupFileIO::makeFolder(folder());
+    const QStringList others { QStringLiteral(".vestaloom-20200101-000000-manual.json"), QStringLiteral("export.json"),
+        QStringLiteral("vestaloom-20200101-000000-manual.json.bak") };
+    for (const QString& name : others)
+        writeFile(folder() + QLatin1Char('/') + name, "{}");
+
+    BackupStore store = openStore();
+    // Many old backups so that the rotation removes some.
+    for (int d = 60; d >= 1; --d)
+        store.snapshot(BackupReason::scheduled, now.addSecs(-qint64(d) * 86'400), *context());
+    const BackupFile last = store.snapshot(BackupReason::manual, now, *context());
+    store.remove(last);
+
+    EXPECT_LE(store.all().size(), 11);
+    for (const QString& name : others)
+        EXPECT_TRUE(QFileInfo::exists(folder() + QLatin1Char('/') + name)) << qPrintable(name);
+    for (const BackupFile& b : store.all())
+        EXPECT_FALSE(b.id().startsWith(QLatin1Char('.')));
+}
+
+TEST_F(BackupStoreTest, RotationLeavesTheBackupsItIsAskedToKeep)
+{
+    BackupStore store = openStore();
+    const BackupFile old = store.snapshot(BackupReason::manual, now.addSecs(-40 * 86'400), *context());
+    // Eleven newer non-protective backups take every day and week slot.
+    for (int d : { 1, 2, 3, 4, 5, 6, 7, 9, 16, 23, 30 })
+        store.snapshot(BackupReason::scheduled, now.addSecs(-qint64(d) * 86'400), *context());
+    ASSERT_FALSE(QFileInfo::exists(old.url));
+
+    const BackupFile chosen = store.snapshot(BackupReason::manual, now.addSecs(-41 * 86'400), *context(),
+        { BackupRotation::filename(now.addSecs(-41 * 86'400), BackupReason::manual) });
+    EXPECT_TRUE(QFileInfo::exists(chosen.url));
+    store.snapshot(BackupReason::beforeRestore, now, *context(), { chosen.id() });
+    EXPECT_TRUE(QFileInfo::exists(chosen.url));
+    store.snapshot(BackupReason::beforeRestore, now.addSecs(1), *context());
+    EXPECT_FALSE(QFileInfo::exists(chosen.url));
+}
