@@ -9,6 +9,7 @@
 #include "store/VestaloomDataStore.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,8 +70,26 @@ void AllStatuses(benchmark::State& state)
     }
 }
 
+// Inserting a whole household at once (an import, a restore): objects made and saved.
+void InsertAndSaveItems(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto container = VestaloomDataStore::makeContainer(false, dir.path());
+        BenchStoreGenerator::Options options;
+        options.items = int(state.range(0));
+        state.ResumeTiming();
+        BenchStoreGenerator::populate(*container->mainContext(), options);
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SaveOneChangedItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllStatuses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
