@@ -38,6 +38,15 @@ qint64 saturatingAdd(qint64 a, qint64 b)
 
 constexpr int statusHorizonDays = 30;
 
+// Signed calendar days from `today` (a start of day) to the day of `expiry`; 0 without a day.
+qint64 daysUntil(const QDateTime& today, const QDateTime& expiry, const Calendar& calendar)
+{
+    const QDateTime expiryDay = calendar.startOfDay(expiry);
+    if (!today.isValid() || !expiryDay.isValid())
+        return 0;
+    return calendar.daysBetween(today, expiryDay);
+}
+
 }  // namespace
 
 namespace VestaloomSchemaV5 {
@@ -68,7 +77,7 @@ LifecycleStatus WarrantyItem::lifecycle() const
 qint64 WarrantyItem::totalWarrantyMonths() const
 {
     qint64 months = warrantyDurationMonths();
-    for (const WarrantyExtension* extension : extensions())
+    for (const WarrantyExtension* extension : toManyView<WarrantyExtension>(Extensions))
         months = saturatingAdd(months, extension->durationMonths());
     return months;
 }
@@ -86,22 +95,22 @@ QDateTime WarrantyItem::initialExpirationDate() const
 
 QDateTime WarrantyItem::effectiveExpirationDate(const Calendar& calendar) const
 {
-    const QDateTime purchase = purchaseDate();
+    QDateTime purchase = purchaseDate();
     std::optional<QDateTime> latest;
-    const auto consider = [&latest](const QDateTime& candidate) {
+    const auto consider = [&latest](QDateTime&& candidate) {
         if (candidate.isValid() && (!latest || candidate > *latest))
-            latest = candidate;
+            latest = std::move(candidate);
     };
 
     const qint64 months = totalWarrantyMonths();
     if (months >= 1)
-        if (const std::optional<QDateTime> monthsBased = addingMonths(calendar, months, purchase))
-            consider(*monthsBased);
-    for (const DeviceWarranty* warranty : warranties())
+        if (std::optional<QDateTime> monthsBased = addingMonths(calendar, months, purchase))
+            consider(std::move(*monthsBased));
+    for (const DeviceWarranty* warranty : toManyView<DeviceWarranty>(Warranties))
         consider(warranty->endDate());
-    for (const SharedWarrantyExtension* contract : sharedExtensions())
+    for (const SharedWarrantyExtension* contract : toManyView<SharedWarrantyExtension>(SharedExtensions))
         consider(contract->endDate());
-    return latest.value_or(purchase);
+    return latest ? std::move(*latest) : std::move(purchase);
 }
 
 QDateTime WarrantyItem::effectiveExpirationDate() const
@@ -111,11 +120,7 @@ QDateTime WarrantyItem::effectiveExpirationDate() const
 
 qint64 WarrantyItem::daysRemaining(const QDateTime& now, const Calendar& calendar) const
 {
-    const QDateTime today = calendar.startOfDay(now);
-    const QDateTime expiryDay = calendar.startOfDay(effectiveExpirationDate(calendar));
-    if (!today.isValid() || !expiryDay.isValid())
-        return 0;
-    return calendar.daysBetween(today, expiryDay);
+    return daysUntil(calendar.startOfDay(now), effectiveExpirationDate(calendar), calendar);
 }
 
 qint64 WarrantyItem::daysRemaining() const
@@ -126,26 +131,31 @@ qint64 WarrantyItem::daysRemaining() const
 WarrantyStatus WarrantyItem::status(const QDateTime& now, const Calendar& calendar) const
 {
     const QDateTime today = calendar.startOfDay(now);
-    QDateTime horizon = calendar.addingDays(statusHorizonDays, today).value_or(today);
-    if (!horizon.isValid())
-        horizon = today;
+    // The horizon is worked out for the first renewal that needs it: most items have none.
+    std::optional<QDateTime> horizon;
 
     // A renewal falling due outranks the expiry: an item whose cover has ended still needs it.
-    for (const WarrantyExtension* extension : extensions()) {
+    for (const WarrantyExtension* extension : toManyView<WarrantyExtension>(Extensions)) {
         if (!extension->isRenewable())
             continue;
         const std::optional<QDateTime> next = extension->nextRenewalDate();
         if (!next || !next->isValid())
             continue;
+        if (!horizon) {
+            horizon = calendar.addingDays(statusHorizonDays, today).value_or(today);
+            if (!horizon->isValid())
+                horizon = today;
+        }
         const QDateTime renewalDay = calendar.startOfDay(*next);
-        if (renewalDay >= today && renewalDay <= horizon)
+        if (renewalDay >= today && renewalDay <= *horizon)
             return WarrantyStatus::renewalRequired;
     }
 
     // The instant, not its day: an expiry at any time today is not yet expired.
-    if (effectiveExpirationDate(calendar) < today)
+    const QDateTime expiry = effectiveExpirationDate(calendar);
+    if (expiry < today)
         return WarrantyStatus::expired;
-    if (daysRemaining(now, calendar) < statusHorizonDays)
+    if (daysUntil(today, expiry, calendar) < statusHorizonDays)
         return WarrantyStatus::expiringSoon;
     return WarrantyStatus::valid;
 }
@@ -158,7 +168,7 @@ WarrantyStatus WarrantyItem::status() const
 double WarrantyItem::totalCost() const
 {
     double total = 0;
-    for (const WarrantyExtension* extension : extensions())
+    for (const WarrantyExtension* extension : toManyView<WarrantyExtension>(Extensions))
         total += extension->cost().value_or(0.0);
     return total + purchasePrice().value_or(0.0);
 }

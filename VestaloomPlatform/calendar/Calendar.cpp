@@ -45,6 +45,72 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Days this far from the epoch (some 8,000 years) are handled in plain milliseconds; the rare
+// values beyond go through QDateTime, which also decides what is out of its range.
+constexpr qint64 kPlainDays = 3'000'000;
+
+bool isPlainDay(qint64 daysFromEpoch)
+{
+    return daysFromEpoch > -kPlainDays && daysFromEpoch < kPlainDays;
+}
+
+bool isPlainInstant(qint64 ms)
+{
+    return isPlainDay(ms / kMsPerDay);
+}
+
+// A wall time read as if it were UTC, in milliseconds: what QDateTime(day, time, UTC) gives,
+// without building the UTC zone each time.
+qint64 wallMilliseconds(const QDate& day, const QTime& time)
+{
+    const qint64 days = day.toJulianDay() - kJulianDayOfEpoch;
+    if (isPlainDay(days))
+        return days * kMsPerDay + time.msecsSinceStartOfDay();
+    return QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
+}
+
+// The instant of a wall time in a zone given by its offset function. Qt 6.4 gives an invalid
+// value for a skipped wall time and an unspecified one for a repeated wall time, so the instant
+// is solved here from the offsets on either side of the day.
+template <class OffsetAt>
+qint64 instantOfWallTime(qint64 wall, bool lastOfRepeated, const OffsetAt& offsetAt)
+{
+    const int offsetBefore = offsetAt(wall - kMsPerDay);
+    const int offsetAfter = offsetAt(wall + kMsPerDay);
+    const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
+    if (offsetBefore == offsetAfter && offsetAt(withBefore) == offsetBefore)
+        return withBefore;  // no change of offset near this day
+    const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
+    const bool beforeFits = offsetAt(withBefore) == offsetBefore;
+    const bool afterFits = offsetAt(withAfter) == offsetAfter;
+    if (beforeFits && afterFits)
+        return lastOfRepeated ? std::max(withBefore, withAfter) : std::min(withBefore, withAfter);
+    if (afterFits)
+        return withAfter;
+    // Otherwise the wall time was skipped: reading it with the offset in force before the change
+    // moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
+    return withBefore;
+}
+
+// A wall day and time of day.
+struct WallTime
+{
+    QDate day;
+    QTime time;
+};
+
+// The wall time of local milliseconds within the plain span.
+WallTime wallTimeOfLocal(qint64 localMs)
+{
+    const qint64 days = floorDiv(localMs, kMsPerDay);
+    return {QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(localMs - days * kMsPerDay))};
+}
+
+WallTime wallTimeOf(const QDateTime& local)
+{
+    return {local.date(), local.time()};
+}
+
 } // namespace
 
 // Asking QTimeZone for an offset costs microseconds; dashboards ask millions of times. The
@@ -138,27 +204,9 @@ QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWall
 {
     if (!day.isValid() || !time.isValid())
         return {};
-    // Qt 6.4 gives an invalid value for a skipped wall time and an unspecified one for a repeated
-    // wall time, so the instant is solved here from the offsets on either side of the day.
-    const qint64 wall = QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
-    const int offsetBefore = offsetAt(wall - kMsPerDay);
-    const int offsetAfter = offsetAt(wall + kMsPerDay);
-    if (offsetBefore == offsetAfter && offsetAt(wall - qint64(offsetBefore) * 1000) == offsetBefore)
-        return instantAt(wall - qint64(offsetBefore) * 1000);  // no change of offset near this day
-    const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
-    const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
-    const bool beforeFits = offsetAt(withBefore) == offsetBefore;
-    const bool afterFits = offsetAt(withAfter) == offsetAfter;
-
-    qint64 instant = withBefore;
-    if (beforeFits && afterFits)
-        instant
-            = repeated == RepeatedWallTime::First ? std::min(withBefore, withAfter) : std::max(withBefore, withAfter);
-    else if (afterFits)
-        instant = withAfter;
-    // Otherwise the wall time was skipped: reading it with the offset in force before the change
-    // moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
-    return instantAt(instant);
+    const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
+    return instantAt(
+        instantOfWallTime(wallMilliseconds(day, time), repeated == RepeatedWallTime::Last, offsetAt));
 }
 
 std::optional<QDateTime> Calendar::makeDate(int year, int month, int day, int hour, int minute, int second) const
@@ -179,13 +227,15 @@ std::optional<QDateTime> Calendar::addingMonths(int months, const QDateTime& ins
         return std::nullopt;
     if (months == 0)
         return instant;
-    const QDateTime local = instantAt(instant.toMSecsSinceEpoch());
+    const qint64 utc = instant.toMSecsSinceEpoch();
+    const WallTime local
+        = isPlainInstant(utc) ? wallTimeOfLocal(utc + qint64(offsetAt(utc)) * 1000) : wallTimeOf(instantAt(utc));
     // QDate::addMonths clamps the day to the target month's last day.
-    const QDate day = local.date().addMonths(months);
+    const QDate day = local.day.addMonths(months);
     // Moving forward lands on the first of two repeated wall times, moving back on the last,
     // so that a step never jumps over the instant it started from.
     const QDateTime result
-        = atWallTime(day, local.time(), months > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+        = atWallTime(day, local.time, months > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
     if (!result.isValid())
         return std::nullopt;
     return result;
@@ -197,9 +247,11 @@ std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant
         return std::nullopt;
     if (days == 0)
         return instant;
-    const QDateTime local = instantAt(instant.toMSecsSinceEpoch());
-    const QDate day = local.date().addDays(days);
-    const QDateTime result = atWallTime(day, local.time(), days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+    const qint64 utc = instant.toMSecsSinceEpoch();
+    const WallTime local
+        = isPlainInstant(utc) ? wallTimeOfLocal(utc + qint64(offsetAt(utc)) * 1000) : wallTimeOf(instantAt(utc));
+    const QDate day = local.day.addDays(days);
+    const QDateTime result = atWallTime(day, local.time, days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
     if (!result.isValid())
         return std::nullopt;
     return result;
@@ -221,6 +273,22 @@ qint64 Calendar::daysBetween(const QDateTime& from, const QDateTime& to) const
     // Start from the difference of calendar days, then step back while adding that many days to
     // `from` (wall time kept) passes `to`: the whole days elapsed, however long each one was.
     qint64 days = date(from).daysTo(date(to));
+    const qint64 fromUtc = from.toMSecsSinceEpoch();
+    const qint64 toUtc = to.toMSecsSinceEpoch();
+    if (isPlainInstant(fromUtc) && isPlainInstant(toUtc)) {
+        // The same steps in milliseconds: every date reached here exists, so none is missing.
+        const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
+        const qint64 fromLocal = fromUtc + qint64(offsetAt(fromUtc)) * 1000;
+        const qint64 fromDay = floorDiv(fromLocal, kMsPerDay);
+        const qint64 timeOfDay = fromLocal - fromDay * kMsPerDay;
+        while (days != 0) {
+            const qint64 reached = instantOfWallTime((fromDay + days) * kMsPerDay + timeOfDay, days < 0, offsetAt);
+            if (days > 0 ? reached <= toUtc : reached >= toUtc)
+                break;
+            days += days > 0 ? -1 : 1;
+        }
+        return days;
+    }
     while (days != 0) {
         const std::optional<QDateTime> reached = addingDays(clampToInt(days), from);
         const bool passes = !reached || (days > 0 ? *reached > to : *reached < to);
@@ -238,6 +306,22 @@ qint64 Calendar::monthsBetween(const QDateTime& from, const QDateTime& to) const
     const QDate start = date(from);
     const QDate end = date(to);
     qint64 months = (qint64(end.year()) * 12 + end.month()) - (qint64(start.year()) * 12 + start.month());
+    const qint64 fromUtc = from.toMSecsSinceEpoch();
+    const qint64 toUtc = to.toMSecsSinceEpoch();
+    if (isPlainInstant(fromUtc) && isPlainInstant(toUtc)) {
+        // The same steps in milliseconds: every date reached here exists, so none is missing.
+        const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
+        const WallTime local = wallTimeOfLocal(fromUtc + qint64(offsetAt(fromUtc)) * 1000);
+        const qint64 timeOfDay = local.time.msecsSinceStartOfDay();
+        while (months != 0) {
+            const qint64 day = local.day.addMonths(int(months)).toJulianDay() - kJulianDayOfEpoch;
+            const qint64 reached = instantOfWallTime(day * kMsPerDay + timeOfDay, months < 0, offsetAt);
+            if (months > 0 ? reached <= toUtc : reached >= toUtc)
+                break;
+            months += months > 0 ? -1 : 1;
+        }
+        return months;
+    }
     while (months != 0) {
         const std::optional<QDateTime> reached = addingMonths(clampToInt(months), from);
         const bool passes = !reached || (months > 0 ? *reached > to : *reached < to);

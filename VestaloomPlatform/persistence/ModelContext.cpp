@@ -328,9 +328,8 @@ void ModelContext::remove(PersistentModel* object)
         object->m_deleted = true;
         applyDeleteRules(object);
         object->m_inserted = false;
-        std::erase(m_inserted, object);
-        std::erase(table(object->entity()).objects, object);
-        object->m_context = nullptr;
+        object->m_context = nullptr;  // dropped from the pending lists at the next compaction
+        m_needsCompaction = true;
     } else {
         object->willChange();
         object->m_deleted = true;
@@ -342,12 +341,17 @@ void ModelContext::remove(PersistentModel* object)
 
 bool ModelContext::hasChanges() const
 {
-    return !m_inserted.empty() || !m_changed.isEmpty() || !m_deleted.empty();
+    return !m_changed.isEmpty() || !m_deleted.empty()
+        || std::any_of(m_inserted.begin(), m_inserted.end(), [](const PersistentModel* o) { return o->m_inserted; });
 }
 
 QList<PersistentModel*> ModelContext::insertedModels() const
 {
-    return QList<PersistentModel*>(m_inserted.begin(), m_inserted.end());
+    QList<PersistentModel*> out;
+    for (PersistentModel* o : m_inserted)
+        if (o->m_inserted)
+            out.append(o);
+    return out;
 }
 
 QList<PersistentModel*> ModelContext::changedModels() const
@@ -418,6 +422,11 @@ public:
         if (!insert)
             st.bindInt(index++, o->persistentIdentifier());
         st.run();
+        if (!insert && m_db.changes() == 0)
+            // Deleted by another context whose notice has not arrived yet: writing nothing
+            // must not pass for a save.
+            throw PersistenceError(PersistenceError::Code::InvalidObject,
+                                   QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
 
         for (size_t i = 0; i < e.properties.size(); ++i) {
             const PropertyDescriptor& p = e.properties[i];
@@ -533,6 +542,7 @@ QStringList changedNames(const EntityDescriptor& e, const BackingData& data)
 
 void ModelContext::save()
 {
+    compact();
     if (!hasChanges())
         return;
     QString injected;
@@ -564,14 +574,30 @@ void ModelContext::save()
     std::vector<PersistentModel*> assigned;
     try {
         SqliteTransaction transaction(db());
+        // A pk is never given twice, even after its row was deleted: a context that has not yet
+        // heard of the deletion must not find its stale object on a new row.
         std::unordered_map<const EntityDescriptor*, qint64> next;
         for (PersistentModel* o : m_inserted) {
             auto it = next.find(&o->entity());
-            if (it == next.end())
-                it = next.emplace(&o->entity(), db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ")
-                                                               + quoted(o->entity().name))).first;
+            if (it == next.end()) {
+                const qint64 inTable = db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ")
+                                                      + quoted(o->entity().name));
+                SqliteStatement& mark = db().prepare(QStringLiteral("SELECT value FROM ") + quoted(StoreSchema::metadataTable())
+                                                     + QStringLiteral(" WHERE key = ?"));
+                mark.bindText(1, QStringLiteral("pk.") + o->entity().name);
+                const qint64 issued = mark.step() ? mark.columnText(0).toLongLong() : 0;
+                mark.reset();
+                it = next.emplace(&o->entity(), std::max(inTable, issued)).first;
+            }
             o->m_pk = ++it->second;
             assigned.push_back(o);
+        }
+        for (const auto& [entity, last] : next) {
+            SqliteStatement& mark = db().prepare(QStringLiteral("INSERT OR REPLACE INTO ") + quoted(StoreSchema::metadataTable())
+                                                 + QStringLiteral(" (key, value) VALUES (?, ?)"));
+            mark.bindText(1, QStringLiteral("pk.") + entity->name);
+            mark.bindText(2, QString::number(last));
+            mark.run();
         }
         RowWriter writer(db());
         for (PersistentModel* o : m_inserted)
@@ -636,14 +662,17 @@ void ModelContext::save()
 void ModelContext::rollback()
 {
     ChangeNotice notice;
+    compact();
     for (PersistentModel* o : m_inserted) {
         notice.entries.append({o->entity().name, 0, {}, ChangeNotice::Kind::Deleted, {}});
         o->unlinkEverything();
         o->m_inserted = false;
         o->m_deleted = true;
-        std::erase(table(o->entity()).objects, o);
         o->m_context = nullptr;
     }
+    m_needsCompaction = !m_inserted.empty();
+    m_inserted.clear();
+    compact();
     for (PersistentModel* o : m_changed) {
         if (o->m_snapshot) {
             *o->m_data = std::move(*o->m_snapshot);
@@ -663,15 +692,78 @@ void ModelContext::rollback()
 
 void ModelContext::detach(PersistentModel* object)
 {
-    object->unlinkEverything();
+    if (!object || object->m_context != this)
+        return;
+    const EntityDescriptor& e = object->entity();
+    // The store cascaded this deletion to rows the saving context may never have known:
+    // the same objects go here.
+    std::vector<PersistentModel*> cascaded;
+    for (size_t i = 0; i < e.properties.size(); ++i) {
+        const PropertyDescriptor& p = e.properties[i];
+        if (!p.isRelationship() || !p.declared || p.deleteRule != DeleteRule::Cascade)
+            continue;
+        const RelationshipSlot& s = relSlot(*object->m_data, e, int(i));
+        cascaded.insert(cascaded.end(), s.many.begin(), s.many.end());
+        if (s.one)
+            cascaded.push_back(s.one);
+    }
+    // Both the current and the last saved state of every linked object forget it, so a later
+    // rollback cannot bring a link to a row that no longer exists.
+    for (size_t i = 0; i < e.properties.size(); ++i) {
+        const PropertyDescriptor& p = e.properties[i];
+        if (!p.isRelationship())
+            continue;
+        const int inv = inverseIndex(p);
+        if (inv < 0)
+            continue;
+        QList<PersistentModel*> linked;
+        for (BackingData* view : {object->m_data.get(), object->m_snapshot.get()}) {
+            if (!view)
+                continue;
+            const RelationshipSlot& s = relSlot(*view, e, int(i));
+            if (s.one)
+                linked.append(s.one);
+            linked.append(s.many);
+        }
+        for (PersistentModel* other : linked) {
+            for (BackingData* view : {other->m_data.get(), other->m_snapshot.get()}) {
+                if (!view)
+                    continue;
+                RelationshipSlot& os = relSlot(*view, other->entity(), inv);
+                if (os.one == object)
+                    os.one = nullptr;
+                os.many.removeAll(object);
+            }
+        }
+    }
+    for (RelationshipSlot& s : object->m_data->relationships) {
+        s.one = nullptr;
+        s.many.clear();
+    }
     object->m_deleted = true;
     object->m_snapshot.reset();
+    object->m_inserted = false;
     m_changed.remove(object);
-    std::erase(m_deleted, object);
-    EntityTable& t = table(object->entity());
-    t.byPk.erase(object->m_pk);
-    std::erase(t.objects, object);
-    object->m_context = nullptr;
+    table(e).byPk.erase(object->m_pk);
+    object->m_context = nullptr;  // the tables drop it at their next compaction
+    m_needsCompaction = true;
+    for (PersistentModel* child : cascaded)
+        detach(child);
+}
+
+void ModelContext::compact()
+{
+    if (!m_needsCompaction)
+        return;
+    const auto gone = [this](PersistentModel* o) { return o->m_context != this; };
+    for (auto& [entity, t] : m_tables) {
+        Q_UNUSED(entity)
+        std::erase_if(t->objects, gone);
+        t->liveValid = false;
+    }
+    std::erase_if(m_inserted, [this](PersistentModel* o) { return o->m_context != this || !o->m_inserted; });
+    std::erase_if(m_deleted, gone);
+    m_needsCompaction = false;
 }
 
 void ModelContext::merge(const ChangeNotice& notice)
@@ -694,8 +786,8 @@ void ModelContext::merge(const ChangeNotice& notice)
                 detach(o);
             continue;
         }
-        if (o && (o->m_snapshot || o->m_deleted))
-            continue;  // local edits win until this context saves or rolls back
+        if (o && o->m_deleted)
+            continue;  // deleted here: this context's save decides
         const EntityDescriptor& e = *t->entity;
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t->selectColumns + QStringLiteral(" FROM ")
                                            + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
@@ -715,24 +807,34 @@ void ModelContext::merge(const ChangeNotice& notice)
             t->objects.push_back(o);
             m_owned.push_back(std::move(object));
         }
+        // An object with local edits keeps them; what it did not change takes the stored value,
+        // in its current and in its last saved state, so its save writes no stale column back.
+        const bool edited = o->m_snapshot != nullptr;
         for (size_t c = 0; c < t->columnProperties.size(); ++c) {
             const int pi = t->columnProperties[c];
             const PropertyDescriptor& p = e.properties[size_t(pi)];
             const int column = int(c) + 1;
             if (p.type == PropertyType::ToOne) {
-                links.push_back({o, pi, st.isNull(column) ? 0 : st.columnInt(column)});
+                if (!edited)
+                    links.push_back({o, pi, st.isNull(column) ? 0 : st.columnInt(column)});
                 continue;
             }
             const size_t s = size_t(e.slot[size_t(pi)]);
-            if (p.externalStorage) {
-                o->m_data->attributes[s] = ValueCodec::read(st, column, PropertyType::Integer);
-                o->m_data->loaded[s] = st.isNull(column) ? 1 : 0;
-            } else {
-                o->m_data->attributes[s] = ValueCodec::read(st, column, p.type);
+            QVariant value = p.externalStorage ? ValueCodec::read(st, column, PropertyType::Integer)
+                                               : ValueCodec::read(st, column, p.type);
+            const char loaded = (p.externalStorage && !st.isNull(column)) ? 0 : 1;
+            if (edited) {
+                o->m_snapshot->attributes[s] = value;
+                o->m_snapshot->loaded[s] = loaded;
+                if (o->m_data->changed[size_t(pi)])
+                    continue;
             }
+            o->m_data->attributes[s] = std::move(value);
+            o->m_data->loaded[s] = loaded;
         }
         st.reset();
-        refreshed.push_back(o);
+        if (!edited)
+            refreshed.push_back(o);
     }
     for (const PendingLink& link : links) {
         PersistentModel* o = link.object;
@@ -745,19 +847,31 @@ void ModelContext::merge(const ChangeNotice& notice)
             continue;
         const int inv = inverseIndex(p);
         if (s.one && inv >= 0) {
-            RelationshipSlot& os = relSlot(*s.one->m_data, s.one->entity(), inv);
-            if (os.one == o)
-                os.one = nullptr;
-            else
-                os.many.removeOne(o);
+            for (BackingData* view : {s.one->m_data.get(), s.one->m_snapshot.get()}) {
+                if (!view)
+                    continue;
+                RelationshipSlot& os = relSlot(*view, s.one->entity(), inv);
+                if (os.one == o)
+                    os.one = nullptr;
+                else
+                    os.many.removeOne(o);
+            }
         }
         s.one = wanted;
         if (wanted && inv >= 0) {
+            const bool many = wanted->entity().properties[size_t(inv)].type == PropertyType::ToMany;
             RelationshipSlot& ws = relSlot(*wanted->m_data, wanted->entity(), inv);
-            if (wanted->entity().properties[size_t(inv)].type == PropertyType::ToMany)
+            if (many)
                 ws.many.append(o);
             else
                 ws.one = o;
+            if (wanted->m_snapshot) {
+                RelationshipSlot& ss = relSlot(*wanted->m_snapshot, wanted->entity(), inv);
+                if (!many)
+                    ss.one = o;
+                else if (!ss.many.contains(o))
+                    ss.many.append(o);
+            }
         }
     }
     for (PersistentModel* o : refreshed) {
@@ -782,16 +896,22 @@ void ModelContext::merge(const ChangeNotice& notice)
             if (inv >= 0) {
                 for (PersistentModel* old : s.many)
                     if (!wanted.contains(old))
-                        relSlot(*old->m_data, old->entity(), inv).many.removeOne(o);
+                        for (BackingData* view : {old->m_data.get(), old->m_snapshot.get()})
+                            if (view)
+                                relSlot(*view, old->entity(), inv).many.removeOne(o);
                 for (PersistentModel* w : wanted)
-                    if (!s.many.contains(w))
+                    if (!s.many.contains(w)) {
                         relSlot(*w->m_data, w->entity(), inv).many.append(o);
+                        if (w->m_snapshot && !relSlot(*w->m_snapshot, w->entity(), inv).many.contains(o))
+                            relSlot(*w->m_snapshot, w->entity(), inv).many.append(o);
+                    }
             }
             s.many = wanted;
         }
     }
     if (!touched)
         return;
+    compact();
     invalidateLiveCache();
     emit objectsDidChange(notice);
 }

@@ -120,6 +120,8 @@ private:
     void loadGroup(Group& group);
     void applyDeleteRules(PersistentModel* object);
     void detach(PersistentModel* object);
+    // Drops objects that left this context from the pending lists and tables, in one pass.
+    void compact();
     void invalidateLiveCache();
     SqliteDatabase& db();
 
@@ -132,4 +134,5 @@ private:
     std::vector<PersistentModel*> m_inserted;
     QSet<PersistentModel*> m_changed;  // saved objects with a snapshot
     std::vector<PersistentModel*> m_deleted;
+    bool m_needsCompaction = false;
 };

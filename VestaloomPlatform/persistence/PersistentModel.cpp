@@ -123,11 +123,20 @@ void PersistentModel::removeObserver(int token)
 
 QVariant PersistentModel::value(int property) const
 {
+    return storedValue(property);
+}
+
+const QVariant& PersistentModel::storedValue(int property) const
+{
     registerAccess(property);
     const size_t s = size_t(m_entity->slot[size_t(property)]);
-    if (!m_data->loaded[s]) {
+    // Only an externally stored value is ever left unloaded: the others skip the look at the
+    // load marks, which live in memory of their own.
+    if (m_entity->properties[size_t(property)].externalStorage && !m_data->loaded[s]) {
         if (m_context && m_pk != 0)
             m_data->attributes[s] = m_context->loadExternal(const_cast<PersistentModel*>(this), property);
+        else
+            m_data->attributes[s] = QVariant();  // no store to read from: the byte count is not the bytes
         m_data->loaded[s] = 1;
     }
     return m_data->attributes[s];
@@ -325,42 +334,42 @@ void PersistentModel::setToMany(int property, const QList<PersistentModel*>& tar
 
 std::optional<QString> PersistentModel::optionalText(int p) const
 {
-    const QVariant v = value(p);
+    const QVariant& v = storedValue(p);
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
 std::optional<qint64> PersistentModel::optionalInteger(int p) const
 {
-    const QVariant v = value(p);
+    const QVariant& v = storedValue(p);
     return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
 }
 
 std::optional<double> PersistentModel::optionalDouble(int p) const
 {
-    const QVariant v = value(p);
+    const QVariant& v = storedValue(p);
     return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
 }
 
 std::optional<QDateTime> PersistentModel::optionalInstant(int p) const
 {
-    const QVariant v = value(p);
+    const QVariant& v = storedValue(p);
     return v.isValid() ? std::optional<QDateTime>(v.toDateTime()) : std::nullopt;
 }
 
 std::optional<QByteArray> PersistentModel::optionalData(int p) const
 {
-    const QVariant v = value(p);
+    const QVariant& v = storedValue(p);
     return v.isValid() ? std::optional<QByteArray>(v.toByteArray()) : std::nullopt;
 }
 
 QList<qint64> PersistentModel::integerList(int p) const
 {
-    return value(p).value<QList<qint64>>();
+    return storedValue(p).value<QList<qint64>>();
 }
 
 QList<QUuid> PersistentModel::uuidList(int p) const
 {
-    return value(p).value<QList<QUuid>>();
+    return storedValue(p).value<QList<QUuid>>();
 }
 
 void PersistentModel::setText(int p, const QString& v)

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,61 @@ public:
     int addObserver(Observer observer);
     void removeObserver(int token);
 
+    // The objects of a to-many relationship as T*, over the relationship's own list: no copy
+    // is made, so it is valid until that relationship is next written.
+    template <class T> class ToManyView
+    {
+    public:
+        class const_iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = T*;
+            using difference_type = qsizetype;
+            using pointer = T* const*;
+            using reference = T*;
+
+            const_iterator() = default;
+            explicit const_iterator(QList<PersistentModel*>::const_iterator at) : m_at(at) {}
+            T* operator*() const { return static_cast<T*>(*m_at); }
+            const_iterator& operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const_iterator before = *this;
+                ++m_at;
+                return before;
+            }
+            friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_at == b.m_at; }
+            friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.m_at != b.m_at; }
+
+        private:
+            QList<PersistentModel*>::const_iterator m_at;
+        };
+
+        explicit ToManyView(const QList<PersistentModel*>& list) : m_list(&list) {}
+        const_iterator begin() const { return const_iterator(m_list->cbegin()); }
+        const_iterator end() const { return const_iterator(m_list->cend()); }
+        qsizetype size() const { return m_list->size(); }
+        bool isEmpty() const { return m_list->isEmpty(); }
+        T* operator[](qsizetype i) const { return static_cast<T*>(m_list->at(i)); }
+        // A copy, for a caller that keeps the objects past the next write.
+        QList<T*> toList() const
+        {
+            QList<T*> out;
+            out.reserve(m_list->size());
+            for (PersistentModel* m : *m_list)
+                out.append(static_cast<T*>(m));
+            return out;
+        }
+
+    private:
+        const QList<PersistentModel*>* m_list;
+    };
+
     // Records every property read on this thread while alive (what a view depends on).
     class AccessTracker
     {
@@ -80,16 +136,19 @@ protected:
     // Object for a stored row: no default is evaluated; the layer fills in the values.
     PersistentModel(const EntityDescriptor& entity, Materialize);
 
+    // What value() returns, read in place: valid until the next write of the object.
+    const QVariant& storedValue(int property) const;
+
     // Typed helpers for the record classes.
-    QUuid uuidValue(int p) const { return value(p).toUuid(); }
-    QString textValue(int p) const { return value(p).toString(); }
+    QUuid uuidValue(int p) const { return storedValue(p).toUuid(); }
+    QString textValue(int p) const { return storedValue(p).toString(); }
     std::optional<QString> optionalText(int p) const;
-    qint64 integerValue(int p) const { return value(p).toLongLong(); }
+    qint64 integerValue(int p) const { return storedValue(p).toLongLong(); }
     std::optional<qint64> optionalInteger(int p) const;
-    double doubleValue(int p) const { return value(p).toDouble(); }
+    double doubleValue(int p) const { return storedValue(p).toDouble(); }
     std::optional<double> optionalDouble(int p) const;
-    bool boolValue(int p) const { return value(p).toBool(); }
-    QDateTime instantValue(int p) const { return value(p).toDateTime(); }
+    bool boolValue(int p) const { return storedValue(p).toBool(); }
+    QDateTime instantValue(int p) const { return storedValue(p).toDateTime(); }
     std::optional<QDateTime> optionalInstant(int p) const;
     std::optional<QByteArray> optionalData(int p) const;
     QList<qint64> integerList(int p) const;
@@ -110,15 +169,9 @@ protected:
     void setUuidList(int p, const QList<QUuid>& v) { setValue(p, QVariant::fromValue(v)); }
 
     template <class T> T* toOneAs(int p) const { return static_cast<T*>(toOne(p)); }
-    template <class T> QList<T*> toManyAs(int p) const
-    {
-        QList<T*> out;
-        const auto& list = toMany(p);
-        out.reserve(list.size());
-        for (PersistentModel* m : list)
-            out.append(static_cast<T*>(m));
-        return out;
-    }
+    // The related objects as T*, read in place instead of copied into a new list.
+    template <class T> ToManyView<T> toManyView(int p) const { return ToManyView<T>(toMany(p)); }
+    template <class T> QList<T*> toManyAs(int p) const { return toManyView<T>(p).toList(); }
     template <class T> void setToManyFrom(int p, const QList<T*>& list)
     {
         QList<PersistentModel*> generic;

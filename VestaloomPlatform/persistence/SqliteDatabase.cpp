@@ -88,6 +88,11 @@ qint64 SqliteDatabase::scalarInt(const QString& sql)
     return v;
 }
 
+qint64 SqliteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 bool SqliteDatabase::tableExists(const QString& name)
 {
     SqliteStatement& st = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"));

@@ -30,6 +30,8 @@ public:
     SqliteStatement& prepare(const QString& sql);
     qint64 scalarInt(const QString& sql);
     bool tableExists(const QString& name);
+    // Rows changed by the last INSERT, UPDATE or DELETE of this connection.
+    qint64 changes() const;
     sqlite3* handle() const { return m_db; }
 
     [[noreturn]] void fail(int code, const QString& context) const;
