@@ -7,8 +7,11 @@
 #include "persistence/StoreMigrator.h"
 #include "persistence/StoreSchema.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 #include <QUuid>
+
+Q_LOGGING_CATEGORY(persistenceLog, "Persistence")
 
 namespace {
 void configureConnection(SqliteDatabase& db, bool inMemory)
@@ -37,6 +40,13 @@ ModelContainer::ModelContainer(const MigrationPlan& plan, Configuration configur
     }
     m_keepAlive = SqliteDatabase::open(m_uri);
     configureConnection(*m_keepAlive, m_configuration.inMemory);
+
+    // Links find their other end by index; resolved here, once, before any thread reads them.
+    for (const Schema& version : m_plan.schemas)
+        for (const EntityDescriptor* e : version.entities)
+            for (const PropertyDescriptor& p : e->properties)
+                if (p.isRelationship() && p.targetEntity && p.inverseIndex < 0)
+                    p.inverseIndex = p.targetEntity().indexOf(p.inverse);
 
     const Schema& current = schema();
     if (StoreSchema::isEmptyStore(*m_keepAlive)) {
@@ -118,9 +128,20 @@ void ModelContainer::broadcast(ModelContext* origin, const ChangeNotice& notice)
                 sameThread.push_back(context);
             else
                 // Dropped by Qt if the context is destroyed before its thread runs it.
-                QMetaObject::invokeMethod(context, [context, notice] { context->merge(notice); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(context, [context, notice] { mergeSafely(context, notice); }, Qt::QueuedConnection);
         }
     }
     for (ModelContext* context : sameThread)
+        mergeSafely(context, notice);
+}
+
+void ModelContainer::mergeSafely(ModelContext* context, const ChangeNotice& notice)
+{
+    // The save has committed: a context that cannot refresh must neither turn it into a
+    // failure for the saver nor keep the other contexts from hearing of it.
+    try {
         context->merge(notice);
+    } catch (const std::exception& e) {
+        qCWarning(persistenceLog) << "A context could not take in another context's save:" << e.what();
+    }
 }

@@ -55,6 +55,7 @@ private:
     void registerContext(ModelContext* context);
     void unregisterContext(ModelContext* context);
     void broadcast(ModelContext* origin, const struct ChangeNotice& notice);
+    static void mergeSafely(ModelContext* context, const struct ChangeNotice& notice);
     bool takeInjectedFailure(QString* message);
 
     MigrationPlan m_plan;

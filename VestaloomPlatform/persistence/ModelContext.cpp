@@ -146,6 +146,20 @@ struct PendingLink
 
 void ModelContext::loadGroup(Group& group)
 {
+    // One read transaction: a save committed meanwhile cannot leave half-linked objects.
+    db().exec(QStringLiteral("BEGIN"));
+    struct EndRead
+    {
+        SqliteDatabase& db;
+        ~EndRead()
+        {
+            try {
+                db.exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                // A read transaction has nothing to lose.
+            }
+        }
+    } endRead{db()};
     std::vector<PendingLink> links;
     for (const EntityDescriptor* e : group.entities) {
         EntityTable& t = table(*e);
