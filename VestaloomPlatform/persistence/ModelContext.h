@@ -26,7 +26,8 @@ class SqliteDatabase;
 // A failed save throws, leaves the database untouched and keeps every pending change;
 // rollback() returns every object to its last saved state.
 // Signals: didSave after each save; objectsDidChange after merging another context's save or
-// a rollback.
+// a rollback. Another thread's saves reach a context through its thread's event loop: a
+// context on a thread without one hears of them only when that thread processes its events.
 class ModelContext : public QObject
 {
     Q_OBJECT
