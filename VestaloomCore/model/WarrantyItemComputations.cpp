@@ -47,6 +47,27 @@ qint64 daysUntil(const QDateTime& today, const QDateTime& expiry, const Calendar
     return calendar.daysBetween(today, expiryDay);
 }
 
+// The status an expiry gives when its calendar day lies so far from the day of `now` that no
+// count of days can come near the horizon. An offset from UTC is under a day, so a start of day
+// lies within a day of its wall midnight and a day count differs from the difference of dates
+// by at most four days (so valid past 40 days ahead, expired before 10 days back); the margins
+// cover that with room to spare. Nothing near the horizon, nor for dates outside years 1000 to
+// 9999: the caller counts the days then.
+std::optional<WarrantyStatus> statusFarFromToday(const QDateTime& now, const QDateTime& expiry, const Calendar& calendar)
+{
+    static const qint64 firstDay = QDate(1000, 1, 1).toJulianDay();
+    static const qint64 lastDay = QDate(9999, 12, 31).toJulianDay();
+    const qint64 today = calendar.date(now).toJulianDay();
+    const qint64 expiryDay = calendar.date(expiry).toJulianDay();
+    if (today < firstDay || today > lastDay || expiryDay < firstDay || expiryDay > lastDay)
+        return std::nullopt;
+    if (expiryDay - today >= statusHorizonDays + 10)
+        return WarrantyStatus::valid;
+    if (expiryDay - today <= -10)
+        return WarrantyStatus::expired;
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace VestaloomSchemaV5 {
@@ -95,6 +116,10 @@ QDateTime WarrantyItem::initialExpirationDate() const
 
 QDateTime WarrantyItem::effectiveExpirationDate(const Calendar& calendar) const
 {
+    // The related records are read below, one after the other: ask for all of them now.
+    prefetchRelated({{Extensions, WarrantyExtension::DurationMonths},
+                     {Warranties, DeviceWarranty::EndDate},
+                     {SharedExtensions, SharedWarrantyExtension::EndDate}});
     QDateTime purchase = purchaseDate();
     std::optional<QDateTime> latest;
     const auto consider = [&latest](QDateTime&& candidate) {
@@ -130,8 +155,9 @@ qint64 WarrantyItem::daysRemaining() const
 
 WarrantyStatus WarrantyItem::status(const QDateTime& now, const Calendar& calendar) const
 {
-    const QDateTime today = calendar.startOfDay(now);
-    // The horizon is worked out for the first renewal that needs it: most items have none.
+    // The start of today and the horizon are worked out when first needed: most items need
+    // neither, and building them costs more than the rest of the rule.
+    std::optional<QDateTime> today;
     std::optional<QDateTime> horizon;
 
     // A renewal falling due outranks the expiry: an item whose cover has ended still needs it.
@@ -141,21 +167,27 @@ WarrantyStatus WarrantyItem::status(const QDateTime& now, const Calendar& calend
         const std::optional<QDateTime> next = extension->nextRenewalDate();
         if (!next || !next->isValid())
             continue;
+        if (!today)
+            today = calendar.startOfDay(now);
         if (!horizon) {
-            horizon = calendar.addingDays(statusHorizonDays, today).value_or(today);
+            horizon = calendar.addingDays(statusHorizonDays, *today).value_or(*today);
             if (!horizon->isValid())
-                horizon = today;
+                horizon = *today;
         }
         const QDateTime renewalDay = calendar.startOfDay(*next);
-        if (renewalDay >= today && renewalDay <= *horizon)
+        if (renewalDay >= *today && renewalDay <= *horizon)
             return WarrantyStatus::renewalRequired;
     }
 
-    // The instant, not its day: an expiry at any time today is not yet expired.
     const QDateTime expiry = effectiveExpirationDate(calendar);
-    if (expiry < today)
+    if (const std::optional<WarrantyStatus> clear = statusFarFromToday(now, expiry, calendar))
+        return *clear;
+    if (!today)
+        today = calendar.startOfDay(now);
+    // The instant, not its day: an expiry at any time today is not yet expired.
+    if (expiry < *today)
         return WarrantyStatus::expired;
-    if (daysUntil(today, expiry, calendar) < statusHorizonDays)
+    if (daysUntil(*today, expiry, calendar) < statusHorizonDays)
         return WarrantyStatus::expiringSoon;
     return WarrantyStatus::valid;
 }

@@ -45,8 +45,10 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Days this far from the epoch (some 8,000 years) are handled in plain milliseconds; the rare
-// values beyond go through QDateTime, which also decides what is out of its range.
+
+// Instants within some 8,000 years of 1970 are worked out in plain milliseconds and day
+// numbers, without building QDateTime values on the way; rarer ones go through QDate and
+// QDateTime, which also decide what lies outside their range.
 constexpr qint64 kPlainDays = 3'000'000;
 
 bool isPlainDay(qint64 daysFromEpoch)
@@ -59,6 +61,74 @@ bool isPlainInstant(qint64 ms)
     return isPlainDay(ms / kMsPerDay);
 }
 
+// A wall time of the plain span: days since 1 January 1970 and milliseconds into the day.
+struct PlainWall
+{
+    qint64 day;
+    qint64 time;
+};
+
+PlainWall plainWall(qint64 localMs)
+{
+    const qint64 day = floorDiv(localMs, kMsPerDay);
+    return {day, localMs - day * kMsPerDay};
+}
+
+// Proleptic Gregorian day numbers (days since 1970-01-01) to and from year, month and day.
+struct CivilDate
+{
+    qint64 year;
+    int month;
+    int day;
+};
+
+CivilDate civilFromDays(qint64 days)
+{
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 dayOfEra = days - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;  // March is 0
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+qint64 daysFromCivil(qint64 year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int daysInMonth(qint64 year, int month)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
+        return 29;
+    return lengths[month - 1];
+}
+
+// QDate::addMonths on a day number: the day of month is clamped to the target month's length.
+// Only between years 1 and 9999, where no year 0 needs skipping; elsewhere nothing, and the
+// caller asks QDate.
+std::optional<qint64> plainAddMonths(qint64 day, qint64 months)
+{
+    const CivilDate start = civilFromDays(day);
+    if (start.year < 1 || start.year > 9999 || months < -12 * 10000 || months > 12 * 10000)
+        return std::nullopt;
+    const qint64 index = start.year * 12 + (start.month - 1) + months;
+    const qint64 year = floorDiv(index, 12);
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    const int month = int(index - year * 12) + 1;
+    return daysFromCivil(year, month, std::min(start.day, daysInMonth(year, month)));
+}
+
 // A wall time read as if it were UTC, in milliseconds: what QDateTime(day, time, UTC) gives,
 // without building the UTC zone each time.
 qint64 wallMilliseconds(const QDate& day, const QTime& time)
@@ -69,60 +139,22 @@ qint64 wallMilliseconds(const QDate& day, const QTime& time)
     return QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
 }
 
-// The instant of a wall time in a zone given by its offset function. Qt 6.4 gives an invalid
-// value for a skipped wall time and an unspecified one for a repeated wall time, so the instant
-// is solved here from the offsets on either side of the day.
-template <class OffsetAt>
-qint64 instantOfWallTime(qint64 wall, bool lastOfRepeated, const OffsetAt& offsetAt)
-{
-    const int offsetBefore = offsetAt(wall - kMsPerDay);
-    const int offsetAfter = offsetAt(wall + kMsPerDay);
-    const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
-    if (offsetBefore == offsetAfter && offsetAt(withBefore) == offsetBefore)
-        return withBefore;  // no change of offset near this day
-    const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
-    const bool beforeFits = offsetAt(withBefore) == offsetBefore;
-    const bool afterFits = offsetAt(withAfter) == offsetAfter;
-    if (beforeFits && afterFits)
-        return lastOfRepeated ? std::max(withBefore, withAfter) : std::min(withBefore, withAfter);
-    if (afterFits)
-        return withAfter;
-    // Otherwise the wall time was skipped: reading it with the offset in force before the change
-    // moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
-    return withBefore;
-}
-
-// A wall day and time of day.
-struct WallTime
-{
-    QDate day;
-    QTime time;
-};
-
-// The wall time of local milliseconds within the plain span.
-WallTime wallTimeOfLocal(qint64 localMs)
-{
-    const qint64 days = floorDiv(localMs, kMsPerDay);
-    return {QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(localMs - days * kMsPerDay))};
-}
-
-WallTime wallTimeOf(const QDateTime& local)
-{
-    return {local.date(), local.time()};
-}
-
 } // namespace
 
 // Asking QTimeZone for an offset costs microseconds; dashboards ask millions of times. The
-// transitions between 1900 and 2200 are read once per zone and searched instead.
+// transitions between 1900 and 2200 are read once per zone; an index by spans of 2^31 ms
+// (about 25 days) points at the first transition of each span, so a look-up reads one or two.
 struct ZoneOffsets
 {
+    static constexpr int spanShift = 31;
+
     QTimeZone zone;
     qint64 from = 0;
     qint64 to = 0;
     int initial = 0;
     std::vector<qint64> transitionAt;
     std::vector<int> offsetAfter;
+    std::vector<quint32> firstTransitionOfSpan;
 };
 
 namespace
@@ -146,26 +178,111 @@ std::shared_ptr<const ZoneOffsets> offsetsFor(const QTimeZone& zone)
         offsets->transitionAt.push_back(t.atUtc.toMSecsSinceEpoch());
         offsets->offsetAfter.push_back(t.offsetFromUtc);
     }
+    const qint64 spans = ((offsets->to - offsets->from) >> ZoneOffsets::spanShift) + 1;
+    offsets->firstTransitionOfSpan.reserve(size_t(spans));
+    for (qint64 span = 0; span < spans; ++span) {
+        const qint64 start = offsets->from + (span << ZoneOffsets::spanShift);
+        const auto first = std::lower_bound(offsets->transitionAt.begin(), offsets->transitionAt.end(), start);
+        offsets->firstTransitionOfSpan.push_back(quint32(first - offsets->transitionAt.begin()));
+    }
     cache.insert(key, offsets);
     return offsets;
 }
+
+// An instant with the zone's offset in force at it.
+struct ZonedInstant
+{
+    qint64 utc;
+    int offset;
+};
+
+// An instant carrying its local offset: it reads as the zone's wall time without a zone lookup.
+QDateTime carryingOffset(const ZonedInstant& instant)
+{
+    return QDateTime::fromMSecsSinceEpoch(instant.utc, Qt::OffsetFromUTC, instant.offset);
+}
+
+// The offsets of a calendar's zone: the cached transitions inside their years, the zone itself
+// outside them.
+class ZoneView
+{
+public:
+    ZoneView(const ZoneOffsets& offsets, const QTimeZone& zone) : m_offsets(offsets), m_zone(zone) {}
+
+    int offsetAt(qint64 utcMs) const
+    {
+        if (utcMs < m_offsets.from || utcMs >= m_offsets.to)
+            return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
+        return cachedSpanAt(utcMs).offset;
+    }
+
+    // The instant of a wall time (milliseconds, read as if UTC). Qt 6.4 gives an invalid value
+    // for a skipped wall time and an unspecified one for a repeated wall time, so the instant is
+    // solved here from the offsets on either side of the day.
+    ZonedInstant instantOfWallTime(qint64 wall, bool lastOfRepeated) const
+    {
+        // Most days lie well inside one stretch of a single offset: one look-up settles them.
+        if (wall - kMsPerDay >= m_offsets.from && wall + kMsPerDay < m_offsets.to) {
+            const Span span = cachedSpanAt(wall - kMsPerDay);
+            if (wall + kMsPerDay < span.end && qAbs(span.offset) < 86'400)
+                return {wall - qint64(span.offset) * 1000, span.offset};
+        }
+        const int offsetBefore = offsetAt(wall - kMsPerDay);
+        const int offsetAfter = offsetAt(wall + kMsPerDay);
+        const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
+        const int atBefore = offsetAt(withBefore);
+        if (offsetBefore == offsetAfter && atBefore == offsetBefore)
+            return {withBefore, atBefore};  // no change of offset near this day
+        const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
+        const int atAfter = offsetAt(withAfter);
+        const bool beforeFits = atBefore == offsetBefore;
+        const bool afterFits = atAfter == offsetAfter;
+        if (beforeFits && afterFits) {
+            const bool takeBefore = lastOfRepeated ? withBefore >= withAfter : withBefore <= withAfter;
+            return takeBefore ? ZonedInstant{withBefore, atBefore} : ZonedInstant{withAfter, atAfter};
+        }
+        if (afterFits)
+            return {withAfter, atAfter};
+        // Otherwise the wall time was skipped: reading it with the offset in force before the
+        // change moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
+        return {withBefore, atBefore};
+    }
+
+    // The wall time of an instant of the plain span.
+    PlainWall plainWallAt(qint64 utcMs) const { return plainWall(utcMs + qint64(offsetAt(utcMs)) * 1000); }
+
+private:
+    // A stretch of time inside the cached years over which the offset does not change.
+    struct Span
+    {
+        int offset;
+        qint64 end;
+    };
+
+    Span cachedSpanAt(qint64 utcMs) const
+    {
+        const ZoneOffsets& o = m_offsets;
+        // Every transition before the span's first one lies before utcMs: step past the rest.
+        size_t next = o.firstTransitionOfSpan[size_t((utcMs - o.from) >> ZoneOffsets::spanShift)];
+        while (next < o.transitionAt.size() && o.transitionAt[next] <= utcMs)
+            ++next;
+        return {next == 0 ? o.initial : o.offsetAfter[next - 1],
+                next < o.transitionAt.size() ? std::min(o.transitionAt[next], o.to) : o.to};
+    }
+
+    const ZoneOffsets& m_offsets;
+    const QTimeZone& m_zone;
+};
 } // namespace
 
 int Calendar::offsetAt(qint64 utcMs) const
 {
-    const ZoneOffsets& o = *m_offsets;
-    if (utcMs < o.from || utcMs >= o.to)
-        return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
-    const auto it = std::upper_bound(o.transitionAt.begin(), o.transitionAt.end(), utcMs);
-    if (it == o.transitionAt.begin())
-        return o.initial;
-    return o.offsetAfter[size_t(it - o.transitionAt.begin() - 1)];
+    return ZoneView(*m_offsets, m_zone).offsetAt(utcMs);
 }
 
-// An instant carrying its local offset: it reads as the zone's wall time without a zone lookup.
 QDateTime Calendar::instantAt(qint64 utcMs) const
 {
-    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offsetAt(utcMs));
+    return carryingOffset({utcMs, offsetAt(utcMs)});
 }
 
 Calendar::Calendar()
@@ -204,9 +321,8 @@ QDateTime Calendar::atWallTime(const QDate& day, const QTime& time, RepeatedWall
 {
     if (!day.isValid() || !time.isValid())
         return {};
-    const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
-    return instantAt(
-        instantOfWallTime(wallMilliseconds(day, time), repeated == RepeatedWallTime::Last, offsetAt));
+    const ZoneView zone(*m_offsets, m_zone);
+    return carryingOffset(zone.instantOfWallTime(wallMilliseconds(day, time), repeated == RepeatedWallTime::Last));
 }
 
 std::optional<QDateTime> Calendar::makeDate(int year, int month, int day, int hour, int minute, int second) const
@@ -227,15 +343,20 @@ std::optional<QDateTime> Calendar::addingMonths(int months, const QDateTime& ins
         return std::nullopt;
     if (months == 0)
         return instant;
-    const qint64 utc = instant.toMSecsSinceEpoch();
-    const WallTime local
-        = isPlainInstant(utc) ? wallTimeOfLocal(utc + qint64(offsetAt(utc)) * 1000) : wallTimeOf(instantAt(utc));
-    // QDate::addMonths clamps the day to the target month's last day.
-    const QDate day = local.day.addMonths(months);
     // Moving forward lands on the first of two repeated wall times, moving back on the last,
     // so that a step never jumps over the instant it started from.
+    const qint64 utc = instant.toMSecsSinceEpoch();
+    if (isPlainInstant(utc)) {
+        const ZoneView zone(*m_offsets, m_zone);
+        const PlainWall local = zone.plainWallAt(utc);
+        if (const std::optional<qint64> day = plainAddMonths(local.day, months))
+            return carryingOffset(zone.instantOfWallTime(*day * kMsPerDay + local.time, months < 0));
+    }
+    const QDateTime local = instantAt(utc);
+    // QDate::addMonths clamps the day to the target month's last day.
+    const QDate day = local.date().addMonths(months);
     const QDateTime result
-        = atWallTime(day, local.time, months > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+        = atWallTime(day, local.time(), months > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
     if (!result.isValid())
         return std::nullopt;
     return result;
@@ -248,10 +369,15 @@ std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant
     if (days == 0)
         return instant;
     const qint64 utc = instant.toMSecsSinceEpoch();
-    const WallTime local
-        = isPlainInstant(utc) ? wallTimeOfLocal(utc + qint64(offsetAt(utc)) * 1000) : wallTimeOf(instantAt(utc));
-    const QDate day = local.day.addDays(days);
-    const QDateTime result = atWallTime(day, local.time, days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
+    if (isPlainInstant(utc) && isPlainDay(days)) {
+        const ZoneView zone(*m_offsets, m_zone);
+        const PlainWall local = zone.plainWallAt(utc);
+        if (isPlainDay(local.day + days))
+            return carryingOffset(zone.instantOfWallTime((local.day + days) * kMsPerDay + local.time, days < 0));
+    }
+    const QDateTime local = instantAt(utc);
+    const QDate day = local.date().addDays(days);
+    const QDateTime result = atWallTime(day, local.time(), days > 0 ? RepeatedWallTime::First : RepeatedWallTime::Last);
     if (!result.isValid())
         return std::nullopt;
     return result;
@@ -259,10 +385,17 @@ std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant
 
 QDateTime Calendar::startOfDay(const QDateTime& instant) const
 {
+    // A skipped midnight moves forward to the first instant of the day, as QDate::startOfDay does.
+    if (instant.isValid()) {
+        const qint64 utc = instant.toMSecsSinceEpoch();
+        if (isPlainInstant(utc)) {
+            const ZoneView zone(*m_offsets, m_zone);
+            return carryingOffset(zone.instantOfWallTime(zone.plainWallAt(utc).day * kMsPerDay, false));
+        }
+    }
     const QDate day = date(instant);
     if (!day.isValid())
         return {};
-    // A skipped midnight moves forward to the first instant of the day, as QDate::startOfDay does.
     return atWallTime(day, QTime(0, 0));
 }
 
@@ -272,23 +405,22 @@ qint64 Calendar::daysBetween(const QDateTime& from, const QDateTime& to) const
         return 0;
     // Start from the difference of calendar days, then step back while adding that many days to
     // `from` (wall time kept) passes `to`: the whole days elapsed, however long each one was.
-    qint64 days = date(from).daysTo(date(to));
     const qint64 fromUtc = from.toMSecsSinceEpoch();
     const qint64 toUtc = to.toMSecsSinceEpoch();
     if (isPlainInstant(fromUtc) && isPlainInstant(toUtc)) {
-        // The same steps in milliseconds: every date reached here exists, so none is missing.
-        const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
-        const qint64 fromLocal = fromUtc + qint64(offsetAt(fromUtc)) * 1000;
-        const qint64 fromDay = floorDiv(fromLocal, kMsPerDay);
-        const qint64 timeOfDay = fromLocal - fromDay * kMsPerDay;
+        // Every day reached here exists, so no step is missing.
+        const ZoneView zone(*m_offsets, m_zone);
+        const PlainWall start = zone.plainWallAt(fromUtc);
+        qint64 days = zone.plainWallAt(toUtc).day - start.day;
         while (days != 0) {
-            const qint64 reached = instantOfWallTime((fromDay + days) * kMsPerDay + timeOfDay, days < 0, offsetAt);
+            const qint64 reached = zone.instantOfWallTime((start.day + days) * kMsPerDay + start.time, days < 0).utc;
             if (days > 0 ? reached <= toUtc : reached >= toUtc)
                 break;
             days += days > 0 ? -1 : 1;
         }
         return days;
     }
+    qint64 days = date(from).daysTo(date(to));
     while (days != 0) {
         const std::optional<QDateTime> reached = addingDays(clampToInt(days), from);
         const bool passes = !reached || (days > 0 ? *reached > to : *reached < to);
@@ -303,25 +435,29 @@ qint64 Calendar::monthsBetween(const QDateTime& from, const QDateTime& to) const
 {
     if (!from.isValid() || !to.isValid())
         return 0;
-    const QDate start = date(from);
-    const QDate end = date(to);
-    qint64 months = (qint64(end.year()) * 12 + end.month()) - (qint64(start.year()) * 12 + start.month());
     const qint64 fromUtc = from.toMSecsSinceEpoch();
     const qint64 toUtc = to.toMSecsSinceEpoch();
     if (isPlainInstant(fromUtc) && isPlainInstant(toUtc)) {
-        // The same steps in milliseconds: every date reached here exists, so none is missing.
-        const auto offsetAt = [this](qint64 utcMs) { return this->offsetAt(utcMs); };
-        const WallTime local = wallTimeOfLocal(fromUtc + qint64(offsetAt(fromUtc)) * 1000);
-        const qint64 timeOfDay = local.time.msecsSinceStartOfDay();
-        while (months != 0) {
-            const qint64 day = local.day.addMonths(int(months)).toJulianDay() - kJulianDayOfEpoch;
-            const qint64 reached = instantOfWallTime(day * kMsPerDay + timeOfDay, months < 0, offsetAt);
-            if (months > 0 ? reached <= toUtc : reached >= toUtc)
-                break;
-            months += months > 0 ? -1 : 1;
+        const ZoneView zone(*m_offsets, m_zone);
+        const PlainWall start = zone.plainWallAt(fromUtc);
+        const CivilDate startDate = civilFromDays(start.day);
+        const CivilDate endDate = civilFromDays(zone.plainWallAt(toUtc).day);
+        // Between years 1 and 9999 every month reached is one plainAddMonths gives.
+        if (startDate.year >= 1 && startDate.year <= 9999 && endDate.year >= 1 && endDate.year <= 9999) {
+            qint64 months = (endDate.year * 12 + endDate.month) - (startDate.year * 12 + startDate.month);
+            while (months != 0) {
+                const qint64 day = *plainAddMonths(start.day, months);
+                const qint64 reached = zone.instantOfWallTime(day * kMsPerDay + start.time, months < 0).utc;
+                if (months > 0 ? reached <= toUtc : reached >= toUtc)
+                    break;
+                months += months > 0 ? -1 : 1;
+            }
+            return months;
         }
-        return months;
     }
+    const QDate start = date(from);
+    const QDate end = date(to);
+    qint64 months = (qint64(end.year()) * 12 + end.month()) - (qint64(start.year()) * 12 + start.month());
     while (months != 0) {
         const std::optional<QDateTime> reached = addingMonths(clampToInt(months), from);
         const bool passes = !reached || (months > 0 ? *reached > to : *reached < to);

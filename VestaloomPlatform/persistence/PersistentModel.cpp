@@ -142,6 +142,36 @@ const QVariant& PersistentModel::storedValue(int property) const
     return m_data->attributes[s];
 }
 
+void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) const
+{
+    // Three rounds, each over every object, so that the memory of all of them is on its way
+    // at once: the objects, their backing data, then the attribute slots.
+    constexpr size_t capacity = 16;
+    const PersistentModel* objects[capacity];
+    int properties[capacity];
+    size_t count = 0;
+    for (const RelatedRead& read : reads) {
+        const QList<PersistentModel*>& many
+            = m_data->relationships[size_t(m_entity->slot[size_t(read.relationship)])].many;
+        for (const PersistentModel* object : many) {
+            if (count == capacity)
+                break;
+            __builtin_prefetch(object);
+            objects[count] = object;
+            properties[count] = read.property;
+            ++count;
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        __builtin_prefetch(objects[i]->m_data.get());
+    for (size_t i = 0; i < count; ++i) {
+        const std::vector<QVariant>& attributes = objects[i]->m_data->attributes;
+        const size_t slot = size_t(objects[i]->m_entity->slot[size_t(properties[i])]);
+        if (slot < attributes.size())
+            __builtin_prefetch(attributes.data() + slot);
+    }
+}
+
 bool PersistentModel::isLoaded(int property) const
 {
     return m_data->loaded[size_t(m_entity->slot[size_t(property)])] != 0;
@@ -341,19 +371,19 @@ std::optional<QString> PersistentModel::optionalText(int p) const
 std::optional<qint64> PersistentModel::optionalInteger(int p) const
 {
     const QVariant& v = storedValue(p);
-    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    return v.isValid() ? std::optional<qint64>(qvariant_cast<qlonglong>(v)) : std::nullopt;
 }
 
 std::optional<double> PersistentModel::optionalDouble(int p) const
 {
     const QVariant& v = storedValue(p);
-    return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
+    return v.isValid() ? std::optional<double>(qvariant_cast<double>(v)) : std::nullopt;
 }
 
 std::optional<QDateTime> PersistentModel::optionalInstant(int p) const
 {
     const QVariant& v = storedValue(p);
-    return v.isValid() ? std::optional<QDateTime>(v.toDateTime()) : std::nullopt;
+    return v.isValid() ? std::optional<QDateTime>(qvariant_cast<QDateTime>(v)) : std::nullopt;
 }
 
 std::optional<QByteArray> PersistentModel::optionalData(int p) const

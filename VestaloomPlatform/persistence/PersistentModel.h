@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -139,16 +140,28 @@ protected:
     // What value() returns, read in place: valid until the next write of the object.
     const QVariant& storedValue(int property) const;
 
-    // Typed helpers for the record classes.
+    // One attribute to be read from every object of one to-many relationship.
+    struct RelatedRead
+    {
+        int relationship;
+        int property;
+    };
+    // A hint before reading attributes of related objects: their memory is requested side by
+    // side instead of one object after the other as the reads come. It reads nothing (no access
+    // is recorded, no external value loads) and changes nothing; at most 16 objects are hinted.
+    void prefetchRelated(std::initializer_list<RelatedRead> reads) const;
+
+    // Typed helpers for the record classes. qvariant_cast converts like QVariant::toLongLong()
+    // and the like, with the common case (the value already has the type) inline.
     QUuid uuidValue(int p) const { return storedValue(p).toUuid(); }
     QString textValue(int p) const { return storedValue(p).toString(); }
     std::optional<QString> optionalText(int p) const;
-    qint64 integerValue(int p) const { return storedValue(p).toLongLong(); }
+    qint64 integerValue(int p) const { return qvariant_cast<qlonglong>(storedValue(p)); }
     std::optional<qint64> optionalInteger(int p) const;
-    double doubleValue(int p) const { return storedValue(p).toDouble(); }
+    double doubleValue(int p) const { return qvariant_cast<double>(storedValue(p)); }
     std::optional<double> optionalDouble(int p) const;
-    bool boolValue(int p) const { return storedValue(p).toBool(); }
-    QDateTime instantValue(int p) const { return storedValue(p).toDateTime(); }
+    bool boolValue(int p) const { return qvariant_cast<bool>(storedValue(p)); }
+    QDateTime instantValue(int p) const { return qvariant_cast<QDateTime>(storedValue(p)); }
     std::optional<QDateTime> optionalInstant(int p) const;
     std::optional<QByteArray> optionalData(int p) const;
     QList<qint64> integerList(int p) const;
