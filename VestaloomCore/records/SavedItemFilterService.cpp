@@ -1,6 +1,8 @@
 // SavedItemFilterService: whether a saved search may be stored, which items it selects and in which order.
 #include "records/SavedItemFilterService.h"
 
+#include "analytics/WarrantyItemOrdering.h"
+
 #include "model/Brand.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
@@ -93,13 +95,10 @@ bool passes(const SavedItemFilter& filter, const Conditions& conditions, const W
     return true;
 }
 
-// Titles in the order a file browser lists names, then the canonical text of the id.
+// The tie-break every item list shares: title, then the canonical text of the id.
 bool byTitle(const WarrantyItem& a, const WarrantyItem& b)
 {
-    const int titles = TextKit::localizedStandardCompare(a.title(), b.title());
-    if (titles != 0)
-        return titles < 0;
-    return TextKit::uuidText(a.id()) < TextKit::uuidText(b.id());
+    return WarrantyItemOrdering::byTitle(&a, &b);
 }
 
 // A cost that is not a number would break the ordering; it sorts after every real amount.
