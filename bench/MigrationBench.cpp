@@ -22,7 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace V3 = VestaloomSchemaV3;
 
@@ -64,11 +65,11 @@ void writeVersion1Store(const QString& path, int receiptBytes)
         item->setBrandEntity(brands[size_t(i % 100)]);
         item->setVendorEntity(vendors[size_t((i * 7) % 100)]);
         item->setCategoryEntity(categories[size_t(i % 20)]);
-        item->setTags({tags[size_t(i % 20)], tags[size_t((i + 7) % 20)]});
+        item->setTags({ tags[size_t(i % 20)], tags[size_t((i + 7) % 20)] });
         item->setPurchaseDate(day(i % 3650));
         item->setPurchasePrice(50.0 + i % 2000);
         item->setSerialNumber(QStringLiteral("SN-%1").arg(i, 7, 10, QLatin1Char('0')));
-        item->setAlertLeadDays({30, 7});
+        item->setAlertLeadDays({ 30, 7 });
         if (receiptBytes > 0 && i % 10 == 0) {
             item->setReceiptData(receipt);
             item->setReceiptFileExtension(QStringLiteral("jpg"));
@@ -96,8 +97,10 @@ QString benchFolder()
 // The pristine version 1 file, written once and reused by later runs.
 QString version1Template(int receiptBytes)
 {
-    const QString path = QDir(benchFolder()).filePath(
-        QStringLiteral("migration-v1-%1-items-%2-byte-receipts.store").arg(itemCount).arg(receiptBytes));
+    const QString path
+        = QDir(benchFolder())
+              .filePath(
+                  QStringLiteral("migration-v1-%1-items-%2-byte-receipts.store").arg(itemCount).arg(receiptBytes));
     if (!QFileInfo::exists(path))
         writeVersion1Store(path, receiptBytes);
     return path;
@@ -109,8 +112,8 @@ void placeCopy(const QString& templatePath, const QString& base)
 {
     const QString target = VestaloomDataStore::storeURL(base, false);
     QDir().mkpath(QFileInfo(target).path());
-    std::filesystem::copy_file(templatePath.toStdString(), target.toStdString(),
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        templatePath.toStdString(), target.toStdString(), std::filesystem::copy_options::overwrite_existing);
     QFile copy(target);
     if (copy.open(QIODevice::ReadWrite))
         ::fsync(copy.handle());
@@ -140,7 +143,7 @@ void OpenVersion1Store(benchmark::State& state)
         if (container->migrationStagesRun() != 4)
             state.SkipWithError("the store was not migrated from version 1");
         timer.restart();
-        container.reset();  // the write-ahead log goes back into the file
+        container.reset(); // the write-ahead log goes back into the file
         closing += seconds(timer);
         state.ResumeTiming();
     }
@@ -168,7 +171,7 @@ void OpenMigratedStore(benchmark::State& state)
     QDir(base).removeRecursively();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(OpenVersion1Store)
     ->ArgName("receiptBytes")

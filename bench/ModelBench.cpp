@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 QString storeFor(int items)
 {
@@ -87,7 +88,7 @@ void InsertAndSaveItems(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A white label with two printed lines and a barcode on a shaded background, with sensor
 // noise over everything, saved as a JPEG as a camera would.
@@ -38,14 +39,15 @@ QByteArray photographOfLabel()
     painter.drawText(label.left() + 100, label.top() + 180, QStringLiteral("Modèle X200"));
     painter.drawText(label.left() + 100, label.top() + 340, QStringLiteral("S/N: AB-1234"));
 
-    const ZXing::BitMatrix bars =
-        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(10).encode(std::string("VL-2024-0042"), 0, 1);
+    const ZXing::BitMatrix bars = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128)
+                                      .setMargin(10)
+                                      .encode(std::string("VL-2024-0042"), 0, 1);
     for (int x = 0; x < bars.width(); ++x)
         if (bars.get(x, 0))
             painter.fillRect(label.left() + 100 + 6 * x, label.top() + 500, 6, 400, Qt::black);
     painter.end();
 
-    QRandomGenerator noise(42);  // the same photograph at every run
+    QRandomGenerator noise(42); // the same photograph at every run
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -81,7 +83,8 @@ BENCHMARK(BM_ReadTwelveMegapixelLabel)->Iterations(2)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     // Text drawing needs the GUI application's fonts; no window is opened.
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,8 +1,8 @@
 // BackupManifest: the content of one backup file and its JSON form, version 1.
 #include "backup/BackupManifest.h"
 
-#include "text/TextKit.h"
 #include "store/CoreStrings.h"
+#include "text/TextKit.h"
 #include "transfer/ArchiveCoding.h"
 #include "transfer/ArchiveCodingError.h"
 #include "transfer/InternetDate.h"

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& Brand::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Brand",
+    static const EntityDescriptor d = describeEntity("Brand",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -22,7 +22,10 @@ const EntityDescriptor& Brand::descriptor()
     return d;
 }
 
-Brand::Brand() : PersistentModel(descriptor()) {}
+Brand::Brand()
+    : PersistentModel(descriptor())
+{
+}
 
 Brand::Brand(const QUuid& id, const QString& name, const std::optional<QString>& websiteURL, const QDateTime& createdAt)
     : Brand()
@@ -43,4 +46,4 @@ void Brand::setItems(const QList<WarrantyItem*>& items)
     setToManyFrom(Items, items);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 class Brand : public PersistentModel
@@ -37,8 +38,11 @@ public:
     void setItems(const QList<WarrantyItem*>& items);
 
 private:
-    explicit Brand(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Brand(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using Brand = VestaloomSchemaV5::Brand;

@@ -6,13 +6,13 @@
 
 #include <QStringList>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& Buyer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Buyer",
+    static const EntityDescriptor d = describeEntity("Buyer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("firstName", PropertyType::Text, false, text("")),
@@ -25,10 +25,13 @@ const EntityDescriptor& Buyer::descriptor()
     return d;
 }
 
-Buyer::Buyer() : PersistentModel(descriptor()) {}
+Buyer::Buyer()
+    : PersistentModel(descriptor())
+{
+}
 
 Buyer::Buyer(const QUuid& id, const QString& firstName, const QString& lastName, const std::optional<QString>& address,
-             const QDateTime& createdAt)
+    const QDateTime& createdAt)
     : Buyer()
 {
     setId(id);
@@ -51,10 +54,10 @@ void Buyer::setItems(const QList<WarrantyItem*>& items)
 QString Buyer::displayName() const
 {
     QStringList parts;
-    for (const QString& part : {firstName(), lastName()})
+    for (const QString& part : { firstName(), lastName() })
         if (!part.isEmpty())
             parts.append(part);
     return parts.join(QLatin1Char(' '));
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

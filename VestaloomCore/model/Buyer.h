@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 class Buyer : public PersistentModel
@@ -21,7 +22,7 @@ public:
 
     Buyer();
     Buyer(const QUuid& id, const QString& firstName, const QString& lastName, const std::optional<QString>& address,
-          const QDateTime& createdAt);
+        const QDateTime& createdAt);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -43,8 +44,11 @@ public:
     QString displayName() const;
 
 private:
-    explicit Buyer(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Buyer(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using Buyer = VestaloomSchemaV5::Buyer;

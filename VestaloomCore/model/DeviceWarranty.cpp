@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& DeviceWarranty::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "DeviceWarranty",
+    static const EntityDescriptor d = describeEntity("DeviceWarranty",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("kindRawValue", PropertyType::Text, false, text("Fabricant")),
@@ -28,12 +28,14 @@ const EntityDescriptor& DeviceWarranty::descriptor()
     return d;
 }
 
-DeviceWarranty::DeviceWarranty() : PersistentModel(descriptor()) {}
+DeviceWarranty::DeviceWarranty()
+    : PersistentModel(descriptor())
+{
+}
 
 DeviceWarranty::DeviceWarranty(const QUuid& id, WarrantyKind kind, const QString& providerName,
-                               const QDateTime& startDate, const QDateTime& endDate,
-                               const std::optional<QString>& contractNumber, const std::optional<qint64>& alertLeadDays,
-                               const std::optional<QString>& notes)
+    const QDateTime& startDate, const QDateTime& endDate, const std::optional<QString>& contractNumber,
+    const std::optional<qint64>& alertLeadDays, const std::optional<QString>& notes)
     : DeviceWarranty()
 {
     setId(id);
@@ -61,4 +63,4 @@ WarrantyKind DeviceWarranty::kind() const
     return fromRawValue<WarrantyKind>(kindRawValue()).value_or(WarrantyKind::manufacturer);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

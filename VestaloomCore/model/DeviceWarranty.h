@@ -10,7 +10,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 // A plain record: no date is derived and nothing is validated (an end before the start is kept).
@@ -36,8 +37,8 @@ public:
 
     DeviceWarranty();
     DeviceWarranty(const QUuid& id, WarrantyKind kind, const QString& providerName, const QDateTime& startDate,
-                   const QDateTime& endDate, const std::optional<QString>& contractNumber,
-                   const std::optional<qint64>& alertLeadDays, const std::optional<QString>& notes);
+        const QDateTime& endDate, const std::optional<QString>& contractNumber,
+        const std::optional<qint64>& alertLeadDays, const std::optional<QString>& notes);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -61,7 +62,10 @@ public:
     void setDocumentData(const std::optional<QByteArray>& value) { setOptionalData(DocumentData, value); }
     // Extension of the document's file name, without the dot.
     std::optional<QString> documentFileExtension() const { return optionalText(DocumentFileExtension); }
-    void setDocumentFileExtension(const std::optional<QString>& value) { setOptionalText(DocumentFileExtension, value); }
+    void setDocumentFileExtension(const std::optional<QString>& value)
+    {
+        setOptionalText(DocumentFileExtension, value);
+    }
 
     WarrantyItem* item() const;
     void setItem(WarrantyItem* item);
@@ -72,8 +76,11 @@ public:
     void setKind(WarrantyKind kind) { setKindRawValue(rawValue(kind)); }
 
 private:
-    explicit DeviceWarranty(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit DeviceWarranty(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using DeviceWarranty = VestaloomSchemaV5::DeviceWarranty;

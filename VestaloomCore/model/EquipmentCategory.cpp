@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& EquipmentCategory::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "EquipmentCategory",
+    static const EntityDescriptor d = describeEntity("EquipmentCategory",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -24,11 +24,13 @@ const EntityDescriptor& EquipmentCategory::descriptor()
     return d;
 }
 
-EquipmentCategory::EquipmentCategory() : PersistentModel(descriptor()) {}
+EquipmentCategory::EquipmentCategory()
+    : PersistentModel(descriptor())
+{
+}
 
 EquipmentCategory::EquipmentCategory(const QUuid& id, const QString& name, const QString& symbol,
-                                     const QString& colorHex, const QDateTime& createdAt,
-                                     const std::optional<qint64>& expectedLifespanMonths)
+    const QString& colorHex, const QDateTime& createdAt, const std::optional<qint64>& expectedLifespanMonths)
     : EquipmentCategory()
 {
     setId(id);
@@ -49,4 +51,4 @@ void EquipmentCategory::setItems(const QList<WarrantyItem*>& items)
     setToManyFrom(Items, items);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 class EquipmentCategory : public PersistentModel
@@ -21,7 +22,7 @@ public:
 
     EquipmentCategory();
     EquipmentCategory(const QUuid& id, const QString& name, const QString& symbol, const QString& colorHex,
-                      const QDateTime& createdAt, const std::optional<qint64>& expectedLifespanMonths);
+        const QDateTime& createdAt, const std::optional<qint64>& expectedLifespanMonths);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -37,15 +38,21 @@ public:
     void setCreatedAt(const QDateTime& value) { setInstant(CreatedAt, value); }
     // Expected lifespan of the category's items in whole months.
     std::optional<qint64> expectedLifespanMonths() const { return optionalInteger(ExpectedLifespanMonths); }
-    void setExpectedLifespanMonths(const std::optional<qint64>& value) { setOptionalInteger(ExpectedLifespanMonths, value); }
+    void setExpectedLifespanMonths(const std::optional<qint64>& value)
+    {
+        setOptionalInteger(ExpectedLifespanMonths, value);
+    }
 
     // The items whose categoryEntity is this category.
     QList<WarrantyItem*> items() const;
     void setItems(const QList<WarrantyItem*>& items);
 
 private:
-    explicit EquipmentCategory(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit EquipmentCategory(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using EquipmentCategory = VestaloomSchemaV5::EquipmentCategory;

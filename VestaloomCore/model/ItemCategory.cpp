@@ -5,27 +5,28 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(ItemCategory category)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Informatique"), "desktopcomputer"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Électroménager"), "washer"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Véhicule"), "car"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Outillage"), "wrench.and.screwdriver"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Audio/Vidéo"), "tv"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Autre"), "shippingbox"},
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Informatique"), "desktopcomputer" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Électroménager"), "washer" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Véhicule"), "car" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Outillage"), "wrench.and.screwdriver" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Audio/Vidéo"), "tv" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Autre"), "shippingbox" },
     };
     return rows[int(category)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<ItemCategory>& allCases<ItemCategory>()
 {
-    static const QList<ItemCategory> cases{ItemCategory::computing, ItemCategory::appliance, ItemCategory::vehicle,
-                                           ItemCategory::tools,     ItemCategory::audioVideo, ItemCategory::other};
+    static const QList<ItemCategory> cases { ItemCategory::computing, ItemCategory::appliance, ItemCategory::vehicle,
+        ItemCategory::tools, ItemCategory::audioVideo, ItemCategory::other };
     return cases;
 }
 

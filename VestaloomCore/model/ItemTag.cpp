@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& ItemTag::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "ItemTag",
+    static const EntityDescriptor d = describeEntity("ItemTag",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -22,7 +22,10 @@ const EntityDescriptor& ItemTag::descriptor()
     return d;
 }
 
-ItemTag::ItemTag() : PersistentModel(descriptor()) {}
+ItemTag::ItemTag()
+    : PersistentModel(descriptor())
+{
+}
 
 ItemTag::ItemTag(const QUuid& id, const QString& name, const QString& colorHex, const QDateTime& createdAt)
     : ItemTag()
@@ -43,4 +46,4 @@ void ItemTag::setItems(const QList<WarrantyItem*>& items)
     setToManyFrom(Items, items);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QUuid>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 class ItemTag : public PersistentModel
@@ -35,8 +36,11 @@ public:
     void setItems(const QList<WarrantyItem*>& items);
 
 private:
-    explicit ItemTag(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit ItemTag(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using ItemTag = VestaloomSchemaV5::ItemTag;

@@ -5,25 +5,26 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(LifecycleStatus lifecycle)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Actif"), "checkmark.circle"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Vendu"), "eurosign.circle"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Donné"), "gift"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Jeté"), "trash"},
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Actif"), "checkmark.circle" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Vendu"), "eurosign.circle" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Donné"), "gift" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Jeté"), "trash" },
     };
     return rows[int(lifecycle)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<LifecycleStatus>& allCases<LifecycleStatus>()
 {
-    static const QList<LifecycleStatus> cases{LifecycleStatus::active, LifecycleStatus::sold, LifecycleStatus::given,
-                                              LifecycleStatus::discarded};
+    static const QList<LifecycleStatus> cases { LifecycleStatus::active, LifecycleStatus::sold, LifecycleStatus::given,
+        LifecycleStatus::discarded };
     return cases;
 }
 

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& Manufacturer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Manufacturer",
+    static const EntityDescriptor d = describeEntity("Manufacturer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -23,10 +23,13 @@ const EntityDescriptor& Manufacturer::descriptor()
     return d;
 }
 
-Manufacturer::Manufacturer() : PersistentModel(descriptor()) {}
+Manufacturer::Manufacturer()
+    : PersistentModel(descriptor())
+{
+}
 
 Manufacturer::Manufacturer(const QUuid& id, const QString& name, const std::optional<QString>& websiteURL,
-                           const std::optional<QString>& supportPhone, const std::optional<QString>& notes)
+    const std::optional<QString>& supportPhone, const std::optional<QString>& notes)
     : Manufacturer()
 {
     setId(id);
@@ -54,4 +57,4 @@ double Manufacturer::coveredValue() const
     return total;
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

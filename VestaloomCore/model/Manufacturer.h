@@ -7,7 +7,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 // Unlike the other reference rows, a maker keeps no creation date.
@@ -21,7 +22,7 @@ public:
 
     Manufacturer();
     Manufacturer(const QUuid& id, const QString& name, const std::optional<QString>& websiteURL,
-                 const std::optional<QString>& supportPhone, const std::optional<QString>& notes);
+        const std::optional<QString>& supportPhone, const std::optional<QString>& notes);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -42,8 +43,11 @@ public:
     double coveredValue() const;
 
 private:
-    explicit Manufacturer(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Manufacturer(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using Manufacturer = VestaloomSchemaV5::Manufacturer;

@@ -6,8 +6,7 @@
 const EntityDescriptor& RepairCase::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "RepairCase",
+    static const EntityDescriptor d = describeEntity("RepairCase",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("itemID", PropertyType::Uuid, false, newUuid()),
@@ -27,13 +26,15 @@ const EntityDescriptor& RepairCase::descriptor()
     return d;
 }
 
-RepairCase::RepairCase() : PersistentModel(descriptor()) {}
+RepairCase::RepairCase()
+    : PersistentModel(descriptor())
+{
+}
 
 RepairCase::RepairCase(const QUuid& id, const QUuid& itemID, RepairCaseKind kind, RepairCaseStatus status,
-                       const QString& summary, const std::optional<QString>& providerName,
-                       const std::optional<QString>& referenceNumber, const QDateTime& openedAt,
-                       const QDateTime& updatedAt, const std::optional<QDateTime>& closedAt,
-                       const std::optional<double>& cost, const QString& currency, const std::optional<QString>& notes)
+    const QString& summary, const std::optional<QString>& providerName, const std::optional<QString>& referenceNumber,
+    const QDateTime& openedAt, const QDateTime& updatedAt, const std::optional<QDateTime>& closedAt,
+    const std::optional<double>& cost, const QString& currency, const std::optional<QString>& notes)
     : RepairCase()
 {
     setId(id);

@@ -36,10 +36,10 @@ public:
 
     RepairCase();
     RepairCase(const QUuid& id, const QUuid& itemID, RepairCaseKind kind, RepairCaseStatus status,
-               const QString& summary, const std::optional<QString>& providerName,
-               const std::optional<QString>& referenceNumber, const QDateTime& openedAt, const QDateTime& updatedAt,
-               const std::optional<QDateTime>& closedAt, const std::optional<double>& cost, const QString& currency,
-               const std::optional<QString>& notes);
+        const QString& summary, const std::optional<QString>& providerName,
+        const std::optional<QString>& referenceNumber, const QDateTime& openedAt, const QDateTime& updatedAt,
+        const std::optional<QDateTime>& closedAt, const std::optional<double>& cost, const QString& currency,
+        const std::optional<QString>& notes);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -76,5 +76,8 @@ public:
     void setStatus(RepairCaseStatus value) { setStatusRawValue(rawValue(value)); }
 
 private:
-    explicit RepairCase(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit RepairCase(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };

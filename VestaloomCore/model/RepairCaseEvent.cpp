@@ -6,8 +6,7 @@
 const EntityDescriptor& RepairCaseEvent::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "RepairCaseEvent",
+    static const EntityDescriptor d = describeEntity("RepairCaseEvent",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("repairCaseID", PropertyType::Uuid, false, newUuid()),
@@ -19,10 +18,13 @@ const EntityDescriptor& RepairCaseEvent::descriptor()
     return d;
 }
 
-RepairCaseEvent::RepairCaseEvent() : PersistentModel(descriptor()) {}
+RepairCaseEvent::RepairCaseEvent()
+    : PersistentModel(descriptor())
+{
+}
 
 RepairCaseEvent::RepairCaseEvent(const QUuid& id, const QUuid& repairCaseID, RepairCaseStatus status,
-                                 const QDateTime& occurredAt, const std::optional<QString>& note)
+    const QDateTime& occurredAt, const std::optional<QString>& note)
     : RepairCaseEvent()
 {
     setId(id);

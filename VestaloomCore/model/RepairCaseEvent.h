@@ -20,7 +20,7 @@ public:
 
     RepairCaseEvent();
     RepairCaseEvent(const QUuid& id, const QUuid& repairCaseID, RepairCaseStatus status, const QDateTime& occurredAt,
-                    const std::optional<QString>& note);
+        const std::optional<QString>& note);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -38,5 +38,8 @@ public:
     void setStatus(RepairCaseStatus value) { setStatusRawValue(rawValue(value)); }
 
 private:
-    explicit RepairCaseEvent(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit RepairCaseEvent(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };

@@ -5,24 +5,25 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(RepairCaseKind kind)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Réparation")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Sinistre de garantie")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Sinistre d’assurance")},  // U+2019 apostrophe
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Réparation") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Sinistre de garantie") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Sinistre d’assurance") }, // U+2019 apostrophe
     };
     return rows[int(kind)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<RepairCaseKind>& allCases<RepairCaseKind>()
 {
-    static const QList<RepairCaseKind> cases{RepairCaseKind::repair, RepairCaseKind::warrantyClaim,
-                                             RepairCaseKind::insuranceClaim};
+    static const QList<RepairCaseKind> cases { RepairCaseKind::repair, RepairCaseKind::warrantyClaim,
+        RepairCaseKind::insuranceClaim };
     return cases;
 }
 

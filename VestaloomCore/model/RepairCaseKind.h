@@ -9,7 +9,13 @@ enum class RepairCaseKind { repair, warrantyClaim, insuranceClaim };
 
 template <> const QList<RepairCaseKind>& allCases<RepairCaseKind>();
 QString rawValue(RepairCaseKind kind);
-inline QString id(RepairCaseKind kind) { return rawValue(kind); }
+inline QString id(RepairCaseKind kind)
+{
+    return rawValue(kind);
+}
 // Looked up under the raw value in the core string table.
 QString localizedName(RepairCaseKind kind);
-inline size_t qHash(RepairCaseKind kind, size_t seed = 0) { return qHash(rawValue(kind), seed); }
+inline size_t qHash(RepairCaseKind kind, size_t seed = 0)
+{
+    return qHash(rawValue(kind), seed);
+}

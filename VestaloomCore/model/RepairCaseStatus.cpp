@@ -5,28 +5,29 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(RepairCaseStatus status)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Signalé")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Diagnostiqué")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "En attente de pièces")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "En réparation")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Terminé")},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Annulé")},
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Signalé") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Diagnostiqué") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "En attente de pièces") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "En réparation") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Terminé") },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Annulé") },
     };
     return rows[int(status)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<RepairCaseStatus>& allCases<RepairCaseStatus>()
 {
-    static const QList<RepairCaseStatus> cases{RepairCaseStatus::reported,      RepairCaseStatus::diagnosed,
-                                               RepairCaseStatus::awaitingParts, RepairCaseStatus::inRepair,
-                                               RepairCaseStatus::completed,     RepairCaseStatus::cancelled};
+    static const QList<RepairCaseStatus> cases { RepairCaseStatus::reported, RepairCaseStatus::diagnosed,
+        RepairCaseStatus::awaitingParts, RepairCaseStatus::inRepair, RepairCaseStatus::completed,
+        RepairCaseStatus::cancelled };
     return cases;
 }
 

@@ -5,23 +5,25 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(Repairability repairability)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Non"), "xmark.circle"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Facile"), "wrench"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Compliqué"), "wrench.and.screwdriver"},
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Non"), "xmark.circle" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Facile"), "wrench" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Compliqué"), "wrench.and.screwdriver" },
     };
     return rows[int(repairability)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<Repairability>& allCases<Repairability>()
 {
-    static const QList<Repairability> cases{Repairability::notRepairable, Repairability::easy, Repairability::complex};
+    static const QList<Repairability> cases { Repairability::notRepairable, Repairability::easy,
+        Repairability::complex };
     return cases;
 }
 

@@ -6,8 +6,7 @@
 const EntityDescriptor& SavedItemFilter::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "SavedItemFilter",
+    static const EntityDescriptor d = describeEntity("SavedItemFilter",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -26,13 +25,16 @@ const EntityDescriptor& SavedItemFilter::descriptor()
     return d;
 }
 
-SavedItemFilter::SavedItemFilter() : PersistentModel(descriptor()) {}
+SavedItemFilter::SavedItemFilter()
+    : PersistentModel(descriptor())
+{
+}
 
 SavedItemFilter::SavedItemFilter(const QUuid& id, const QString& name, const QString& searchText,
-                                 const std::optional<WarrantyStatus>& status, const std::optional<QUuid>& categoryID,
-                                 const std::optional<QUuid>& brandID, const std::optional<QUuid>& vendorID,
-                                 const QList<QUuid>& tagIDs, const std::optional<qint64>& expirationWindowDays,
-                                 SavedItemFilterSort sort, const QDateTime& createdAt, const QDateTime& updatedAt)
+    const std::optional<WarrantyStatus>& status, const std::optional<QUuid>& categoryID,
+    const std::optional<QUuid>& brandID, const std::optional<QUuid>& vendorID, const QList<QUuid>& tagIDs,
+    const std::optional<qint64>& expirationWindowDays, SavedItemFilterSort sort, const QDateTime& createdAt,
+    const QDateTime& updatedAt)
     : SavedItemFilter()
 {
     setId(id);

@@ -37,10 +37,10 @@ public:
     SavedItemFilter();
     // Stores its arguments unchanged: a blank name or a negative window is validated elsewhere.
     SavedItemFilter(const QUuid& id, const QString& name, const QString& searchText,
-                    const std::optional<WarrantyStatus>& status, const std::optional<QUuid>& categoryID,
-                    const std::optional<QUuid>& brandID, const std::optional<QUuid>& vendorID,
-                    const QList<QUuid>& tagIDs, const std::optional<qint64>& expirationWindowDays,
-                    SavedItemFilterSort sort, const QDateTime& createdAt, const QDateTime& updatedAt);
+        const std::optional<WarrantyStatus>& status, const std::optional<QUuid>& categoryID,
+        const std::optional<QUuid>& brandID, const std::optional<QUuid>& vendorID, const QList<QUuid>& tagIDs,
+        const std::optional<qint64>& expirationWindowDays, SavedItemFilterSort sort, const QDateTime& createdAt,
+        const QDateTime& updatedAt);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -59,7 +59,10 @@ public:
     QList<QUuid> tagIDs() const { return uuidList(TagIDs); }
     void setTagIDs(const QList<QUuid>& value) { setUuidList(TagIDs, value); }
     std::optional<qint64> expirationWindowDays() const { return optionalInteger(ExpirationWindowDays); }
-    void setExpirationWindowDays(const std::optional<qint64>& value) { setOptionalInteger(ExpirationWindowDays, value); }
+    void setExpirationWindowDays(const std::optional<qint64>& value)
+    {
+        setOptionalInteger(ExpirationWindowDays, value);
+    }
     QString sortRawValue() const { return textValue(SortRawValue); }
     void setSortRawValue(const QString& value) { setText(SortRawValue, value); }
     QDateTime createdAt() const { return instantValue(CreatedAt); }
@@ -76,7 +79,10 @@ public:
     void setSort(SavedItemFilterSort value) { setSortRawValue(rawValue(value)); }
 
 private:
-    explicit SavedItemFilter(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit SavedItemFilter(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
     std::optional<QUuid> optionalUuid(int property) const;
     void setOptionalUuid(int property, const std::optional<QUuid>& uuid);
 };

@@ -10,4 +10,7 @@ enum class SavedItemFilterSort { expirationAscending, purchaseDateDescending, ti
 template <> const QList<SavedItemFilterSort>& allCases<SavedItemFilterSort>();
 // The case name ("expirationAscending" …); the core gives these orders no display name.
 QString rawValue(SavedItemFilterSort sort);
-inline size_t qHash(SavedItemFilterSort sort, size_t seed = 0) { return qHash(rawValue(sort), seed); }
+inline size_t qHash(SavedItemFilterSort sort, size_t seed = 0)
+{
+    return qHash(rawValue(sort), seed);
+}

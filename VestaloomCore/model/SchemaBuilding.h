@@ -7,7 +7,8 @@
 #include <QList>
 #include <QUuid>
 
-namespace SchemaBuilding {
+namespace SchemaBuilding
+{
 
 using Default = std::function<QVariant()>;
 
@@ -35,11 +36,11 @@ inline Default boolean(bool value)
 }
 inline Default emptyIntegerList()
 {
-    return [] { return QVariant::fromValue(QList<qint64>{}); };
+    return [] { return QVariant::fromValue(QList<qint64> {}); };
 }
 inline Default emptyUuidList()
 {
-    return [] { return QVariant::fromValue(QList<QUuid>{}); };
+    return [] { return QVariant::fromValue(QList<QUuid> {}); };
 }
 
 inline PropertyDescriptor attribute(const char* name, PropertyType type, bool optional, Default defaultValue = {})
@@ -63,8 +64,8 @@ inline PropertyDescriptor externalData(const char* name)
 using TargetDescriptor = const EntityDescriptor& (*)();
 
 // The undeclared to-one end of a relationship: no recorded default, store's rule (nullify).
-inline PropertyDescriptor toOneEnd(const char* name, const char* target, TargetDescriptor targetEntity,
-                                   const char* inverse)
+inline PropertyDescriptor toOneEnd(
+    const char* name, const char* target, TargetDescriptor targetEntity, const char* inverse)
 {
     PropertyDescriptor p = attribute(name, PropertyType::ToOne, true);
     p.target = QString::fromLatin1(target);
@@ -76,7 +77,7 @@ inline PropertyDescriptor toOneEnd(const char* name, const char* target, TargetD
 // A to-many end, whose recorded default is the empty list. The declared end carries the
 // relationship's metadata and its delete rule; the other end takes nullify.
 inline PropertyDescriptor toManyEnd(const char* name, const char* target, TargetDescriptor targetEntity,
-                                    const char* inverse, bool declared, DeleteRule rule = DeleteRule::Nullify)
+    const char* inverse, bool declared, DeleteRule rule = DeleteRule::Nullify)
 {
     PropertyDescriptor p = attribute(name, PropertyType::ToMany, true, emptyUuidList());
     p.target = QString::fromLatin1(target);
@@ -88,7 +89,7 @@ inline PropertyDescriptor toManyEnd(const char* name, const char* target, Target
 }
 
 inline EntityDescriptor describeEntity(const char* name, std::vector<PropertyDescriptor> properties,
-                               std::function<std::unique_ptr<PersistentModel>()> materialize)
+    std::function<std::unique_ptr<PersistentModel>()> materialize)
 {
     EntityDescriptor e;
     e.name = QString::fromLatin1(name);
@@ -98,4 +99,4 @@ inline EntityDescriptor describeEntity(const char* name, std::vector<PropertyDes
     return e;
 }
 
-}  // namespace SchemaBuilding
+} // namespace SchemaBuilding

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& SharedWarrantyExtension::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "SharedWarrantyExtension",
+    static const EntityDescriptor d = describeEntity("SharedWarrantyExtension",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("contractName", PropertyType::Text, false, text("")),
@@ -21,18 +21,21 @@ const EntityDescriptor& SharedWarrantyExtension::descriptor()
             attribute("notes", PropertyType::Text, true),
             externalData("documentData"),
             attribute("documentFileExtension", PropertyType::Text, true),
-            toManyEnd("coveredItems", "WarrantyItem", &WarrantyItem::descriptor, "sharedExtensions", true, DeleteRule::Nullify),
+            toManyEnd("coveredItems", "WarrantyItem", &WarrantyItem::descriptor, "sharedExtensions", true,
+                DeleteRule::Nullify),
         },
         [] { return std::unique_ptr<PersistentModel>(new SharedWarrantyExtension(Materialize::FromStore)); });
     return d;
 }
 
-SharedWarrantyExtension::SharedWarrantyExtension() : PersistentModel(descriptor()) {}
+SharedWarrantyExtension::SharedWarrantyExtension()
+    : PersistentModel(descriptor())
+{
+}
 
 SharedWarrantyExtension::SharedWarrantyExtension(const QUuid& id, const QString& contractName,
-                                                 const QString& providerName, const QDateTime& startDate,
-                                                 const QDateTime& endDate, const std::optional<double>& cost,
-                                                 const std::optional<QString>& notes)
+    const QString& providerName, const QDateTime& startDate, const QDateTime& endDate,
+    const std::optional<double>& cost, const std::optional<QString>& notes)
     : SharedWarrantyExtension()
 {
     setId(id);
@@ -64,4 +67,4 @@ void SharedWarrantyExtension::removeCoveredItem(WarrantyItem* item)
     removeFromToMany(CoveredItems, item);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

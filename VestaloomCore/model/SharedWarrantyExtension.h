@@ -9,7 +9,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 class SharedWarrantyExtension : public PersistentModel
@@ -33,8 +34,8 @@ public:
 
     SharedWarrantyExtension();
     SharedWarrantyExtension(const QUuid& id, const QString& contractName, const QString& providerName,
-                            const QDateTime& startDate, const QDateTime& endDate, const std::optional<double>& cost,
-                            const std::optional<QString>& notes);
+        const QDateTime& startDate, const QDateTime& endDate, const std::optional<double>& cost,
+        const std::optional<QString>& notes);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -54,7 +55,10 @@ public:
     std::optional<QByteArray> documentData() const { return optionalData(DocumentData); }
     void setDocumentData(const std::optional<QByteArray>& value) { setOptionalData(DocumentData, value); }
     std::optional<QString> documentFileExtension() const { return optionalText(DocumentFileExtension); }
-    void setDocumentFileExtension(const std::optional<QString>& value) { setOptionalText(DocumentFileExtension, value); }
+    void setDocumentFileExtension(const std::optional<QString>& value)
+    {
+        setOptionalText(DocumentFileExtension, value);
+    }
 
     // The items the contract covers, in stored order; each lists the contract in sharedExtensions.
     QList<WarrantyItem*> coveredItems() const;
@@ -63,8 +67,11 @@ public:
     void removeCoveredItem(WarrantyItem* item);
 
 private:
-    explicit SharedWarrantyExtension(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit SharedWarrantyExtension(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using SharedWarrantyExtension = VestaloomSchemaV5::SharedWarrantyExtension;

@@ -19,24 +19,26 @@ template <class E> std::optional<E> fromRawValue(const QString& text)
             return value;
     const QString composed = text.normalized(QString::NormalizationForm_C);
     if (composed == text)
-        return std::nullopt;  // raw values are written precomposed
+        return std::nullopt; // raw values are written precomposed
     for (E value : allCases<E>())
         if (rawValue(value) == composed)
             return value;
     return std::nullopt;
 }
 
-namespace ValueEnumerationDetail {
+namespace ValueEnumerationDetail
+{
 // One row of an enumeration's table: the raw value (UTF-8, also the lookup key unless the
 // enumeration has a key of its own) and the symbol image name.
-struct Row
-{
+struct Row {
     Row(const char* rawUtf8, const char* symbolName = "", const char* lookupKey = nullptr)
-        : raw(QString::fromUtf8(rawUtf8)), symbol(QString::fromLatin1(symbolName)), key(lookupKey ? lookupKey : rawUtf8)
+        : raw(QString::fromUtf8(rawUtf8))
+        , symbol(QString::fromLatin1(symbolName))
+        , key(lookupKey ? lookupKey : rawUtf8)
     {
     }
     QString raw;
     QString symbol;
     const char* key;
 };
-}  // namespace ValueEnumerationDetail
+} // namespace ValueEnumerationDetail

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& Vendor::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Vendor",
+    static const EntityDescriptor d = describeEntity("Vendor",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("companyName", PropertyType::Text, false, text("")),
@@ -26,11 +26,14 @@ const EntityDescriptor& Vendor::descriptor()
     return d;
 }
 
-Vendor::Vendor() : PersistentModel(descriptor()) {}
+Vendor::Vendor()
+    : PersistentModel(descriptor())
+{
+}
 
 Vendor::Vendor(const QUuid& id, const QString& companyName, const std::optional<QString>& address,
-               const std::optional<QString>& contactName, const std::optional<QString>& phone,
-               const std::optional<QString>& email, const std::optional<QString>& notes, const QDateTime& createdAt)
+    const std::optional<QString>& contactName, const std::optional<QString>& phone, const std::optional<QString>& email,
+    const std::optional<QString>& notes, const QDateTime& createdAt)
     : Vendor()
 {
     setId(id);
@@ -53,4 +56,4 @@ void Vendor::setItems(const QList<WarrantyItem*>& items)
     setToManyFrom(Items, items);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 // A vendor's name is its companyName; it has no `name` property.
@@ -22,8 +23,8 @@ public:
 
     Vendor();
     Vendor(const QUuid& id, const QString& companyName, const std::optional<QString>& address,
-           const std::optional<QString>& contactName, const std::optional<QString>& phone,
-           const std::optional<QString>& email, const std::optional<QString>& notes, const QDateTime& createdAt);
+        const std::optional<QString>& contactName, const std::optional<QString>& phone,
+        const std::optional<QString>& email, const std::optional<QString>& notes, const QDateTime& createdAt);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -47,8 +48,11 @@ public:
     void setItems(const QList<WarrantyItem*>& items);
 
 private:
-    explicit Vendor(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Vendor(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using Vendor = VestaloomSchemaV5::Vendor;

@@ -41,5 +41,5 @@ std::vector<const EntityDescriptor*> VestaloomSchemaV5::models()
 
 Schema VestaloomSchemaV5::schema()
 {
-    return Schema{versionIdentifier(), models()};
+    return Schema { versionIdentifier(), models() };
 }

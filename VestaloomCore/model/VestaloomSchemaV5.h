@@ -9,7 +9,8 @@
 // The ten entities of the warranty data model live in this namespace (earlier schema versions
 // keep their own copies under the same entity names); the repair cases, repair events and
 // saved searches are declared outside it and listed last.
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 // 5.0.0
 QVersionNumber versionIdentifier();
@@ -20,4 +21,4 @@ std::vector<const EntityDescriptor*> models();
 // The schema the store is opened with.
 Schema schema();
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "model/WarrantyItem.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& WarrantyExtension::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "WarrantyExtension",
+    static const EntityDescriptor d = describeEntity("WarrantyExtension",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("provider", PropertyType::Text, false, text("")),
@@ -28,13 +28,15 @@ const EntityDescriptor& WarrantyExtension::descriptor()
     return d;
 }
 
-WarrantyExtension::WarrantyExtension() : PersistentModel(descriptor()) {}
+WarrantyExtension::WarrantyExtension()
+    : PersistentModel(descriptor())
+{
+}
 
 WarrantyExtension::WarrantyExtension(const QUuid& id, const QString& provider, const std::optional<double>& cost,
-                                     qint64 durationMonths, const QDateTime& startDate, bool isRenewable,
-                                     const std::optional<qint64>& renewalFrequencyMonths,
-                                     const std::optional<QDateTime>& nextRenewalDate,
-                                     const std::optional<QString>& notes, const std::optional<QByteArray>& contractData)
+    qint64 durationMonths, const QDateTime& startDate, bool isRenewable,
+    const std::optional<qint64>& renewalFrequencyMonths, const std::optional<QDateTime>& nextRenewalDate,
+    const std::optional<QString>& notes, const std::optional<QByteArray>& contractData)
     : WarrantyExtension()
 {
     setId(id);
@@ -59,4 +61,4 @@ void WarrantyExtension::setItem(WarrantyItem* item)
     setToOne(Item, item);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -9,7 +9,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 
 // A plain record: nothing moves nextRenewalDate forward and nothing is validated. It stores no
@@ -35,10 +36,10 @@ public:
     static std::vector<PropertyMetadata> schemaMetadata() { return descriptor().schemaMetadata(); }
 
     WarrantyExtension();
-    WarrantyExtension(const QUuid& id, const QString& provider, const std::optional<double>& cost, qint64 durationMonths,
-                      const QDateTime& startDate, bool isRenewable, const std::optional<qint64>& renewalFrequencyMonths,
-                      const std::optional<QDateTime>& nextRenewalDate, const std::optional<QString>& notes,
-                      const std::optional<QByteArray>& contractData);
+    WarrantyExtension(const QUuid& id, const QString& provider, const std::optional<double>& cost,
+        qint64 durationMonths, const QDateTime& startDate, bool isRenewable,
+        const std::optional<qint64>& renewalFrequencyMonths, const std::optional<QDateTime>& nextRenewalDate,
+        const std::optional<QString>& notes, const std::optional<QByteArray>& contractData);
 
     QUuid id() const { return uuidValue(Id); }
     void setId(const QUuid& value) { setUuid(Id, value); }
@@ -53,7 +54,10 @@ public:
     bool isRenewable() const { return boolValue(IsRenewable); }
     void setIsRenewable(bool value) { setBool(IsRenewable, value); }
     std::optional<qint64> renewalFrequencyMonths() const { return optionalInteger(RenewalFrequencyMonths); }
-    void setRenewalFrequencyMonths(const std::optional<qint64>& value) { setOptionalInteger(RenewalFrequencyMonths, value); }
+    void setRenewalFrequencyMonths(const std::optional<qint64>& value)
+    {
+        setOptionalInteger(RenewalFrequencyMonths, value);
+    }
     std::optional<QDateTime> nextRenewalDate() const { return optionalInstant(NextRenewalDate); }
     void setNextRenewalDate(const std::optional<QDateTime>& value) { setOptionalInstant(NextRenewalDate, value); }
     std::optional<QString> notes() const { return optionalText(Notes); }
@@ -66,8 +70,11 @@ public:
     void setItem(WarrantyItem* item);
 
 private:
-    explicit WarrantyExtension(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit WarrantyExtension(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using WarrantyExtension = VestaloomSchemaV5::WarrantyExtension;

@@ -12,13 +12,13 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 const EntityDescriptor& WarrantyItem::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "WarrantyItem",
+    static const EntityDescriptor d = describeEntity("WarrantyItem",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("title", PropertyType::Text, false, text("")),
@@ -47,26 +47,29 @@ const EntityDescriptor& WarrantyItem::descriptor()
             attribute("lifecycleRawValue", PropertyType::Text, false, text("Actif")),
             attribute("lifecycleDate", PropertyType::Instant, true),
             attribute("resalePrice", PropertyType::Double, true),
-            toManyEnd("extensions", "WarrantyExtension", &WarrantyExtension::descriptor, "item", true, DeleteRule::Cascade),
+            toManyEnd(
+                "extensions", "WarrantyExtension", &WarrantyExtension::descriptor, "item", true, DeleteRule::Cascade),
             toManyEnd("warranties", "DeviceWarranty", &DeviceWarranty::descriptor, "item", true, DeleteRule::Cascade),
             toManyEnd("tags", "ItemTag", &ItemTag::descriptor, "items", true, DeleteRule::Nullify),
-            toManyEnd("sharedExtensions", "SharedWarrantyExtension", &SharedWarrantyExtension::descriptor, "coveredItems", false),
+            toManyEnd("sharedExtensions", "SharedWarrantyExtension", &SharedWarrantyExtension::descriptor,
+                "coveredItems", false),
         },
         [] { return std::unique_ptr<PersistentModel>(new WarrantyItem(Materialize::FromStore)); });
     return d;
 }
 
-WarrantyItem::WarrantyItem() : PersistentModel(descriptor()) {}
+WarrantyItem::WarrantyItem()
+    : PersistentModel(descriptor())
+{
+}
 
 WarrantyItem::WarrantyItem(const QUuid& id, const QString& title, ItemCategory category, const QString& brand,
-                           VestaloomSchemaV5::Manufacturer* manufacturer, const std::optional<QString>& modelNumber,
-                           const std::optional<QString>& serialNumber, const QDateTime& purchaseDate,
-                           qint64 warrantyDurationMonths, const std::optional<double>& purchasePrice,
-                           const QString& currency, const std::optional<QString>& vendor,
-                           const std::optional<QString>& notes, const std::optional<QByteArray>& receiptData,
-                           const std::optional<QString>& receiptFileExtension,
-                           const std::optional<QString>& receiptOCRText, const QList<qint64>& alertLeadDays,
-                           bool isSampleData)
+    VestaloomSchemaV5::Manufacturer* manufacturer, const std::optional<QString>& modelNumber,
+    const std::optional<QString>& serialNumber, const QDateTime& purchaseDate, qint64 warrantyDurationMonths,
+    const std::optional<double>& purchasePrice, const QString& currency, const std::optional<QString>& vendor,
+    const std::optional<QString>& notes, const std::optional<QByteArray>& receiptData,
+    const std::optional<QString>& receiptFileExtension, const std::optional<QString>& receiptOCRText,
+    const QList<qint64>& alertLeadDays, bool isSampleData)
     : WarrantyItem()
 {
     setId(id);
@@ -219,4 +222,4 @@ void WarrantyItem::removeSharedExtension(VestaloomSchemaV5::SharedWarrantyExtens
     removeFromToMany(SharedExtensions, contract);
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

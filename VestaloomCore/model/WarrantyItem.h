@@ -15,7 +15,8 @@
 #include <QUuid>
 #include <optional>
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class Brand;
 class Buyer;
 class DeviceWarranty;
@@ -77,12 +78,12 @@ public:
     // Every default first, then the parameters in order through the setters; the other
     // thirteen properties keep their defaults.
     WarrantyItem(const QUuid& id, const QString& title, ItemCategory category, const QString& brand,
-                 VestaloomSchemaV5::Manufacturer* manufacturer, const std::optional<QString>& modelNumber,
-                 const std::optional<QString>& serialNumber, const QDateTime& purchaseDate,
-                 qint64 warrantyDurationMonths, const std::optional<double>& purchasePrice, const QString& currency,
-                 const std::optional<QString>& vendor, const std::optional<QString>& notes,
-                 const std::optional<QByteArray>& receiptData, const std::optional<QString>& receiptFileExtension,
-                 const std::optional<QString>& receiptOCRText, const QList<qint64>& alertLeadDays, bool isSampleData);
+        VestaloomSchemaV5::Manufacturer* manufacturer, const std::optional<QString>& modelNumber,
+        const std::optional<QString>& serialNumber, const QDateTime& purchaseDate, qint64 warrantyDurationMonths,
+        const std::optional<double>& purchasePrice, const QString& currency, const std::optional<QString>& vendor,
+        const std::optional<QString>& notes, const std::optional<QByteArray>& receiptData,
+        const std::optional<QString>& receiptFileExtension, const std::optional<QString>& receiptOCRText,
+        const QList<qint64>& alertLeadDays, bool isSampleData);
 
     // --- Stored properties -------------------------------------------------------------
     QUuid id() const { return uuidValue(Id); }
@@ -136,7 +137,10 @@ public:
     bool isSampleData() const { return boolValue(IsSampleData); }
     void setIsSampleData(bool value) { setBool(IsSampleData, value); }
     std::optional<QString> repairabilityRawValue() const { return optionalText(RepairabilityRawValue); }
-    void setRepairabilityRawValue(const std::optional<QString>& value) { setOptionalText(RepairabilityRawValue, value); }
+    void setRepairabilityRawValue(const std::optional<QString>& value)
+    {
+        setOptionalText(RepairabilityRawValue, value);
+    }
     std::optional<double> replacementValue() const { return optionalDouble(ReplacementValue); }
     void setReplacementValue(const std::optional<double>& value) { setOptionalDouble(ReplacementValue, value); }
     QString lifecycleRawValue() const { return textValue(LifecycleRawValue); }
@@ -223,8 +227,11 @@ public:
     std::optional<QString> alertLeadLabel() const;
 
 private:
-    explicit WarrantyItem(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit WarrantyItem(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5
 
 using WarrantyItem = VestaloomSchemaV5::WarrantyItem;

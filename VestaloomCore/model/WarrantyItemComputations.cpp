@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // A month count the calendar cannot take is treated like a date the calendar cannot give.
 std::optional<QDateTime> addingMonths(const Calendar& calendar, qint64 months, const QDateTime& instant)
@@ -53,7 +54,8 @@ qint64 daysUntil(const QDateTime& today, const QDateTime& expiry, const Calendar
 // by at most four days (so valid past 40 days ahead, expired before 10 days back); the margins
 // cover that with room to spare. Nothing near the horizon, nor for dates outside years 1000 to
 // 9999: the caller counts the days then.
-std::optional<WarrantyStatus> statusFarFromToday(const QDateTime& now, const QDateTime& expiry, const Calendar& calendar)
+std::optional<WarrantyStatus> statusFarFromToday(
+    const QDateTime& now, const QDateTime& expiry, const Calendar& calendar)
 {
     static const qint64 firstDay = QDate(1000, 1, 1).toJulianDay();
     static const qint64 lastDay = QDate(9999, 12, 31).toJulianDay();
@@ -68,9 +70,10 @@ std::optional<WarrantyStatus> statusFarFromToday(const QDateTime& now, const QDa
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 
 ItemCategory WarrantyItem::category() const
 {
@@ -117,9 +120,8 @@ QDateTime WarrantyItem::initialExpirationDate() const
 QDateTime WarrantyItem::effectiveExpirationDate(const Calendar& calendar) const
 {
     // The related records are read below, one after the other: ask for all of them now.
-    prefetchRelated({{Extensions, WarrantyExtension::DurationMonths},
-                     {Warranties, DeviceWarranty::EndDate},
-                     {SharedExtensions, SharedWarrantyExtension::EndDate}});
+    prefetchRelated({ { Extensions, WarrantyExtension::DurationMonths }, { Warranties, DeviceWarranty::EndDate },
+        { SharedExtensions, SharedWarrantyExtension::EndDate } });
     QDateTime purchase = purchaseDate();
     std::optional<QDateTime> latest;
     const auto consider = [&latest](QDateTime&& candidate) {
@@ -275,7 +277,7 @@ QString WarrantyItem::categorySymbol() const
 
 QList<qint64> WarrantyItem::alertLeadDayOptions()
 {
-    return {0, 2, 7, 30};
+    return { 0, 2, 7, 30 };
 }
 
 std::optional<QString> WarrantyItem::alertLeadDayLabel(qint64 days)
@@ -307,4 +309,4 @@ std::optional<QString> WarrantyItem::alertLeadLabel() const
     return labels.join(QStringLiteral(", "));
 }
 
-}  // namespace VestaloomSchemaV5
+} // namespace VestaloomSchemaV5

@@ -5,25 +5,26 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(WarrantyKind kind)
 {
     static const Row rows[] = {
-        {"Fabricant", "building.2", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie constructeur")},
-        {"Vendeur", "storefront", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie du vendeur")},
-        {"Extension", "doc.text", QT_TRANSLATE_NOOP("VestaloomCore", "Extension payante")},
-        {"Légale", "checkmark.seal", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie légale")},
+        { "Fabricant", "building.2", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie constructeur") },
+        { "Vendeur", "storefront", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie du vendeur") },
+        { "Extension", "doc.text", QT_TRANSLATE_NOOP("VestaloomCore", "Extension payante") },
+        { "Légale", "checkmark.seal", QT_TRANSLATE_NOOP("VestaloomCore", "Garantie légale") },
     };
     return rows[int(kind)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<WarrantyKind>& allCases<WarrantyKind>()
 {
-    static const QList<WarrantyKind> cases{WarrantyKind::manufacturer, WarrantyKind::seller, WarrantyKind::supplemental,
-                                           WarrantyKind::legal};
+    static const QList<WarrantyKind> cases { WarrantyKind::manufacturer, WarrantyKind::seller,
+        WarrantyKind::supplemental, WarrantyKind::legal };
     return cases;
 }
 
@@ -44,13 +45,14 @@ QString symbol(WarrantyKind kind)
 
 const QList<WarrantyKind>& WarrantyKinds::userAddable()
 {
-    static const QList<WarrantyKind> kinds{WarrantyKind::manufacturer, WarrantyKind::seller, WarrantyKind::supplemental};
+    static const QList<WarrantyKind> kinds { WarrantyKind::manufacturer, WarrantyKind::seller,
+        WarrantyKind::supplemental };
     return kinds;
 }
 
 const QList<WarrantyKind>& WarrantyKinds::displayOrder()
 {
-    static const QList<WarrantyKind> kinds{WarrantyKind::legal, WarrantyKind::manufacturer, WarrantyKind::seller,
-                                           WarrantyKind::supplemental};
+    static const QList<WarrantyKind> kinds { WarrantyKind::legal, WarrantyKind::manufacturer, WarrantyKind::seller,
+        WarrantyKind::supplemental };
     return kinds;
 }

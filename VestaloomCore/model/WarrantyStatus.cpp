@@ -5,25 +5,26 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 using ValueEnumerationDetail::Row;
 
 const Row& row(WarrantyStatus status)
 {
     static const Row rows[] = {
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Valide"), "checkmark.shield.fill"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Expire bientôt"), "exclamationmark.triangle.fill"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Expirée"), "xmark.shield.fill"},
-        {QT_TRANSLATE_NOOP("VestaloomCore", "Renouvellement requis"), "arrow.triangle.2.circlepath"},
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Valide"), "checkmark.shield.fill" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Expire bientôt"), "exclamationmark.triangle.fill" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Expirée"), "xmark.shield.fill" },
+        { QT_TRANSLATE_NOOP("VestaloomCore", "Renouvellement requis"), "arrow.triangle.2.circlepath" },
     };
     return rows[int(status)];
 }
-}  // namespace
+} // namespace
 
 template <> const QList<WarrantyStatus>& allCases<WarrantyStatus>()
 {
-    static const QList<WarrantyStatus> cases{WarrantyStatus::valid, WarrantyStatus::expiringSoon,
-                                             WarrantyStatus::expired, WarrantyStatus::renewalRequired};
+    static const QList<WarrantyStatus> cases { WarrantyStatus::valid, WarrantyStatus::expiringSoon,
+        WarrantyStatus::expired, WarrantyStatus::renewalRequired };
     return cases;
 }
 

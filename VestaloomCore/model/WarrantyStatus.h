@@ -16,4 +16,7 @@ QString rawValue(WarrantyStatus status);
 QString localizedName(WarrantyStatus status);
 QString symbol(WarrantyStatus status);
 WarrantyStatusColor color(WarrantyStatus status);
-inline size_t qHash(WarrantyStatus status, size_t seed = 0) { return qHash(rawValue(status), seed); }
+inline size_t qHash(WarrantyStatus status, size_t seed = 0)
+{
+    return qHash(rawValue(status), seed);
+}

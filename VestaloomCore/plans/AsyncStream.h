@@ -85,17 +85,15 @@ private:
 // Hands every value of the stream, in order, to `onValue` on the stream's thread (values
 // already buffered included), then calls `onEnd` once when the stream has finished and is
 // drained. Deleting the stream stops both.
-template <class T, class OnValue, class OnEnd>
-void consumeStream(AsyncStream<T>* stream, OnValue onValue, OnEnd onEnd)
+template <class T, class OnValue, class OnEnd> void consumeStream(AsyncStream<T>* stream, OnValue onValue, OnEnd onEnd)
 {
     // One shared state for the three call sites, so the callbacks keep whatever they hold.
-    struct State
-    {
+    struct State {
         OnValue onValue;
         OnEnd onEnd;
         bool ended = false;
     };
-    auto state = std::make_shared<State>(State{std::move(onValue), std::move(onEnd)});
+    auto state = std::make_shared<State>(State { std::move(onValue), std::move(onEnd) });
     auto drain = [stream, state] {
         while (std::optional<T> value = stream->takeNext())
             state->onValue(std::move(*value));

@@ -3,7 +3,8 @@
 
 #include "store/CoreStrings.h"
 
-namespace {
+namespace
+{
 
 // The platform has no iCloud: the account status is "could not determine" (0).
 class NoCloudKitService : public CloudKitContainerService
@@ -21,7 +22,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<CloudKitContainerService> CloudKitContainerService::platformDefault()
 {

@@ -10,17 +10,18 @@
 #include <QElapsedTimer>
 #include <QPromise>
 
-namespace {
+namespace
+{
 // CloudKit's "invalid arguments": the query reached the server, which is what the probe measures.
 constexpr int kInvalidArguments = 12;
-}  // namespace
+} // namespace
 
 CloudKitDiagnostics::CloudKitDiagnostics(QString containerIdentifier, std::shared_ptr<CloudKitContainerService> service,
     const CloudKitSyncObserver* observer, std::function<QDateTime()> now)
-    : m_containerIdentifier(std::move(containerIdentifier)),
-      m_service(std::move(service)),
-      m_observer(observer ? observer : &CloudKitSyncObserver::partage()),
-      m_now(now ? std::move(now) : std::function<QDateTime()>(&VestaloomClock::now))
+    : m_containerIdentifier(std::move(containerIdentifier))
+    , m_service(std::move(service))
+    , m_observer(observer ? observer : &CloudKitSyncObserver::partage())
+    , m_now(now ? std::move(now) : std::function<QDateTime()>(&VestaloomClock::now))
 {
 }
 
@@ -45,7 +46,8 @@ QFuture<CloudKitDiagnosticsReport> CloudKitDiagnostics::rapport(bool avecSonde) 
         if (!answer)
             answer = CloudKitAccountAnswer::failure(L("La demande de l’état du compte iCloud n’a pas abouti."));
         if (!answer->status) {
-            qCCritical(Log::cloudKitDiagnostics, "accountStatus a échoué : %s", qUtf8Printable(answer->errorDescription));
+            qCCritical(
+                Log::cloudKitDiagnostics, "accountStatus a échoué : %s", qUtf8Printable(answer->errorDescription));
             report->accountStatus = Report::AccountStatus::unknown;
             report->accountError = answer->errorDescription;
             report->probe = Report::ProbeResult::nonTentee();
@@ -59,7 +61,7 @@ QFuture<CloudKitDiagnosticsReport> CloudKitDiagnostics::rapport(bool avecSonde) 
             return;
         }
 
-        QElapsedTimer clock;  // monotonic
+        QElapsedTimer clock; // monotonic
         clock.start();
         whenFinishedAnywhere(service->queryPrivateDatabase(container, CloudKitDiagnostics::probedRecordType(), 1),
             [=](std::optional<CloudKitQueryAnswer> query) {

@@ -21,8 +21,8 @@ class CloudKitDiagnostics : public CloudKitDiagnosing
 public:
     explicit CloudKitDiagnostics(QString containerIdentifier,
         std::shared_ptr<CloudKitContainerService> service = CloudKitContainerService::platformDefault(),
-        const CloudKitSyncObserver* observer = nullptr,  // the process-wide observer when none
-        std::function<QDateTime()> now = {});            // VestaloomClock::now when none
+        const CloudKitSyncObserver* observer = nullptr, // the process-wide observer when none
+        std::function<QDateTime()> now = {}); // VestaloomClock::now when none
 
     const QString& containerIdentifier() const { return m_containerIdentifier; }
 

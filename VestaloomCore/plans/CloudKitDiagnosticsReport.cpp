@@ -3,15 +3,16 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 using AccountStatus = CloudKitDiagnosticsReport::AccountStatus;
 using Kind = CloudKitDiagnosticsReport::SyncEvent::Kind;
 
-constexpr std::array<AccountStatus::Value, 6> kStatuses{AccountStatus::available, AccountStatus::noAccount,
+constexpr std::array<AccountStatus::Value, 6> kStatuses { AccountStatus::available, AccountStatus::noAccount,
     AccountStatus::restricted, AccountStatus::couldNotDetermine, AccountStatus::temporarilyUnavailable,
-    AccountStatus::unknown};
-constexpr std::array<Kind::Value, 4> kKinds{Kind::setup, Kind::importer, Kind::exporter, Kind::inconnu};
-}  // namespace
+    AccountStatus::unknown };
+constexpr std::array<Kind::Value, 4> kKinds { Kind::setup, Kind::importer, Kind::exporter, Kind::inconnu };
+} // namespace
 
 AccountStatus AccountStatus::fromPlatform(int status)
 {

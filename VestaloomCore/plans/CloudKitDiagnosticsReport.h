@@ -7,15 +7,17 @@
 
 // Made afresh by each diagnosis (CloudKitDiagnostics::rapport); immutable once made, so it
 // may cross threads. The diagnostics panel words each case in French itself.
-struct CloudKitDiagnosticsReport
-{
+struct CloudKitDiagnosticsReport {
     // The iCloud account status, stored as its English raw value.
     class AccountStatus
     {
     public:
         enum Value { available, noAccount, restricted, couldNotDetermine, temporarilyUnavailable, unknown };
 
-        constexpr AccountStatus(Value value) : m_value(value) {}  // implicit: a case reads as a status
+        constexpr AccountStatus(Value value)
+            : m_value(value)
+        {
+        } // implicit: a case reads as a status
 
         // The platform's account status (0 undetermined, 1 available, 2 restricted, 3 no account,
         // 4 temporarily unavailable); any other value is unknown.
@@ -43,7 +45,10 @@ struct CloudKitDiagnosticsReport
         // The query came back (or failed on invalid arguments) after `duree` seconds.
         static ProbeResult reussie(double duree) { return ProbeResult(Kind::reussie, duree, 0, {}); }
         // The query failed: the CloudKit error's code, or -1 for any other error, and its description.
-        static ProbeResult echouee(int code, const QString& message) { return ProbeResult(Kind::echouee, 0, code, message); }
+        static ProbeResult echouee(int code, const QString& message)
+        {
+            return ProbeResult(Kind::echouee, 0, code, message);
+        }
         static ProbeResult nonTentee() { return ProbeResult(Kind::nonTentee, 0, 0, {}); }
 
         Kind kind() const { return m_kind; }
@@ -55,7 +60,10 @@ struct CloudKitDiagnosticsReport
 
     private:
         ProbeResult(Kind kind, double duree, int code, QString message)
-            : m_kind(kind), m_duree(duree), m_code(code), m_message(std::move(message))
+            : m_kind(kind)
+            , m_duree(duree)
+            , m_code(code)
+            , m_message(std::move(message))
         {
         }
         Kind m_kind;
@@ -65,14 +73,16 @@ struct CloudKitDiagnosticsReport
     };
 
     // One finished synchronisation event, as the sync observer recorded it.
-    struct SyncEvent
-    {
+    struct SyncEvent {
         class Kind
         {
         public:
             enum Value { setup, importer, exporter, inconnu };
 
-            constexpr Kind(Value value) : m_value(value) {}  // implicit: a case reads as a kind
+            constexpr Kind(Value value)
+                : m_value(value)
+            {
+            } // implicit: a case reads as a kind
 
             // The platform's event type: 0 setup, 1 import, 2 export, anything else unknown.
             static Kind fromPlatform(int type);
@@ -91,14 +101,14 @@ struct CloudKitDiagnosticsReport
         QDateTime startDate;
         std::optional<QDateTime> endDate;
         bool succeeded = false;
-        std::optional<QString> error;  // localised description of the event's error
+        std::optional<QString> error; // localised description of the event's error
 
         friend bool operator==(const SyncEvent&, const SyncEvent&) = default;
     };
 
     QString containerIdentifier;
     AccountStatus accountStatus = AccountStatus::unknown;
-    std::optional<QString> accountError;  // set only when asking for the status failed
+    std::optional<QString> accountError; // set only when asking for the status failed
     ProbeResult probe = ProbeResult::nonTentee();
     std::optional<SyncEvent> dernierEvenement;
     QDateTime generatedAt;

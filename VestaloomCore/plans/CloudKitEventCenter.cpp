@@ -14,7 +14,7 @@ void CloudKitEventCenter::post(const QVariantMap& userInfo)
 
 void CloudKitEventCenter::post(const CloudKitContainerEvent& event)
 {
-    post(QVariantMap{{eventUserInfoKey(), QVariant::fromValue(event)}});
+    post(QVariantMap { { eventUserInfoKey(), QVariant::fromValue(event) } });
 }
 
 std::optional<CloudKitContainerEvent> CloudKitEventCenter::eventOf(const QVariantMap& userInfo)

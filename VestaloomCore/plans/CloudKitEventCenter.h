@@ -9,11 +9,10 @@
 #include <optional>
 
 // One synchronisation event of the synchronised store's container, started or finished.
-struct CloudKitContainerEvent
-{
-    int type = 0;  // 0 setup, 1 import, 2 export; later platforms may add others
+struct CloudKitContainerEvent {
+    int type = 0; // 0 setup, 1 import, 2 export; later platforms may add others
     QDateTime startDate;
-    std::optional<QDateTime> endDate;  // absent while the event runs
+    std::optional<QDateTime> endDate; // absent while the event runs
     bool succeeded = false;
     std::optional<QString> errorDescription;
 };

@@ -8,7 +8,10 @@ CloudKitSyncObserver& CloudKitSyncObserver::partage()
     return *observer;
 }
 
-CloudKitSyncObserver::CloudKitSyncObserver(CloudKitEventCenter& center) : m_center(center) {}
+CloudKitSyncObserver::CloudKitSyncObserver(CloudKitEventCenter& center)
+    : m_center(center)
+{
+}
 
 CloudKitSyncObserver::~CloudKitSyncObserver()
 {
@@ -65,10 +68,11 @@ std::unique_ptr<AsyncStream<CloudKitSyncObserver::ImportTermine>> CloudKitSyncOb
             const std::optional<CloudKitContainerEvent> event = CloudKitEventCenter::eventOf(userInfo);
             // Import type 1; the success flag is not looked at.
             if (event && event->type == 1 && event->endDate)
-                raw->push(ImportTermine{});
+                raw->push(ImportTermine {});
         },
         Qt::DirectConnection);
     // Should the centre itself go, no event can come any more.
-    QObject::connect(&center, &QObject::destroyed, raw, [raw] { raw->finish(); }, Qt::DirectConnection);
+    QObject::connect(
+        &center, &QObject::destroyed, raw, [raw] { raw->finish(); }, Qt::DirectConnection);
     return stream;
 }

@@ -20,8 +20,7 @@ class CloudKitSyncObserver
 public:
     using SyncEvent = CloudKitDiagnosticsReport::SyncEvent;
     // One signal of the stream of finished imports; it carries nothing.
-    struct ImportTermine
-    {
+    struct ImportTermine {
     };
 
     static CloudKitSyncObserver& partage();

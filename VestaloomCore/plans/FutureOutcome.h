@@ -10,7 +10,7 @@
 template <class T> std::optional<T> futureValue(QFuture<T> future)
 {
     try {
-        future.waitForFinished();  // rethrows a stored exception
+        future.waitForFinished(); // rethrows a stored exception
         if (future.isCanceled() || future.resultCount() == 0)
             return std::nullopt;
         return future.result();
@@ -36,7 +36,7 @@ template <class T, class Done> void whenFinished(const QFuture<T>& future, QObje
 template <class T, class Done> void whenFinishedAnywhere(const QFuture<T>& future, Done done)
 {
     auto shared = std::make_shared<Done>(std::move(done));
-    QFuture<T>(future)
-        .then([shared](QFuture<T> finished) { (*shared)(futureValue(finished)); })
-        .onCanceled([shared] { (*shared)(std::nullopt); });
+    QFuture<T>(future).then([shared](QFuture<T> finished) { (*shared)(futureValue(finished)); }).onCanceled([shared] {
+        (*shared)(std::nullopt);
+    });
 }

@@ -1,7 +1,8 @@
 // The rule of the store's review request.
 #include "plans/ReviewPolicy.h"
 
-namespace ReviewPolicy {
+namespace ReviewPolicy
+{
 
 bool isDue(qint64 daysSinceFirstLaunch, std::optional<qint64> daysSinceLastRequest, qint64 requestsMade)
 {
@@ -18,4 +19,4 @@ qint64 daysElapsed(const QDateTime& from, const QDateTime& to)
     return days < 0 ? 0 : days;
 }
 
-}  // namespace ReviewPolicy
+} // namespace ReviewPolicy

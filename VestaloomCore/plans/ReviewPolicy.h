@@ -4,7 +4,8 @@
 #include <QDateTime>
 #include <optional>
 
-namespace ReviewPolicy {
+namespace ReviewPolicy
+{
 
 inline constexpr qint64 firstRequestDay = 15;
 inline constexpr qint64 daysBetweenRequests = 60;
@@ -17,4 +18,4 @@ bool isDue(qint64 daysSinceFirstLaunch, std::optional<qint64> daysSinceLastReque
 // Whole days of 86,400 seconds from one instant to the other, truncated; 0 when `to` is earlier.
 qint64 daysElapsed(const QDateTime& from, const QDateTime& to);
 
-}  // namespace ReviewPolicy
+} // namespace ReviewPolicy

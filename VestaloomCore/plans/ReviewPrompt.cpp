@@ -9,15 +9,18 @@
 #include <algorithm>
 
 ReviewPrompt::ReviewPrompt(UserDefaults& defaults, std::function<QDateTime()> now, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_now(now ? std::move(now) : std::function<QDateTime()>(&VestaloomClock::now))
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_now(now ? std::move(now) : std::function<QDateTime()>(&VestaloomClock::now))
 {
-    for (const char* legacy : {"reviewLastRequestedVersion", "reviewFirstLaunchDate", "reviewRequestsMade"})
+    for (const char* legacy : { "reviewLastRequestedVersion", "reviewFirstLaunchDate", "reviewRequestsMade" })
         m_defaults.remove(QString::fromLatin1(legacy));
     if (!m_defaults.dateTimeValue(firstLaunchDateKey))
         m_defaults.set(firstLaunchDateKey, m_now());
 }
 
-std::unique_ptr<ReviewPrompt> ReviewPrompt::forLaunch(const QStringList& arguments, const QProcessEnvironment& environment)
+std::unique_ptr<ReviewPrompt> ReviewPrompt::forLaunch(
+    const QStringList& arguments, const QProcessEnvironment& environment)
 {
     if (arguments.contains(QStringLiteral("-ui-testing")))
         return nullptr;

@@ -31,7 +31,8 @@ public:
 
     // A prompt over the standard user defaults, or none when the process runs under test
     // ("-ui-testing" among the arguments, or XCTestConfigurationFilePath in the environment).
-    static std::unique_ptr<ReviewPrompt> forLaunch(const QStringList& arguments, const QProcessEnvironment& environment);
+    static std::unique_ptr<ReviewPrompt> forLaunch(
+        const QStringList& arguments, const QProcessEnvironment& environment);
     static std::unique_ptr<ReviewPrompt> forLaunch();
 
     // Goes up by one each time a request becomes due; only its changes matter.

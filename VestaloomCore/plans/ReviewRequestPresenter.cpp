@@ -3,8 +3,11 @@
 
 #include "plans/ReviewPrompt.h"
 
-ReviewRequestPresenter::ReviewRequestPresenter(ReviewPrompt& prompt, std::function<void()> requestReview, QObject* parent)
-    : QObject(parent), m_prompt(prompt), m_requestReview(std::move(requestReview))
+ReviewRequestPresenter::ReviewRequestPresenter(
+    ReviewPrompt& prompt, std::function<void()> requestReview, QObject* parent)
+    : QObject(parent)
+    , m_prompt(prompt)
+    , m_requestReview(std::move(requestReview))
 {
     connect(&m_prompt, &ReviewPrompt::pendingRequestChanged, this, &ReviewRequestPresenter::onPendingRequestChanged);
 }

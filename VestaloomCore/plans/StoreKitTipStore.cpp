@@ -3,7 +3,7 @@
 
 QFuture<QList<TipOffer>> StoreKitTipStore::offers()
 {
-    return QtFuture::makeReadyFuture(QList<TipOffer>{});
+    return QtFuture::makeReadyFuture(QList<TipOffer> {});
 }
 
 QFuture<TipOutcome> StoreKitTipStore::purchase(Tip)

@@ -12,8 +12,7 @@ QString rawValue(DiagnosticsStorageMode mode);
 std::optional<DiagnosticsStorageMode> diagnosticsStorageModeFromRawValue(const QString& text);
 
 // Number of records of each counted model; extensions and repair events are not counted.
-struct DiagnosticsEntityCounts
-{
+struct DiagnosticsEntityCounts {
     qint64 items = 0;
     qint64 warranties = 0;
     qint64 sharedExtensions = 0;
@@ -29,15 +28,14 @@ struct DiagnosticsEntityCounts
     friend bool operator==(const DiagnosticsEntityCounts&, const DiagnosticsEntityCounts&) = default;
 };
 
-struct SupportDiagnosticsReport
-{
+struct SupportDiagnosticsReport {
     QDateTime generatedAt;
     QString appVersion;
     QString buildNumber;
     QString platform;
     QString operatingSystem;
     DiagnosticsStorageMode storageMode = DiagnosticsStorageMode::local;
-    QString schemaVersion;  // "5.0.0"
+    QString schemaVersion; // "5.0.0"
     DiagnosticsEntityCounts counts;
 
     friend bool operator==(const SupportDiagnosticsReport&, const SupportDiagnosticsReport&) = default;

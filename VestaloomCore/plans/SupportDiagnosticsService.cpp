@@ -22,23 +22,24 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The counts as (key, member) pairs, in the order of the report's fields.
 using CountMember = qint64 DiagnosticsEntityCounts::*;
-const std::array<std::pair<const char*, CountMember>, 11> kCountKeys{{
-    {"items", &DiagnosticsEntityCounts::items},
-    {"warranties", &DiagnosticsEntityCounts::warranties},
-    {"sharedExtensions", &DiagnosticsEntityCounts::sharedExtensions},
-    {"manufacturers", &DiagnosticsEntityCounts::manufacturers},
-    {"brands", &DiagnosticsEntityCounts::brands},
-    {"vendors", &DiagnosticsEntityCounts::vendors},
-    {"buyers", &DiagnosticsEntityCounts::buyers},
-    {"categories", &DiagnosticsEntityCounts::categories},
-    {"tags", &DiagnosticsEntityCounts::tags},
-    {"repairCases", &DiagnosticsEntityCounts::repairCases},
-    {"savedFilters", &DiagnosticsEntityCounts::savedFilters},
-}};
+const std::array<std::pair<const char*, CountMember>, 11> kCountKeys { {
+    { "items", &DiagnosticsEntityCounts::items },
+    { "warranties", &DiagnosticsEntityCounts::warranties },
+    { "sharedExtensions", &DiagnosticsEntityCounts::sharedExtensions },
+    { "manufacturers", &DiagnosticsEntityCounts::manufacturers },
+    { "brands", &DiagnosticsEntityCounts::brands },
+    { "vendors", &DiagnosticsEntityCounts::vendors },
+    { "buyers", &DiagnosticsEntityCounts::buyers },
+    { "categories", &DiagnosticsEntityCounts::categories },
+    { "tags", &DiagnosticsEntityCounts::tags },
+    { "repairCases", &DiagnosticsEntityCounts::repairCases },
+    { "savedFilters", &DiagnosticsEntityCounts::savedFilters },
+} };
 
 QString isoText(const QDateTime& instant)
 {
@@ -60,7 +61,7 @@ std::optional<QDateTime> parseIso(const QJsonValue& value)
     return QDateTime(day, time, Qt::UTC);
 }
 
-}  // namespace
+} // namespace
 
 QString rawValue(DiagnosticsStorageMode mode)
 {
@@ -69,13 +70,14 @@ QString rawValue(DiagnosticsStorageMode mode)
 
 std::optional<DiagnosticsStorageMode> diagnosticsStorageModeFromRawValue(const QString& text)
 {
-    for (const DiagnosticsStorageMode mode : {DiagnosticsStorageMode::local, DiagnosticsStorageMode::cloudKit})
+    for (const DiagnosticsStorageMode mode : { DiagnosticsStorageMode::local, DiagnosticsStorageMode::cloudKit })
         if (rawValue(mode) == text)
             return mode;
     return std::nullopt;
 }
 
-namespace SupportDiagnosticsService {
+namespace SupportDiagnosticsService
+{
 
 SupportDiagnosticsReport makeReport(ModelContext& context, const QString& appVersion, const QString& buildNumber,
     const QString& platform, const QString& operatingSystem, DiagnosticsStorageMode storageMode,
@@ -101,7 +103,7 @@ SupportDiagnosticsReport makeReport(ModelContext& context, const QString& appVer
         schemaVersion = QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
     }
 
-    return {generatedAt, appVersion, buildNumber, platform, operatingSystem, storageMode, schemaVersion, counts};
+    return { generatedAt, appVersion, buildNumber, platform, operatingSystem, storageMode, schemaVersion, counts };
 }
 
 QByteArray jsonData(const SupportDiagnosticsReport& report)
@@ -135,16 +137,17 @@ std::optional<SupportDiagnosticsReport> reportFromJson(const QByteArray& json)
     if (!generatedAt)
         return std::nullopt;
     report.generatedAt = *generatedAt;
-    for (const auto& [key, field] : {std::pair{"appVersion", &report.appVersion}, std::pair{"buildNumber", &report.buildNumber},
-             std::pair{"platform", &report.platform}, std::pair{"operatingSystem", &report.operatingSystem},
-             std::pair{"schemaVersion", &report.schemaVersion}}) {
+    for (const auto& [key, field] :
+        { std::pair { "appVersion", &report.appVersion }, std::pair { "buildNumber", &report.buildNumber },
+            std::pair { "platform", &report.platform }, std::pair { "operatingSystem", &report.operatingSystem },
+            std::pair { "schemaVersion", &report.schemaVersion } }) {
         const QJsonValue value = root.value(QLatin1String(key));
         if (!value.isString())
             return std::nullopt;
         *field = value.toString();
     }
-    const std::optional<DiagnosticsStorageMode> mode =
-        diagnosticsStorageModeFromRawValue(root.value(QLatin1String("storageMode")).toString());
+    const std::optional<DiagnosticsStorageMode> mode
+        = diagnosticsStorageModeFromRawValue(root.value(QLatin1String("storageMode")).toString());
     const QJsonValue counts = root.value(QLatin1String("counts"));
     if (!root.value(QLatin1String("storageMode")).isString() || !mode || !counts.isObject())
         return std::nullopt;
@@ -170,4 +173,4 @@ QString currentOperatingSystem()
     return QSysInfo::prettyProductName();
 }
 
-}  // namespace SupportDiagnosticsService
+} // namespace SupportDiagnosticsService

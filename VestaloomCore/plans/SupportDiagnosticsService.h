@@ -11,7 +11,8 @@ class ModelContext;
 // The database settings screen fills the arguments, makes the report and saves its JSON for
 // the user to send to support. The report holds counts only: no name, note, amount or date of
 // any record.
-namespace SupportDiagnosticsService {
+namespace SupportDiagnosticsService
+{
 
 // Counts every record of the eleven models (demonstration data included) on the context's
 // thread; throws the context's PersistenceError when a count fails, and then makes no report.
@@ -30,4 +31,4 @@ std::optional<SupportDiagnosticsReport> reportFromJson(const QByteArray& json);
 QString currentPlatform();
 QString currentOperatingSystem();
 
-}  // namespace SupportDiagnosticsService
+} // namespace SupportDiagnosticsService

@@ -13,7 +13,7 @@
 
 template <> const QList<Tip>& allCases<Tip>()
 {
-    static const QList<Tip> cases{Tip::coffee, Tip::pizza};
+    static const QList<Tip> cases { Tip::coffee, Tip::pizza };
     return cases;
 }
 

@@ -11,15 +11,20 @@ enum class Tip { coffee, pizza };
 
 template <> const QList<Tip>& allCases<Tip>();
 QString rawValue(Tip tip);
-inline QString id(Tip tip) { return rawValue(tip); }
-inline QString productID(Tip tip) { return rawValue(tip); }
+inline QString id(Tip tip)
+{
+    return rawValue(tip);
+}
+inline QString productID(Tip tip)
+{
+    return rawValue(tip);
+}
 // The tip's name in the current locale ("Un café et un croissant", "Une pizza").
 QString title(Tip tip);
 QString emoji(Tip tip);
 
 // A tip as the store offers it, with the price text the store formats for the user.
-struct TipOffer
-{
+struct TipOffer {
     Tip tip = Tip::coffee;
     QString displayPrice;
 
@@ -28,8 +33,8 @@ struct TipOffer
 };
 
 enum class TipOutcome {
-    thanked,    // the purchase completed
-    pending,    // it waits for an approval
-    cancelled,  // the user cancelled it
-    failed      // it did not complete
+    thanked, // the purchase completed
+    pending, // it waits for an approval
+    cancelled, // the user cancelled it
+    failed // it did not complete
 };

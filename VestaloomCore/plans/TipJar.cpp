@@ -5,7 +5,11 @@
 
 #include <QPromise>
 
-TipJar::TipJar(std::shared_ptr<TipStore> store, QObject* parent) : QObject(parent), m_store(std::move(store)) {}
+TipJar::TipJar(std::shared_ptr<TipStore> store, QObject* parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+{
+}
 
 QFuture<void> TipJar::load()
 {

@@ -36,7 +36,11 @@ public:
         friend bool operator==(const Phase&, const Phase&) = default;
 
     private:
-        Phase(Kind kind, QList<TipOffer> offers) : m_kind(kind), m_offers(std::move(offers)) {}
+        Phase(Kind kind, QList<TipOffer> offers)
+            : m_kind(kind)
+            , m_offers(std::move(offers))
+        {
+        }
         Kind m_kind;
         QList<TipOffer> m_offers;
     };

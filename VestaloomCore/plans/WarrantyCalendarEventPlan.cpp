@@ -6,7 +6,7 @@
 WarrantyCalendarEventPlan::Interval WarrantyCalendarEventPlan::interval(const Calendar& calendar) const
 {
     const QDateTime start = calendar.startOfDay(date);
-    return {start, calendar.addingDays(1, start).value_or(start)};
+    return { start, calendar.addingDays(1, start).value_or(start) };
 }
 
 QList<qint64> WarrantyCalendarEventPlan::alarmOffsets() const

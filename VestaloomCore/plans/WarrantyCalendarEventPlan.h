@@ -8,11 +8,9 @@
 
 class Calendar;
 
-struct WarrantyCalendarEventPlan
-{
+struct WarrantyCalendarEventPlan {
     // The whole day of `date` in a calendar: from its start to the start of the next day.
-    struct Interval
-    {
+    struct Interval {
         QDateTime start;
         QDateTime end;
         friend bool operator==(const Interval&, const Interval&) = default;
@@ -23,8 +21,8 @@ struct WarrantyCalendarEventPlan
     QUrl url;
     QString title;
     QString notes;
-    QDateTime date;  // only its day counts
-    QList<qint64> alertLeadDays;  // in the order given, repeats kept
+    QDateTime date; // only its day counts
+    QList<qint64> alertLeadDays; // in the order given, repeats kept
 
     // Ends where it starts when the calendar cannot add the day.
     Interval interval(const Calendar& calendar) const;

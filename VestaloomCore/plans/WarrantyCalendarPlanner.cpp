@@ -5,13 +5,15 @@
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "text/TextKit.h"
 #include "plans/WidgetDeepLink.h"
 #include "store/CoreStrings.h"
+#include "text/TextKit.h"
 
-namespace WarrantyCalendarPlanner {
+namespace WarrantyCalendarPlanner
+{
 
-namespace {
+namespace
+{
 
 // U+00B7 with a space on each side.
 const QString kSeparator = QStringLiteral(" \u00B7 ");
@@ -24,7 +26,7 @@ std::optional<QUrl> eventUrl(const QString& itemLink, const QString& event)
     return url;
 }
 
-}  // namespace
+} // namespace
 
 QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyItem*>& items)
 {
@@ -38,34 +40,37 @@ QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyIt
         if (!item->isActive())
             continue;
         const QString itemLink = WidgetDeepLink::item(item->id()).urlText();
-        const QString expiryTitle = LP("Fin de garantie \u00B7 %1", {item->title()});
+        const QString expiryTitle = LP("Fin de garantie \u00B7 %1", { item->title() });
         const QString itemNotes = item->brandName() + kSeparator + item->categoryName();
         const QList<qint64> leadDays = item->alertLeadDays();
 
         if (!leadDays.isEmpty()) {
             if (const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("expiration")))
-                result.append({*url, expiryTitle, itemNotes, item->effectiveExpirationDate(calendar), leadDays});
+                result.append({ *url, expiryTitle, itemNotes, item->effectiveExpirationDate(calendar), leadDays });
         }
 
         for (const DeviceWarranty* warranty : item->warranties()) {
-            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("warranty-") + TextKit::uuidText(warranty->id()));
+            const std::optional<QUrl> url
+                = eventUrl(itemLink, QStringLiteral("warranty-") + TextKit::uuidText(warranty->id()));
             if (!url)
                 continue;
             const QString notes = warranty->providerName().isEmpty() ? itemNotes : warranty->providerName();
             QList<qint64> alerts;
             if (const std::optional<qint64> days = warranty->alertLeadDays())
                 alerts.append(*days);
-            result.append({*url, expiryTitle, notes, warranty->endDate(), alerts});
+            result.append({ *url, expiryTitle, notes, warranty->endDate(), alerts });
         }
 
         for (const WarrantyExtension* extension : item->extensions()) {
             const std::optional<QDateTime> renewal = extension->nextRenewalDate();
             if (!extension->isRenewable() || !renewal)
                 continue;
-            const std::optional<QUrl> url = eventUrl(itemLink, QStringLiteral("renewal-") + TextKit::uuidText(extension->id()));
+            const std::optional<QUrl> url
+                = eventUrl(itemLink, QStringLiteral("renewal-") + TextKit::uuidText(extension->id()));
             if (!url)
                 continue;
-            result.append({*url, LP("Renouvellement \u00B7 %1", {item->title()}), extension->provider(), *renewal, leadDays});
+            result.append(
+                { *url, LP("Renouvellement \u00B7 %1", { item->title() }), extension->provider(), *renewal, leadDays });
         }
     }
     return result;
@@ -84,4 +89,4 @@ QSet<QString> obsoleteURLs(const QSet<QString>& among, const QList<WarrantyCalen
     return obsolete;
 }
 
-}  // namespace WarrantyCalendarPlanner
+} // namespace WarrantyCalendarPlanner

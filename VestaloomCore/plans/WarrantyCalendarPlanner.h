@@ -8,7 +8,8 @@
 #include <QString>
 
 class Calendar;
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 }
 
@@ -16,7 +17,8 @@ class WarrantyItem;
 // days), the end of each recorded warranty, the next renewal of each renewable extension. Past
 // deadlines are kept: the calendar shows them too. Plans come in build order (items as given;
 // within an item expiry, warranties, renewals).
-namespace WarrantyCalendarPlanner {
+namespace WarrantyCalendarPlanner
+{
 
 // Expiry dates computed with the user's current calendar.
 QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
@@ -27,4 +29,4 @@ QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyIt
 // program made) are never returned.
 QSet<QString> obsoleteURLs(const QSet<QString>& among, const QList<WarrantyCalendarEventPlan>& activePlans);
 
-}  // namespace WarrantyCalendarPlanner
+} // namespace WarrantyCalendarPlanner

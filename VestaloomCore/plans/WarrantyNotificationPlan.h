@@ -4,8 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-struct WarrantyNotificationPlan
-{
+struct WarrantyNotificationPlan {
     // "Vestaloom.expiry.<item>.<n>", "Vestaloom.warranty.<warranty>", "Vestaloom.replacement.<item>"
     // or "Vestaloom.renew.<extension>.<n>": every one begins with "Vestaloom.", so removing
     // the requests with that prefix removes every reminder made here.

@@ -5,15 +5,17 @@
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "text/TextKit.h"
 #include "store/CoreStrings.h"
+#include "text/TextKit.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace WarrantyNotificationPlanner {
+namespace WarrantyNotificationPlanner
+{
 
-namespace {
+namespace
+{
 
 constexpr qint64 kEndOfLifeLeadDays = 30;
 
@@ -32,7 +34,7 @@ QList<qint64> distinctAscending(QList<qint64> days)
     return days;
 }
 
-}  // namespace
+} // namespace
 
 QString dayPhrase(qint64 days, const char* verbKey)
 {
@@ -66,8 +68,8 @@ QList<WarrantyNotificationPlan> plans(
             const std::optional<QDateTime> fire = leadDate(expiry, n, calendar);
             if (!fire || *fire <= now)
                 continue;
-            result.append({QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n),
-                expiringTitle, LP("La garantie de %1 %2.", {title, dayPhrase(n, "expire")}), *fire});
+            result.append({ QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n),
+                expiringTitle, LP("La garantie de %1 %2.", { title, dayPhrase(n, "expire") }), *fire });
         }
 
         for (const DeviceWarranty* warranty : item->warranties()) {
@@ -78,15 +80,15 @@ QList<WarrantyNotificationPlan> plans(
             if (!fire || *fire <= now)
                 continue;
             const QString provider = warranty->providerName().isEmpty() ? title : warranty->providerName();
-            result.append({QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(warranty->id()), expiringTitle,
-                LP("La garantie %1 pour %2 %3.", {provider, title, dayPhrase(*n, "expire")}), *fire});
+            result.append({ QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(warranty->id()), expiringTitle,
+                LP("La garantie %1 pour %2 %3.", { provider, title, dayPhrase(*n, "expire") }), *fire });
         }
 
         if (const std::optional<QDateTime> replacement = item->expectedReplacementDate(calendar)) {
             const std::optional<QDateTime> fire = leadDate(*replacement, kEndOfLifeLeadDays, calendar);
             if (fire && *fire > now)
-                result.append({QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
-                    LP("%1 atteint sa durée de vie attendue dans un mois.", {title}), *fire});
+                result.append({ QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
+                    LP("%1 atteint sa durée de vie attendue dans un mois.", { title }), *fire });
         }
 
         // Lead day outside, extension inside: an item's renewals come grouped by lead day.
@@ -99,21 +101,23 @@ QList<WarrantyNotificationPlan> plans(
                 const std::optional<QDateTime> fire = leadDate(*renewal, n, calendar);
                 if (!fire || *fire <= now)
                     continue;
-                result.append({QStringLiteral("Vestaloom.renew.") + TextKit::uuidText(extension->id())
+                result.append({ QStringLiteral("Vestaloom.renew.") + TextKit::uuidText(extension->id())
                         + QLatin1Char('.') + QString::number(n),
                     L("Renouvellement à prévoir"),
-                    LP("Le contrat %1 pour %2 %3.", {extension->provider(), title, dayPhrase(n, "arrive à échéance")}),
-                    *fire});
+                    LP("Le contrat %1 pour %2 %3.",
+                        { extension->provider(), title, dayPhrase(n, "arrive à échéance") }),
+                    *fire });
             }
         }
     }
 
-    std::stable_sort(result.begin(), result.end(), [](const WarrantyNotificationPlan& a, const WarrantyNotificationPlan& b) {
-        if (a.fireDate != b.fireDate)
-            return a.fireDate < b.fireDate;
-        return a.identifier < b.identifier;
-    });
+    std::stable_sort(
+        result.begin(), result.end(), [](const WarrantyNotificationPlan& a, const WarrantyNotificationPlan& b) {
+            if (a.fireDate != b.fireDate)
+                return a.fireDate < b.fireDate;
+            return a.identifier < b.identifier;
+        });
     return result;
 }
 
-}  // namespace WarrantyNotificationPlanner
+} // namespace WarrantyNotificationPlanner

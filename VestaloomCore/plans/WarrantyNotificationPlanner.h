@@ -6,7 +6,8 @@
 #include <QList>
 
 class Calendar;
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 }
 
@@ -20,7 +21,8 @@ class WarrantyItem;
 // minus n calendar days, keeping the anchor's time of day (also across a daylight-saving
 // change); only those strictly after `now` are kept. The result is ordered by fire date, then
 // by identifier.
-namespace WarrantyNotificationPlanner {
+namespace WarrantyNotificationPlanner
+{
 
 QList<WarrantyNotificationPlan> plans(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
@@ -28,4 +30,4 @@ QList<WarrantyNotificationPlan> plans(
 // The localised verb, a space, then "aujourd’hui" for 0 days or "dans n jour(s)".
 QString dayPhrase(qint64 days, const char* verbKey);
 
-}  // namespace WarrantyNotificationPlanner
+} // namespace WarrantyNotificationPlanner

@@ -3,13 +3,13 @@
 
 #include "text/TextKit.h"
 
-namespace {
+namespace
+{
 
 // The parts of a URL's text that the links need, split as RFC 3986 does, without changing case.
-struct UrlParts
-{
+struct UrlParts {
     QString scheme;
-    std::optional<QString> host;  // absent without an authority ("//")
+    std::optional<QString> host; // absent without an authority ("//")
     QString path;
 };
 
@@ -19,7 +19,8 @@ bool isSchemeText(QStringView s)
         return false;
     for (const QChar c : s) {
         const bool ascii = c.unicode() < 0x80;
-        if (!ascii || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+        if (!ascii
+            || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
             return false;
     }
     return true;
@@ -67,7 +68,7 @@ std::optional<UrlParts> split(const QString& text)
     return parts;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<WidgetDeepLink> WidgetDeepLink::fromUrl(const QString& urlText)
 {

@@ -42,7 +42,11 @@ public:
     }
 
 private:
-    WidgetDeepLink(Kind kind, const QUuid& id) : m_kind(kind), m_itemId(id) {}
+    WidgetDeepLink(Kind kind, const QUuid& id)
+        : m_kind(kind)
+        , m_itemId(id)
+    {
+    }
 
     Kind m_kind;
     QUuid m_itemId;

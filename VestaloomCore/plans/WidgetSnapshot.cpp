@@ -28,8 +28,8 @@ WidgetSnapshot WidgetSnapshot::example(const QDateTime& now)
     snapshot.localeIdentifier = QLocale().name();
     // Offsets in seconds, not calendar days.
     snapshot.upcoming = {
-        Entry{QUuid::createUuid(), L("Lave-linge"), QStringLiteral("Bosch"), now.addSecs(518400), false},
-        Entry{QUuid::createUuid(), L("Téléviseur"), QStringLiteral("LG"), now.addSecs(1814400), false},
+        Entry { QUuid::createUuid(), L("Lave-linge"), QStringLiteral("Bosch"), now.addSecs(518400), false },
+        Entry { QUuid::createUuid(), L("Téléviseur"), QStringLiteral("LG"), now.addSecs(1814400), false },
     };
     return snapshot;
 }
@@ -60,8 +60,8 @@ WidgetSnapshot WidgetSnapshot::make(
             ++snapshot.expiringWithin30Days;
         if (i < limit) {
             const QString brand = item->brandName();
-            snapshot.upcoming.append(
-                Entry{item->id(), item->title(), brand.isEmpty() ? item->categoryName() : brand, expiry, expiry < at});
+            snapshot.upcoming.append(Entry {
+                item->id(), item->title(), brand.isEmpty() ? item->categoryName() : brand, expiry, expiry < at });
         }
     }
     // All the items: the forecast keeps the active ones itself.

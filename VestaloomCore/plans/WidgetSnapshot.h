@@ -9,22 +9,21 @@
 #include <optional>
 
 class Calendar;
-namespace VestaloomSchemaV5 {
+namespace VestaloomSchemaV5
+{
 class WarrantyItem;
 }
 
 // Made by the application after each change that matters, written by WidgetSnapshotStore
 // into the folder shared with the widget program, and read there. `example` is what the widget
 // shows before any snapshot exists.
-struct WidgetSnapshot
-{
+struct WidgetSnapshot {
     // One deadline: an item and the day its last coverage ends.
-    struct Entry
-    {
+    struct Entry {
         QUuid id;
         QString title;
-        QString detail;  // brand name, or the category name when the brand is empty
-        QDateTime date;  // effective expiry date
+        QString detail; // brand name, or the category name when the brand is empty
+        QDateTime date; // effective expiry date
         bool isOverdue = false;
 
         friend bool operator==(const Entry&, const Entry&) = default;
@@ -42,7 +41,8 @@ struct WidgetSnapshot
 
     // Sums up the items at the given instant: at most `limit` (not negative) entries, the
     // soonest first, expired ones included.
-    static WidgetSnapshot make(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit);
+    static WidgetSnapshot make(
+        const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit);
 
     // Built-in content, made anew at each call around the clock's current date.
     static WidgetSnapshot example();

@@ -14,7 +14,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // --- Writing ---------------------------------------------------------------------------------
 
@@ -26,14 +27,30 @@ void appendText(QByteArray& out, const QString& text)
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -111,10 +128,10 @@ std::optional<WidgetSnapshot::Entry> parseEntry(const QJsonValue& value)
     const std::optional<QDateTime> date = parseIso(o.value(QLatin1String("date")));
     if (!uuid || !date)
         return std::nullopt;
-    return WidgetSnapshot::Entry{*uuid, title.toString(), detail.toString(), *date, overdue.toBool()};
+    return WidgetSnapshot::Entry { *uuid, title.toString(), detail.toString(), *date, overdue.toBool() };
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QByteArray> WidgetSnapshotStore::encode(const WidgetSnapshot& snapshot)
 {

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr qint64 bytesPerMegabyte = 1024 * 1024;
 // Labels are photographed close up; without a resolution in the file Tesseract guesses one
@@ -34,7 +35,8 @@ QImage grayscale(const QImage& image)
 
 } // namespace
 
-namespace ImageRecognition {
+namespace ImageRecognition
+{
 
 std::optional<QImage> decode(const QByteArray& data)
 {
@@ -52,7 +54,8 @@ std::optional<QImage> decode(const QByteArray& data)
     reader.setAutoTransform(true);
 
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() * 4 > allocationLimitMegabytes * bytesPerMegabyte)
+    if (declared.isValid()
+        && qint64(declared.width()) * declared.height() * 4 > allocationLimitMegabytes * bytesPerMegabyte)
         return std::nullopt;
 
     QImage image;
@@ -87,8 +90,8 @@ QStringList barcodeTexts(const QImage& image)
     ZXing::DecodeHints hints;
     hints.setTryDownscale(false);
     while (!layer.isNull()) {
-        const ZXing::ImageView view(layer.constBits(), layer.width(), layer.height(), ZXing::ImageFormat::Lum,
-                                    int(layer.bytesPerLine()));
+        const ZXing::ImageView view(
+            layer.constBits(), layer.width(), layer.height(), ZXing::ImageFormat::Lum, int(layer.bytesPerLine()));
         for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
             if (!result.isValid())
                 continue;
@@ -100,7 +103,7 @@ QStringList barcodeTexts(const QImage& image)
             || std::min(layer.width(), layer.height()) < pyramidFactor)
             break;
         layer = grayscale(layer.scaled(layer.width() / pyramidFactor, layer.height() / pyramidFactor,
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return texts;
 }
@@ -121,8 +124,8 @@ QStringList textLines(const QImage& image)
 
     tesseract::TessBaseAPI api;
     // Dictionaries correct recognised words towards language words, which damages serial numbers.
-    const std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
-    const std::vector<std::string> values{"0", "0"};
+    const std::vector<std::string> names { "load_system_dawg", "load_freq_dawg" };
+    const std::vector<std::string> values { "0", "0" };
     if (api.Init(nullptr, "fra+eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, true) != 0)
         return lines;
     api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));

@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace ImageRecognition {
+namespace ImageRecognition
+{
 
 // Decoding refuses images whose pixels would need more than this, so a hostile file cannot
 // exhaust memory. A 12-megapixel photograph needs 48 MB.

@@ -3,8 +3,11 @@
 
 #include <QString>
 
-RepairCaseError::RepairCaseError(Case errorCase, std::optional<RepairCaseStatus> from, std::optional<RepairCaseStatus> to)
-    : m_case(errorCase), m_from(from), m_to(to)
+RepairCaseError::RepairCaseError(
+    Case errorCase, std::optional<RepairCaseStatus> from, std::optional<RepairCaseStatus> to)
+    : m_case(errorCase)
+    , m_from(from)
+    , m_to(to)
 {
     switch (m_case) {
     case Case::invalidTransition:

@@ -5,18 +5,19 @@
 
 #include <algorithm>
 
-namespace RepairCaseService {
+namespace RepairCaseService
+{
 
 const QHash<RepairCaseStatus, QSet<RepairCaseStatus>>& allowedNext()
 {
     using S = RepairCaseStatus;
-    static const QHash<S, QSet<S>> table{
-        {S::reported, {S::diagnosed, S::inRepair, S::cancelled}},
-        {S::diagnosed, {S::awaitingParts, S::inRepair, S::completed, S::cancelled}},
-        {S::awaitingParts, {S::inRepair, S::cancelled}},
-        {S::inRepair, {S::awaitingParts, S::completed, S::cancelled}},
-        {S::completed, {}},
-        {S::cancelled, {}},
+    static const QHash<S, QSet<S>> table {
+        { S::reported, { S::diagnosed, S::inRepair, S::cancelled } },
+        { S::diagnosed, { S::awaitingParts, S::inRepair, S::completed, S::cancelled } },
+        { S::awaitingParts, { S::inRepair, S::cancelled } },
+        { S::inRepair, { S::awaitingParts, S::completed, S::cancelled } },
+        { S::completed, {} },
+        { S::cancelled, {} },
     };
     return table;
 }
@@ -29,8 +30,8 @@ void validate(const QString& summary, const std::optional<double>& cost)
         throw RepairCaseError::invalidCost();
 }
 
-std::unique_ptr<RepairCaseEvent> transition(RepairCase& repairCase, RepairCaseStatus to, const QDateTime& at,
-                                            const std::optional<QString>& note)
+std::unique_ptr<RepairCaseEvent> transition(
+    RepairCase& repairCase, RepairCaseStatus to, const QDateTime& at, const std::optional<QString>& note)
 {
     const RepairCaseStatus from = repairCase.status();
     if (from == to || !allowedNext().value(from).contains(to))
@@ -44,8 +45,7 @@ std::unique_ptr<RepairCaseEvent> transition(RepairCase& repairCase, RepairCaseSt
 
 QList<RepairCaseEvent*> timeline(const QUuid& repairCaseID, const QList<RepairCaseEvent*>& events)
 {
-    struct Entry
-    {
+    struct Entry {
         RepairCaseEvent* event;
         QDateTime occurredAt;
         QString idText;
@@ -53,7 +53,7 @@ QList<RepairCaseEvent*> timeline(const QUuid& repairCaseID, const QList<RepairCa
     std::vector<Entry> entries;
     for (RepairCaseEvent* event : events)
         if (event && event->repairCaseID() == repairCaseID)
-            entries.push_back({event, event->occurredAt(), TextKit::uuidText(event->id())});
+            entries.push_back({ event, event->occurredAt(), TextKit::uuidText(event->id()) });
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.occurredAt != b.occurredAt)
             return a.occurredAt < b.occurredAt;

@@ -18,7 +18,8 @@
 
 // Stateless; nothing here touches a store. The caller stores the event a transition returns and
 // saves, as the repository does. Main thread, like the records.
-namespace RepairCaseService {
+namespace RepairCaseService
+{
 
 // The states each state may move to. No state leads back to reported or to itself, and the two
 // closed states lead nowhere.
@@ -33,8 +34,8 @@ void validate(const QString& summary, const std::optional<double>& cost);
 // inserted anywhere. Throws invalidTransition, leaving the case untouched, when the asked state
 // is the current one or not one of its allowed next states. A stored state text that names no
 // state counts as reported.
-std::unique_ptr<RepairCaseEvent> transition(RepairCase& repairCase, RepairCaseStatus to, const QDateTime& at,
-                                            const std::optional<QString>& note);
+std::unique_ptr<RepairCaseEvent> transition(
+    RepairCase& repairCase, RepairCaseStatus to, const QDateTime& at, const std::optional<QString>& note);
 
 // The history of one case: its events, earliest first, equal dates by the text of their id.
 // The given list is not changed.

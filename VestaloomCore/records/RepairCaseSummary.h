@@ -3,8 +3,7 @@
 
 #include <QtGlobal>
 
-struct RepairCaseSummary
-{
+struct RepairCaseSummary {
     qint64 openCount = 0;
     qint64 closedCount = 0;
     // Amounts of every case added as plain numbers, whatever their currencies.

@@ -12,7 +12,10 @@ public:
     enum class Case { emptyName, invalidExpirationWindow };
 
     static SavedItemFilterError emptyName() { return SavedItemFilterError(Case::emptyName); }
-    static SavedItemFilterError invalidExpirationWindow() { return SavedItemFilterError(Case::invalidExpirationWindow); }
+    static SavedItemFilterError invalidExpirationWindow()
+    {
+        return SavedItemFilterError(Case::invalidExpirationWindow);
+    }
 
     Case errorCase() const noexcept { return m_case; }
 
@@ -22,11 +25,17 @@ public:
                                          : "La fenêtre d’échéance de la recherche enregistrée est négative.";
     }
 
-    friend bool operator==(const SavedItemFilterError& a, const SavedItemFilterError& b) { return a.m_case == b.m_case; }
+    friend bool operator==(const SavedItemFilterError& a, const SavedItemFilterError& b)
+    {
+        return a.m_case == b.m_case;
+    }
     friend size_t qHash(const SavedItemFilterError& error, size_t seed = 0) { return qHash(int(error.m_case), seed); }
 
 private:
-    explicit SavedItemFilterError(Case errorCase) : m_case(errorCase) {}
+    explicit SavedItemFilterError(Case errorCase)
+        : m_case(errorCase)
+    {
+    }
 
     Case m_case;
 };

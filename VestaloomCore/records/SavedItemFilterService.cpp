@@ -19,11 +19,11 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // What a filter asks of every item, worked out once per call.
-struct Conditions
-{
+struct Conditions {
     QString needle;
     QSet<QUuid> tagIDs;
 };
@@ -31,14 +31,14 @@ struct Conditions
 Conditions conditionsOf(const SavedItemFilter& filter)
 {
     const QList<QUuid> tags = filter.tagIDs();
-    return {filter.searchText().trimmed(), QSet<QUuid>(tags.begin(), tags.end())};
+    return { filter.searchText().trimmed(), QSet<QUuid>(tags.begin(), tags.end()) };
 }
 
 // The searched fields joined by one space; absent ones are left out with their separator, empty
 // ones stay, so the needle's inner spaces must match the joins.
 QString haystack(const WarrantyItem& item)
 {
-    QStringList fields{item.title(), item.brandName()};
+    QStringList fields { item.title(), item.brandName() };
     if (const auto model = item.modelNumber())
         fields.append(*model);
     if (const auto serial = item.serialNumber())
@@ -51,13 +51,12 @@ QString haystack(const WarrantyItem& item)
     return fields.join(QLatin1Char(' '));
 }
 
-bool passes(const SavedItemFilter& filter, const Conditions& conditions, const WarrantyItem& item,
-            const QDateTime& now, const Calendar& calendar)
+bool passes(const SavedItemFilter& filter, const Conditions& conditions, const WarrantyItem& item, const QDateTime& now,
+    const Calendar& calendar)
 {
     if (item.lifecycle() != LifecycleStatus::active)
         return false;
-    if (!conditions.needle.isEmpty()
-        && !TextKit::localizedCaseInsensitiveContains(haystack(item), conditions.needle))
+    if (!conditions.needle.isEmpty() && !TextKit::localizedCaseInsensitiveContains(haystack(item), conditions.needle))
         return false;
     if (const auto status = filter.status(); status && item.status(now, calendar) != *status)
         return false;
@@ -110,7 +109,8 @@ double costKey(const WarrantyItem& item)
 
 } // namespace
 
-namespace SavedItemFilterService {
+namespace SavedItemFilterService
+{
 
 void validate(const SavedItemFilter& filter)
 {
@@ -125,8 +125,8 @@ bool matches(const SavedItemFilter& filter, const WarrantyItem& item, const QDat
     return passes(filter, conditionsOf(filter), item, now, calendar);
 }
 
-std::function<bool(const WarrantyItem*, const WarrantyItem*)> comparator(SavedItemFilterSort sort,
-                                                                         const Calendar& calendar)
+std::function<bool(const WarrantyItem*, const WarrantyItem*)> comparator(
+    SavedItemFilterSort sort, const Calendar& calendar)
 {
     switch (sort) {
     case SavedItemFilterSort::expirationAscending:
@@ -153,8 +153,8 @@ std::function<bool(const WarrantyItem*, const WarrantyItem*)> comparator(SavedIt
     return [](const WarrantyItem* a, const WarrantyItem* b) { return byTitle(*a, *b); };
 }
 
-QList<WarrantyItem*> apply(const SavedItemFilter& filter, const QList<WarrantyItem*>& items, const QDateTime& now,
-                           const Calendar& calendar)
+QList<WarrantyItem*> apply(
+    const SavedItemFilter& filter, const QList<WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
 {
     const Conditions conditions = conditionsOf(filter);
     QList<WarrantyItem*> kept;

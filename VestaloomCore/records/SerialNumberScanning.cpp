@@ -13,7 +13,8 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr qsizetype minimumLength = 4;
 constexpr qsizetype maximumLength = 64;
@@ -42,8 +43,7 @@ qsizetype graphemeCount(const QString& text)
     return count;
 }
 
-template<typename Predicate>
-QString trimmedBy(const QString& text, Predicate isTrimmed)
+template <typename Predicate> QString trimmedBy(const QString& text, Predicate isTrimmed)
 {
     // Every character trimmed here lies in the Basic Multilingual Plane, so code units suffice.
     qsizetype begin = 0;
@@ -63,7 +63,7 @@ bool isBlank(QChar c)
 
 bool isSeparator(QChar c)
 {
-    static constexpr std::array<char16_t, 7> separators{u' ', u'\t', u':', u'=', u'-', u'\u2013', u'\u2014'};
+    static constexpr std::array<char16_t, 7> separators { u' ', u'\t', u':', u'=', u'-', u'\u2013', u'\u2014' };
     return std::find(separators.begin(), separators.end(), c.unicode()) != separators.end();
 }
 
@@ -96,10 +96,9 @@ bool isNumeric(const QString& cluster)
     return u_getIntPropertyValue(UChar32(first), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-struct Label
-{
-    QString text;            // canonical (NFC) form
-    qsizetype length = 0;    // in user-perceived characters
+struct Label {
+    QString text; // canonical (NFC) form
+    qsizetype length = 0; // in user-perceived characters
 };
 
 // Labels that introduce a serial number on a device's plate, in the order they are tried:
@@ -107,17 +106,16 @@ struct Label
 const std::vector<Label>& labelsLongestFirst()
 {
     static const std::vector<Label> labels = [] {
-        const std::array<const char16_t*, 15> table{
-            u"s/n", u"sn", u"serial no", u"serial number", u"serial",
+        const std::array<const char16_t*, 15> table { u"s/n", u"sn", u"serial no", u"serial number", u"serial",
             u"numéro de série", u"n\u00b0 de série", u"no de série", u"n de serie", u"número de serie",
-            u"numero di serie", u"seriennummer", u"serien-nr", u"シリアル番号", u"序號"};
+            u"numero di serie", u"seriennummer", u"serien-nr", u"シリアル番号", u"序號" };
         std::vector<Label> result;
         for (const char16_t* text : table) {
             const QString label = QString::fromUtf16(text).normalized(QString::NormalizationForm_C);
-            result.push_back({label, graphemeCount(label)});
+            result.push_back({ label, graphemeCount(label) });
         }
-        std::stable_sort(result.begin(), result.end(),
-                         [](const Label& a, const Label& b) { return a.length > b.length; });
+        std::stable_sort(
+            result.begin(), result.end(), [](const Label& a, const Label& b) { return a.length > b.length; });
         return result;
     }();
     return labels;
@@ -155,7 +153,8 @@ QStringList withoutRepeats(const QStringList& values)
 
 } // namespace
 
-namespace SerialNumberScanning {
+namespace SerialNumberScanning
+{
 
 bool isPlausible(const QString& text)
 {
@@ -164,7 +163,7 @@ bool isPlausible(const QString& text)
         return false;
     if (std::none_of(clusters.begin(), clusters.end(), isNumeric))
         return false;
-    const QList<uint> scalars = text.toUcs4();  // a lone surrogate becomes U+FFFD, which is refused
+    const QList<uint> scalars = text.toUcs4(); // a lone surrogate becomes U+FFFD, which is refused
     return std::all_of(scalars.begin(), scalars.end(), [](uint s) { return isAllowedScalar(char32_t(s)); });
 }
 
@@ -208,8 +207,8 @@ QStringList candidates(const QString& text)
         else
             unlabelled.emplace_back(*value, graphemeCount(*value));
     }
-    std::stable_sort(unlabelled.begin(), unlabelled.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(
+        unlabelled.begin(), unlabelled.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 
     QStringList result = labelled;
     for (const auto& entry : unlabelled)

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace SerialNumberScanning {
+namespace SerialNumberScanning
+{
 
 // Whether the text, as it stands (not trimmed), can be a serial number: 4 to 64 characters as
 // the user sees them, at least one numeric character, and only letters, marks, numbers and "-_/. ".

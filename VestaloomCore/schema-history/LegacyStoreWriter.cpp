@@ -16,7 +16,7 @@ std::unique_ptr<ModelContainer> LegacyStoreWriter::open(const QVersionNumber& ve
         ModelContainer::Configuration configuration;
         configuration.name = QStringLiteral("VestaloomLegacy");
         configuration.filePath = filePath;
-        return std::make_unique<ModelContainer>(MigrationPlan{{std::move(schema)}, {}}, configuration);
+        return std::make_unique<ModelContainer>(MigrationPlan { { std::move(schema) }, {} }, configuration);
     }
     throw std::invalid_argument("no schema version " + version.toString().toStdString());
 }

@@ -7,17 +7,18 @@
 #include "schema-history/VestaloomSchemaV3.h"
 #include "schema-history/VestaloomSchemaV4.h"
 
-namespace {
+namespace
+{
 MigrationStage lightweight(const QVersionNumber& from, const QVersionNumber& to)
 {
-    return MigrationStage{from, to, {}};
+    return MigrationStage { from, to, {} };
 }
-}  // namespace
+} // namespace
 
 std::vector<Schema> VestaloomMigrationPlan::schemas()
 {
-    return {VestaloomSchemaV1::schema(), VestaloomSchemaV2::schema(), VestaloomSchemaV3::schema(),
-            VestaloomSchemaV4::schema(), VestaloomSchemaV5::schema()};
+    return { VestaloomSchemaV1::schema(), VestaloomSchemaV2::schema(), VestaloomSchemaV3::schema(),
+        VestaloomSchemaV4::schema(), VestaloomSchemaV5::schema() };
 }
 
 std::vector<MigrationStage> VestaloomMigrationPlan::stages()
@@ -32,5 +33,5 @@ std::vector<MigrationStage> VestaloomMigrationPlan::stages()
 
 MigrationPlan VestaloomMigrationPlan::plan()
 {
-    return MigrationPlan{schemas(), stages()};
+    return MigrationPlan { schemas(), stages() };
 }

@@ -8,7 +8,8 @@
 // Versions 1.0.0 to 5.0.0, the current one last, and one lightweight stage from each version to
 // the next: the layer adds the new tables and columns (filled with their recorded defaults) and
 // runs no code of ours. Nothing is cached: each call builds the lists anew.
-namespace VestaloomMigrationPlan {
+namespace VestaloomMigrationPlan
+{
 
 // VestaloomSchemaV1 … VestaloomSchemaV5, oldest first.
 std::vector<Schema> schemas();
@@ -17,4 +18,4 @@ std::vector<Schema> schemas();
 std::vector<MigrationStage> stages();
 MigrationPlan plan();
 
-}  // namespace VestaloomMigrationPlan
+} // namespace VestaloomMigrationPlan

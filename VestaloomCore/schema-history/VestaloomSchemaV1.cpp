@@ -35,5 +35,5 @@ std::vector<const EntityDescriptor*> VestaloomSchemaV1::models()
 
 Schema VestaloomSchemaV1::schema()
 {
-    return Schema{versionIdentifier(), models()};
+    return Schema { versionIdentifier(), models() };
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Declares no class of its own: its entities were stored exactly as version 3 stores them.
-namespace VestaloomSchemaV1 {
+namespace VestaloomSchemaV1
+{
 
 // 1.0.0
 QVersionNumber versionIdentifier();
@@ -15,4 +16,4 @@ QVersionNumber versionIdentifier();
 std::vector<const EntityDescriptor*> models();
 Schema schema();
 
-}  // namespace VestaloomSchemaV1
+} // namespace VestaloomSchemaV1

@@ -20,5 +20,5 @@ std::vector<const EntityDescriptor*> VestaloomSchemaV2::models()
 
 Schema VestaloomSchemaV2::schema()
 {
-    return Schema{versionIdentifier(), models()};
+    return Schema { versionIdentifier(), models() };
 }

@@ -8,7 +8,8 @@
 
 // Declares no class of its own: the ten entities of version 1, then the current RepairCase and
 // RepairCaseEvent, which have had one definition since they appeared.
-namespace VestaloomSchemaV2 {
+namespace VestaloomSchemaV2
+{
 
 // 2.0.0
 QVersionNumber versionIdentifier();
@@ -16,4 +17,4 @@ QVersionNumber versionIdentifier();
 std::vector<const EntityDescriptor*> models();
 Schema schema();
 
-}  // namespace VestaloomSchemaV2
+} // namespace VestaloomSchemaV2

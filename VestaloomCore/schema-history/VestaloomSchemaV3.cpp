@@ -41,5 +41,5 @@ std::vector<const EntityDescriptor*> VestaloomSchemaV3::models()
 
 Schema VestaloomSchemaV3::schema()
 {
-    return Schema{versionIdentifier(), models()};
+    return Schema { versionIdentifier(), models() };
 }

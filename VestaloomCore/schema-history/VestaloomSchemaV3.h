@@ -11,7 +11,8 @@
 // current class's name; its relationships point only at classes of this version. Nothing in the
 // application makes, fetches or reads their instances: the layer reads their descriptors to
 // recognise and migrate an older store.
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 // 3.0.0
 QVersionNumber versionIdentifier();
@@ -21,4 +22,4 @@ QVersionNumber versionIdentifier();
 std::vector<const EntityDescriptor*> models();
 Schema schema();
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -41,5 +41,5 @@ std::vector<const EntityDescriptor*> VestaloomSchemaV4::models()
 
 Schema VestaloomSchemaV4::schema()
 {
-    return Schema{versionIdentifier(), models()};
+    return Schema { versionIdentifier(), models() };
 }

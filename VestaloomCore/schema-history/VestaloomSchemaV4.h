@@ -11,7 +11,8 @@
 // attributes. Each class bears the current class's name; its relationships point only at classes
 // of this version. Nothing in the application makes, fetches or reads their instances: the layer
 // reads their descriptors to recognise and migrate an older store.
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 // 4.0.0
 QVersionNumber versionIdentifier();
@@ -21,4 +22,4 @@ QVersionNumber versionIdentifier();
 std::vector<const EntityDescriptor*> models();
 Schema schema();
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -3,7 +3,8 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 constexpr const char* kContext = "VestaloomCore";
 }
 

@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 #include <limits>
 
-namespace {
+namespace
+{
 
 std::optional<QString> argumentValue(const QStringList& arguments)
 {
@@ -41,7 +42,7 @@ std::optional<int> decimal(const QString& piece)
     return int(value);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QDateTime> VestaloomClock::referenceDate(const QStringList& arguments, const Calendar& calendar)
 {

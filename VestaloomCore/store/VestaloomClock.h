@@ -12,7 +12,8 @@
 // read the clock themselves. Launched with "-demo-reference-date YYYY-MM-DD" (or
 // "-demo-reference-date=YYYY-MM-DD"), the process runs its whole life at noon of that day in
 // the user's calendar, so a demonstration shows the same deadlines every time.
-namespace VestaloomClock {
+namespace VestaloomClock
+{
 
 inline constexpr QLatin1String referenceDateArgument("-demo-reference-date");
 
@@ -28,4 +29,4 @@ std::optional<QDateTime> pinned();
 // The pinned instant when there is one, else the system's current instant.
 QDateTime now();
 
-}  // namespace VestaloomClock
+} // namespace VestaloomClock

@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
+namespace
+{
 const QString folderName = QStringLiteral("Vestaloom");
 }
 
@@ -33,8 +34,8 @@ std::unique_ptr<ModelContainer> VestaloomDataStore::makeContainer(bool cloudKitE
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
         throw PersistenceError(PersistenceError::Code::FileSystem,
-                               LP("Le dossier « %1 » n’a pas pu être créé : %2",
-                                  {QDir::toNativeSeparators(folder), QString::fromStdString(error.message())}));
+            LP("Le dossier « %1 » n’a pas pu être créé : %2",
+                { QDir::toNativeSeparators(folder), QString::fromStdString(error.message()) }));
 
     ModelContainer::Configuration configuration;
     configuration.name = cloudKitEnabled ? QString(cloudConfigurationName) : QString(localConfigurationName);

@@ -10,7 +10,8 @@
 // an earlier version is brought forward on opening. It does not choose between the stores (the
 // application shell does, and falls back to the local one), keeps nothing, logs nothing and
 // retries nothing: the caller owns the container and gets every error unchanged.
-namespace VestaloomDataStore {
+namespace VestaloomDataStore
+{
 
 inline constexpr QLatin1String localConfigurationName("VestaloomLocal");
 inline constexpr QLatin1String cloudConfigurationName("VestaloomCloud");
@@ -31,4 +32,4 @@ std::unique_ptr<ModelContainer> makeInMemoryContainer();
 // container; the diagnostics name it.
 QString cloudKitContainerIdentifier();
 
-}  // namespace VestaloomDataStore
+} // namespace VestaloomDataStore

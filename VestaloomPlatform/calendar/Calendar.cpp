@@ -45,7 +45,6 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-
 // Instants within some 8,000 years of 1970 are worked out in plain milliseconds and day
 // numbers, without building QDateTime values on the way; rarer ones go through QDate and
 // QDateTime, which also decide what lies outside their range.
@@ -62,8 +61,7 @@ bool isPlainInstant(qint64 ms)
 }
 
 // A wall time of the plain span: days since 1 January 1970 and milliseconds into the day.
-struct PlainWall
-{
+struct PlainWall {
     qint64 day;
     qint64 time;
 };
@@ -71,12 +69,11 @@ struct PlainWall
 PlainWall plainWall(qint64 localMs)
 {
     const qint64 day = floorDiv(localMs, kMsPerDay);
-    return {day, localMs - day * kMsPerDay};
+    return { day, localMs - day * kMsPerDay };
 }
 
 // Proleptic Gregorian day numbers (days since 1970-01-01) to and from year, month and day.
-struct CivilDate
-{
+struct CivilDate {
     qint64 year;
     int month;
     int day;
@@ -89,10 +86,10 @@ CivilDate civilFromDays(qint64 days)
     const qint64 dayOfEra = days - era * 146097;
     const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;  // March is 0
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153; // March is 0
     const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
     const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+    return { yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day };
 }
 
 qint64 daysFromCivil(qint64 year, int month, int day)
@@ -107,7 +104,7 @@ qint64 daysFromCivil(qint64 year, int month, int day)
 
 int daysInMonth(qint64 year, int month)
 {
-    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int lengths[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
         return 29;
     return lengths[month - 1];
@@ -144,8 +141,7 @@ qint64 wallMilliseconds(const QDate& day, const QTime& time)
 // Asking QTimeZone for an offset costs microseconds; dashboards ask millions of times. The
 // transitions between 1900 and 2200 are read once per zone; an index by spans of 2^31 ms
 // (about 25 days) points at the first transition of each span, so a look-up reads one or two.
-struct ZoneOffsets
-{
+struct ZoneOffsets {
     static constexpr int spanShift = 31;
 
     QTimeZone zone;
@@ -190,8 +186,7 @@ std::shared_ptr<const ZoneOffsets> offsetsFor(const QTimeZone& zone)
 }
 
 // An instant with the zone's offset in force at it.
-struct ZonedInstant
-{
+struct ZonedInstant {
     qint64 utc;
     int offset;
 };
@@ -207,7 +202,11 @@ QDateTime carryingOffset(const ZonedInstant& instant)
 class ZoneView
 {
 public:
-    ZoneView(const ZoneOffsets& offsets, const QTimeZone& zone) : m_offsets(offsets), m_zone(zone) {}
+    ZoneView(const ZoneOffsets& offsets, const QTimeZone& zone)
+        : m_offsets(offsets)
+        , m_zone(zone)
+    {
+    }
 
     int offsetAt(qint64 utcMs) const
     {
@@ -225,27 +224,27 @@ public:
         if (wall - kMsPerDay >= m_offsets.from && wall + kMsPerDay < m_offsets.to) {
             const Span span = cachedSpanAt(wall - kMsPerDay);
             if (wall + kMsPerDay < span.end && qAbs(span.offset) < 86'400)
-                return {wall - qint64(span.offset) * 1000, span.offset};
+                return { wall - qint64(span.offset) * 1000, span.offset };
         }
         const int offsetBefore = offsetAt(wall - kMsPerDay);
         const int offsetAfter = offsetAt(wall + kMsPerDay);
         const qint64 withBefore = wall - qint64(offsetBefore) * 1000;
         const int atBefore = offsetAt(withBefore);
         if (offsetBefore == offsetAfter && atBefore == offsetBefore)
-            return {withBefore, atBefore};  // no change of offset near this day
+            return { withBefore, atBefore }; // no change of offset near this day
         const qint64 withAfter = wall - qint64(offsetAfter) * 1000;
         const int atAfter = offsetAt(withAfter);
         const bool beforeFits = atBefore == offsetBefore;
         const bool afterFits = atAfter == offsetAfter;
         if (beforeFits && afterFits) {
             const bool takeBefore = lastOfRepeated ? withBefore >= withAfter : withBefore <= withAfter;
-            return takeBefore ? ZonedInstant{withBefore, atBefore} : ZonedInstant{withAfter, atAfter};
+            return takeBefore ? ZonedInstant { withBefore, atBefore } : ZonedInstant { withAfter, atAfter };
         }
         if (afterFits)
-            return {withAfter, atAfter};
+            return { withAfter, atAfter };
         // Otherwise the wall time was skipped: reading it with the offset in force before the
         // change moves it forward by the size of the gap (02:30 becomes 03:30), as the platform does.
-        return {withBefore, atBefore};
+        return { withBefore, atBefore };
     }
 
     // The wall time of an instant of the plain span.
@@ -253,8 +252,7 @@ public:
 
 private:
     // A stretch of time inside the cached years over which the offset does not change.
-    struct Span
-    {
+    struct Span {
         int offset;
         qint64 end;
     };
@@ -266,8 +264,8 @@ private:
         size_t next = o.firstTransitionOfSpan[size_t((utcMs - o.from) >> ZoneOffsets::spanShift)];
         while (next < o.transitionAt.size() && o.transitionAt[next] <= utcMs)
             ++next;
-        return {next == 0 ? o.initial : o.offsetAfter[next - 1],
-                next < o.transitionAt.size() ? std::min(o.transitionAt[next], o.to) : o.to};
+        return { next == 0 ? o.initial : o.offsetAfter[next - 1],
+            next < o.transitionAt.size() ? std::min(o.transitionAt[next], o.to) : o.to };
     }
 
     const ZoneOffsets& m_offsets;
@@ -282,7 +280,7 @@ int Calendar::offsetAt(qint64 utcMs) const
 
 QDateTime Calendar::instantAt(qint64 utcMs) const
 {
-    return carryingOffset({utcMs, offsetAt(utcMs)});
+    return carryingOffset({ utcMs, offsetAt(utcMs) });
 }
 
 Calendar::Calendar()

@@ -13,7 +13,7 @@
 class Calendar
 {
 public:
-    Calendar();  // the current calendar (same as current())
+    Calendar(); // the current calendar (same as current())
     explicit Calendar(const QTimeZone& zone, Qt::DayOfWeek firstWeekday = Qt::Monday, int minimumDaysInFirstWeek = 4);
 
     // The user's calendar: system time zone, week rule of the default locale.
@@ -62,8 +62,8 @@ private:
     // Which instant a wall time repeated by a daylight-saving change stands for.
     enum class RepeatedWallTime { First, Last };
 
-    QDateTime atWallTime(const QDate& day, const QTime& time,
-                         RepeatedWallTime repeated = RepeatedWallTime::First) const;
+    QDateTime atWallTime(
+        const QDate& day, const QTime& time, RepeatedWallTime repeated = RepeatedWallTime::First) const;
 
     int offsetAt(qint64 utcMs) const;
     QDateTime instantAt(qint64 utcMs) const;

@@ -3,10 +3,11 @@
 
 #include <QByteArray>
 
-namespace Sha256 {
+namespace Sha256
+{
 
 // The 32-byte digest. OpenSSL's implementation: several times faster than Qt's on the
 // receipts and documents a backup hashes.
 QByteArray digest(const QByteArray& bytes);
 
-}  // namespace Sha256
+} // namespace Sha256

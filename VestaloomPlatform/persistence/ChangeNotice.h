@@ -8,16 +8,14 @@
 #include <QStringList>
 #include <QUuid>
 
-struct ChangeNotice
-{
+struct ChangeNotice {
     enum class Kind { Inserted, Updated, Deleted };
-    struct Entry
-    {
+    struct Entry {
         QString entity;
         qint64 pk = 0;
-        QUuid id;                 // the record's `id` when the entity has one
+        QUuid id; // the record's `id` when the entity has one
         Kind kind = Kind::Updated;
-        QStringList properties;   // changed properties (updates only)
+        QStringList properties; // changed properties (updates only)
     };
     QList<Entry> entries;
 

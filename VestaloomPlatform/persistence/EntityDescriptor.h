@@ -11,25 +11,24 @@
 class PersistentModel;
 
 enum class PropertyType {
-    Uuid,         // QUuid, stored as upper-case text
-    Text,         // QString
-    Integer,      // qint64
-    Double,       // double
-    Boolean,      // bool
-    Instant,      // QDateTime in UTC, stored as milliseconds since the epoch
-    Data,         // QByteArray
-    IntegerList,  // QList<qint64>, stored as JSON text
-    UuidList,     // QList<QUuid>, stored as JSON text
-    ToOne,        // relationship to one object
-    ToMany,       // relationship to many objects
+    Uuid, // QUuid, stored as upper-case text
+    Text, // QString
+    Integer, // qint64
+    Double, // double
+    Boolean, // bool
+    Instant, // QDateTime in UTC, stored as milliseconds since the epoch
+    Data, // QByteArray
+    IntegerList, // QList<qint64>, stored as JSON text
+    UuidList, // QList<QUuid>, stored as JSON text
+    ToOne, // relationship to one object
+    ToMany, // relationship to many objects
 };
 
 enum class DeleteRule { Nullify, Cascade };
 
 struct EntityDescriptor;
 
-struct PropertyDescriptor
-{
+struct PropertyDescriptor {
     QString name;
     PropertyType type = PropertyType::Text;
     bool optional = false;
@@ -39,36 +38,34 @@ struct PropertyDescriptor
     bool externalStorage = false;
 
     // Relationships only.
-    QString target;   // entity name at the other end
+    QString target; // entity name at the other end
     // Required for relationships: the descriptor function of the other end, e.g. &WarrantyItem::descriptor.
     const EntityDescriptor& (*targetEntity)() = nullptr;
-    QString inverse;  // property name of the other end
+    QString inverse; // property name of the other end
     DeleteRule deleteRule = DeleteRule::Nullify;
-    bool declared = false;  // the end that carries the relationship metadata
+    bool declared = false; // the end that carries the relationship metadata
 
-    mutable int inverseIndex = -1;  // resolved on first use
+    mutable int inverseIndex = -1; // resolved on first use
 
     bool isRelationship() const { return type == PropertyType::ToOne || type == PropertyType::ToMany; }
     bool isAttribute() const { return !isRelationship(); }
 };
 
 // One entry of an entity's schema metadata, with its default evaluated at the time of the request.
-struct PropertyMetadata
-{
+struct PropertyMetadata {
     enum class Kind { None, Attribute, Relationship };
     QString name;
-    QVariant defaultValue;  // invalid when no default is recorded
+    QVariant defaultValue; // invalid when no default is recorded
     bool hasDefault = false;
     Kind kind = Kind::None;
-    bool externalStorage = false;       // Attribute
-    DeleteRule deleteRule = DeleteRule::Nullify;  // Relationship
-    QString inverse;                    // Relationship
+    bool externalStorage = false; // Attribute
+    DeleteRule deleteRule = DeleteRule::Nullify; // Relationship
+    QString inverse; // Relationship
     int minimumCount = 0;
     int maximumCount = 0;
 };
 
-struct EntityDescriptor
-{
+struct EntityDescriptor {
     QString name;
     std::vector<PropertyDescriptor> properties;
     // Makes an empty object of the entity's class over fresh backing data, without running
@@ -89,8 +86,7 @@ struct EntityDescriptor
 };
 
 // A version of the store's schema: its identifier and its entities in order.
-struct Schema
-{
+struct Schema {
     QVersionNumber version;
     std::vector<const EntityDescriptor*> entities;
 
@@ -99,8 +95,7 @@ struct Schema
 
 // One stage of a migration plan. Lightweight stages are derived from the two schemas: new
 // tables, added columns with their recorded defaults.
-struct MigrationStage
-{
+struct MigrationStage {
     QVersionNumber from;
     QVersionNumber to;
     // Test hook: runs inside the migration transaction once the stage is applied; throwing
@@ -108,8 +103,7 @@ struct MigrationStage
     std::function<void()> afterApply;
 };
 
-struct MigrationPlan
-{
-    std::vector<Schema> schemas;  // oldest first; the last is the current one
+struct MigrationPlan {
+    std::vector<Schema> schemas; // oldest first; the last is the current one
     std::vector<MigrationStage> stages;
 };

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-template <class T> struct FetchDescriptor
-{
+template <class T> struct FetchDescriptor {
     // Keeps the objects for which it answers true; every object when empty.
     std::function<bool(const T&)> predicate;
     // Three-way comparators applied in order: negative when the first comes first.

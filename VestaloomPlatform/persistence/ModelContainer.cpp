@@ -13,23 +13,26 @@
 
 Q_LOGGING_CATEGORY(persistenceLog, "Persistence")
 
-namespace {
+namespace
+{
 void configureConnection(SqliteDatabase& db, bool inMemory)
 {
     db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     if (!inMemory) {
         db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        db.exec(QStringLiteral("PRAGMA cache_size = -65536"));  // 64 MiB: bulk saves touch many pages
+        db.exec(QStringLiteral("PRAGMA cache_size = -65536")); // 64 MiB: bulk saves touch many pages
     }
 }
-}  // namespace
+} // namespace
 
 ModelContainer::ModelContainer(const MigrationPlan& plan, Configuration configuration)
-    : m_plan(plan), m_configuration(std::move(configuration))
+    : m_plan(plan)
+    , m_configuration(std::move(configuration))
 {
     qRegisterMetaType<ChangeNotice>();
     if (m_plan.schemas.empty())
-        throw PersistenceError(PersistenceError::Code::InvalidObject, QStringLiteral("A migration plan needs a schema."));
+        throw PersistenceError(
+            PersistenceError::Code::InvalidObject, QStringLiteral("A migration plan needs a schema."));
     if (m_configuration.inMemory) {
         // A private shared-cache database: the contexts of this container share it, and no
         // other container can name it.
@@ -128,7 +131,8 @@ void ModelContainer::broadcast(ModelContext* origin, const ChangeNotice& notice)
                 sameThread.push_back(context);
             else
                 // Dropped by Qt if the context is destroyed before its thread runs it.
-                QMetaObject::invokeMethod(context, [context, notice] { mergeSafely(context, notice); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [context, notice] { mergeSafely(context, notice); }, Qt::QueuedConnection);
         }
     }
     for (ModelContext* context : sameThread)

@@ -22,10 +22,9 @@ class ModelContainer : public QObject
 {
     Q_OBJECT
 public:
-    struct Configuration
-    {
-        QString name;      // "VestaloomLocal", "VestaloomCloud", "VestaloomTests"
-        QString filePath;  // empty for memory
+    struct Configuration {
+        QString name; // "VestaloomLocal", "VestaloomCloud", "VestaloomTests"
+        QString filePath; // empty for memory
         bool inMemory = false;
     };
 
@@ -60,12 +59,12 @@ private:
 
     MigrationPlan m_plan;
     Configuration m_configuration;
-    QString m_uri;  // what sqlite3_open_v2 receives
+    QString m_uri; // what sqlite3_open_v2 receives
     std::unique_ptr<SqliteDatabase> m_keepAlive;
     std::unique_ptr<ModelContext> m_mainContext;
     int m_stagesRun = 0;
     mutable QMutex m_mutex;
     std::vector<ModelContext*> m_contexts;
     QString m_injectedFailure;
-    std::atomic<bool> m_failNext{false};
+    std::atomic<bool> m_failNext { false };
 };

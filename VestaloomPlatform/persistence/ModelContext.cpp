@@ -12,25 +12,24 @@
 
 using StoreSchema::quoted;
 
-struct ModelContext::Group
-{
+struct ModelContext::Group {
     std::vector<const EntityDescriptor*> entities;
     bool loaded = false;
 };
 
-struct ModelContext::EntityTable
-{
+struct ModelContext::EntityTable {
     const EntityDescriptor* entity = nullptr;
     Group* group = nullptr;
     std::unordered_map<qint64, PersistentModel*> byPk;
-    std::vector<PersistentModel*> objects;  // attached objects: loaded, then inserted
-    std::vector<PersistentModel*> live;     // objects not deleted, rebuilt on demand
+    std::vector<PersistentModel*> objects; // attached objects: loaded, then inserted
+    std::vector<PersistentModel*> live; // objects not deleted, rebuilt on demand
     bool liveValid = false;
-    std::vector<int> columnProperties;      // property index of each column after pk
-    QString selectColumns;                  // "pk, \"id\", …"
+    std::vector<int> columnProperties; // property index of each column after pk
+    QString selectColumns; // "pk, \"id\", …"
 };
 
-namespace {
+namespace
+{
 int inverseIndex(const PropertyDescriptor& p)
 {
     if (p.inverseIndex < 0 && p.targetEntity)
@@ -50,9 +49,11 @@ QUuid recordId(PersistentModel* object)
         return {};
     return object->value(idIndex).toUuid();
 }
-}  // namespace
+} // namespace
 
-ModelContext::ModelContext(ModelContainer* container) : m_container(container), m_db(container->openConnection())
+ModelContext::ModelContext(ModelContainer* container)
+    : m_container(container)
+    , m_db(container->openConnection())
 {
     const Schema& schema = container->schema();
     // Connected groups of entities: loading one entity loads the tables it links with.
@@ -80,7 +81,7 @@ ModelContext::ModelContext(ModelContainer* container) : m_container(container), 
         auto t = std::make_unique<EntityTable>();
         t->entity = e;
         t->group = g;
-        QStringList cols{QStringLiteral("pk")};
+        QStringList cols { QStringLiteral("pk") };
         for (size_t i = 0; i < e->properties.size(); ++i) {
             const PropertyDescriptor& p = e->properties[i];
             if (p.type == PropertyType::ToMany)
@@ -116,7 +117,7 @@ ModelContext::EntityTable& ModelContext::table(const EntityDescriptor& entity)
     auto it = m_tables.find(&entity);
     if (it == m_tables.end())
         throw PersistenceError(PersistenceError::Code::InvalidObject,
-                               QStringLiteral("Entity %1 is not part of this store's schema.").arg(entity.name));
+            QStringLiteral("Entity %1 is not part of this store's schema.").arg(entity.name));
     return *it->second;
 }
 
@@ -135,21 +136,20 @@ void ModelContext::ensureLoaded(const EntityDescriptor& entity)
         loadGroup(*t.group);
 }
 
-namespace {
-struct PendingLink
+namespace
 {
+struct PendingLink {
     PersistentModel* object;
     int property;
     qint64 targetPk;
 };
-}  // namespace
+} // namespace
 
 void ModelContext::loadGroup(Group& group)
 {
     // One read transaction: a save committed meanwhile cannot leave half-linked objects.
     db().exec(QStringLiteral("BEGIN"));
-    struct EndRead
-    {
+    struct EndRead {
         SqliteDatabase& db;
         ~EndRead()
         {
@@ -159,7 +159,7 @@ void ModelContext::loadGroup(Group& group)
                 // A read transaction has nothing to lose.
             }
         }
-    } endRead{db()};
+    } endRead { db() };
     std::vector<PendingLink> links;
     for (const EntityDescriptor* e : group.entities) {
         EntityTable& t = table(*e);
@@ -168,7 +168,7 @@ void ModelContext::loadGroup(Group& group)
         t.objects.reserve(t.objects.size() + size_t(rows));
         m_owned.reserve(m_owned.size() + size_t(rows));
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
-                                           + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
+            + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
         while (st.step()) {
             const qint64 pk = st.columnInt(0);
             if (t.byPk.count(pk))
@@ -183,7 +183,7 @@ void ModelContext::loadGroup(Group& group)
                 const int column = int(c) + 1;
                 if (p.type == PropertyType::ToOne) {
                     if (!st.isNull(column))
-                        links.push_back({o, pi, st.columnInt(column)});
+                        links.push_back({ o, pi, st.columnInt(column) });
                     continue;
                 }
                 const size_t s = size_t(e->slot[size_t(pi)]);
@@ -232,8 +232,7 @@ void ModelContext::loadGroup(Group& group)
             EntityTable& target = table(p.targetEntity());
             const int inv = inverseIndex(p);
             SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
-                                               + quoted(StoreSchema::joinTable(*e, p))
-                                               + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
+                + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
             while (st.step()) {
                 auto o = t.byPk.find(st.columnInt(0));
                 auto g = target.byPk.find(st.columnInt(1));
@@ -279,8 +278,8 @@ void ModelContext::adopt(std::unique_ptr<PersistentModel> object)
     if (!o)
         return;
     if (o->m_context)
-        throw PersistenceError(PersistenceError::Code::InvalidObject,
-                               QStringLiteral("The object already belongs to a context."));
+        throw PersistenceError(
+            PersistenceError::Code::InvalidObject, QStringLiteral("The object already belongs to a context."));
     EntityTable& t = table(o->entity());
     // Inserting loads the group first, so a later load cannot make a second object for a row.
     ensureLoaded(o->entity());
@@ -307,7 +306,7 @@ void ModelContext::applyDeleteRules(PersistentModel* object)
             continue;
         RelationshipSlot& s = relSlot(*object->m_data, e, int(i));
         QList<PersistentModel*> targets = p.type == PropertyType::ToOne
-            ? (s.one ? QList<PersistentModel*>{s.one} : QList<PersistentModel*>{})
+            ? (s.one ? QList<PersistentModel*> { s.one } : QList<PersistentModel*> {})
             : s.many;
         s.one = nullptr;
         s.many.clear();
@@ -335,14 +334,14 @@ void ModelContext::remove(PersistentModel* object)
     if (!object || object->m_deleted)
         return;
     if (object->m_context != this)
-        throw PersistenceError(PersistenceError::Code::InvalidObject,
-                               QStringLiteral("The object does not belong to this context."));
+        throw PersistenceError(
+            PersistenceError::Code::InvalidObject, QStringLiteral("The object does not belong to this context."));
     if (object->m_inserted) {
         // Never saved: it simply goes, with what it cascades to.
         object->m_deleted = true;
         applyDeleteRules(object);
         object->m_inserted = false;
-        object->m_context = nullptr;  // dropped from the pending lists at the next compaction
+        object->m_context = nullptr; // dropped from the pending lists at the next compaction
         m_needsCompaction = true;
     } else {
         object->willChange();
@@ -386,7 +385,7 @@ QVariant ModelContext::loadExternal(PersistentModel* object, int property)
 {
     const EntityDescriptor& e = object->entity();
     SqliteStatement& st = db().prepare(QStringLiteral("SELECT data FROM ") + quoted(StoreSchema::externalTable(e))
-                                       + QStringLiteral(" WHERE pk = ? AND property = ?"));
+        + QStringLiteral(" WHERE pk = ? AND property = ?"));
     st.bindInt(1, object->m_pk);
     st.bindText(2, e.properties[size_t(property)].name);
     QVariant v;
@@ -396,12 +395,16 @@ QVariant ModelContext::loadExternal(PersistentModel* object, int property)
     return v;
 }
 
-namespace {
+namespace
+{
 // Writes one object's row (insert or update), its changed external values and its join rows.
 class RowWriter
 {
 public:
-    explicit RowWriter(SqliteDatabase& db) : m_db(db) {}
+    explicit RowWriter(SqliteDatabase& db)
+        : m_db(db)
+    {
+    }
 
     void write(PersistentModel* o, BackingData& data, bool insert)
     {
@@ -424,7 +427,7 @@ public:
             } else if (p.externalStorage) {
                 const QVariant& v = data.attributes[s];
                 if (!data.loaded[s])
-                    ValueCodec::bind(st, index++, PropertyType::Integer, v);  // the stored byte count, unchanged
+                    ValueCodec::bind(st, index++, PropertyType::Integer, v); // the stored byte count, unchanged
                 else if (v.isValid())
                     st.bindInt(index++, v.toByteArray().size());
                 else
@@ -440,7 +443,7 @@ public:
             // Deleted by another context whose notice has not arrived yet: writing nothing
             // must not pass for a save.
             throw PersistenceError(PersistenceError::Code::InvalidObject,
-                                   QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
+                QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
 
         for (size_t i = 0; i < e.properties.size(); ++i) {
             const PropertyDescriptor& p = e.properties[i];
@@ -482,16 +485,14 @@ public:
 
 private:
     // The statements of one entity, prepared once per save rather than once per row.
-    struct Statements
-    {
-        std::vector<int> properties;  // column order after pk
+    struct Statements {
+        std::vector<int> properties; // column order after pk
         SqliteStatement* insert = nullptr;
         SqliteStatement* update = nullptr;
         SqliteStatement* deleteExternal = nullptr;
         SqliteStatement* insertExternal = nullptr;
     };
-    struct JoinStatements
-    {
+    struct JoinStatements {
         SqliteStatement* remove = nullptr;
         SqliteStatement* insert = nullptr;
     };
@@ -510,18 +511,18 @@ private:
             }
         QStringList marks(cols.size() + 1, QStringLiteral("?"));
         st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ")
-                                  + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                  + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
+            + QLatin1Char(')'));
         QStringList sets;
         for (const QString& c : cols)
             sets << c + QStringLiteral(" = ?");
         st.update = &m_db.prepare(QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ")
-                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
         if (e.hasExternalStorage) {
             st.deleteExternal = &m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
-                                              + QStringLiteral(" WHERE pk = ? AND property = ?"));
+                + QStringLiteral(" WHERE pk = ? AND property = ?"));
             st.insertExternal = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(StoreSchema::externalTable(e))
-                                              + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
+                + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
         }
         return m_statements.emplace(&e, std::move(st)).first->second;
     }
@@ -534,8 +535,8 @@ private:
         const QString join = quoted(StoreSchema::joinTable(e, p));
         JoinStatements st;
         st.remove = &m_db.prepare(QStringLiteral("DELETE FROM ") + join + QStringLiteral(" WHERE owner = ?"));
-        st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + join
-                                  + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
+        st.insert = &m_db.prepare(
+            QStringLiteral("INSERT INTO ") + join + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
         return m_joins.emplace(&p, st).first->second;
     }
 
@@ -552,7 +553,7 @@ QStringList changedNames(const EntityDescriptor& e, const BackingData& data)
             out << e.properties[i].name;
     return out;
 }
-}  // namespace
+} // namespace
 
 void ModelContext::save()
 {
@@ -573,7 +574,7 @@ void ModelContext::save()
             auto check = [this](PersistentModel* t) {
                 if (t && (t->m_context != this || t->m_deleted))
                     throw PersistenceError(PersistenceError::Code::InvalidObject,
-                                           QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
+                        QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
             };
             check(s.one);
             for (PersistentModel* t : s.many)
@@ -594,10 +595,10 @@ void ModelContext::save()
         for (PersistentModel* o : m_inserted) {
             auto it = next.find(&o->entity());
             if (it == next.end()) {
-                const qint64 inTable = db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ")
-                                                      + quoted(o->entity().name));
-                SqliteStatement& mark = db().prepare(QStringLiteral("SELECT value FROM ") + quoted(StoreSchema::metadataTable())
-                                                     + QStringLiteral(" WHERE key = ?"));
+                const qint64 inTable
+                    = db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ") + quoted(o->entity().name));
+                SqliteStatement& mark = db().prepare(QStringLiteral("SELECT value FROM ")
+                    + quoted(StoreSchema::metadataTable()) + QStringLiteral(" WHERE key = ?"));
                 mark.bindText(1, QStringLiteral("pk.") + o->entity().name);
                 const qint64 issued = mark.step() ? mark.columnText(0).toLongLong() : 0;
                 mark.reset();
@@ -607,8 +608,8 @@ void ModelContext::save()
             assigned.push_back(o);
         }
         for (const auto& [entity, last] : next) {
-            SqliteStatement& mark = db().prepare(QStringLiteral("INSERT OR REPLACE INTO ") + quoted(StoreSchema::metadataTable())
-                                                 + QStringLiteral(" (key, value) VALUES (?, ?)"));
+            SqliteStatement& mark = db().prepare(QStringLiteral("INSERT OR REPLACE INTO ")
+                + quoted(StoreSchema::metadataTable()) + QStringLiteral(" (key, value) VALUES (?, ?)"));
             mark.bindText(1, QStringLiteral("pk.") + entity->name);
             mark.bindText(2, QString::number(last));
             mark.run();
@@ -622,7 +623,8 @@ void ModelContext::save()
         for (PersistentModel* o : m_deleted) {
             SqliteStatement*& del = deletes[&o->entity()];
             if (!del)
-                del = &db().prepare(QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
+                del = &db().prepare(
+                    QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
             del->bindInt(1, o->m_pk);
             del->run();
         }
@@ -635,14 +637,14 @@ void ModelContext::save()
 
     ChangeNotice notice;
     for (PersistentModel* o : m_inserted) {
-        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Inserted, {}});
+        notice.entries.append({ o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Inserted, {} });
         o->m_inserted = false;
         std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
         table(o->entity()).byPk.emplace(o->m_pk, o);
     }
     for (PersistentModel* o : updated) {
-        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated,
-                               changedNames(o->entity(), *o->m_data)});
+        notice.entries.append({ o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated,
+            changedNames(o->entity(), *o->m_data) });
         o->m_snapshot.reset();
         std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
     }
@@ -655,7 +657,7 @@ void ModelContext::save()
             if (idIndex >= 0 && o->entity().properties[size_t(idIndex)].type == PropertyType::Uuid)
                 id = o->m_snapshot->attributes[size_t(o->entity().slot[size_t(idIndex)])].toUuid();
         }
-        notice.entries.append({o->entity().name, o->m_pk, id, ChangeNotice::Kind::Deleted, {}});
+        notice.entries.append({ o->entity().name, o->m_pk, id, ChangeNotice::Kind::Deleted, {} });
         EntityTable& t = table(o->entity());
         t.byPk.erase(o->m_pk);
         compact.insert(&t);
@@ -678,7 +680,7 @@ void ModelContext::rollback()
     ChangeNotice notice;
     compact();
     for (PersistentModel* o : m_inserted) {
-        notice.entries.append({o->entity().name, 0, {}, ChangeNotice::Kind::Deleted, {}});
+        notice.entries.append({ o->entity().name, 0, {}, ChangeNotice::Kind::Deleted, {} });
         o->unlinkEverything();
         o->m_inserted = false;
         o->m_deleted = true;
@@ -694,7 +696,7 @@ void ModelContext::rollback()
         }
         o->m_deleted = false;
         std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
-        notice.entries.append({o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated, {}});
+        notice.entries.append({ o->entity().name, o->m_pk, recordId(o), ChangeNotice::Kind::Updated, {} });
     }
     m_inserted.clear();
     m_changed.clear();
@@ -731,7 +733,7 @@ void ModelContext::detach(PersistentModel* object)
         if (inv < 0)
             continue;
         QList<PersistentModel*> linked;
-        for (BackingData* view : {object->m_data.get(), object->m_snapshot.get()}) {
+        for (BackingData* view : { object->m_data.get(), object->m_snapshot.get() }) {
             if (!view)
                 continue;
             const RelationshipSlot& s = relSlot(*view, e, int(i));
@@ -740,7 +742,7 @@ void ModelContext::detach(PersistentModel* object)
             linked.append(s.many);
         }
         for (PersistentModel* other : linked) {
-            for (BackingData* view : {other->m_data.get(), other->m_snapshot.get()}) {
+            for (BackingData* view : { other->m_data.get(), other->m_snapshot.get() }) {
                 if (!view)
                     continue;
                 RelationshipSlot& os = relSlot(*view, other->entity(), inv);
@@ -759,7 +761,7 @@ void ModelContext::detach(PersistentModel* object)
     object->m_inserted = false;
     m_changed.remove(object);
     table(e).byPk.erase(object->m_pk);
-    object->m_context = nullptr;  // the tables drop it at their next compaction
+    object->m_context = nullptr; // the tables drop it at their next compaction
     m_needsCompaction = true;
     for (PersistentModel* child : cascaded)
         detach(child);
@@ -801,10 +803,10 @@ void ModelContext::merge(const ChangeNotice& notice)
             continue;
         }
         if (o && o->m_deleted)
-            continue;  // deleted here: this context's save decides
+            continue; // deleted here: this context's save decides
         const EntityDescriptor& e = *t->entity;
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t->selectColumns + QStringLiteral(" FROM ")
-                                           + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
+            + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
         st.bindInt(1, entry.pk);
         if (!st.step()) {
             st.reset();
@@ -830,7 +832,7 @@ void ModelContext::merge(const ChangeNotice& notice)
             const int column = int(c) + 1;
             if (p.type == PropertyType::ToOne) {
                 if (!edited)
-                    links.push_back({o, pi, st.isNull(column) ? 0 : st.columnInt(column)});
+                    links.push_back({ o, pi, st.isNull(column) ? 0 : st.columnInt(column) });
                 continue;
             }
             const size_t s = size_t(e.slot[size_t(pi)]);
@@ -861,7 +863,7 @@ void ModelContext::merge(const ChangeNotice& notice)
             continue;
         const int inv = inverseIndex(p);
         if (s.one && inv >= 0) {
-            for (BackingData* view : {s.one->m_data.get(), s.one->m_snapshot.get()}) {
+            for (BackingData* view : { s.one->m_data.get(), s.one->m_snapshot.get() }) {
                 if (!view)
                     continue;
                 RelationshipSlot& os = relSlot(*view, s.one->entity(), inv);
@@ -897,8 +899,8 @@ void ModelContext::merge(const ChangeNotice& notice)
             EntityTable& target = table(p.targetEntity());
             const int inv = inverseIndex(p);
             QList<PersistentModel*> wanted;
-            SqliteStatement& st = db().prepare(QStringLiteral("SELECT target FROM ") + quoted(StoreSchema::joinTable(e, p))
-                                               + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));
+            SqliteStatement& st = db().prepare(QStringLiteral("SELECT target FROM ")
+                + quoted(StoreSchema::joinTable(e, p)) + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));
             st.bindInt(1, o->m_pk);
             while (st.step()) {
                 auto g = target.byPk.find(st.columnInt(0));
@@ -910,7 +912,7 @@ void ModelContext::merge(const ChangeNotice& notice)
             if (inv >= 0) {
                 for (PersistentModel* old : s.many)
                     if (!wanted.contains(old))
-                        for (BackingData* view : {old->m_data.get(), old->m_snapshot.get()})
+                        for (BackingData* view : { old->m_data.get(), old->m_snapshot.get() })
                             if (view)
                                 relSlot(*view, old->entity(), inv).many.removeOne(o);
                 for (PersistentModel* w : wanted)

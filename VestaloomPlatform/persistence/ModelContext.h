@@ -52,7 +52,7 @@ public:
     // Batch delete: removes every object of the entity for which the predicate answers true.
     template <class T> int removeAll(const std::function<bool(const T&)>& predicate = {})
     {
-        const auto objects = fetch<T>(FetchDescriptor<T>{predicate, {}, {}});
+        const auto objects = fetch<T>(FetchDescriptor<T> { predicate, {}, {} });
         for (T* o : objects)
             remove(o);
         return int(objects.size());
@@ -133,7 +133,7 @@ private:
     std::unordered_map<const EntityDescriptor*, std::unique_ptr<EntityTable>> m_tables;
     std::vector<std::unique_ptr<Group>> m_groups;
     std::vector<PersistentModel*> m_inserted;
-    QSet<PersistentModel*> m_changed;  // saved objects with a snapshot
+    QSet<PersistentModel*> m_changed; // saved objects with a snapshot
     std::vector<PersistentModel*> m_deleted;
     bool m_needsCompaction = false;
 };

@@ -11,7 +11,10 @@ public:
     enum class Code { Sqlite, UnknownStoreVersion, MigrationFailed, InjectedFailure, InvalidObject, FileSystem };
 
     PersistenceError(Code code, QString message, int sqliteCode = 0)
-        : m_code(code), m_message(std::move(message)), m_sqliteCode(sqliteCode), m_utf8(m_message.toStdString())
+        : m_code(code)
+        , m_message(std::move(message))
+        , m_sqliteCode(sqliteCode)
+        , m_utf8(m_message.toStdString())
     {
     }
 

@@ -6,7 +6,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
 
 int inverseOf(const PropertyDescriptor& p)
@@ -20,9 +21,10 @@ std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
 {
     return std::make_unique<BackingData>(e.attributeCount, e.relationshipCount, int(e.properties.size()));
 }
-}  // namespace
+} // namespace
 
-PersistentModel::AccessTracker::AccessTracker() : m_previous(t_tracker)
+PersistentModel::AccessTracker::AccessTracker()
+    : m_previous(t_tracker)
 {
     t_tracker = this;
 }
@@ -32,7 +34,9 @@ PersistentModel::AccessTracker::~AccessTracker()
     t_tracker = m_previous;
 }
 
-PersistentModel::PersistentModel(const EntityDescriptor& entity) : m_entity(&entity), m_data(freshData(entity))
+PersistentModel::PersistentModel(const EntityDescriptor& entity)
+    : m_entity(&entity)
+    , m_data(freshData(entity))
 {
     // Defaults are written straight into the backing data: no change is reported for them.
     for (size_t i = 0; i < entity.properties.size(); ++i) {
@@ -43,7 +47,8 @@ PersistentModel::PersistentModel(const EntityDescriptor& entity) : m_entity(&ent
 }
 
 PersistentModel::PersistentModel(const EntityDescriptor& entity, Materialize)
-    : m_entity(&entity), m_data(freshData(entity))
+    : m_entity(&entity)
+    , m_data(freshData(entity))
 {
 }
 
@@ -89,7 +94,7 @@ bool PersistentModel::hasChanges() const
 void PersistentModel::registerAccess(int property) const
 {
     if (t_tracker)
-        t_tracker->m_accesses.push_back({this, property});
+        t_tracker->m_accesses.push_back({ this, property });
 }
 
 void PersistentModel::willChange()
@@ -136,7 +141,7 @@ const QVariant& PersistentModel::storedValue(int property) const
         if (m_context && m_pk != 0)
             m_data->attributes[s] = m_context->loadExternal(const_cast<PersistentModel*>(this), property);
         else
-            m_data->attributes[s] = QVariant();  // no store to read from: the byte count is not the bytes
+            m_data->attributes[s] = QVariant(); // no store to read from: the byte count is not the bytes
         m_data->loaded[s] = 1;
     }
     return m_data->attributes[s];
@@ -215,19 +220,20 @@ void PersistentModel::linkMany(int property, PersistentModel* target, bool add)
 {
     QList<PersistentModel*>& many = m_data->relationships[size_t(m_entity->slot[size_t(property)])].many;
     if (add)
-        many.append(target);  // callers guarantee it was not there: no linear search
+        many.append(target); // callers guarantee it was not there: no linear search
     else
         many.removeOne(target);
 }
 
-namespace {
+namespace
+{
 // Adds `owner` at the inverse end of `target`, taking `target` away from a previous owner
 // when that end holds one object only.
 void linkInverse(PersistentModel* owner, int property, PersistentModel* target,
-                 const std::function<void(PersistentModel*)>& willChange,
-                 const std::function<void(PersistentModel*, int)>& didChange,
-                 const std::function<void(PersistentModel*, int, PersistentModel*)>& setOne,
-                 const std::function<void(PersistentModel*, int, PersistentModel*, bool)>& setMany)
+    const std::function<void(PersistentModel*)>& willChange,
+    const std::function<void(PersistentModel*, int)>& didChange,
+    const std::function<void(PersistentModel*, int, PersistentModel*)>& setOne,
+    const std::function<void(PersistentModel*, int, PersistentModel*, bool)>& setMany)
 {
     const PropertyDescriptor& p = owner->entity().properties[size_t(property)];
     const int inv = inverseOf(p);
@@ -251,7 +257,7 @@ void linkInverse(PersistentModel* owner, int property, PersistentModel* target,
     }
     didChange(target, inv);
 }
-}  // namespace
+} // namespace
 
 void PersistentModel::setToOne(int property, PersistentModel* target)
 {

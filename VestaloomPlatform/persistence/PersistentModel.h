@@ -76,7 +76,10 @@ public:
             using reference = T*;
 
             const_iterator() = default;
-            explicit const_iterator(QList<PersistentModel*>::const_iterator at) : m_at(at) {}
+            explicit const_iterator(QList<PersistentModel*>::const_iterator at)
+                : m_at(at)
+            {
+            }
             T* operator*() const { return static_cast<T*>(*m_at); }
             const_iterator& operator++()
             {
@@ -96,7 +99,10 @@ public:
             QList<PersistentModel*>::const_iterator m_at;
         };
 
-        explicit ToManyView(const QList<PersistentModel*>& list) : m_list(&list) {}
+        explicit ToManyView(const QList<PersistentModel*>& list)
+            : m_list(&list)
+        {
+        }
         const_iterator begin() const { return const_iterator(m_list->cbegin()); }
         const_iterator end() const { return const_iterator(m_list->cend()); }
         qsizetype size() const { return m_list->size(); }
@@ -122,8 +128,12 @@ public:
     public:
         AccessTracker();
         ~AccessTracker();
-        struct Access { const PersistentModel* object; int property; };
+        struct Access {
+            const PersistentModel* object;
+            int property;
+        };
         const std::vector<Access>& accesses() const { return m_accesses; }
+
     private:
         friend class PersistentModel;
         std::vector<Access> m_accesses;
@@ -141,8 +151,7 @@ protected:
     const QVariant& storedValue(int property) const;
 
     // One attribute to be read from every object of one to-many relationship.
-    struct RelatedRead
-    {
+    struct RelatedRead {
         int relationship;
         int property;
     };
@@ -199,7 +208,7 @@ private:
     friend class StoreIO;
 
     void registerAccess(int property) const;
-    void willChange();  // snapshot before the first change since the last save
+    void willChange(); // snapshot before the first change since the last save
     void didChange(int property);
     // Relationship upkeep without touching the other end (the caller does both ends).
     void linkOne(int property, PersistentModel* target);
@@ -208,7 +217,7 @@ private:
 
     const EntityDescriptor* m_entity;
     std::unique_ptr<BackingData> m_data;
-    std::unique_ptr<BackingData> m_snapshot;  // last saved state, while there are changes
+    std::unique_ptr<BackingData> m_snapshot; // last saved state, while there are changes
     ModelContext* m_context = nullptr;
     qint64 m_pk = 0;
     bool m_inserted = false;

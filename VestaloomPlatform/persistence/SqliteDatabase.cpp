@@ -7,7 +7,8 @@
 #include <chrono>
 #include <optional>
 
-namespace {
+namespace
+{
 // Shared-cache memory databases answer SQLITE_LOCKED instead of waiting; files answer BUSY
 // after the busy timeout. Both are retried for a while before giving up.
 constexpr int kRetryMilliseconds = 15000;
@@ -17,7 +18,7 @@ bool isLocked(int rc)
     const int primary = rc & 0xff;
     return primary == SQLITE_LOCKED || primary == SQLITE_BUSY;
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& uri, bool createIfMissing)
 {
@@ -102,7 +103,8 @@ bool SqliteDatabase::tableExists(const QString& name)
     return exists;
 }
 
-SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql) : m_db(db)
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql)
+    : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMilliseconds);
@@ -183,8 +185,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     sqlite3_reset(m_stmt);
 }
 
@@ -233,7 +234,8 @@ QString SqliteStatement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
+    : m_db(db)
 {
     m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }

@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,7 +37,10 @@ public:
     [[noreturn]] void fail(int code, const QString& context) const;
 
 private:
-    explicit SqliteDatabase(sqlite3* db) : m_db(db) {}
+    explicit SqliteDatabase(sqlite3* db)
+        : m_db(db)
+    {
+    }
     sqlite3* m_db;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
 };

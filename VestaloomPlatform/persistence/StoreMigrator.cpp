@@ -6,9 +6,11 @@
 #include "persistence/StoreSchema.h"
 #include "persistence/ValueCodec.h"
 
-namespace StoreMigrator {
+namespace StoreMigrator
+{
 
-namespace {
+namespace
+{
 using StoreSchema::quoted;
 
 int recognise(SqliteDatabase& db, const MigrationPlan& plan)
@@ -45,12 +47,12 @@ void applyStage(SqliteDatabase& db, const Schema& from, const Schema& to)
             if (p.type == PropertyType::ToMany || oldColumns.contains(p.name))
                 continue;
             db.exec(QStringLiteral("ALTER TABLE ") + quoted(e->name) + QStringLiteral(" ADD COLUMN ")
-                    + StoreSchema::columnDefinition(p));
+                + StoreSchema::columnDefinition(p));
             if (p.isAttribute() && !p.externalStorage && p.defaultValue) {
                 const QVariant value = p.defaultValue();
                 if (value.isValid()) {
-                    SqliteStatement& st = db.prepare(QStringLiteral("UPDATE ") + quoted(e->name) + QStringLiteral(" SET ")
-                                                     + quoted(p.name) + QStringLiteral(" = ?"));
+                    SqliteStatement& st = db.prepare(QStringLiteral("UPDATE ") + quoted(e->name)
+                        + QStringLiteral(" SET ") + quoted(p.name) + QStringLiteral(" = ?"));
                     ValueCodec::bind(st, 1, p.type, value);
                     st.run();
                 }
@@ -67,14 +69,14 @@ void applyStage(SqliteDatabase& db, const Schema& from, const Schema& to)
         }
     }
 }
-}  // namespace
+} // namespace
 
 int migrate(SqliteDatabase& db, const MigrationPlan& plan)
 {
     const int start = recognise(db, plan);
     if (start < 0)
         throw PersistenceError(PersistenceError::Code::UnknownStoreVersion,
-                               QStringLiteral("The store's structure matches no known schema version."));
+            QStringLiteral("The store's structure matches no known schema version."));
     const Schema& current = plan.schemas.back();
     if (start == int(plan.schemas.size()) - 1) {
         if (StoreSchema::readVersion(db) != current.version) {
@@ -97,7 +99,7 @@ int migrate(SqliteDatabase& db, const MigrationPlan& plan)
             const Schema* to = stage ? schemaFor(plan, stage->to) : nullptr;
             if (!stage || !from || !to)
                 throw PersistenceError(PersistenceError::Code::MigrationFailed,
-                                       QStringLiteral("No migration stage leads from version %1.").arg(version.toString()));
+                    QStringLiteral("No migration stage leads from version %1.").arg(version.toString()));
             applyStage(db, *from, *to);
             if (stage->afterApply)
                 stage->afterApply();
@@ -114,4 +116,4 @@ int migrate(SqliteDatabase& db, const MigrationPlan& plan)
     return run;
 }
 
-}  // namespace StoreMigrator
+} // namespace StoreMigrator

@@ -5,7 +5,8 @@
 
 class SqliteDatabase;
 
-namespace StoreMigrator {
+namespace StoreMigrator
+{
 
 // Recognises the version of a non-empty store and runs the plan's stages from it to the
 // current schema, all in one transaction with the version stamp last. Returns the number of
@@ -13,4 +14,4 @@ namespace StoreMigrator {
 // version of the plan or a stage fails; the database is then left as it was.
 int migrate(SqliteDatabase& db, const MigrationPlan& plan);
 
-}  // namespace StoreMigrator
+} // namespace StoreMigrator

@@ -3,7 +3,8 @@
 
 #include "persistence/SqliteDatabase.h"
 
-namespace StoreSchema {
+namespace StoreSchema
+{
 
 QString quoted(const QString& identifier)
 {
@@ -29,8 +30,7 @@ bool isJoinOwner(const PropertyDescriptor& p)
     if (p.declared != other.declared)
         return p.declared;
     // Neither or both declared: the end whose entity name comes first owns it.
-    return QString::compare(p.target, other.target) > 0
-        || (p.target == other.target && p.name < other.name);
+    return QString::compare(p.target, other.target) > 0 || (p.target == other.target && p.name < other.name);
 }
 
 QString joinTable(const EntityDescriptor& owner, const PropertyDescriptor& property)
@@ -47,7 +47,8 @@ QStringList columns(const EntityDescriptor& entity)
     return out;
 }
 
-namespace {
+namespace
+{
 QString columnType(PropertyType type)
 {
     switch (type) {
@@ -64,7 +65,7 @@ QString columnType(PropertyType type)
         return QStringLiteral("TEXT");
     }
 }
-}  // namespace
+} // namespace
 
 QString columnDefinition(const PropertyDescriptor& p)
 {
@@ -86,39 +87,42 @@ QStringList createStatements(const EntityDescriptor& entity)
     const EntityDescriptor* e = &entity;
     QStringList out;
     const QString deferred = QStringLiteral(" DEFERRABLE INITIALLY DEFERRED");
-    QStringList defs{QStringLiteral("pk INTEGER PRIMARY KEY")};
+    QStringList defs { QStringLiteral("pk INTEGER PRIMARY KEY") };
     QStringList indexes;
     for (const PropertyDescriptor& p : e->properties) {
         if (p.type == PropertyType::ToMany)
             continue;
         defs << columnDefinition(p);
         if (p.type == PropertyType::ToOne)
-            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QLatin1Char('_') + p.name + QStringLiteral("_idx"))
-                           + QStringLiteral(" ON ") + quoted(e->name) + QLatin1Char('(') + quoted(p.name) + QLatin1Char(')');
+            indexes << QStringLiteral("CREATE INDEX ")
+                    + quoted(e->name + QLatin1Char('_') + p.name + QStringLiteral("_idx")) + QStringLiteral(" ON ")
+                    + quoted(e->name) + QLatin1Char('(') + quoted(p.name) + QLatin1Char(')');
         else if (p.name == QLatin1String("id") && p.type == PropertyType::Uuid)
-            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QStringLiteral("_id_idx")) + QStringLiteral(" ON ")
-                           + quoted(e->name) + QStringLiteral("(\"id\")");
+            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QStringLiteral("_id_idx"))
+                    + QStringLiteral(" ON ") + quoted(e->name) + QStringLiteral("(\"id\")");
     }
-    out << QStringLiteral("CREATE TABLE ") + quoted(e->name) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    out << QStringLiteral("CREATE TABLE ") + quoted(e->name) + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
+            + QLatin1Char(')');
     out << indexes;
     if (e->hasExternalStorage) {
         out << QStringLiteral("CREATE TABLE ") + quoted(externalTable(*e))
-                   + QStringLiteral(" (pk INTEGER NOT NULL REFERENCES ") + quoted(e->name)
-                   + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
-                   + QStringLiteral(", property TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (pk, property))");
+                + QStringLiteral(" (pk INTEGER NOT NULL REFERENCES ") + quoted(e->name)
+                + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
+                + QStringLiteral(", property TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (pk, property))");
     }
     for (const PropertyDescriptor& p : e->properties) {
         if (!isJoinOwner(p))
             continue;
         const QString table = joinTable(*e, p);
         out << QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (owner INTEGER NOT NULL REFERENCES ")
-                   + quoted(e->name) + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
-                   + QStringLiteral(", target INTEGER NOT NULL REFERENCES ") + quoted(p.targetEntity().name)
-                   + QStringLiteral("(pk) ON DELETE CASCADE") + deferred + QStringLiteral(", ownerOrder INTEGER NOT NULL)");
+                + quoted(e->name) + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
+                + QStringLiteral(", target INTEGER NOT NULL REFERENCES ") + quoted(p.targetEntity().name)
+                + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
+                + QStringLiteral(", ownerOrder INTEGER NOT NULL)");
         out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_owner_idx")) + QStringLiteral(" ON ")
-                   + quoted(table) + QStringLiteral("(owner, ownerOrder)");
+                + quoted(table) + QStringLiteral("(owner, ownerOrder)");
         out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_target_idx")) + QStringLiteral(" ON ")
-                   + quoted(table) + QStringLiteral("(target)");
+                + quoted(table) + QStringLiteral("(target)");
     }
     return out;
 }
@@ -140,10 +144,11 @@ Structure expectedStructure(const Schema& schema)
         for (const QString& c : columns(*e))
             cols.insert(c);
         if (e->hasExternalStorage)
-            out[externalTable(*e)] = {QStringLiteral("pk"), QStringLiteral("property"), QStringLiteral("data")};
+            out[externalTable(*e)] = { QStringLiteral("pk"), QStringLiteral("property"), QStringLiteral("data") };
         for (const PropertyDescriptor& p : e->properties)
             if (isJoinOwner(p))
-                out[joinTable(*e, p)] = {QStringLiteral("owner"), QStringLiteral("target"), QStringLiteral("ownerOrder")};
+                out[joinTable(*e, p)]
+                    = { QStringLiteral("owner"), QStringLiteral("target"), QStringLiteral("ownerOrder") };
     }
     return out;
 }
@@ -187,9 +192,9 @@ QString metadataTable()
 void writeVersion(SqliteDatabase& db, const QVersionNumber& version)
 {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(metadataTable())
-            + QStringLiteral(" (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+        + QStringLiteral(" (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
     SqliteStatement& st = db.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + quoted(metadataTable())
-                                     + QStringLiteral(" (key, value) VALUES ('schemaVersion', ?)"));
+        + QStringLiteral(" (key, value) VALUES ('schemaVersion', ?)"));
     st.bindText(1, version.toString());
     st.run();
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version.majorVersion()));
@@ -200,7 +205,7 @@ QVersionNumber readVersion(SqliteDatabase& db)
     if (!db.tableExists(metadataTable()))
         return {};
     SqliteStatement& st = db.prepare(QStringLiteral("SELECT value FROM ") + quoted(metadataTable())
-                                     + QStringLiteral(" WHERE key = 'schemaVersion'"));
+        + QStringLiteral(" WHERE key = 'schemaVersion'"));
     QVersionNumber v;
     if (st.step())
         v = QVersionNumber::fromString(st.columnText(0));
@@ -213,4 +218,4 @@ bool isEmptyStore(SqliteDatabase& db)
     return db.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'")) == 0;
 }
 
-}  // namespace StoreSchema
+} // namespace StoreSchema

@@ -18,11 +18,12 @@ class SqliteDatabase;
 //   and its bytes in "<Entity>_external";
 // - a many-to-many relationship has a join table "<Owner>_<property>" (owner, target,
 //   ownerOrder), owned by its declared end.
-namespace StoreSchema {
+namespace StoreSchema
+{
 
 QString quoted(const QString& identifier);
 QString externalTable(const EntityDescriptor& entity);
-bool isJoinOwner(const PropertyDescriptor& property);  // many-to-many end that owns the join table
+bool isJoinOwner(const PropertyDescriptor& property); // many-to-many end that owns the join table
 QString joinTable(const EntityDescriptor& owner, const PropertyDescriptor& property);
 // Column names of the entity's table, in declaration order, without pk.
 QStringList columns(const EntityDescriptor& entity);
@@ -43,7 +44,7 @@ void createTables(SqliteDatabase& db, const Schema& schema);
 // The schema version stamp: PRAGMA user_version (major) and a metadata row with the full text.
 QString metadataTable();
 void writeVersion(SqliteDatabase& db, const QVersionNumber& version);
-QVersionNumber readVersion(SqliteDatabase& db);  // null when the store has no stamp
+QVersionNumber readVersion(SqliteDatabase& db); // null when the store has no stamp
 bool isEmptyStore(SqliteDatabase& db);
 
-}  // namespace StoreSchema
+} // namespace StoreSchema

@@ -7,9 +7,11 @@
 #include <QList>
 #include <QUuid>
 
-namespace ValueCodec {
+namespace ValueCodec
+{
 
-namespace {
+namespace
+{
 QString uuidText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -57,7 +59,7 @@ QList<QUuid> parseUuids(QLatin1String text)
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 QVariant read(const SqliteStatement& st, int column, PropertyType type)
 {
@@ -146,4 +148,4 @@ void bind(SqliteStatement& st, int index, PropertyType type, const QVariant& val
     }
 }
 
-}  // namespace ValueCodec
+} // namespace ValueCodec

@@ -21,19 +21,23 @@
 #include <QStandardPaths>
 #include <vector>
 
-namespace BenchStoreGenerator {
+namespace BenchStoreGenerator
+{
 
-namespace {
-const char* const kBrands[] = {"Bosch", "Samsung", "Apple", "Dyson", "Miele", "Makita", "Sony", "LG", "Philips", "Renault"};
-const char* const kVendors[] = {"Darty", "Boulanger", "Fnac", "Leroy Merlin", "Amazon", "Castorama", "Ikea", "Cdiscount"};
-const char* const kKinds[] = {"Ordinateur portable", "Lave-linge", "Perceuse", "Téléviseur", "Aspirateur", "Réfrigérateur",
-                              "Smartphone", "Tondeuse", "Cafetière", "Voiture"};
+namespace
+{
+const char* const kBrands[]
+    = { "Bosch", "Samsung", "Apple", "Dyson", "Miele", "Makita", "Sony", "LG", "Philips", "Renault" };
+const char* const kVendors[]
+    = { "Darty", "Boulanger", "Fnac", "Leroy Merlin", "Amazon", "Castorama", "Ikea", "Cdiscount" };
+const char* const kKinds[] = { "Ordinateur portable", "Lave-linge", "Perceuse", "Téléviseur", "Aspirateur",
+    "Réfrigérateur", "Smartphone", "Tondeuse", "Cafetière", "Voiture" };
 
 QDateTime day(int daysFromEpoch2015)
 {
     return QDateTime(QDate(2015, 1, 1).addDays(daysFromEpoch2015), QTime(12, 0), Qt::UTC);
 }
-}  // namespace
+} // namespace
 
 void populate(ModelContext& context, const Options& options)
 {
@@ -100,7 +104,7 @@ void populate(ModelContext& context, const Options& options)
         item->setPurchasePrice(50.0 + rng.bounded(2000));
         item->setSerialNumber(QStringLiteral("SN-%1-%2").arg(kind).arg(i, 7, 10, QLatin1Char('0')));
         item->setModelNumber(QStringLiteral("M%1").arg(rng.bounded(500)));
-        item->setAlertLeadDays({30, 7});
+        item->setAlertLeadDays({ 30, 7 });
         if (options.receiptEvery > 0 && i % options.receiptEvery == 0) {
             item->setReceiptData(receipt);
             item->setReceiptFileExtension(QStringLiteral("pdf"));
@@ -150,4 +154,4 @@ QString cachedStore(const QString& name, const Options& options)
     return base;
 }
 
-}  // namespace BenchStoreGenerator
+} // namespace BenchStoreGenerator

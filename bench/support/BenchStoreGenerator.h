@@ -7,10 +7,10 @@
 class ModelContainer;
 class ModelContext;
 
-namespace BenchStoreGenerator {
-
-struct Options
+namespace BenchStoreGenerator
 {
+
+struct Options {
     int items = 1000;
     quint32 seed = 42;
     // Every n-th item gets a receipt of `receiptBytes` bytes (0: none).
@@ -28,4 +28,4 @@ void populate(ModelContext& context, const Options& options);
 // A store file at `path` with that content, made once and reused by later runs.
 QString cachedStore(const QString& name, const Options& options);
 
-}  // namespace BenchStoreGenerator
+} // namespace BenchStoreGenerator

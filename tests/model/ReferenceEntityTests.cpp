@@ -10,22 +10,19 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(BuyerDisplayName, JoinsTheNamesThatAreNotEmpty)
 {
-    struct Case
-    {
+    struct Case {
         const char* firstName;
         const char* lastName;
         const char* expected;
     };
     const Case cases[] = {
-        {"Camille", "Durand", "Camille Durand"},
-        {"", "Durand", "Durand"},
-        {"Camille", "", "Camille"},
-        {"", "", ""},
-        {" ", "Durand", "  Durand"},  // a name of one space is still a name
+        { "Camille", "Durand", "Camille Durand" }, { "", "Durand", "Durand" }, { "Camille", "", "Camille" },
+        { "", "", "" }, { " ", "Durand", "  Durand" }, // a name of one space is still a name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("«%1» «%2»").arg(c.firstName, c.lastName).toStdString());
@@ -57,7 +54,7 @@ TEST(ReferenceEntities, InitialisersSetEveryParameter)
     const QUuid id = QUuid::createUuid();
     const QDateTime created = QDateTime(QDate(2024, 3, 1), QTime(9, 30), Qt::UTC);
     Vendor vendor(id, "Boulanger", std::optional<QString>("1 rue des Lilas"), std::nullopt, "01 02 03 04 05",
-                  "contact@example.fr", std::nullopt, created);
+        "contact@example.fr", std::nullopt, created);
     EXPECT_EQ(vendor.id(), id);
     EXPECT_EQ(vendor.companyName(), "Boulanger");
     EXPECT_EQ(vendor.address(), "1 rue des Lilas");
@@ -67,7 +64,7 @@ TEST(ReferenceEntities, InitialisersSetEveryParameter)
     EXPECT_EQ(vendor.createdAt(), created);
 
     Manufacturer maker(id, "", std::nullopt, "0800", std::nullopt);
-    EXPECT_EQ(maker.name(), "");  // an empty name is stored as it is
+    EXPECT_EQ(maker.name(), ""); // an empty name is stored as it is
     EXPECT_EQ(maker.supportPhone(), "0800");
 
     EquipmentCategory category(id, "Jardin", "leaf", "#00FF00", created, 60);
@@ -81,7 +78,7 @@ TEST(ReferenceEntities, EveryWriteIsObservedEvenWhenEqual)
     tag.addObserver([&written](PersistentModel*, int property) { written.append(property); });
     tag.setName("Cuisine");
     tag.setColorHex("#000000");
-    EXPECT_EQ(written, (QList<int>{ItemTag::Name, ItemTag::ColorHex}));
+    EXPECT_EQ(written, (QList<int> { ItemTag::Name, ItemTag::ColorHex }));
 }
 
 class ReferenceStoreTest : public StoreFixture
@@ -119,4 +116,4 @@ TEST_F(ReferenceStoreTest, TwoRowsWithTheSameNameAndIdCoexist)
     EXPECT_EQ(fresh->fetchCount<Brand>(), 2);
 }
 
-}  // namespace
+} // namespace

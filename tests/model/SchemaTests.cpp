@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const PropertyMetadata& metadataOf(const std::vector<PropertyMetadata>& all, const QString& name)
 {
@@ -33,10 +34,11 @@ TEST(VestaloomSchemaV5, ListsThirteenModelsInOrder)
         names << e->name;
         counts << int(e->properties.size());
     }
-    EXPECT_EQ(names, (QStringList{"Manufacturer", "Brand", "Vendor", "Buyer", "EquipmentCategory", "ItemTag",
-                                  "WarrantyItem", "WarrantyExtension", "DeviceWarranty", "SharedWarrantyExtension",
-                                  "RepairCase", "RepairCaseEvent", "SavedItemFilter"}));
-    EXPECT_EQ(counts, (QList<int>{6, 5, 9, 6, 7, 5, 31, 11, 11, 10, 13, 5, 12}));
+    EXPECT_EQ(names,
+        (QStringList { "Manufacturer", "Brand", "Vendor", "Buyer", "EquipmentCategory", "ItemTag", "WarrantyItem",
+            "WarrantyExtension", "DeviceWarranty", "SharedWarrantyExtension", "RepairCase", "RepairCaseEvent",
+            "SavedItemFilter" }));
+    EXPECT_EQ(counts, (QList<int> { 6, 5, 9, 6, 7, 5, 31, 11, 11, 10, 13, 5, 12 }));
 
     const Schema schema = VestaloomSchemaV5::schema();
     EXPECT_EQ(schema.version, QVersionNumber(5, 0, 0));
@@ -48,23 +50,22 @@ TEST(VestaloomSchemaV5, ListsThirteenModelsInOrder)
 
 TEST(VestaloomSchemaV5, NineRelationshipsAreDeclaredOnceWithTheirRules)
 {
-    struct Declared
-    {
+    struct Declared {
         QString entity;
         QString property;
         DeleteRule rule;
         QString inverse;
     };
     const QList<Declared> expected = {
-        {"Manufacturer", "items", DeleteRule::Nullify, "manufacturer"},
-        {"Brand", "items", DeleteRule::Nullify, "brandEntity"},
-        {"Vendor", "items", DeleteRule::Nullify, "vendorEntity"},
-        {"Buyer", "items", DeleteRule::Nullify, "buyer"},
-        {"EquipmentCategory", "items", DeleteRule::Nullify, "categoryEntity"},
-        {"WarrantyItem", "extensions", DeleteRule::Cascade, "item"},
-        {"WarrantyItem", "warranties", DeleteRule::Cascade, "item"},
-        {"WarrantyItem", "tags", DeleteRule::Nullify, "items"},
-        {"SharedWarrantyExtension", "coveredItems", DeleteRule::Nullify, "sharedExtensions"},
+        { "Manufacturer", "items", DeleteRule::Nullify, "manufacturer" },
+        { "Brand", "items", DeleteRule::Nullify, "brandEntity" },
+        { "Vendor", "items", DeleteRule::Nullify, "vendorEntity" },
+        { "Buyer", "items", DeleteRule::Nullify, "buyer" },
+        { "EquipmentCategory", "items", DeleteRule::Nullify, "categoryEntity" },
+        { "WarrantyItem", "extensions", DeleteRule::Cascade, "item" },
+        { "WarrantyItem", "warranties", DeleteRule::Cascade, "item" },
+        { "WarrantyItem", "tags", DeleteRule::Nullify, "items" },
+        { "SharedWarrantyExtension", "coveredItems", DeleteRule::Nullify, "sharedExtensions" },
     };
     QList<Declared> found;
     int relationshipEnds = 0;
@@ -72,7 +73,7 @@ TEST(VestaloomSchemaV5, NineRelationshipsAreDeclaredOnceWithTheirRules)
     for (const EntityDescriptor* e : VestaloomSchemaV5::models()) {
         for (const PropertyMetadata& m : e->schemaMetadata()) {
             if (m.kind == PropertyMetadata::Kind::Relationship)
-                found.append({e->name, m.name, m.deleteRule, m.inverse});
+                found.append({ e->name, m.name, m.deleteRule, m.inverse });
             if (m.kind == PropertyMetadata::Kind::Attribute) {
                 EXPECT_TRUE(m.externalStorage);
                 external << e->name + "." + m.name;
@@ -101,8 +102,9 @@ TEST(VestaloomSchemaV5, NineRelationshipsAreDeclaredOnceWithTheirRules)
         EXPECT_EQ(found[i].inverse, expected[i].inverse);
     }
     EXPECT_EQ(relationshipEnds, 18);
-    EXPECT_EQ(external, (QStringList{"WarrantyItem.receiptData", "WarrantyExtension.contractData",
-                                     "DeviceWarranty.documentData", "SharedWarrantyExtension.documentData"}));
+    EXPECT_EQ(external,
+        (QStringList { "WarrantyItem.receiptData", "WarrantyExtension.contractData", "DeviceWarranty.documentData",
+            "SharedWarrantyExtension.documentData" }));
 }
 
 TEST(VestaloomSchemaV5, RecordedDefaultsAreEvaluatedOnEachRequest)
@@ -114,17 +116,17 @@ TEST(VestaloomSchemaV5, RecordedDefaultsAreEvaluatedOnEachRequest)
     EXPECT_EQ(metadataOf(first, "categoryRawValue").defaultValue.toString(), "Autre");
     EXPECT_EQ(metadataOf(first, "warrantyDurationMonths").defaultValue.toLongLong(), 24);
     EXPECT_EQ(metadataOf(first, "isSampleData").defaultValue.toBool(), false);
-    EXPECT_EQ(metadataOf(first, "alertLeadDays").defaultValue.value<QList<qint64>>(), QList<qint64>{});
+    EXPECT_EQ(metadataOf(first, "alertLeadDays").defaultValue.value<QList<qint64>>(), QList<qint64> {});
     EXPECT_FALSE(metadataOf(first, "brandEntity").hasDefault);
     EXPECT_FALSE(metadataOf(first, "repairabilityRawValue").hasDefault);
     EXPECT_TRUE(metadataOf(first, "sharedExtensions").hasDefault);
     EXPECT_EQ(metadataOf(first, "sharedExtensions").kind, PropertyMetadata::Kind::None);
     const PropertyMetadata& title = metadataOf(first, "title");
     EXPECT_TRUE(title.hasDefault);
-    EXPECT_FALSE(title.defaultValue.toString().isNull());  // an empty text, not an absent one
+    EXPECT_FALSE(title.defaultValue.toString().isNull()); // an empty text, not an absent one
     EXPECT_EQ(metadataOf(ItemTag::schemaMetadata(), "items").kind, PropertyMetadata::Kind::None);
-    EXPECT_EQ(metadataOf(SavedItemFilter::schemaMetadata(), "sortRawValue").defaultValue.toString(),
-              "expirationAscending");
+    EXPECT_EQ(
+        metadataOf(SavedItemFilter::schemaMetadata(), "sortRawValue").defaultValue.toString(), "expirationAscending");
     EXPECT_EQ(metadataOf(RepairCase::schemaMetadata(), "currency").defaultValue.toString(), "EUR");
 
     // Every non-optional attribute of every model records a default.
@@ -149,8 +151,8 @@ TEST_F(DeleteRuleTest, DeletingAnItemTakesItsWarrantiesAndExtensionsAndLeavesWha
     addExtension(item, 12, 79.0);
     auto* tagA = context()->create<ItemTag>();
     auto* tagB = context()->create<ItemTag>();
-    item->setTags({tagA, tagB});
-    SharedWarrantyExtension* contract = addSharedContract({item}, paris(2024, 1, 1), paris(2027, 1, 1));
+    item->setTags({ tagA, tagB });
+    SharedWarrantyExtension* contract = addSharedContract({ item }, paris(2024, 1, 1), paris(2027, 1, 1));
     auto* brand = context()->create<Brand>();
     auto* maker = context()->create<Manufacturer>();
     auto* vendor = context()->create<Vendor>();
@@ -202,7 +204,7 @@ TEST_F(DeleteRuleTest, DeletingWhatAnItemRefersToLeavesTheItem)
     WarrantyItem* a = makeItem("A", now);
     WarrantyItem* b = makeItem("B", now);
     WarrantyItem* c = makeItem("C", now);
-    SharedWarrantyExtension* contract = addSharedContract({a, b, c}, now, now);
+    SharedWarrantyExtension* contract = addSharedContract({ a, b, c }, now, now);
     auto* category = context()->create<EquipmentCategory>();
     a->setCategoryEntity(category);
     a->setCategory(ItemCategory::vehicle);
@@ -214,13 +216,13 @@ TEST_F(DeleteRuleTest, DeletingWhatAnItemRefersToLeavesTheItem)
     DeviceWarranty* warranty = addWarranty(a, WarrantyKind::seller, now, now);
     context()->save();
 
-    for (PersistentModel* row : QList<PersistentModel*>{contract, category, brand, tag, warranty})
+    for (PersistentModel* row : QList<PersistentModel*> { contract, category, brand, tag, warranty })
         context()->remove(row);
     context()->save();
 
     auto fresh = container()->newContext();
     const QList<WarrantyItem*> items = fresh->fetch<WarrantyItem>(
-        {{}, {[](const WarrantyItem& x, const WarrantyItem& y) { return x.title().compare(y.title()); }}, {}});
+        { {}, { [](const WarrantyItem& x, const WarrantyItem& y) { return x.title().compare(y.title()); } }, {} });
     ASSERT_EQ(items.size(), 3);
     for (WarrantyItem* item : items)
         EXPECT_TRUE(item->sharedExtensions().isEmpty());
@@ -236,7 +238,7 @@ TEST_F(DeleteRuleTest, StoredOrderOfLinksSurvivesAReload)
 {
     WarrantyItem* item = makeItem("A", now);
     QList<ItemTag*> tags;
-    for (const char* name : {"Zèbre", "Alpha", "Milieu"}) {
+    for (const char* name : { "Zèbre", "Alpha", "Milieu" }) {
         auto* tag = context()->create<ItemTag>();
         tag->setName(name);
         tags.append(tag);
@@ -249,7 +251,7 @@ TEST_F(DeleteRuleTest, StoredOrderOfLinksSurvivesAReload)
     QStringList names;
     for (const ItemTag* tag : items[0]->tags())
         names << tag->name();
-    EXPECT_EQ(names, (QStringList{"Zèbre", "Alpha", "Milieu"}));
+    EXPECT_EQ(names, (QStringList { "Zèbre", "Alpha", "Milieu" }));
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(RepairCaseRecord, TypedViewsFallBackAndWriteTheirRawValues)
 {
@@ -16,7 +17,7 @@ TEST(RepairCaseRecord, TypedViewsFallBackAndWriteTheirRawValues)
     EXPECT_EQ(repairCase.currency(), "EUR");
     EXPECT_EQ(repairCase.closedAt(), std::nullopt);
 
-    repairCase.setKindRawValue("Sinistre d'assurance");  // ASCII apostrophe
+    repairCase.setKindRawValue("Sinistre d'assurance"); // ASCII apostrophe
     EXPECT_EQ(repairCase.kind(), RepairCaseKind::repair);
     repairCase.setKindRawValue(QStringLiteral("Sinistre d\u2019assurance"));
     EXPECT_EQ(repairCase.kind(), RepairCaseKind::insuranceClaim);
@@ -39,8 +40,8 @@ TEST(SavedItemFilterRecord, TypedViewsFallBackAndAbsentStaysAbsent)
 {
     const QDateTime at = QDateTime::currentDateTimeUtc();
     SavedItemFilter filter(QUuid::createUuid(), "   ", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {},
-                           -1, SavedItemFilterSort::valueDescending, at, at);
-    EXPECT_EQ(filter.name(), "   ");  // validation belongs elsewhere
+        -1, SavedItemFilterSort::valueDescending, at, at);
+    EXPECT_EQ(filter.name(), "   "); // validation belongs elsewhere
     EXPECT_EQ(filter.expirationWindowDays(), -1);
     EXPECT_EQ(filter.statusRawValue(), std::nullopt);
     EXPECT_EQ(filter.status(), std::nullopt);
@@ -58,7 +59,7 @@ TEST(SavedItemFilterRecord, TypedViewsFallBackAndAbsentStaysAbsent)
     EXPECT_EQ(filter.sortRawValue(), "byPrice");
     filter.setSort(SavedItemFilterSort::titleAscending);
     EXPECT_EQ(filter.sortRawValue(), "titleAscending");
-    EXPECT_EQ(filter.updatedAt(), at);  // no accessor touches it
+    EXPECT_EQ(filter.updatedAt(), at); // no accessor touches it
 }
 
 class SubsystemRecordStoreTest : public StoreFixture
@@ -70,15 +71,15 @@ TEST_F(SubsystemRecordStoreTest, RecordsKeepTheirValuesThroughTheStore)
     const QUuid itemID = QUuid::createUuid();
     const QUuid caseID = QUuid::createUuid();
     context()->create<RepairCase>(caseID, itemID, RepairCaseKind::warrantyClaim, RepairCaseStatus::inRepair,
-                                  "Écran fissuré", std::optional<QString>("SAV Nord"), std::nullopt, paris(2025, 5, 1),
-                                  paris(2025, 5, 3), std::nullopt, 120.0, "EUR", std::nullopt);
-    context()->create<RepairCaseEvent>(QUuid::createUuid(), caseID, RepairCaseStatus::reported, paris(2025, 5, 1),
-                                       std::nullopt);
+        "Écran fissuré", std::optional<QString>("SAV Nord"), std::nullopt, paris(2025, 5, 1), paris(2025, 5, 3),
+        std::nullopt, 120.0, "EUR", std::nullopt);
+    context()->create<RepairCaseEvent>(
+        QUuid::createUuid(), caseID, RepairCaseStatus::reported, paris(2025, 5, 1), std::nullopt);
     const QUuid tagA = QUuid::createUuid();
     const QUuid tagB = QUuid::createUuid();
     context()->create<SavedItemFilter>(QUuid::createUuid(), "Bientôt", "lave", WarrantyStatus::expiringSoon,
-                                       std::nullopt, QUuid::createUuid(), std::nullopt, QList<QUuid>{tagA, tagB}, 30,
-                                       SavedItemFilterSort::purchaseDateDescending, now, now);
+        std::nullopt, QUuid::createUuid(), std::nullopt, QList<QUuid> { tagA, tagB }, 30,
+        SavedItemFilterSort::purchaseDateDescending, now, now);
     context()->save();
 
     auto fresh = container()->newContext();
@@ -103,10 +104,10 @@ TEST_F(SubsystemRecordStoreTest, RecordsKeepTheirValuesThroughTheStore)
     EXPECT_EQ(filters[0]->status(), WarrantyStatus::expiringSoon);
     EXPECT_EQ(filters[0]->categoryID(), std::nullopt);
     EXPECT_TRUE(filters[0]->brandID().has_value());
-    EXPECT_EQ(filters[0]->tagIDs(), (QList<QUuid>{tagA, tagB}));
+    EXPECT_EQ(filters[0]->tagIDs(), (QList<QUuid> { tagA, tagB }));
     EXPECT_EQ(filters[0]->expirationWindowDays(), 30);
     EXPECT_EQ(filters[0]->sort(), SavedItemFilterSort::purchaseDateDescending);
     EXPECT_EQ(filters[0]->createdAt(), now);
 }
 
-}  // namespace
+} // namespace

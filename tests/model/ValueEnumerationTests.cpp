@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString decomposed(const QString& text)
 {
@@ -14,19 +15,22 @@ QString decomposed(const QString& text)
 TEST(ValueEnumerations, RawValuesAndSymbolsInDeclaredOrder)
 {
     EXPECT_EQ(allCases<ItemCategory>(),
-              (QList<ItemCategory>{ItemCategory::computing, ItemCategory::appliance, ItemCategory::vehicle,
-                                   ItemCategory::tools, ItemCategory::audioVideo, ItemCategory::other}));
+        (QList<ItemCategory> { ItemCategory::computing, ItemCategory::appliance, ItemCategory::vehicle,
+            ItemCategory::tools, ItemCategory::audioVideo, ItemCategory::other }));
     QStringList raws, symbols;
     for (ItemCategory c : allCases<ItemCategory>()) {
         raws << rawValue(c);
         symbols << symbol(c);
         EXPECT_EQ(id(c), rawValue(c));
     }
-    EXPECT_EQ(raws, (QStringList{"Informatique", "Électroménager", "Véhicule", "Outillage", "Audio/Vidéo", "Autre"}));
-    EXPECT_EQ(symbols, (QStringList{"desktopcomputer", "washer", "car", "wrench.and.screwdriver", "tv", "shippingbox"}));
+    EXPECT_EQ(
+        raws, (QStringList { "Informatique", "Électroménager", "Véhicule", "Outillage", "Audio/Vidéo", "Autre" }));
+    EXPECT_EQ(
+        symbols, (QStringList { "desktopcomputer", "washer", "car", "wrench.and.screwdriver", "tv", "shippingbox" }));
 
-    EXPECT_EQ(allCases<WarrantyStatus>(), (QList<WarrantyStatus>{WarrantyStatus::valid, WarrantyStatus::expiringSoon,
-                                                                 WarrantyStatus::expired, WarrantyStatus::renewalRequired}));
+    EXPECT_EQ(allCases<WarrantyStatus>(),
+        (QList<WarrantyStatus> { WarrantyStatus::valid, WarrantyStatus::expiringSoon, WarrantyStatus::expired,
+            WarrantyStatus::renewalRequired }));
     raws.clear();
     symbols.clear();
     QList<WarrantyStatusColor> colors;
@@ -35,11 +39,13 @@ TEST(ValueEnumerations, RawValuesAndSymbolsInDeclaredOrder)
         symbols << symbol(s);
         colors << color(s);
     }
-    EXPECT_EQ(raws, (QStringList{"Valide", "Expire bientôt", "Expirée", "Renouvellement requis"}));
-    EXPECT_EQ(symbols, (QStringList{"checkmark.shield.fill", "exclamationmark.triangle.fill", "xmark.shield.fill",
-                                    "arrow.triangle.2.circlepath"}));
-    EXPECT_EQ(colors, (QList<WarrantyStatusColor>{WarrantyStatusColor::green, WarrantyStatusColor::orange,
-                                                  WarrantyStatusColor::red, WarrantyStatusColor::purple}));
+    EXPECT_EQ(raws, (QStringList { "Valide", "Expire bientôt", "Expirée", "Renouvellement requis" }));
+    EXPECT_EQ(symbols,
+        (QStringList { "checkmark.shield.fill", "exclamationmark.triangle.fill", "xmark.shield.fill",
+            "arrow.triangle.2.circlepath" }));
+    EXPECT_EQ(colors,
+        (QList<WarrantyStatusColor> { WarrantyStatusColor::green, WarrantyStatusColor::orange, WarrantyStatusColor::red,
+            WarrantyStatusColor::purple }));
 
     raws.clear();
     symbols.clear();
@@ -47,8 +53,8 @@ TEST(ValueEnumerations, RawValuesAndSymbolsInDeclaredOrder)
         raws << rawValue(r);
         symbols << symbol(r);
     }
-    EXPECT_EQ(raws, (QStringList{"Non", "Facile", "Compliqué"}));
-    EXPECT_EQ(symbols, (QStringList{"xmark.circle", "wrench", "wrench.and.screwdriver"}));
+    EXPECT_EQ(raws, (QStringList { "Non", "Facile", "Compliqué" }));
+    EXPECT_EQ(symbols, (QStringList { "xmark.circle", "wrench", "wrench.and.screwdriver" }));
 
     raws.clear();
     symbols.clear();
@@ -56,8 +62,8 @@ TEST(ValueEnumerations, RawValuesAndSymbolsInDeclaredOrder)
         raws << rawValue(l);
         symbols << symbol(l);
     }
-    EXPECT_EQ(raws, (QStringList{"Actif", "Vendu", "Donné", "Jeté"}));
-    EXPECT_EQ(symbols, (QStringList{"checkmark.circle", "eurosign.circle", "gift", "trash"}));
+    EXPECT_EQ(raws, (QStringList { "Actif", "Vendu", "Donné", "Jeté" }));
+    EXPECT_EQ(symbols, (QStringList { "checkmark.circle", "eurosign.circle", "gift", "trash" }));
 
     raws.clear();
     symbols.clear();
@@ -67,9 +73,10 @@ TEST(ValueEnumerations, RawValuesAndSymbolsInDeclaredOrder)
         symbols << symbol(k);
         names << localizedName(k);
     }
-    EXPECT_EQ(raws, (QStringList{"Fabricant", "Vendeur", "Extension", "Légale"}));
-    EXPECT_EQ(symbols, (QStringList{"building.2", "storefront", "doc.text", "checkmark.seal"}));
-    EXPECT_EQ(names, (QStringList{"Garantie constructeur", "Garantie du vendeur", "Extension payante", "Garantie légale"}));
+    EXPECT_EQ(raws, (QStringList { "Fabricant", "Vendeur", "Extension", "Légale" }));
+    EXPECT_EQ(symbols, (QStringList { "building.2", "storefront", "doc.text", "checkmark.seal" }));
+    EXPECT_EQ(names,
+        (QStringList { "Garantie constructeur", "Garantie du vendeur", "Extension payante", "Garantie légale" }));
 }
 
 TEST(ValueEnumerations, RepairAndSavedSearchRawValues)
@@ -77,7 +84,8 @@ TEST(ValueEnumerations, RepairAndSavedSearchRawValues)
     QStringList raws;
     for (RepairCaseKind k : allCases<RepairCaseKind>())
         raws << rawValue(k);
-    EXPECT_EQ(raws, (QStringList{"Réparation", "Sinistre de garantie", QStringLiteral("Sinistre d\u2019assurance")}));
+    EXPECT_EQ(
+        raws, (QStringList { "Réparation", "Sinistre de garantie", QStringLiteral("Sinistre d\u2019assurance") }));
 
     raws.clear();
     QList<bool> closed;
@@ -85,32 +93,33 @@ TEST(ValueEnumerations, RepairAndSavedSearchRawValues)
         raws << rawValue(s);
         closed << isClosed(s);
     }
-    EXPECT_EQ(raws, (QStringList{"Signalé", "Diagnostiqué", "En attente de pièces", "En réparation", "Terminé", "Annulé"}));
-    EXPECT_EQ(closed, (QList<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(raws,
+        (QStringList { "Signalé", "Diagnostiqué", "En attente de pièces", "En réparation", "Terminé", "Annulé" }));
+    EXPECT_EQ(closed, (QList<bool> { false, false, false, false, true, true }));
 
     raws.clear();
     for (SavedItemFilterSort s : allCases<SavedItemFilterSort>())
         raws << rawValue(s);
-    EXPECT_EQ(raws, (QStringList{"expirationAscending", "purchaseDateDescending", "titleAscending", "valueDescending"}));
+    EXPECT_EQ(
+        raws, (QStringList { "expirationAscending", "purchaseDateDescending", "titleAscending", "valueDescending" }));
 }
 
 TEST(ValueEnumerations, ReadingAStoredTextMatchesOnlyCanonicallyEqualRawValues)
 {
-    struct Case
-    {
+    struct Case {
         const char* why;
         QString text;
         std::optional<ItemCategory> expected;
     };
     const Case cases[] = {
-        {"exact raw value", "Autre", ItemCategory::other},
-        {"lower case", "autre", std::nullopt},
-        {"trailing space", "Autre ", std::nullopt},
-        {"leading space", " Autre", std::nullopt},
-        {"unaccented first letter", "Electroménager", std::nullopt},
-        {"composed accent", QStringLiteral("\u00C9lectrom\u00E9nager"), ItemCategory::appliance},
-        {"decomposed accents", decomposed("Électroménager"), ItemCategory::appliance},
-        {"empty text", "", std::nullopt},
+        { "exact raw value", "Autre", ItemCategory::other },
+        { "lower case", "autre", std::nullopt },
+        { "trailing space", "Autre ", std::nullopt },
+        { "leading space", " Autre", std::nullopt },
+        { "unaccented first letter", "Electroménager", std::nullopt },
+        { "composed accent", QStringLiteral("\u00C9lectrom\u00E9nager"), ItemCategory::appliance },
+        { "decomposed accents", decomposed("Électroménager"), ItemCategory::appliance },
+        { "empty text", "", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -126,16 +135,18 @@ TEST(ValueEnumerations, ReadingAStoredTextMatchesOnlyCanonicallyEqualRawValues)
     EXPECT_EQ(fromRawValue<RepairCaseKind>("Réparation"), RepairCaseKind::repair);
     // The apostrophe's code point counts: only U+2019 is the insurance claim.
     EXPECT_EQ(fromRawValue<RepairCaseKind>("Sinistre d'assurance"), std::nullopt);
-    EXPECT_EQ(fromRawValue<RepairCaseKind>(QStringLiteral("Sinistre d\u2019assurance")), RepairCaseKind::insuranceClaim);
+    EXPECT_EQ(
+        fromRawValue<RepairCaseKind>(QStringLiteral("Sinistre d\u2019assurance")), RepairCaseKind::insuranceClaim);
     EXPECT_EQ(fromRawValue<SavedItemFilterSort>("ExpirationAscending"), std::nullopt);
 }
 
 TEST(ValueEnumerations, WarrantyKindListsAndNames)
 {
-    EXPECT_EQ(WarrantyKinds::displayOrder(), (QList<WarrantyKind>{WarrantyKind::legal, WarrantyKind::manufacturer,
-                                                                  WarrantyKind::seller, WarrantyKind::supplemental}));
+    EXPECT_EQ(WarrantyKinds::displayOrder(),
+        (QList<WarrantyKind> {
+            WarrantyKind::legal, WarrantyKind::manufacturer, WarrantyKind::seller, WarrantyKind::supplemental }));
     EXPECT_EQ(WarrantyKinds::userAddable(),
-              (QList<WarrantyKind>{WarrantyKind::manufacturer, WarrantyKind::seller, WarrantyKind::supplemental}));
+        (QList<WarrantyKind> { WarrantyKind::manufacturer, WarrantyKind::seller, WarrantyKind::supplemental }));
     EXPECT_EQ(localizedName(WarrantyKind::legal), "Garantie légale");
     EXPECT_EQ(rawValue(WarrantyKind::legal), "Légale");
     EXPECT_EQ(id(WarrantyKind::legal), "Légale");
@@ -147,8 +158,8 @@ TEST(ValueEnumerations, WarrantyKindListsAndNames)
 TEST(ValueEnumerations, HashesFollowTheRawValue)
 {
     EXPECT_EQ(qHash(LifecycleStatus::given, 7), qHash(QStringLiteral("Donné"), 7));
-    QSet<WarrantyStatus> seen{WarrantyStatus::valid, WarrantyStatus::valid, WarrantyStatus::expired};
+    QSet<WarrantyStatus> seen { WarrantyStatus::valid, WarrantyStatus::valid, WarrantyStatus::expired };
     EXPECT_EQ(seen.size(), 2);
 }
 
-}  // namespace
+} // namespace

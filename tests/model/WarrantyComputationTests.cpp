@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class WarrantyComputationTest : public StoreFixture
 {
@@ -44,40 +45,39 @@ TEST_F(WarrantyComputationTest, WithoutAnyCoverageTheExpiryIsThePurchaseDate)
 
 TEST_F(WarrantyComputationTest, TheLatestCoverageWinsWithItsOwnTimeOfDay)
 {
-    WarrantyItem* item = makeItem("A", paris(2024, 1, 10, 10, 0), 24);  // months give 10/01/2026 10:00
+    WarrantyItem* item = makeItem("A", paris(2024, 1, 10, 10, 0), 24); // months give 10/01/2026 10:00
     addWarranty(item, WarrantyKind::manufacturer, paris(2024, 1, 10), paris(2025, 1, 10));
     EXPECT_EQ(item->effectiveExpirationDate(calendar), paris(2026, 1, 10, 10, 0));
 
     addWarranty(item, WarrantyKind::legal, paris(2024, 1, 10), paris(2026, 1, 10, 18, 0));
     EXPECT_EQ(item->effectiveExpirationDate(calendar), paris(2026, 1, 10, 18, 0));
 
-    addSharedContract({item}, paris(2020, 1, 1), paris(2027, 5, 1, 8, 0));
+    addSharedContract({ item }, paris(2020, 1, 1), paris(2027, 5, 1, 8, 0));
     EXPECT_EQ(item->effectiveExpirationDate(calendar), paris(2027, 5, 1, 8, 0));
 
     WarrantyItem* other = makeItem("B", paris(2024, 1, 10, 10, 0), 24);
-    addSharedContract({other}, paris(2020, 1, 1), paris(2025, 1, 1));
+    addSharedContract({ other }, paris(2020, 1, 1), paris(2025, 1, 1));
     EXPECT_EQ(other->effectiveExpirationDate(calendar), paris(2026, 1, 10, 10, 0));
 }
 
 // `now` is 15 June 2025 at noon in Paris.
 TEST_F(WarrantyComputationTest, StatusAndDaysRemainingAroundTheBoundaries)
 {
-    struct Case
-    {
+    struct Case {
         const char* why;
         QDateTime expiry;
         WarrantyStatus status;
         qint64 days;
     };
     const Case cases[] = {
-        {"expired five days ago", paris(2025, 6, 10, 12, 0), WarrantyStatus::expired, -5},
-        {"expired at 23:59 yesterday", paris(2025, 6, 14, 23, 59), WarrantyStatus::expired, -1},
-        {"expires at midnight today", paris(2025, 6, 15, 0, 0), WarrantyStatus::expiringSoon, 0},
-        {"expired earlier today", paris(2025, 6, 15, 8, 0), WarrantyStatus::expiringSoon, 0},
-        {"expires tonight", paris(2025, 6, 15, 23, 59), WarrantyStatus::expiringSoon, 0},
-        {"29 days left", paris(2025, 7, 14, 23, 0), WarrantyStatus::expiringSoon, 29},
-        {"30 days left", paris(2025, 7, 15, 0, 0), WarrantyStatus::valid, 30},
-        {"40 days ahead", paris(2025, 7, 25, 12, 0), WarrantyStatus::valid, 40},
+        { "expired five days ago", paris(2025, 6, 10, 12, 0), WarrantyStatus::expired, -5 },
+        { "expired at 23:59 yesterday", paris(2025, 6, 14, 23, 59), WarrantyStatus::expired, -1 },
+        { "expires at midnight today", paris(2025, 6, 15, 0, 0), WarrantyStatus::expiringSoon, 0 },
+        { "expired earlier today", paris(2025, 6, 15, 8, 0), WarrantyStatus::expiringSoon, 0 },
+        { "expires tonight", paris(2025, 6, 15, 23, 59), WarrantyStatus::expiringSoon, 0 },
+        { "29 days left", paris(2025, 7, 14, 23, 0), WarrantyStatus::expiringSoon, 29 },
+        { "30 days left", paris(2025, 7, 15, 0, 0), WarrantyStatus::valid, 30 },
+        { "40 days ahead", paris(2025, 7, 25, 12, 0), WarrantyStatus::valid, 40 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -104,21 +104,20 @@ TEST_F(WarrantyComputationTest, DaysAreCountedInCalendarDaysAcrossADaylightSavin
 
 TEST_F(WarrantyComputationTest, ARenewalFallingDueWithinThirtyDaysOutranksTheExpiry)
 {
-    struct Case
-    {
+    struct Case {
         const char* why;
         bool isRenewable;
         std::optional<QDateTime> nextRenewal;
         WarrantyStatus status;
     };
     const Case cases[] = {
-        {"renewal later today", true, paris(2025, 6, 15, 23, 30), WarrantyStatus::renewalRequired},
-        {"renewal in 10 days", true, paris(2025, 6, 25, 9, 0), WarrantyStatus::renewalRequired},
-        {"renewal exactly 30 days ahead", true, paris(2025, 7, 15, 22, 0), WarrantyStatus::renewalRequired},
-        {"renewal 31 days ahead", true, paris(2025, 7, 16, 0, 0), WarrantyStatus::expired},
-        {"renewal yesterday", true, paris(2025, 6, 14, 23, 59), WarrantyStatus::expired},
-        {"not renewable, due in 10 days", false, paris(2025, 6, 25, 9, 0), WarrantyStatus::expired},
-        {"renewable without a next date", true, std::nullopt, WarrantyStatus::expired},
+        { "renewal later today", true, paris(2025, 6, 15, 23, 30), WarrantyStatus::renewalRequired },
+        { "renewal in 10 days", true, paris(2025, 6, 25, 9, 0), WarrantyStatus::renewalRequired },
+        { "renewal exactly 30 days ahead", true, paris(2025, 7, 15, 22, 0), WarrantyStatus::renewalRequired },
+        { "renewal 31 days ahead", true, paris(2025, 7, 16, 0, 0), WarrantyStatus::expired },
+        { "renewal yesterday", true, paris(2025, 6, 14, 23, 59), WarrantyStatus::expired },
+        { "not renewable, due in 10 days", false, paris(2025, 6, 25, 9, 0), WarrantyStatus::expired },
+        { "renewable without a next date", true, std::nullopt, WarrantyStatus::expired },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -156,18 +155,18 @@ TEST_F(WarrantyComputationTest, CostsAndValues)
     WarrantyItem* item = makeItem("A", now, 24);
     addExtension(item, 12, 49.9);
     addExtension(item, 12, std::nullopt);
-    addSharedContract({item}, now, now)->setCost(1000.0);  // contracts do not count
+    addSharedContract({ item }, now, now)->setCost(1000.0); // contracts do not count
     EXPECT_DOUBLE_EQ(item->totalCost(), 49.9);
     item->setPurchasePrice(100.0);
     EXPECT_DOUBLE_EQ(item->totalCost(), 149.9);
 
-    struct Case
-    {
+    struct Case {
         std::optional<double> replacement;
         std::optional<double> price;
         double insured;
     };
-    const Case cases[] = {{0.0, 300.0, 0.0}, {450.0, 300.0, 450.0}, {std::nullopt, 300.0, 300.0}, {std::nullopt, std::nullopt, 0.0}};
+    const Case cases[] = { { 0.0, 300.0, 0.0 }, { 450.0, 300.0, 450.0 }, { std::nullopt, 300.0, 300.0 },
+        { std::nullopt, std::nullopt, 0.0 } };
     for (const Case& c : cases) {
         item->setReplacementValue(c.replacement);
         item->setPurchasePrice(c.price);
@@ -221,7 +220,7 @@ TEST_F(WarrantyComputationTest, DisplayNamesPreferTheLinkedRows)
     item->setVendor(std::optional<QString>("Fnac"));
     EXPECT_EQ(item->vendorName(), "Fnac");
 
-    item->setCategoryRawValue("informatique");  // differs only in case: no match
+    item->setCategoryRawValue("informatique"); // differs only in case: no match
     EXPECT_EQ(item->category(), ItemCategory::other);
     item->setCategory(ItemCategory::computing);
     EXPECT_EQ(item->categoryRawValue(), "Informatique");
@@ -236,7 +235,7 @@ TEST_F(WarrantyComputationTest, DisplayNamesPreferTheLinkedRows)
     item->setCategoryEntity(category);
     item->setBrandEntity(brand);
     item->setVendorEntity(vendor);
-    EXPECT_EQ(item->categoryName(), "");  // the row's name as stored, even empty
+    EXPECT_EQ(item->categoryName(), ""); // the row's name as stored, even empty
     EXPECT_EQ(item->categorySymbol(), "leaf");
     EXPECT_EQ(item->brandName(), "Sony");
     EXPECT_EQ(item->vendorName(), "Darty");
@@ -264,18 +263,17 @@ TEST_F(WarrantyComputationTest, TypedViewsFallBackWithoutRewritingTheStoredText)
 
 TEST_F(WarrantyComputationTest, AlertLeadLabels)
 {
-    EXPECT_EQ(WarrantyItem::alertLeadDayOptions(), (QList<qint64>{0, 2, 7, 30}));
-    struct Case
-    {
+    EXPECT_EQ(WarrantyItem::alertLeadDayOptions(), (QList<qint64> { 0, 2, 7, 30 }));
+    struct Case {
         QList<qint64> days;
         std::optional<QString> label;
     };
     const Case cases[] = {
-        {{30, 0, 5}, QString("Le jour même, 1 mois avant")},
-        {{2}, QString("2 jours avant")},
-        {{5}, std::nullopt},
-        {{}, std::nullopt},
-        {{7, 7}, QString("1 semaine avant, 1 semaine avant")},
+        { { 30, 0, 5 }, QString("Le jour même, 1 mois avant") },
+        { { 2 }, QString("2 jours avant") },
+        { { 5 }, std::nullopt },
+        { {}, std::nullopt },
+        { { 7, 7 }, QString("1 semaine avant, 1 semaine avant") },
     };
     WarrantyItem* item = makeItem("A", now);
     for (const Case& c : cases) {
@@ -296,4 +294,4 @@ TEST_F(WarrantyComputationTest, AbsurdMonthCountsDropTheMonthsBasedDate)
     EXPECT_EQ(item->initialExpirationDate(calendar), paris(2024, 1, 1));
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class WarrantyItemTest : public StoreFixture
 {
@@ -20,20 +21,20 @@ TEST_F(WarrantyItemTest, InitialiserSetsItsParametersAndLeavesTheRestAtTheirDefa
     const QUuid id = QUuid::createUuid();
     const QDateTime purchase = paris(2024, 5, 4, 16, 20);
     WarrantyItem item(id, "Perceuse", ItemCategory::tools, "Makita", &maker, "HP457", "SN-1", purchase, 36, 129.0,
-                      "CHF", "Leroy Merlin", "Sans fil", QByteArray("jpeg"), "jpg", "TOTAL 129,00", {30, 7}, true);
+        "CHF", "Leroy Merlin", "Sans fil", QByteArray("jpeg"), "jpg", "TOTAL 129,00", { 30, 7 }, true);
     EXPECT_EQ(item.id(), id);
     EXPECT_EQ(item.title(), "Perceuse");
     EXPECT_EQ(item.categoryRawValue(), "Outillage");
     EXPECT_EQ(item.brand(), "Makita");
     EXPECT_EQ(item.manufacturer(), &maker);
-    EXPECT_EQ(maker.items(), QList<WarrantyItem*>{&item});
+    EXPECT_EQ(maker.items(), QList<WarrantyItem*> { &item });
     EXPECT_EQ(item.purchaseDate(), purchase);
     EXPECT_EQ(item.warrantyDurationMonths(), 36);
     EXPECT_EQ(item.purchasePrice(), 129.0);
     EXPECT_EQ(item.currency(), "CHF");
     EXPECT_EQ(item.vendor(), "Leroy Merlin");
     EXPECT_EQ(item.receiptData(), QByteArray("jpeg"));
-    EXPECT_EQ(item.alertLeadDays(), (QList<qint64>{30, 7}));
+    EXPECT_EQ(item.alertLeadDays(), (QList<qint64> { 30, 7 }));
     EXPECT_TRUE(item.isSampleData());
 
     // The thirteen properties the initialiser does not take keep their defaults.
@@ -59,7 +60,7 @@ TEST_F(WarrantyItemTest, ANewItemHoldsTheRecordedDefaults)
     EXPECT_EQ(item.categoryRawValue(), "Autre");
     EXPECT_EQ(item.warrantyDurationMonths(), 24);
     EXPECT_EQ(item.currency(), "EUR");
-    EXPECT_EQ(item.alertLeadDays(), QList<qint64>{});
+    EXPECT_EQ(item.alertLeadDays(), QList<qint64> {});
     EXPECT_FALSE(item.isSampleData());
     EXPECT_EQ(item.lifecycleRawValue(), "Actif");
 }
@@ -76,7 +77,7 @@ TEST_F(WarrantyItemTest, LinkRowsAndFreeTextsAreIndependent)
     item->setBrandEntity(brand);
     item->setVendorEntity(vendor);
     EXPECT_EQ(item->brand(), "Sony (saisie)");
-    EXPECT_EQ(brand->items(), QList<WarrantyItem*>{item});
+    EXPECT_EQ(brand->items(), QList<WarrantyItem*> { item });
     item->setVendorEntity(nullptr);
     EXPECT_EQ(item->vendor(), "Darty (saisie)");
     EXPECT_TRUE(vendor->items().isEmpty());
@@ -85,15 +86,15 @@ TEST_F(WarrantyItemTest, LinkRowsAndFreeTextsAreIndependent)
     auto* other = context()->create<Brand>(QUuid::createUuid(), "Samsung", std::nullopt, now);
     item->setBrandEntity(other);
     EXPECT_TRUE(brand->items().isEmpty());
-    EXPECT_EQ(other->items(), QList<WarrantyItem*>{item});
+    EXPECT_EQ(other->items(), QList<WarrantyItem*> { item });
 
     // Tags and contracts are kept in step from either end.
     auto* tag = context()->create<ItemTag>();
     item->appendTag(tag);
-    EXPECT_EQ(tag->items(), QList<WarrantyItem*>{item});
+    EXPECT_EQ(tag->items(), QList<WarrantyItem*> { item });
     SharedWarrantyExtension* contract = addSharedContract({}, paris(2024, 1, 1), paris(2027, 1, 1));
     contract->appendCoveredItem(item);
-    EXPECT_EQ(item->sharedExtensions(), QList<SharedWarrantyExtension*>{contract});
+    EXPECT_EQ(item->sharedExtensions(), QList<SharedWarrantyExtension*> { contract });
     item->removeSharedExtension(contract);
     EXPECT_TRUE(contract->coveredItems().isEmpty());
 }
@@ -115,7 +116,7 @@ TEST_F(WarrantyItemTest, AnItemReadFromTheStoreShowsItsStoredValues)
     item->setLifecycleRawValue("Vendu");
     item->setRepairabilityRawValue(std::optional<QString>("Facile"));
     item->setResalePrice(80.5);
-    item->setAlertLeadDays({30, 0, 30});
+    item->setAlertLeadDays({ 30, 0, 30 });
     item->setReceiptData(QByteArray(""));
     item->setCurrency("USD");
     context()->save();
@@ -130,10 +131,10 @@ TEST_F(WarrantyItemTest, AnItemReadFromTheStoreShowsItsStoredValues)
     EXPECT_EQ(stored->lifecycle(), LifecycleStatus::sold);
     EXPECT_EQ(stored->repairability(), Repairability::easy);
     EXPECT_EQ(stored->resalePrice(), 80.5);
-    EXPECT_EQ(stored->alertLeadDays(), (QList<qint64>{30, 0, 30}));
-    EXPECT_EQ(stored->receiptData(), QByteArray(""));  // empty, not absent
+    EXPECT_EQ(stored->alertLeadDays(), (QList<qint64> { 30, 0, 30 }));
+    EXPECT_EQ(stored->receiptData(), QByteArray("")); // empty, not absent
     EXPECT_EQ(stored->currency(), "USD");
     EXPECT_EQ(stored->modelNumber(), std::nullopt);
 }
 
-}  // namespace
+} // namespace

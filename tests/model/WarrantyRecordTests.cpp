@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(DeviceWarrantyKind, StoredTextsReadAsTheirKindElseManufacturerAndStayUnchanged)
 {
-    struct Case
-    {
+    struct Case {
         const char* why;
         QString stored;
         WarrantyKind expected;
     };
     const Case cases[] = {
-        {"manufacturer", "Fabricant", WarrantyKind::manufacturer},
-        {"seller", "Vendeur", WarrantyKind::seller},
-        {"supplemental", "Extension", WarrantyKind::supplemental},
-        {"legal", "Légale", WarrantyKind::legal},
-        {"legal, decomposed accent", QStringLiteral("Le\u0301gale"), WarrantyKind::legal},
-        {"manufacturer in lower case", "fabricant", WarrantyKind::manufacturer},
-        {"seller with a trailing space", "Vendeur ", WarrantyKind::manufacturer},
-        {"legal without its accent", "Legale", WarrantyKind::manufacturer},
-        {"empty text", "", WarrantyKind::manufacturer},
+        { "manufacturer", "Fabricant", WarrantyKind::manufacturer },
+        { "seller", "Vendeur", WarrantyKind::seller },
+        { "supplemental", "Extension", WarrantyKind::supplemental },
+        { "legal", "Légale", WarrantyKind::legal },
+        { "legal, decomposed accent", QStringLiteral("Le\u0301gale"), WarrantyKind::legal },
+        { "manufacturer in lower case", "fabricant", WarrantyKind::manufacturer },
+        { "seller with a trailing space", "Vendeur ", WarrantyKind::manufacturer },
+        { "legal without its accent", "Legale", WarrantyKind::manufacturer },
+        { "empty text", "", WarrantyKind::manufacturer },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -40,13 +40,13 @@ TEST(DeviceWarrantyKind, WritingTheKindStoresItsRawValue)
 {
     const QDateTime start = QDateTime::currentDateTimeUtc();
     DeviceWarranty seller(QUuid::createUuid(), WarrantyKind::seller, "Fnac", start, start.addDays(-1), std::nullopt,
-                          std::nullopt, std::nullopt);
+        std::nullopt, std::nullopt);
     EXPECT_EQ(seller.kindRawValue(), "Vendeur");
     // An end before the start is kept as given.
     EXPECT_LT(seller.endDate(), seller.startDate());
 
-    DeviceWarranty legal(QUuid::createUuid(), WarrantyKind::legal, "", start, start, std::nullopt, std::nullopt,
-                         std::nullopt);
+    DeviceWarranty legal(
+        QUuid::createUuid(), WarrantyKind::legal, "", start, start, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(legal.kindRawValue(), QStringLiteral("L\u00E9gale"));
 
     legal.setKindRawValue("n’importe quoi");
@@ -54,7 +54,7 @@ TEST(DeviceWarrantyKind, WritingTheKindStoresItsRawValue)
     legal.addObserver([&written](PersistentModel*, int property) { written.append(property); });
     legal.setKind(WarrantyKind::supplemental);
     EXPECT_EQ(legal.kindRawValue(), "Extension");
-    EXPECT_EQ(written, QList<int>{DeviceWarranty::KindRawValue});
+    EXPECT_EQ(written, QList<int> { DeviceWarranty::KindRawValue });
 }
 
 TEST(WarrantyRecords, NewRecordsHaveNoDocumentNoItemAndAPresentEmptyCoverList)
@@ -67,7 +67,7 @@ TEST(WarrantyRecords, NewRecordsHaveNoDocumentNoItemAndAPresentEmptyCoverList)
     EXPECT_EQ(warranty.providerName(), "");
 
     WarrantyExtension extension(QUuid::createUuid(), "", std::nullopt, 0, QDateTime::currentDateTimeUtc(), true,
-                                std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(extension.item(), nullptr);
     EXPECT_EQ(extension.durationMonths(), 0);
     EXPECT_TRUE(extension.isRenewable());
@@ -77,7 +77,7 @@ TEST(WarrantyRecords, NewRecordsHaveNoDocumentNoItemAndAPresentEmptyCoverList)
     EXPECT_EQ(contract.documentData(), std::nullopt);
     EXPECT_TRUE(contract.coveredItems().isEmpty());
     const std::vector<PropertyMetadata> metadata = SharedWarrantyExtension::schemaMetadata();
-    EXPECT_TRUE(metadata.back().hasDefault);  // coveredItems records the empty list, not nothing
+    EXPECT_TRUE(metadata.back().hasDefault); // coveredItems records the empty list, not nothing
 }
 
 class WarrantyRecordStoreTest : public StoreFixture
@@ -113,4 +113,4 @@ TEST_F(WarrantyRecordStoreTest, FetchedRecordsShowTheStoredValues)
     EXPECT_EQ(extensions[0]->item(), warranties[0]->item());
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@ using PlansTest::await;
 using PlansTest::utc;
 using Report = CloudKitDiagnosticsReport;
 
-namespace {
+namespace
+{
 
 // A container the test answers; it counts the queries it was asked.
 class FakeCloudKit : public CloudKitContainerService
@@ -42,7 +43,11 @@ public:
 class LogCapture
 {
 public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     const QStringList& lines() const { return s_lines; }
 
@@ -61,21 +66,19 @@ class CloudKitDiagnosticsTest : public ::testing::Test
 protected:
     Report diagnose(bool avecSonde)
     {
-        CloudKitDiagnostics diagnostics(QStringLiteral("iCloud.test.container"), m_cloud, &m_observer, [] {
-            return utc(2025, 3, 1, 12);
-        });
+        CloudKitDiagnostics diagnostics(
+            QStringLiteral("iCloud.test.container"), m_cloud, &m_observer, [] { return utc(2025, 3, 1, 12); });
         const std::optional<Report> report = await(diagnostics.rapport(avecSonde));
         EXPECT_TRUE(report.has_value());
-        return report.value_or(Report{});
+        return report.value_or(Report {});
     }
 
     std::shared_ptr<FakeCloudKit> m_cloud = std::make_shared<FakeCloudKit>();
     CloudKitEventCenter m_center;
-    CloudKitSyncObserver m_observer{m_center};
+    CloudKitSyncObserver m_observer { m_center };
 };
 
-struct StatusCase
-{
+struct StatusCase {
     int platformStatus;
     Report::AccountStatus expected;
 };
@@ -83,11 +86,11 @@ struct StatusCase
 TEST_F(CloudKitDiagnosticsTest, AnyStatusButAvailableMakesNoQuery)
 {
     const StatusCase cases[] = {
-        {0, Report::AccountStatus::couldNotDetermine},
-        {2, Report::AccountStatus::restricted},
-        {3, Report::AccountStatus::noAccount},
-        {4, Report::AccountStatus::temporarilyUnavailable},
-        {9, Report::AccountStatus::unknown},
+        { 0, Report::AccountStatus::couldNotDetermine },
+        { 2, Report::AccountStatus::restricted },
+        { 3, Report::AccountStatus::noAccount },
+        { 4, Report::AccountStatus::temporarilyUnavailable },
+        { 9, Report::AccountStatus::unknown },
     };
     LogCapture log;
     for (const StatusCase& c : cases) {
@@ -129,7 +132,7 @@ TEST_F(CloudKitDiagnosticsTest, InvalidArgumentsCountAsAnAnswerAndAreLogged)
     m_cloud->query = CloudKitQueryAnswer::cloudKitError(12, QStringLiteral("Invalid arguments"));
     const Report report = diagnose(true);
     EXPECT_EQ(report.probe.kind(), Report::ProbeResult::Kind::reussie);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("sonde CloudKit : 12 Invalid arguments")});
+    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("sonde CloudKit : 12 Invalid arguments") });
 }
 
 TEST_F(CloudKitDiagnosticsTest, AnyOtherCloudKitErrorFailsTheProbeWithItsCode)
@@ -139,7 +142,7 @@ TEST_F(CloudKitDiagnosticsTest, AnyOtherCloudKitErrorFailsTheProbeWithItsCode)
     const Report report = diagnose(true);
     EXPECT_EQ(report.probe, Report::ProbeResult::echouee(11, QStringLiteral("Unknown item")));
     EXPECT_EQ(report.accountStatus, Report::AccountStatus::available);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("sonde CloudKit : 11 Unknown item")});
+    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("sonde CloudKit : 11 Unknown item") });
 }
 
 TEST_F(CloudKitDiagnosticsTest, AnErrorThatIsNotCloudKitsFailsWithMinusOneAndIsNotLogged)
@@ -160,14 +163,14 @@ TEST_F(CloudKitDiagnosticsTest, AFailedStatusRequestGivesUnknownWithItsErrorAndN
     EXPECT_EQ(report.accountError, QStringLiteral("Pas de réseau"));
     EXPECT_EQ(report.probe, Report::ProbeResult::nonTentee());
     EXPECT_EQ(m_cloud->queries, 0);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("accountStatus a échoué : Pas de réseau")});
+    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("accountStatus a échoué : Pas de réseau") });
 }
 
 TEST_F(CloudKitDiagnosticsTest, CarriesTheObserversLastFinishedEvent)
 {
     EXPECT_EQ(diagnose(false).dernierEvenement, std::nullopt);
     m_observer.demarrer();
-    CloudKitContainerEvent event{2, utc(2025, 3, 1, 11), utc(2025, 3, 1, 11, 0, 5), true, std::nullopt};
+    CloudKitContainerEvent event { 2, utc(2025, 3, 1, 11), utc(2025, 3, 1, 11, 0, 5), true, std::nullopt };
     m_center.post(event);
     const Report report = diagnose(false);
     ASSERT_TRUE(report.dernierEvenement.has_value());
@@ -176,8 +179,8 @@ TEST_F(CloudKitDiagnosticsTest, CarriesTheObserversLastFinishedEvent)
 
 TEST_F(CloudKitDiagnosticsTest, TheStandInServiceCannotDetermineTheAccount)
 {
-    CloudKitDiagnostics diagnostics(QStringLiteral("iCloud.app.vestaloom"), CloudKitContainerService::platformDefault(),
-        &m_observer);
+    CloudKitDiagnostics diagnostics(
+        QStringLiteral("iCloud.app.vestaloom"), CloudKitContainerService::platformDefault(), &m_observer);
     const std::optional<Report> report = await(diagnostics.rapport(true));
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->accountStatus, Report::AccountStatus::couldNotDetermine);
@@ -209,8 +212,8 @@ TEST_F(CloudKitDiagnosticsTest, WaitsForAnAnswerThatComesLater)
 TEST(CloudKitDiagnosticsReport, RawValuesAndUsability)
 {
     using S = Report::AccountStatus;
-    for (const S status : {S(S::available), S(S::noAccount), S(S::restricted), S(S::couldNotDetermine),
-             S(S::temporarilyUnavailable), S(S::unknown)}) {
+    for (const S status : { S(S::available), S(S::noAccount), S(S::restricted), S(S::couldNotDetermine),
+             S(S::temporarilyUnavailable), S(S::unknown) }) {
         SCOPED_TRACE(status.rawValue().toStdString());
         EXPECT_EQ(S::fromRawValue(status.rawValue()), status);
         EXPECT_EQ(status.estUtilisable(), status == S::available);
@@ -221,4 +224,4 @@ TEST(CloudKitDiagnosticsReport, RawValuesAndUsability)
     EXPECT_EQ(K::fromRawValue(QStringLiteral("import")), std::nullopt);
 }
 
-}  // namespace
+} // namespace

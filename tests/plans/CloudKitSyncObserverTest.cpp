@@ -8,16 +8,17 @@
 using PlansTest::utc;
 using SyncEvent = CloudKitDiagnosticsReport::SyncEvent;
 
-namespace {
+namespace
+{
 
 CloudKitContainerEvent finished(int type, bool succeeded = true, std::optional<QString> error = std::nullopt)
 {
-    return {type, utc(2025, 3, 1, 10), utc(2025, 3, 1, 10, 0, 3), succeeded, std::move(error)};
+    return { type, utc(2025, 3, 1, 10), utc(2025, 3, 1, 10, 0, 3), succeeded, std::move(error) };
 }
 
 CloudKitContainerEvent started(int type)
 {
-    return {type, utc(2025, 3, 1, 10), std::nullopt, false, std::nullopt};
+    return { type, utc(2025, 3, 1, 10), std::nullopt, false, std::nullopt };
 }
 
 // A centre that tells how many listeners it has.
@@ -31,12 +32,12 @@ class CloudKitSyncObserverTest : public ::testing::Test
 {
 protected:
     CountingCenter m_center;
-    CloudKitSyncObserver m_observer{m_center};
+    CloudKitSyncObserver m_observer { m_center };
 };
 
 TEST_F(CloudKitSyncObserverTest, HoldsNoEventBeforeOneFinishes)
 {
-    m_center.post(finished(1));  // not started yet: nobody listens
+    m_center.post(finished(1)); // not started yet: nobody listens
     EXPECT_EQ(m_observer.dernierEvenement(), std::nullopt);
     m_observer.demarrer();
     m_center.post(started(1));
@@ -48,18 +49,17 @@ TEST_F(CloudKitSyncObserverTest, RecordsTheLastFinishedEventWhateverItsKind)
     m_observer.demarrer();
     m_center.post(finished(1));
     m_center.post(finished(2, false, QStringLiteral("Quota dépassé")));
-    m_center.post(started(0));  // a started event never replaces a finished one
-    const SyncEvent expected{SyncEvent::Kind::exporter, utc(2025, 3, 1, 10), utc(2025, 3, 1, 10, 0, 3), false,
-        QStringLiteral("Quota dépassé")};
+    m_center.post(started(0)); // a started event never replaces a finished one
+    const SyncEvent expected { SyncEvent::Kind::exporter, utc(2025, 3, 1, 10), utc(2025, 3, 1, 10, 0, 3), false,
+        QStringLiteral("Quota dépassé") };
     EXPECT_EQ(m_observer.dernierEvenement(), expected);
 }
 
 TEST_F(CloudKitSyncObserverTest, MapsEachPlatformTypeToItsKind)
 {
     m_observer.demarrer();
-    const std::pair<int, SyncEvent::Kind> cases[] = {
-        {0, SyncEvent::Kind::setup}, {1, SyncEvent::Kind::importer}, {2, SyncEvent::Kind::exporter},
-        {3, SyncEvent::Kind::inconnu}, {7, SyncEvent::Kind::inconnu}};
+    const std::pair<int, SyncEvent::Kind> cases[] = { { 0, SyncEvent::Kind::setup }, { 1, SyncEvent::Kind::importer },
+        { 2, SyncEvent::Kind::exporter }, { 3, SyncEvent::Kind::inconnu }, { 7, SyncEvent::Kind::inconnu } };
     for (const auto& [type, kind] : cases) {
         SCOPED_TRACE(type);
         m_center.post(finished(type));
@@ -81,8 +81,8 @@ TEST_F(CloudKitSyncObserverTest, ANotificationWithoutItsEventIsIgnored)
 {
     m_observer.demarrer();
     auto stream = CloudKitSyncObserver::importsTermines(m_center);
-    m_center.post(QVariantMap{});
-    m_center.post(QVariantMap{{CloudKitEventCenter::eventUserInfoKey(), QStringLiteral("pas un événement")}});
+    m_center.post(QVariantMap {});
+    m_center.post(QVariantMap { { CloudKitEventCenter::eventUserInfoKey(), QStringLiteral("pas un événement") } });
     QTest::qWait(0);
     EXPECT_EQ(m_observer.dernierEvenement(), std::nullopt);
     EXPECT_EQ(stream->pendingCount(), 0);
@@ -90,7 +90,7 @@ TEST_F(CloudKitSyncObserverTest, ANotificationWithoutItsEventIsIgnored)
 
 TEST_F(CloudKitSyncObserverTest, ImportsSignalEveryFinishedImportAndNothingElse)
 {
-    auto stream = CloudKitSyncObserver::importsTermines(m_center);  // works without demarrer()
+    auto stream = CloudKitSyncObserver::importsTermines(m_center); // works without demarrer()
     m_center.post(finished(1, true));
     m_center.post(finished(1, false, QStringLiteral("Échec")));
     m_center.post(started(1));
@@ -106,8 +106,10 @@ TEST_F(CloudKitSyncObserverTest, TwoSubscribersEachReceiveEveryFinishedImport)
     auto second = CloudKitSyncObserver::importsTermines(m_center);
     int firstCount = 0;
     int secondCount = 0;
-    consumeStream(first.get(), [&](CloudKitSyncObserver::ImportTermine) { ++firstCount; }, [] {});
-    consumeStream(second.get(), [&](CloudKitSyncObserver::ImportTermine) { ++secondCount; }, [] {});
+    consumeStream(
+        first.get(), [&](CloudKitSyncObserver::ImportTermine) { ++firstCount; }, [] {});
+    consumeStream(
+        second.get(), [&](CloudKitSyncObserver::ImportTermine) { ++secondCount; }, [] {});
 
     for (int i = 0; i < 3; ++i)
         m_center.post(finished(1));
@@ -125,4 +127,4 @@ TEST(CloudKitSyncObserverShared, IsOneInstanceOnTheDefaultCentre)
     EXPECT_EQ(&CloudKitSyncObserver::partage(), &CloudKitSyncObserver::partage());
 }
 
-}  // namespace
+} // namespace

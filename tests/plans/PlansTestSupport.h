@@ -11,7 +11,8 @@
 #include <optional>
 #include <ostream>
 
-namespace PlansTest {
+namespace PlansTest
+{
 
 // Runs the event loop until the future has finished (at most a few seconds); its value, or
 // nothing when it did not finish or holds none.
@@ -35,4 +36,4 @@ inline QDateTime utc(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0, in
     return QDateTime(QDate(y, m, d), QTime(hh, mm, ss, ms), Qt::UTC);
 }
 
-}  // namespace PlansTest
+} // namespace PlansTest

@@ -1,6 +1,6 @@
 // The review request: the policy's thresholds, the bookkeeping in the defaults and the claim.
-#include "plans/ReviewPolicy.h"
 #include "plans/ReviewPrompt.h"
+#include "plans/ReviewPolicy.h"
 #include "plans/ReviewRequestPresenter.h"
 
 #include "plans/PlansTestSupport.h"
@@ -12,10 +12,10 @@
 
 using PlansTest::utc;
 
-namespace {
-
-struct DueCase
+namespace
 {
+
+struct DueCase {
     const char* name;
     qint64 firstLaunch;
     std::optional<qint64> lastRequest;
@@ -26,15 +26,15 @@ struct DueCase
 TEST(ReviewPolicy, IsDueFromDay15ThenSixtyDaysAfterTheFirstRequestAndNeverAfterTwo)
 {
     const DueCase cases[] = {
-        {"no request, day 14", 14, std::nullopt, 0, false},
-        {"no request, day 15", 15, std::nullopt, 0, true},
-        {"negative count reads as none", 15, std::nullopt, -1, true},
-        {"one request 59 days ago", 200, 59, 1, false},
-        {"one request 60 days ago", 200, 60, 1, true},
-        {"one request without its date", 200, std::nullopt, 1, false},
-        {"one request 60 days ago but day 14", 14, 60, 1, false},
-        {"two requests", 500, 400, 2, false},
-        {"more than two", 500, 400, 3, false},
+        { "no request, day 14", 14, std::nullopt, 0, false },
+        { "no request, day 15", 15, std::nullopt, 0, true },
+        { "negative count reads as none", 15, std::nullopt, -1, true },
+        { "one request 59 days ago", 200, 59, 1, false },
+        { "one request 60 days ago", 200, 60, 1, true },
+        { "one request without its date", 200, std::nullopt, 1, false },
+        { "one request 60 days ago but day 14", 14, 60, 1, false },
+        { "two requests", 500, 400, 2, false },
+        { "more than two", 500, 400, 3, false },
     };
     for (const DueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,7 +45,7 @@ TEST(ReviewPolicy, IsDueFromDay15ThenSixtyDaysAfterTheFirstRequestAndNeverAfterT
 TEST(ReviewPolicy, CountsWholeDaysNeverNegative)
 {
     const QDateTime start = utc(2025, 1, 1, 12);
-    EXPECT_EQ(ReviewPolicy::daysElapsed(start, start.addSecs(15 * 86400 - 3600)), 14);  // 14 days 23 hours
+    EXPECT_EQ(ReviewPolicy::daysElapsed(start, start.addSecs(15 * 86400 - 3600)), 14); // 14 days 23 hours
     EXPECT_EQ(ReviewPolicy::daysElapsed(start, start.addSecs(15 * 86400)), 15);
     EXPECT_EQ(ReviewPolicy::daysElapsed(start, start.addDays(-3)), 0);
 }
@@ -153,7 +153,7 @@ TEST_F(ReviewPromptTest, TheStoredCountNeverExceedsTwo)
     m_defaults->set(ReviewPrompt::firstLaunchDateKey, m_now.addDays(-100));
     auto prompt = makePrompt();
     prompt->itemAdded();
-    m_defaults->set(ReviewPrompt::requestsMadeKey, 2);  // another process made both meanwhile
+    m_defaults->set(ReviewPrompt::requestsMadeKey, 2); // another process made both meanwhile
     EXPECT_TRUE(prompt->claimRequest());
     EXPECT_EQ(m_defaults->integerValue(ReviewPrompt::requestsMadeKey), 2);
 }
@@ -172,7 +172,7 @@ TEST_F(ReviewPromptTest, TheFormerRuleKeysAreRemovedAndIgnored)
     m_defaults->set(QStringLiteral("reviewRequestsMade"), 2);
     m_defaults->set(QStringLiteral("reviewLastRequestedVersion"), QStringLiteral("1.0"));
     auto prompt = makePrompt();
-    for (const char* key : {"reviewFirstLaunchDate", "reviewRequestsMade", "reviewLastRequestedVersion"}) {
+    for (const char* key : { "reviewFirstLaunchDate", "reviewRequestsMade", "reviewLastRequestedVersion" }) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(m_defaults->contains(QString::fromLatin1(key)));
     }
@@ -197,8 +197,8 @@ TEST(ReviewPromptLaunch, GivesNoPromptUnderTest)
     QProcessEnvironment plain;
     QProcessEnvironment xctest;
     xctest.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
-    EXPECT_EQ(ReviewPrompt::forLaunch({QStringLiteral("vestaloom"), QStringLiteral("-ui-testing")}, plain), nullptr);
-    EXPECT_EQ(ReviewPrompt::forLaunch({QStringLiteral("vestaloom")}, xctest), nullptr);
+    EXPECT_EQ(ReviewPrompt::forLaunch({ QStringLiteral("vestaloom"), QStringLiteral("-ui-testing") }, plain), nullptr);
+    EXPECT_EQ(ReviewPrompt::forLaunch({ QStringLiteral("vestaloom") }, xctest), nullptr);
 }
 
 TEST(ReviewPromptLaunch, OtherwiseGivesAPromptOverTheStandardDefaults)
@@ -206,10 +206,11 @@ TEST(ReviewPromptLaunch, OtherwiseGivesAPromptOverTheStandardDefaults)
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("standard.conf")));
     UserDefaults::setStandard(&defaults);
-    auto prompt = ReviewPrompt::forLaunch({QStringLiteral("vestaloom"), QStringLiteral("-ui-testing=1")}, QProcessEnvironment());
+    auto prompt = ReviewPrompt::forLaunch(
+        { QStringLiteral("vestaloom"), QStringLiteral("-ui-testing=1") }, QProcessEnvironment());
     UserDefaults::setStandard(nullptr);
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(defaults.dateTimeValue(ReviewPrompt::firstLaunchDateKey).has_value());
 }
 
-}  // namespace
+} // namespace

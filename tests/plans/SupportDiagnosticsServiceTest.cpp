@@ -7,7 +7,8 @@
 #include "plans/PlansTestSupport.h"
 #include "support/StoreFixture.h"
 
-namespace {
+namespace
+{
 
 class SupportDiagnosticsServiceTest : public StoreFixture
 {
@@ -22,7 +23,7 @@ protected:
 TEST_F(SupportDiagnosticsServiceTest, AnEmptyStoreCountsNothingAtSchema500)
 {
     const SupportDiagnosticsReport r = report();
-    EXPECT_EQ(r.counts, DiagnosticsEntityCounts{});
+    EXPECT_EQ(r.counts, DiagnosticsEntityCounts {});
     EXPECT_EQ(r.schemaVersion, QStringLiteral("5.0.0"));
     EXPECT_EQ(r.appVersion, QStringLiteral("1.4"));
     EXPECT_EQ(r.generatedAt, now);
@@ -35,7 +36,7 @@ TEST_F(SupportDiagnosticsServiceTest, CountsRecordsIncludingDemonstrationDataBut
     addWarranty(item, WarrantyKind::seller, paris(2025, 1, 1), paris(2026, 1, 1));
     addWarranty(item, WarrantyKind::legal, paris(2025, 1, 1), paris(2027, 1, 1));
     addExtension(item, 12, 59.0);
-    addSharedContract({item}, paris(2025, 1, 1), paris(2028, 1, 1));
+    addSharedContract({ item }, paris(2025, 1, 1), paris(2028, 1, 1));
     context()->create<Brand>(QUuid::createUuid(), QStringLiteral("Bosch"), std::nullopt, now);
     auto* repair = context()->create<RepairCase>();
     for (int i = 0; i < 3; ++i)
@@ -60,10 +61,11 @@ TEST_F(SupportDiagnosticsServiceTest, WritesSortedPrettyJsonWithTheSlashUnescape
     const QByteArray json = SupportDiagnosticsService::jsonData(r);
     const QString text = QString::fromUtf8(json);
 
-    EXPECT_TRUE(text.contains(QStringLiteral("\"operatingSystem\": \"Debian GNU/Linux 12 (bookworm)\""))) << json.constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"operatingSystem\": \"Debian GNU/Linux 12 (bookworm)\"")))
+        << json.constData();
     EXPECT_TRUE(text.contains(QStringLiteral("\"generatedAt\": \"2025-03-01T09:30:00Z\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"storageMode\": \"cloudKit\"")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n        \"items\": 3,")));  // nested members indented further
+    EXPECT_TRUE(text.contains(QStringLiteral("\n        \"items\": 3,"))); // nested members indented further
 
     // Keys in ascending order at both levels.
     QStringList keys;
@@ -72,13 +74,13 @@ TEST_F(SupportDiagnosticsServiceTest, WritesSortedPrettyJsonWithTheSlashUnescape
         if (trimmed.startsWith(QLatin1Char('"')))
             keys.append(trimmed.section(QLatin1Char('"'), 1, 1));
     }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("appVersion"), QStringLiteral("buildNumber"), QStringLiteral("counts"),
-                        QStringLiteral("brands"), QStringLiteral("buyers"), QStringLiteral("categories"),
-                        QStringLiteral("items"), QStringLiteral("manufacturers"), QStringLiteral("repairCases"),
-                        QStringLiteral("savedFilters"), QStringLiteral("sharedExtensions"), QStringLiteral("tags"),
-                        QStringLiteral("vendors"), QStringLiteral("warranties"), QStringLiteral("generatedAt"),
-                        QStringLiteral("operatingSystem"), QStringLiteral("platform"), QStringLiteral("schemaVersion"),
-                        QStringLiteral("storageMode")}));
+    EXPECT_EQ(keys,
+        (QStringList { QStringLiteral("appVersion"), QStringLiteral("buildNumber"), QStringLiteral("counts"),
+            QStringLiteral("brands"), QStringLiteral("buyers"), QStringLiteral("categories"), QStringLiteral("items"),
+            QStringLiteral("manufacturers"), QStringLiteral("repairCases"), QStringLiteral("savedFilters"),
+            QStringLiteral("sharedExtensions"), QStringLiteral("tags"), QStringLiteral("vendors"),
+            QStringLiteral("warranties"), QStringLiteral("generatedAt"), QStringLiteral("operatingSystem"),
+            QStringLiteral("platform"), QStringLiteral("schemaVersion"), QStringLiteral("storageMode") }));
 }
 
 TEST_F(SupportDiagnosticsServiceTest, AReportReadsBackEqualToTheWholeSecond)
@@ -89,9 +91,9 @@ TEST_F(SupportDiagnosticsServiceTest, AReportReadsBackEqualToTheWholeSecond)
     EXPECT_EQ(SupportDiagnosticsService::reportFromJson(SupportDiagnosticsService::jsonData(r)), r);
 
     const QByteArray json = SupportDiagnosticsService::jsonData(r);
-    for (const auto& [from, to] : {std::pair{QByteArray("\"cloudKit\""), QByteArray("\"iCloud\"")},
-             std::pair{QByteArray("\"tags\": 4,"), QByteArray()},
-             std::pair{QByteArray("\"appVersion\": \"1.4\","), QByteArray("\"appVersion\": 1.4,")}}) {
+    for (const auto& [from, to] : { std::pair { QByteArray("\"cloudKit\""), QByteArray("\"iCloud\"") },
+             std::pair { QByteArray("\"tags\": 4,"), QByteArray() },
+             std::pair { QByteArray("\"appVersion\": \"1.4\","), QByteArray("\"appVersion\": 1.4,") } }) {
         SCOPED_TRACE(from.constData());
         QByteArray broken = json;
         broken.replace(from, to);
@@ -105,4 +107,4 @@ TEST(SupportDiagnosticsPlatform, IsLinuxWithTheDistributionsName)
     EXPECT_FALSE(SupportDiagnosticsService::currentOperatingSystem().isEmpty());
 }
 
-}  // namespace
+} // namespace

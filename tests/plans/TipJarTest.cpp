@@ -13,13 +13,14 @@
 using PlansTest::await;
 using PlansTest::awaitFinished;
 
-namespace {
+namespace
+{
 
 // A store the test answers: each purchase waits until the test settles it.
 class FakeTipStore : public TipStore
 {
 public:
-    std::optional<QList<TipOffer>> offerList;  // nothing: the request fails
+    std::optional<QList<TipOffer>> offerList; // nothing: the request fails
     bool tipped = false;
     int purchases = 0;
     std::vector<std::shared_ptr<QPromise<TipOutcome>>> pendingPurchases;
@@ -28,7 +29,8 @@ public:
     QFuture<QList<TipOffer>> offers() override
     {
         if (!offerList)
-            return QtFuture::makeExceptionalFuture<QList<TipOffer>>(std::make_exception_ptr(std::runtime_error("réseau")));
+            return QtFuture::makeExceptionalFuture<QList<TipOffer>>(
+                std::make_exception_ptr(std::runtime_error("réseau")));
         return QtFuture::makeReadyFuture(*offerList);
     }
     QFuture<TipOutcome> purchase(Tip) override
@@ -67,7 +69,7 @@ class TipJarTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<FakeTipStore> m_store = std::make_shared<FakeTipStore>();
-    TipJar m_jar{m_store};
+    TipJar m_jar { m_store };
 
     std::optional<TipOutcome> buy(Tip tip, std::optional<TipOutcome> answer, bool storeFails = false)
     {
@@ -90,7 +92,8 @@ TEST_F(TipJarTest, StartsLoadingWithNothingBought)
 
 TEST_F(TipJarTest, LoadShowsTheOffersAndWhetherTheUserTipped)
 {
-    const QList<TipOffer> offers{{Tip::coffee, QStringLiteral("2,99 €")}, {Tip::pizza, QStringLiteral("9,99 €")}};
+    const QList<TipOffer> offers { { Tip::coffee, QStringLiteral("2,99 €") },
+        { Tip::pizza, QStringLiteral("9,99 €") } };
     m_store->offerList = offers;
     m_store->tipped = true;
     ASSERT_TRUE(awaitFinished(m_jar.load()));
@@ -100,10 +103,10 @@ TEST_F(TipJarTest, LoadShowsTheOffersAndWhetherTheUserTipped)
 
 TEST_F(TipJarTest, NoOffersOrAFailedRequestMakeTheJarUnavailableAndStillAskWhetherTheUserTipped)
 {
-    for (const bool requestFails : {false, true}) {
+    for (const bool requestFails : { false, true }) {
         SCOPED_TRACE(requestFails ? "failed request" : "no offers");
         auto store = std::make_shared<FakeTipStore>();
-        store->offerList = requestFails ? std::nullopt : std::optional<QList<TipOffer>>(QList<TipOffer>{});
+        store->offerList = requestFails ? std::nullopt : std::optional<QList<TipOffer>>(QList<TipOffer> {});
         store->tipped = true;
         TipJar jar(store);
         ASSERT_TRUE(awaitFinished(jar.load()));
@@ -114,15 +117,15 @@ TEST_F(TipJarTest, NoOffersOrAFailedRequestMakeTheJarUnavailableAndStillAskWheth
 
 TEST_F(TipJarTest, ALaterLoadMovesBetweenReadyAndUnavailableAndCanClearHasTipped)
 {
-    m_store->offerList = QList<TipOffer>{{Tip::pizza, QStringLiteral("9,99 €")}};
+    m_store->offerList = QList<TipOffer> { { Tip::pizza, QStringLiteral("9,99 €") } };
     m_store->tipped = true;
     ASSERT_TRUE(awaitFinished(m_jar.load()));
     m_store->offerList = std::nullopt;
-    m_store->tipped = false;  // the tip was refunded
+    m_store->tipped = false; // the tip was refunded
     QSignalSpy phases(&m_jar, &TipJar::phaseChanged);
     ASSERT_TRUE(awaitFinished(m_jar.load()));
     EXPECT_EQ(m_jar.phase(), TipJar::Phase::unavailable());
-    EXPECT_EQ(phases.count(), 1);  // straight there, never back to loading
+    EXPECT_EQ(phases.count(), 1); // straight there, never back to loading
     EXPECT_FALSE(m_jar.hasTipped());
 }
 
@@ -135,10 +138,9 @@ TEST_F(TipJarTest, TheStandInStoreLeavesTheJarUnavailable)
     EXPECT_TRUE(awaitFinished(jar.listen()));
 }
 
-struct OutcomeCase
-{
+struct OutcomeCase {
     const char* name;
-    std::optional<TipOutcome> answer;  // nothing: the store fails
+    std::optional<TipOutcome> answer; // nothing: the store fails
     TipOutcome expected;
     bool tipped;
 };
@@ -146,10 +148,10 @@ struct OutcomeCase
 TEST_F(TipJarTest, RecordsEachOutcomeOfAPurchase)
 {
     const OutcomeCase cases[] = {
-        {"completed", TipOutcome::thanked, TipOutcome::thanked, true},
-        {"waiting for approval", TipOutcome::pending, TipOutcome::pending, false},
-        {"not completed", TipOutcome::failed, TipOutcome::failed, false},
-        {"store failure", std::nullopt, TipOutcome::failed, false},
+        { "completed", TipOutcome::thanked, TipOutcome::thanked, true },
+        { "waiting for approval", TipOutcome::pending, TipOutcome::pending, false },
+        { "not completed", TipOutcome::failed, TipOutcome::failed, false },
+        { "store failure", std::nullopt, TipOutcome::failed, false },
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +174,7 @@ TEST_F(TipJarTest, OnePurchaseAtATime)
 {
     QFuture<std::optional<TipOutcome>> first = m_jar.give(Tip::coffee);
     QFuture<std::optional<TipOutcome>> second = m_jar.give(Tip::pizza);
-    EXPECT_EQ(await(second), std::make_optional(std::optional<TipOutcome>()));  // finished, with no outcome
+    EXPECT_EQ(await(second), std::make_optional(std::optional<TipOutcome>())); // finished, with no outcome
     EXPECT_EQ(m_store->purchases, 1);
     EXPECT_EQ(m_jar.purchasing(), Tip::coffee);
 
@@ -228,4 +230,4 @@ TEST(Tip, HasItsTitleEmojiAndProductIdentifier)
     EXPECT_EQ(fromRawValue<Tip>(QStringLiteral("tip.pizza")), std::nullopt);
 }
 
-}  // namespace
+} // namespace

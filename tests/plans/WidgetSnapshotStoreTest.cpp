@@ -14,7 +14,8 @@
 
 using PlansTest::utc;
 
-namespace {
+namespace
+{
 
 // Owner, group and others (the "user" bits repeat the owner's for the running user).
 constexpr QFileDevice::Permissions kModeBits = QFileDevice::Permissions::fromInt(0x7077);
@@ -22,32 +23,33 @@ constexpr QFileDevice::Permissions kModeBits = QFileDevice::Permissions::fromInt
 WidgetSnapshot sampleSnapshot()
 {
     WidgetSnapshot s;
-    s.generatedAt = utc(2025, 3, 1, 9, 30, 0, 750);  // the fraction is not written
+    s.generatedAt = utc(2025, 3, 1, 9, 30, 0, 750); // the fraction is not written
     s.activeCount = 12;
     s.expiringWithin30Days = 2;
     s.replacementsWithin12Months = 1;
     s.upcoming = {
-        {QUuid::fromString(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301")), QStringLiteral("Lave-linge \"Série 6\""),
-            QStringLiteral("Bosch"), utc(2025, 3, 7, 9, 30), false},
-        {QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000AB")), QStringLiteral("Barre de son"),
-            QString::fromUtf8("Audio/Vidéo"), utc(2024, 3, 1, 23, 59, 59, 999), true},
+        { QUuid::fromString(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301")),
+            QStringLiteral("Lave-linge \"Série 6\""), QStringLiteral("Bosch"), utc(2025, 3, 7, 9, 30), false },
+        { QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000AB")), QStringLiteral("Barre de son"),
+            QString::fromUtf8("Audio/Vidéo"), utc(2024, 3, 1, 23, 59, 59, 999), true },
     };
     s.localeIdentifier = QStringLiteral("fr_FR");
     return s;
 }
 
-const char* const kSampleBytes =
-    "{\"generatedAt\":\"2025-03-01T09:30:00Z\",\"activeCount\":12,\"expiringWithin30Days\":2,"
-    "\"replacementsWithin12Months\":1,\"upcoming\":["
-    "{\"id\":\"3F2504E0-4F89-41D3-9A0C-0305E82C3301\",\"title\":\"Lave-linge \\\"Série 6\\\"\",\"detail\":\"Bosch\","
-    "\"date\":\"2025-03-07T09:30:00Z\",\"isOverdue\":false},"
-    "{\"id\":\"00000000-0000-0000-0000-0000000000AB\",\"title\":\"Barre de son\",\"detail\":\"Audio\\/Vidéo\","
-    "\"date\":\"2024-03-01T23:59:59Z\",\"isOverdue\":true}],"
-    "\"localeIdentifier\":\"fr_FR\"}";
+const char* const kSampleBytes
+    = "{\"generatedAt\":\"2025-03-01T09:30:00Z\",\"activeCount\":12,\"expiringWithin30Days\":2,"
+      "\"replacementsWithin12Months\":1,\"upcoming\":["
+      "{\"id\":\"3F2504E0-4F89-41D3-9A0C-0305E82C3301\",\"title\":\"Lave-linge \\\"Série 6\\\"\",\"detail\":\"Bosch\","
+      "\"date\":\"2025-03-07T09:30:00Z\",\"isOverdue\":false},"
+      "{\"id\":\"00000000-0000-0000-0000-0000000000AB\",\"title\":\"Barre de son\",\"detail\":\"Audio\\/Vidéo\","
+      "\"date\":\"2024-03-01T23:59:59Z\",\"isOverdue\":true}],"
+      "\"localeIdentifier\":\"fr_FR\"}";
 
 TEST(WidgetSnapshotCoding, WritesCompactJsonInFieldOrderWithEscapedSlashes)
 {
-    EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(sampleSnapshot()).value_or("<none>")), QString::fromUtf8(kSampleBytes));
+    EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(sampleSnapshot()).value_or("<none>")),
+        QString::fromUtf8(kSampleBytes));
 }
 
 TEST(WidgetSnapshotCoding, LeavesTheLocaleKeyOutWhenAbsent)
@@ -66,7 +68,7 @@ TEST(WidgetSnapshotCoding, EscapesControlCharacters)
 {
     WidgetSnapshot s;
     s.generatedAt = utc(2025, 1, 1);
-    s.upcoming = {{QUuid(), QStringLiteral("a\\b\n\t") + QChar(0x01), QString(), utc(2025, 1, 1), false}};
+    s.upcoming = { { QUuid(), QStringLiteral("a\\b\n\t") + QChar(0x01), QString(), utc(2025, 1, 1), false } };
     const QByteArray bytes = WidgetSnapshotStore::encode(s).value_or(QByteArray());
     EXPECT_TRUE(bytes.contains("\"title\":\"a\\\\b\\n\\t\\u0001\"")) << bytes.constData();
     EXPECT_EQ(WidgetSnapshotStore::decode(bytes)->upcoming.value(0).title, s.upcoming[0].title);
@@ -92,10 +94,9 @@ TEST(WidgetSnapshotCoding, ReadsBackEverythingToTheWholeSecond)
     EXPECT_EQ(*back, expected);
 }
 
-struct ReadCase
-{
+struct ReadCase {
     const char* name;
-    QByteArray from;  // replaced in the sample bytes
+    QByteArray from; // replaced in the sample bytes
     QByteArray to;
     bool readable;
 };
@@ -104,25 +105,25 @@ TEST(WidgetSnapshotCoding, AnyFlawMakesTheWholeFileUnreadable)
 {
     const QByteArray sample(kSampleBytes);
     const ReadCase cases[] = {
-        {"the sample itself", "", "", true},
-        {"an extra key", "\"activeCount\"", "\"extra\":[1,2],\"activeCount\"", true},
-        {"a null locale", "\"fr_FR\"", "null", true},
-        {"a count written as 12.0", ":12,", ":12.0,", true},
-        {"a fractional second", "2025-03-01T09:30:00Z", "2025-03-01T09:30:00.000Z", false},
-        {"a date with an offset", "2025-03-01T09:30:00Z", "2025-03-01T10:30:00+01:00", false},
-        {"a date without designator", "2025-03-01T09:30:00Z", "2025-03-01T09:30:00", false},
-        {"a date that does not exist", "2025-03-07T09:30:00Z", "2025-02-30T09:30:00Z", false},
-        {"a date as a number", "\"2025-03-01T09:30:00Z\"", "762514200", false},
-        {"a missing count", "\"activeCount\":12,", "", false},
-        {"a missing entry key", "\"isOverdue\":false", "\"other\":false", false},
-        {"a count as text", ":12,", ":\"12\",", false},
-        {"a fractional count", ":12,", ":12.5,", false},
-        {"a flag as a number", "\"isOverdue\":false", "\"isOverdue\":0", false},
-        {"a null title", "\"Barre de son\"", "null", false},
-        {"an identifier that is no UUID", "00000000-0000-0000-0000-0000000000AB", "not-a-uuid", false},
-        {"a locale as a number", "\"fr_FR\"", "7", false},
-        {"upcoming as an object", "\"upcoming\":[", "\"upcoming\":{\"a\":[", false},
-        {"trailing garbage", "\"fr_FR\"}", "\"fr_FR\"}x", false},
+        { "the sample itself", "", "", true },
+        { "an extra key", "\"activeCount\"", "\"extra\":[1,2],\"activeCount\"", true },
+        { "a null locale", "\"fr_FR\"", "null", true },
+        { "a count written as 12.0", ":12,", ":12.0,", true },
+        { "a fractional second", "2025-03-01T09:30:00Z", "2025-03-01T09:30:00.000Z", false },
+        { "a date with an offset", "2025-03-01T09:30:00Z", "2025-03-01T10:30:00+01:00", false },
+        { "a date without designator", "2025-03-01T09:30:00Z", "2025-03-01T09:30:00", false },
+        { "a date that does not exist", "2025-03-07T09:30:00Z", "2025-02-30T09:30:00Z", false },
+        { "a date as a number", "\"2025-03-01T09:30:00Z\"", "762514200", false },
+        { "a missing count", "\"activeCount\":12,", "", false },
+        { "a missing entry key", "\"isOverdue\":false", "\"other\":false", false },
+        { "a count as text", ":12,", ":\"12\",", false },
+        { "a fractional count", ":12,", ":12.5,", false },
+        { "a flag as a number", "\"isOverdue\":false", "\"isOverdue\":0", false },
+        { "a null title", "\"Barre de son\"", "null", false },
+        { "an identifier that is no UUID", "00000000-0000-0000-0000-0000000000AB", "not-a-uuid", false },
+        { "a locale as a number", "\"fr_FR\"", "7", false },
+        { "upcoming as an object", "\"upcoming\":[", "\"upcoming\":{\"a\":[", false },
+        { "trailing garbage", "\"fr_FR\"}", "\"fr_FR\"}x", false },
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +135,7 @@ TEST(WidgetSnapshotCoding, AnyFlawMakesTheWholeFileUnreadable)
         }
         EXPECT_EQ(WidgetSnapshotStore::decode(bytes).has_value(), c.readable) << bytes.constData();
     }
-    for (const QByteArray& other : {QByteArray(), QByteArray("{}"), QByteArray("[]"), QByteArray("{\"items\":[]}")}) {
+    for (const QByteArray& other : { QByteArray(), QByteArray("{}"), QByteArray("[]"), QByteArray("{\"items\":[]}") }) {
         SCOPED_TRACE(other.constData());
         EXPECT_EQ(WidgetSnapshotStore::decode(other), std::nullopt);
     }
@@ -238,15 +239,15 @@ TEST_F(WidgetSnapshotStoreFile, TheWidgetSeesTheWriteAndTheReloadRequest)
 
     // Given the widget watching the folder, when the application asks for a reload,
     // then the file's time moves forward and both kinds of watch report a change.
-    QFileSystemWatcher folderWatch({containerPath()});
-    QFileSystemWatcher fileWatch({file});
+    QFileSystemWatcher folderWatch({ containerPath() });
+    QFileSystemWatcher fileWatch({ file });
     QSignalSpy folderChanged(&folderWatch, &QFileSystemWatcher::directoryChanged);
     QSignalSpy fileChanged(&fileWatch, &QFileSystemWatcher::fileChanged);
     WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
     EXPECT_GT(QFileInfo(file).lastModified(), past.addDays(1));
     EXPECT_TRUE(folderChanged.count() > 0 || folderChanged.wait(5000));
     EXPECT_TRUE(fileChanged.count() > 0 || fileChanged.wait(5000));
-    EXPECT_EQ(WidgetSnapshotStore::read()->activeCount, 12);  // content untouched
+    EXPECT_EQ(WidgetSnapshotStore::read()->activeCount, 12); // content untouched
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 #include "plans/WidgetSnapshotStore.h"
 #include "support/StoreFixture.h"
 
-namespace {
+namespace
+{
 
 QUuid fixedId(int n)
 {
@@ -30,34 +31,35 @@ TEST_F(WidgetSnapshotTest, TheSnapshotOfAFixedHouseholdHasTheseExactBytes)
 {
     // now: Sunday 15 June 2025, noon in Paris; the horizon is 15 July at noon.
     WarrantyItem* washer = item(1, QStringLiteral("Lave-linge"), paris(2025, 6, 20, 9), QStringLiteral("Bosch"));
-    WarrantyItem* tv = item(2, QString::fromUtf8("Téléviseur"), paris(2024, 6, 1, 10));  // expired a year ago
+    WarrantyItem* tv = item(2, QString::fromUtf8("Téléviseur"), paris(2024, 6, 1, 10)); // expired a year ago
     tv->setCategory(ItemCategory::audioVideo);
-    item(3, QStringLiteral("Aspirateur"), paris(2025, 7, 15, 12), QStringLiteral("Dyson"));  // on the horizon
-    WarrantyItem* oven = item(4, QStringLiteral("Four"), paris(2025, 7, 15, 12).addSecs(1));  // one second past it
+    item(3, QStringLiteral("Aspirateur"), paris(2025, 7, 15, 12), QStringLiteral("Dyson")); // on the horizon
+    WarrantyItem* oven = item(4, QStringLiteral("Four"), paris(2025, 7, 15, 12).addSecs(1)); // one second past it
     Q_UNUSED(oven);
     WarrantyItem* radio = item(5, QStringLiteral("Radio"), paris(2025, 6, 18), QStringLiteral("Sony"));
     radio->setLifecycleRawValue(QStringLiteral("Vendu"));
     item(6, QStringLiteral("Perceuse"), paris(2027, 1, 1), QStringLiteral("Makita"));
-    item(7, QString::fromUtf8("Cafetière"), paris(2025, 6, 20, 9), QStringLiteral("Moulinex"));  // same day as the washer
+    item(
+        7, QString::fromUtf8("Cafetière"), paris(2025, 6, 20, 9), QStringLiteral("Moulinex")); // same day as the washer
     // Two years of life from its purchase two years ago: a replacement due within 12 months.
     auto* laundry = context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Linge"),
         QStringLiteral("washer"), QStringLiteral("#336699"), paris(2020, 1, 1), std::optional<qint64>(24));
     washer->setPurchaseDate(paris(2023, 6, 20, 9));
     washer->setWarrantyDurationMonths(24);
     washer->setCategoryEntity(laundry);
-    radio->setCategoryEntity(laundry);  // sold: no replacement counted
+    radio->setCategoryEntity(laundry); // sold: no replacement counted
 
     const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 3);
-    const char* expected =
-        "{\"generatedAt\":\"2025-06-15T10:00:00Z\",\"activeCount\":6,\"expiringWithin30Days\":3,"
-        "\"replacementsWithin12Months\":1,\"upcoming\":["
-        "{\"id\":\"00000000-0000-0000-0000-000000000002\",\"title\":\"Téléviseur\",\"detail\":\"Audio\\/Vidéo\","
-        "\"date\":\"2024-06-01T08:00:00Z\",\"isOverdue\":true},"
-        "{\"id\":\"00000000-0000-0000-0000-000000000007\",\"title\":\"Cafetière\",\"detail\":\"Moulinex\","
-        "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false},"
-        "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"title\":\"Lave-linge\",\"detail\":\"Bosch\","
-        "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false}],"
-        "\"localeIdentifier\":\"fr_FR\"}";
+    const char* expected
+        = "{\"generatedAt\":\"2025-06-15T10:00:00Z\",\"activeCount\":6,\"expiringWithin30Days\":3,"
+          "\"replacementsWithin12Months\":1,\"upcoming\":["
+          "{\"id\":\"00000000-0000-0000-0000-000000000002\",\"title\":\"Téléviseur\",\"detail\":\"Audio\\/Vidéo\","
+          "\"date\":\"2024-06-01T08:00:00Z\",\"isOverdue\":true},"
+          "{\"id\":\"00000000-0000-0000-0000-000000000007\",\"title\":\"Cafetière\",\"detail\":\"Moulinex\","
+          "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false},"
+          "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"title\":\"Lave-linge\",\"detail\":\"Bosch\","
+          "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false}],"
+          "\"localeIdentifier\":\"fr_FR\"}";
     EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(snapshot).value_or("<none>")), QString::fromUtf8(expected));
 }
 
@@ -114,7 +116,7 @@ TEST(WidgetSnapshotExample, HasItsBuiltInContentAroundNow)
     EXPECT_EQ(example.upcoming[0].date, now.addSecs(518400));
     EXPECT_EQ(example.upcoming[1].title, QString::fromUtf8("Téléviseur"));
     EXPECT_EQ(example.upcoming[1].date, now.addSecs(1814400));
-    EXPECT_NE(example.upcoming[0].id, WidgetSnapshot::example(now).upcoming[0].id);  // new at each use
+    EXPECT_NE(example.upcoming[0].id, WidgetSnapshot::example(now).upcoming[0].id); // new at each use
 }
 
-}  // namespace
+} // namespace

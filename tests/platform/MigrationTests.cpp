@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 // Version 1 knows tools with a name only; version 2 adds their weight (default 1.5) and a
 // note, and a new entity of places.
@@ -16,11 +17,17 @@ class ToolV1 : public PersistentModel
 public:
     enum Property { Id, Name };
     static const EntityDescriptor& descriptor();
-    ToolV1() : PersistentModel(descriptor()) {}
+    ToolV1()
+        : PersistentModel(descriptor())
+    {
+    }
     void setName(const QString& v) { setText(Name, v); }
 
 private:
-    explicit ToolV1(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit ToolV1(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 class Tool : public PersistentModel
@@ -33,7 +40,10 @@ public:
     std::optional<QString> note() const { return optionalText(Note); }
 
 private:
-    explicit Tool(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Tool(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 class Place : public PersistentModel
@@ -42,7 +52,10 @@ public:
     static const EntityDescriptor& descriptor();
 
 private:
-    explicit Place(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Place(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
@@ -60,7 +73,7 @@ const EntityDescriptor& ToolV1::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Tool");
-        e.properties = {attr("id", PropertyType::Uuid, false), attr("name", PropertyType::Text, false)};
+        e.properties = { attr("id", PropertyType::Uuid, false), attr("name", PropertyType::Text, false) };
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new ToolV1(Materialize::FromStore)); };
         e.finalize();
         return e;
@@ -73,9 +86,9 @@ const EntityDescriptor& Tool::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Tool");
-        e.properties = {attr("name", PropertyType::Text, false), attr("id", PropertyType::Uuid, false),
-                        attr("weight", PropertyType::Double, false, [] { return QVariant(1.5); }),
-                        attr("note", PropertyType::Text, true)};
+        e.properties = { attr("name", PropertyType::Text, false), attr("id", PropertyType::Uuid, false),
+            attr("weight", PropertyType::Double, false, [] { return QVariant(1.5); }),
+            attr("note", PropertyType::Text, true) };
         // Declaration order differs from version 1: recognition must not depend on it.
         std::swap(e.properties[0], e.properties[1]);
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Tool(Materialize::FromStore)); };
@@ -90,7 +103,7 @@ const EntityDescriptor& Place::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Place");
-        e.properties = {attr("id", PropertyType::Uuid, false)};
+        e.properties = { attr("id", PropertyType::Uuid, false) };
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Place(Materialize::FromStore)); };
         e.finalize();
         return e;
@@ -100,17 +113,18 @@ const EntityDescriptor& Place::descriptor()
 
 Schema v1()
 {
-    return Schema{QVersionNumber(1, 0, 0), {&ToolV1::descriptor()}};
+    return Schema { QVersionNumber(1, 0, 0), { &ToolV1::descriptor() } };
 }
 
 Schema v2()
 {
-    return Schema{QVersionNumber(2, 0, 0), {&Tool::descriptor(), &Place::descriptor()}};
+    return Schema { QVersionNumber(2, 0, 0), { &Tool::descriptor(), &Place::descriptor() } };
 }
 
 MigrationPlan fullPlan()
 {
-    return MigrationPlan{{v1(), v2()}, {MigrationStage{QVersionNumber(1, 0, 0), QVersionNumber(2, 0, 0), {}}}};
+    return MigrationPlan { { v1(), v2() },
+        { MigrationStage { QVersionNumber(1, 0, 0), QVersionNumber(2, 0, 0), {} } } };
 }
 
 QByteArray bytesOf(const QString& path)
@@ -128,18 +142,18 @@ protected:
 
     void writeVersion1Store()
     {
-        ModelContainer old(MigrationPlan{{v1()}, {}}, {QStringLiteral("Tests"), path, false});
+        ModelContainer old(MigrationPlan { { v1() }, {} }, { QStringLiteral("Tests"), path, false });
         old.mainContext()->create<ToolV1>()->setName(QStringLiteral("marteau"));
         old.mainContext()->save();
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MigrationTest, OlderStoreGainsNewTablesAndColumnsWithTheirDefaults)
 {
     writeVersion1Store();
-    ModelContainer container(fullPlan(), {QStringLiteral("Tests"), path, false});
+    ModelContainer container(fullPlan(), { QStringLiteral("Tests"), path, false });
     EXPECT_EQ(container.migrationStagesRun(), 1);
     const auto tools = container.mainContext()->fetch<Tool>();
     ASSERT_EQ(tools.size(), 1);
@@ -151,8 +165,10 @@ TEST_F(MigrationTest, OlderStoreGainsNewTablesAndColumnsWithTheirDefaults)
 
 TEST_F(MigrationTest, CurrentStoreOpensWithoutAnyStage)
 {
-    { ModelContainer created(fullPlan(), {QStringLiteral("Tests"), path, false}); }
-    ModelContainer reopened(fullPlan(), {QStringLiteral("Tests"), path, false});
+    {
+        ModelContainer created(fullPlan(), { QStringLiteral("Tests"), path, false });
+    }
+    ModelContainer reopened(fullPlan(), { QStringLiteral("Tests"), path, false });
     EXPECT_EQ(reopened.migrationStagesRun(), 0);
 }
 
@@ -162,9 +178,9 @@ TEST_F(MigrationTest, FailingStageLeavesTheFileAsItWas)
     const QByteArray before = bytesOf(path);
     MigrationPlan plan = fullPlan();
     plan.stages.back().afterApply = [] { throw std::runtime_error("stage failed"); };
-    EXPECT_THROW(ModelContainer(plan, {QStringLiteral("Tests"), path, false}), PersistenceError);
+    EXPECT_THROW(ModelContainer(plan, { QStringLiteral("Tests"), path, false }), PersistenceError);
     EXPECT_EQ(bytesOf(path), before);
-    ModelContainer stillOld(MigrationPlan{{v1()}, {}}, {QStringLiteral("Tests"), path, false});
+    ModelContainer stillOld(MigrationPlan { { v1() }, {} }, { QStringLiteral("Tests"), path, false });
     EXPECT_EQ(stillOld.migrationStagesRun(), 0);
 }
 
@@ -172,12 +188,13 @@ TEST_F(MigrationTest, UnknownStructureFailsAndLeavesTheFileAsItWas)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE \"Tool\" (pk INTEGER PRIMARY KEY, colour TEXT); INSERT INTO \"Tool\" VALUES (1, 'x')",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+        "CREATE TABLE \"Tool\" (pk INTEGER PRIMARY KEY, colour TEXT); INSERT INTO \"Tool\" VALUES (1, 'x')", nullptr,
+        nullptr, nullptr);
     sqlite3_close(db);
     const QByteArray before = bytesOf(path);
     try {
-        ModelContainer container(fullPlan(), {QStringLiteral("Tests"), path, false});
+        ModelContainer container(fullPlan(), { QStringLiteral("Tests"), path, false });
         FAIL() << "an unknown store must not open";
     } catch (const PersistenceError& e) {
         EXPECT_EQ(e.code(), PersistenceError::Code::UnknownStoreVersion);

@@ -11,7 +11,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 class Folder;
 
@@ -21,7 +22,11 @@ class Cabinet : public PersistentModel
 public:
     enum Property { Id, Name, Note, Photo, Folders };
     static const EntityDescriptor& descriptor();
-    explicit Cabinet(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    explicit Cabinet(const QString& name = {})
+        : PersistentModel(descriptor())
+    {
+        setText(Name, name);
+    }
     QString name() const { return textValue(Name); }
     void setName(const QString& v) { setText(Name, v); }
     std::optional<QString> note() const { return optionalText(Note); }
@@ -31,7 +36,10 @@ public:
     QList<Folder*> folders() const { return toManyAs<Folder>(Folders); }
 
 private:
-    explicit Cabinet(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Cabinet(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 class Folder : public PersistentModel
@@ -39,13 +47,20 @@ class Folder : public PersistentModel
 public:
     enum Property { Id, Name, Cabinet_ };
     static const EntityDescriptor& descriptor();
-    explicit Folder(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    explicit Folder(const QString& name = {})
+        : PersistentModel(descriptor())
+    {
+        setText(Name, name);
+    }
     QString name() const { return textValue(Name); }
     Cabinet* cabinet() const { return toOneAs<Cabinet>(Cabinet_); }
     void setCabinet(Cabinet* c) { setToOne(Cabinet_, c); }
 
 private:
-    explicit Folder(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Folder(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
@@ -58,8 +73,8 @@ PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std:
     return p;
 }
 
-PropertyDescriptor rel(const char* name, PropertyType type, const char* target, const EntityDescriptor& (*targetEntity)(),
-                       const char* inverse, DeleteRule rule, bool declared)
+PropertyDescriptor rel(const char* name, PropertyType type, const char* target,
+    const EntityDescriptor& (*targetEntity)(), const char* inverse, DeleteRule rule, bool declared)
 {
     PropertyDescriptor p;
     p.name = QString::fromLatin1(name);
@@ -83,10 +98,9 @@ const EntityDescriptor& Cabinet::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Cabinet");
-        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
-                        attr("note", PropertyType::Text, true), attr("photo", PropertyType::Data, true),
-                        rel("folders", PropertyType::ToMany, "Folder", &Folder::descriptor, "cabinet",
-                            DeleteRule::Cascade, true)};
+        e.properties = { attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+            attr("note", PropertyType::Text, true), attr("photo", PropertyType::Data, true),
+            rel("folders", PropertyType::ToMany, "Folder", &Folder::descriptor, "cabinet", DeleteRule::Cascade, true) };
         e.properties[Photo].externalStorage = true;
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Cabinet(Materialize::FromStore)); };
         e.finalize();
@@ -100,9 +114,9 @@ const EntityDescriptor& Folder::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Folder");
-        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
-                        rel("cabinet", PropertyType::ToOne, "Cabinet", &Cabinet::descriptor, "folders",
-                            DeleteRule::Nullify, false)};
+        e.properties = { attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+            rel("cabinet", PropertyType::ToOne, "Cabinet", &Cabinet::descriptor, "folders", DeleteRule::Nullify,
+                false) };
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Folder(Materialize::FromStore)); };
         e.finalize();
         return e;
@@ -112,12 +126,14 @@ const EntityDescriptor& Folder::descriptor()
 
 MigrationPlan plan()
 {
-    return MigrationPlan{{Schema{QVersionNumber(1, 0, 0), {&Cabinet::descriptor(), &Folder::descriptor()}}}, {}};
+    return MigrationPlan { { Schema { QVersionNumber(1, 0, 0), { &Cabinet::descriptor(), &Folder::descriptor() } } },
+        {} };
 }
 
 std::unique_ptr<ModelContainer> memoryContainer()
 {
-    return std::make_unique<ModelContainer>(plan(), ModelContainer::Configuration{QStringLiteral("Tests"), {}, true});
+    return std::make_unique<ModelContainer>(
+        plan(), ModelContainer::Configuration { QStringLiteral("Tests"), {}, true });
 }
 
 template <class T> T* named(ModelContext& context, const QString& name)
@@ -143,7 +159,10 @@ std::string cabinetNames(ModelContext& context)
 class Worker
 {
 public:
-    Worker() : m_thread([this] { loop(); }) {}
+    Worker()
+        : m_thread([this] { loop(); })
+    {
+    }
     ~Worker()
     {
         post({});
@@ -211,17 +230,17 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PersistenceReviewTest, SqlErrorMidSaveLeavesStoreAndPendingChangesAsTheyWere)
 {
     Cabinet* kept = cabinetWithFolders(QStringLiteral("kept"), {});
     ctx->save();
     // Refuses one update after the inserts of the same save are already written.
-    container->openConnection()->exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON \"Cabinet\" WHEN NEW.name = 'refused' "
-        "BEGIN SELECT RAISE(ABORT, 'refused by the store'); END"));
-    Cabinet* added = cabinetWithFolders(QStringLiteral("added"), {"f1", "f2"});
+    container->openConnection()->exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"Cabinet\" WHEN NEW.name = 'refused' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused by the store'); END"));
+    Cabinet* added = cabinetWithFolders(QStringLiteral("added"), { "f1", "f2" });
     kept->setName(QStringLiteral("refused"));
 
     EXPECT_THROW(ctx->save(), PersistenceError);
@@ -229,7 +248,7 @@ TEST_F(PersistenceReviewTest, SqlErrorMidSaveLeavesStoreAndPendingChangesAsTheyW
     for (Folder* f : added->folders())
         EXPECT_EQ(f->persistentIdentifier(), 0);
     EXPECT_EQ(ctx->insertedModels().size(), 3);
-    EXPECT_EQ(ctx->changedModels(), QList<PersistentModel*>{kept});
+    EXPECT_EQ(ctx->changedModels(), QList<PersistentModel*> { kept });
     EXPECT_EQ(kept->name().toStdString(), "refused");
     {
         auto fresh = container->newContext();
@@ -280,15 +299,14 @@ TEST_F(PersistenceReviewTest, AttachmentIsRewrittenOnlyWhenItChanges)
 // reach the store, and each context shows the other's.
 TEST_F(PersistenceReviewTest, SavingLocalChangesKeepsWhatAnotherContextSavedMeanwhile)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(ModelContext&, Cabinet*)> localChange;
     };
     const Case cases[] = {
-        {"a note written here", [](ModelContext&, Cabinet* c) { c->setNote(QStringLiteral("written here")); }},
-        {"a folder added here (inverse end only)",
-         [](ModelContext& context, Cabinet* c) { context.create<Folder>(QStringLiteral("new"))->setCabinet(c); }},
+        { "a note written here", [](ModelContext&, Cabinet* c) { c->setNote(QStringLiteral("written here")); } },
+        { "a folder added here (inverse end only)",
+            [](ModelContext& context, Cabinet* c) { context.create<Folder>(QStringLiteral("new"))->setCabinet(c); } },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -315,15 +333,16 @@ TEST_F(PersistenceReviewTest, SavingLocalChangesKeepsWhatAnotherContextSavedMean
 // merged through a rollback: no link to a deleted object, no object on both sides of a move.
 TEST_F(PersistenceReviewTest, RollbackAfterAMergeLeavesBothEndsOfEveryLinkInStep)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(ModelContext&)> elsewhere;
     };
     const Case cases[] = {
-        {"folder deleted elsewhere", [](ModelContext& c) { c.remove(named<Folder>(c, QStringLiteral("f"))); }},
-        {"folder moved elsewhere",
-         [](ModelContext& c) { named<Folder>(c, QStringLiteral("f"))->setCabinet(named<Cabinet>(c, QStringLiteral("B"))); }},
+        { "folder deleted elsewhere", [](ModelContext& c) { c.remove(named<Folder>(c, QStringLiteral("f"))); } },
+        { "folder moved elsewhere",
+            [](ModelContext& c) {
+                named<Folder>(c, QStringLiteral("f"))->setCabinet(named<Cabinet>(c, QStringLiteral("B")));
+            } },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -357,20 +376,21 @@ TEST_F(PersistenceReviewTest, UnloadedAttachmentOfAnObjectGoneFromItsContextIsNe
     ctx->create<Cabinet>(QStringLiteral("A"))->setPhoto(photo);
     ctx->save();
 
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(ModelContext& holder, Cabinet* held)> makeItGo;
     };
     const Case cases[] = {
-        {"deleted by its own context", [](ModelContext& holder, Cabinet* held) {
-             holder.remove(held);
-             holder.save();
-         }},
-        {"deleted by another context", [this](ModelContext&, Cabinet*) {
-             ctx->remove(named<Cabinet>(*ctx, QStringLiteral("A")));
-             ctx->save();
-         }},
+        { "deleted by its own context",
+            [](ModelContext& holder, Cabinet* held) {
+                holder.remove(held);
+                holder.save();
+            } },
+        { "deleted by another context",
+            [this](ModelContext&, Cabinet*) {
+                ctx->remove(named<Cabinet>(*ctx, QStringLiteral("A")));
+                ctx->save();
+            } },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -393,13 +413,13 @@ TEST_F(PersistenceReviewTest, UnloadedAttachmentOfAnObjectGoneFromItsContextIsNe
 
 TEST_F(PersistenceReviewTest, ContextOnAnotherThreadMergesSavesOnceItDeliversItsNotices)
 {
-    cabinetWithFolders(QStringLiteral("A"), {"a1"});
+    cabinetWithFolders(QStringLiteral("A"), { "a1" });
     ctx->save();
     Worker worker;
     std::unique_ptr<ModelContext> remote;
     const qsizetype folders = worker.run([&] {
         remote = container->newContext();
-        return remote->fetch<Folder>().size();  // loads the objects that notices refresh
+        return remote->fetch<Folder>().size(); // loads the objects that notices refresh
     });
     ASSERT_EQ(folders, 1);
 
@@ -420,14 +440,14 @@ TEST_F(PersistenceReviewTest, ContextOnAnotherThreadMergesSavesOnceItDeliversIts
 // thread): no context may keep them afterwards.
 TEST_F(PersistenceReviewTest, RowsCascadedInTheStoreLeaveNoGhostInAnotherThreadsContext)
 {
-    cabinetWithFolders(QStringLiteral("A"), {"a1"});
+    cabinetWithFolders(QStringLiteral("A"), { "a1" });
     ctx->save();
     Worker worker;
     std::unique_ptr<ModelContext> remote;
     worker.run([&] {
         remote = container->newContext();
         remote->create<Folder>(QStringLiteral("late"))->setCabinet(named<Cabinet>(*remote, QStringLiteral("A")));
-        remote->save();  // its notice waits in this thread's queue
+        remote->save(); // its notice waits in this thread's queue
     });
 
     ctx->remove(named<Cabinet>(*ctx, QStringLiteral("A")));

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 class Shelf;
 class Box;
@@ -20,7 +21,10 @@ class Shelf : public PersistentModel
 public:
     enum Property { Id, Name, Note, Count, Weight, Placed, Photo, Sizes, Boxes, Labels };
     static const EntityDescriptor& descriptor();
-    Shelf() : PersistentModel(descriptor()) {}
+    Shelf()
+        : PersistentModel(descriptor())
+    {
+    }
     QUuid id() const { return uuidValue(Id); }
     QString name() const { return textValue(Name); }
     void setName(const QString& v) { setText(Name, v); }
@@ -42,7 +46,10 @@ public:
     void setLabels(const QList<Label*>& l) { setToManyFrom(Labels, l); }
 
 private:
-    explicit Shelf(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Shelf(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 class Box : public PersistentModel
@@ -50,13 +57,20 @@ class Box : public PersistentModel
 public:
     enum Property { Id, Name, Shelf_ };
     static const EntityDescriptor& descriptor();
-    explicit Box(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    explicit Box(const QString& name = {})
+        : PersistentModel(descriptor())
+    {
+        setText(Name, name);
+    }
     QString name() const { return textValue(Name); }
     Shelf* shelf() const { return toOneAs<Shelf>(Shelf_); }
     void setShelf(Shelf* s) { setToOne(Shelf_, s); }
 
 private:
-    explicit Box(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Box(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 class Label : public PersistentModel
@@ -64,12 +78,19 @@ class Label : public PersistentModel
 public:
     enum Property { Id, Name, Shelves };
     static const EntityDescriptor& descriptor();
-    explicit Label(const QString& name = {}) : PersistentModel(descriptor()) { setText(Name, name); }
+    explicit Label(const QString& name = {})
+        : PersistentModel(descriptor())
+    {
+        setText(Name, name);
+    }
     QString name() const { return textValue(Name); }
     QList<Shelf*> shelves() const { return toManyAs<Shelf>(Shelves); }
 
 private:
-    explicit Label(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Label(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
 
 void Shelf::addLabel(Label* l)
@@ -87,8 +108,8 @@ PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std:
     return p;
 }
 
-PropertyDescriptor rel(const char* name, PropertyType type, const char* target, const EntityDescriptor& (*targetEntity)(),
-                       const char* inverse, DeleteRule rule, bool declared)
+PropertyDescriptor rel(const char* name, PropertyType type, const char* target,
+    const EntityDescriptor& (*targetEntity)(), const char* inverse, DeleteRule rule, bool declared)
 {
     PropertyDescriptor p;
     p.name = QString::fromLatin1(name);
@@ -109,16 +130,15 @@ const EntityDescriptor& Shelf::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Shelf");
-        e.properties = {attr("id", PropertyType::Uuid, false, newId),
-                        attr("name", PropertyType::Text, false, [] { return QVariant(QString(QLatin1String(""))); }),
-                        attr("note", PropertyType::Text, true),
-                        attr("count", PropertyType::Integer, true),
-                        attr("weight", PropertyType::Double, true),
-                        attr("placed", PropertyType::Instant, false, [] { return QVariant(QDateTime::currentDateTimeUtc()); }),
-                        attr("photo", PropertyType::Data, true),
-                        attr("sizes", PropertyType::IntegerList, false, [] { return QVariant::fromValue(QList<qint64>{}); }),
-                        rel("boxes", PropertyType::ToMany, "Box", &Box::descriptor, "shelf", DeleteRule::Cascade, true),
-                        rel("labels", PropertyType::ToMany, "Label", &Label::descriptor, "shelves", DeleteRule::Nullify, true)};
+        e.properties = { attr("id", PropertyType::Uuid, false, newId),
+            attr("name", PropertyType::Text, false, [] { return QVariant(QString(QLatin1String(""))); }),
+            attr("note", PropertyType::Text, true), attr("count", PropertyType::Integer, true),
+            attr("weight", PropertyType::Double, true),
+            attr("placed", PropertyType::Instant, false, [] { return QVariant(QDateTime::currentDateTimeUtc()); }),
+            attr("photo", PropertyType::Data, true),
+            attr("sizes", PropertyType::IntegerList, false, [] { return QVariant::fromValue(QList<qint64> {}); }),
+            rel("boxes", PropertyType::ToMany, "Box", &Box::descriptor, "shelf", DeleteRule::Cascade, true),
+            rel("labels", PropertyType::ToMany, "Label", &Label::descriptor, "shelves", DeleteRule::Nullify, true) };
         e.properties[6].externalStorage = true;
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Shelf(Materialize::FromStore)); };
         e.finalize();
@@ -132,8 +152,8 @@ const EntityDescriptor& Box::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Box");
-        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
-                        rel("shelf", PropertyType::ToOne, "Shelf", &Shelf::descriptor, "boxes", DeleteRule::Nullify, false)};
+        e.properties = { attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+            rel("shelf", PropertyType::ToOne, "Shelf", &Shelf::descriptor, "boxes", DeleteRule::Nullify, false) };
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Box(Materialize::FromStore)); };
         e.finalize();
         return e;
@@ -146,8 +166,8 @@ const EntityDescriptor& Label::descriptor()
     static const EntityDescriptor d = [] {
         EntityDescriptor e;
         e.name = QStringLiteral("Label");
-        e.properties = {attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
-                        rel("shelves", PropertyType::ToMany, "Shelf", &Shelf::descriptor, "labels", DeleteRule::Nullify, false)};
+        e.properties = { attr("id", PropertyType::Uuid, false, newId), attr("name", PropertyType::Text, false),
+            rel("shelves", PropertyType::ToMany, "Shelf", &Shelf::descriptor, "labels", DeleteRule::Nullify, false) };
         e.materialize = [] { return std::unique_ptr<PersistentModel>(new Label(Materialize::FromStore)); };
         e.finalize();
         return e;
@@ -159,13 +179,14 @@ MigrationPlan testPlan()
 {
     Schema s;
     s.version = QVersionNumber(1, 0, 0);
-    s.entities = {&Shelf::descriptor(), &Box::descriptor(), &Label::descriptor()};
-    return MigrationPlan{{s}, {}};
+    s.entities = { &Shelf::descriptor(), &Box::descriptor(), &Label::descriptor() };
+    return MigrationPlan { { s }, {} };
 }
 
 std::unique_ptr<ModelContainer> memoryContainer()
 {
-    return std::make_unique<ModelContainer>(testPlan(), ModelContainer::Configuration{QStringLiteral("Tests"), {}, true});
+    return std::make_unique<ModelContainer>(
+        testPlan(), ModelContainer::Configuration { QStringLiteral("Tests"), {}, true });
 }
 
 class PersistenceTest : public ::testing::Test
@@ -192,11 +213,11 @@ QStringList names(const QList<Box*>& boxes)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PersistenceTest, FetchReturnsOneObjectPerRowAcrossFetches)
 {
-    shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    shelfWithBoxes(QStringLiteral("A"), { "a1" });
     ctx->save();
     const auto first = ctx->fetch<Shelf>();
     const auto second = ctx->fetch<Shelf>();
@@ -207,24 +228,24 @@ TEST_F(PersistenceTest, FetchReturnsOneObjectPerRowAcrossFetches)
 
 TEST_F(PersistenceTest, WritingOneEndOfALinkMovesTheOtherAtOnce)
 {
-    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1", "a2" });
     Shelf* b = shelfWithBoxes(QStringLiteral("B"), {});
     Box* moved = a->boxes()[0];
     moved->setShelf(b);
-    EXPECT_EQ(names(a->boxes()), QStringList{QStringLiteral("a2")});
-    EXPECT_EQ(names(b->boxes()), QStringList{QStringLiteral("a1")});
+    EXPECT_EQ(names(a->boxes()), QStringList { QStringLiteral("a2") });
+    EXPECT_EQ(names(b->boxes()), QStringList { QStringLiteral("a1") });
 
     Label* red = ctx->create<Label>(QStringLiteral("red"));
     a->addLabel(red);
     b->addLabel(red);
-    EXPECT_EQ(red->shelves(), (QList<Shelf*>{a, b}));
+    EXPECT_EQ(red->shelves(), (QList<Shelf*> { a, b }));
     a->setLabels({});
-    EXPECT_EQ(red->shelves(), QList<Shelf*>{b});
+    EXPECT_EQ(red->shelves(), QList<Shelf*> { b });
 }
 
 TEST_F(PersistenceTest, DeletingCascadesToOwnedObjectsAndNullifiesTheRest)
 {
-    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1", "a2" });
     Label* red = ctx->create<Label>(QStringLiteral("red"));
     a->addLabel(red);
     ctx->save();
@@ -243,11 +264,11 @@ TEST_F(PersistenceTest, DeletingCascadesToOwnedObjectsAndNullifiesTheRest)
 
 TEST_F(PersistenceTest, FetchSeesPendingInsertsWithPredicateSortAndLimit)
 {
-    for (const char* n : {"c", "a", "b"})
+    for (const char* n : { "c", "a", "b" })
         ctx->create<Shelf>()->setName(QString::fromLatin1(n));
     FetchDescriptor<Shelf> fd;
     fd.predicate = [](const Shelf& s) { return s.name() != QLatin1String("b"); };
-    fd.sortBy = {[](const Shelf& x, const Shelf& y) { return QString::compare(x.name(), y.name()); }};
+    fd.sortBy = { [](const Shelf& x, const Shelf& y) { return QString::compare(x.name(), y.name()); } };
     const auto shelves = ctx->fetch<Shelf>(fd);
     ASSERT_EQ(shelves.size(), 2);
     EXPECT_EQ(shelves[0]->name(), QStringLiteral("a"));
@@ -258,7 +279,7 @@ TEST_F(PersistenceTest, FetchSeesPendingInsertsWithPredicateSortAndLimit)
 
 TEST_F(PersistenceTest, FailedSaveKeepsPendingChangesAndLeavesTheStoreUntouched)
 {
-    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1" });
     ctx->save();
     a->setName(QStringLiteral("renamed"));
     ctx->create<Shelf>()->setName(QStringLiteral("new"));
@@ -279,7 +300,7 @@ TEST_F(PersistenceTest, FailedSaveKeepsPendingChangesAndLeavesTheStoreUntouched)
 
 TEST_F(PersistenceTest, RollbackRestoresTheLastSavedStateIncludingLinksAndDeletedObjects)
 {
-    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1", "a2"});
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1", "a2" });
     Label* red = ctx->create<Label>(QStringLiteral("red"));
     a->addLabel(red);
     ctx->save();
@@ -295,8 +316,8 @@ TEST_F(PersistenceTest, RollbackRestoresTheLastSavedStateIncludingLinksAndDelete
     ASSERT_EQ(ctx->fetch<Shelf>().size(), 1);
     EXPECT_EQ(ctx->fetch<Shelf>()[0], a);
     EXPECT_EQ(a->name(), QStringLiteral("A"));
-    EXPECT_EQ(names(a->boxes()), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
-    EXPECT_EQ(red->shelves(), QList<Shelf*>{a});
+    EXPECT_EQ(names(a->boxes()), (QStringList { QStringLiteral("a1"), QStringLiteral("a2") }));
+    EXPECT_EQ(red->shelves(), QList<Shelf*> { a });
     EXPECT_TRUE(added->isDeleted());
     EXPECT_EQ(ctx->fetchCount<Box>(), 2);
 }
@@ -335,32 +356,32 @@ TEST(PersistenceFileStore, ReopenedStoreHoldsExactValuesOrderAndLazyAttachments)
     const QByteArray photo(1 << 20, 'x');
     QUuid id;
     {
-        ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false});
+        ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
         ModelContext* ctx = container.mainContext();
         Shelf* s = ctx->create<Shelf>();
         id = s->id();
         s->setName(QStringLiteral("Étagère"));
         s->setPlaced(placed);
         s->setPhoto(photo);
-        s->setSizes({3, -1, 2});
-        for (const char* n : {"z", "a", "m"}) {
+        s->setSizes({ 3, -1, 2 });
+        for (const char* n : { "z", "a", "m" }) {
             Label* l = ctx->create<Label>(QString::fromLatin1(n));
             s->addLabel(l);
         }
         ctx->save();
     }
-    ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false});
+    ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
     const auto shelves = container.mainContext()->fetch<Shelf>();
     ASSERT_EQ(shelves.size(), 1);
     Shelf* s = shelves[0];
     EXPECT_EQ(s->id(), id);
     EXPECT_EQ(s->name(), QStringLiteral("Étagère"));
     EXPECT_EQ(s->placed(), placed);
-    EXPECT_EQ(s->sizes(), (QList<qint64>{3, -1, 2}));
+    EXPECT_EQ(s->sizes(), (QList<qint64> { 3, -1, 2 }));
     QStringList order;
     for (Label* l : s->labels())
         order << l->name();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("m")}));
+    EXPECT_EQ(order, (QStringList { QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("m") }));
     EXPECT_FALSE(s->isLoaded(Shelf::Photo)) << "attachments stay on disk until read";
     EXPECT_TRUE(s->hasValue(Shelf::Photo));
     EXPECT_EQ(s->photo(), std::optional<QByteArray>(photo));
@@ -370,7 +391,9 @@ TEST(PersistenceFileStore, StoreIsStampedWithTheSchemaVersion)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("v.store"));
-    { ModelContainer container(testPlan(), {QStringLiteral("Tests"), path, false}); }
+    {
+        ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -392,7 +415,7 @@ TEST(PersistenceMemoryStore, TwoContainersShareNothing)
 
 TEST_F(PersistenceTest, AnotherContextSeesSavesAtOnce)
 {
-    Shelf* a = shelfWithBoxes(QStringLiteral("A"), {"a1"});
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1" });
     Label* red = ctx->create<Label>(QStringLiteral("red"));
     ctx->save();
 
@@ -407,9 +430,9 @@ TEST_F(PersistenceTest, AnotherContextSeesSavesAtOnce)
     ctx->save();
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(mirror->name(), QStringLiteral("renamed"));
-    EXPECT_EQ(names(mirror->boxes()), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    EXPECT_EQ(names(mirror->boxes()), (QStringList { QStringLiteral("a1"), QStringLiteral("a2") }));
     ASSERT_EQ(mirror->labels().size(), 1);
-    EXPECT_EQ(mirror->labels()[0]->shelves(), QList<Shelf*>{mirror});
+    EXPECT_EQ(mirror->labels()[0]->shelves(), QList<Shelf*> { mirror });
 
     ctx->remove(a);
     ctx->save();
@@ -426,7 +449,7 @@ TEST_F(PersistenceTest, EveryWriteIsObservedEvenWhenEqual)
     std::vector<int> seen;
     a->addObserver([&seen](PersistentModel*, int p) { seen.push_back(p); });
     a->setName(QStringLiteral("same"));
-    EXPECT_EQ(seen, std::vector<int>{Shelf::Name});
+    EXPECT_EQ(seen, std::vector<int> { Shelf::Name });
     EXPECT_TRUE(ctx->hasChanges());
 }
 

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QUuid first = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
 const QUuid second = QUuid::fromString(QStringLiteral("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"));
@@ -45,8 +46,7 @@ TEST(ActiveSavedFilter, ActivationKeepsTheTextAsGivenOrDeactivates)
     EXPECT_EQ(filter, ActiveSavedFilter());
 }
 
-struct TypingCase
-{
+struct TypingCase {
     const char* name;
     QString applied;
     QString typed;
@@ -55,17 +55,17 @@ struct TypingCase
 
 TEST(ActiveSavedFilter, SearchTextChangeEndsItOnlyWhenTheTrimmedTextDiffers)
 {
-    const std::vector<TypingCase> cases{
-        {"space added before", QStringLiteral("lave-linge"), QStringLiteral(" lave-linge"), true},
-        {"space and newline after", QStringLiteral("lave-linge"), QStringLiteral("lave-linge \n"), true},
-        {"same text", QStringLiteral("lave-linge"), QStringLiteral("lave-linge"), true},
-        {"decomposed accent", QStringLiteral("télé"), QStringLiteral("te\u0301le\u0301"), true},
-        {"capitals", QStringLiteral("lave-linge"), QStringLiteral("LAVE-LINGE"), false},
-        {"one letter shorter", QStringLiteral("lave-linge"), QStringLiteral("lave-ling"), false},
-        {"cleared", QStringLiteral("lave-linge"), QString(), false},
-        {"white space over an empty text", QString(), QStringLiteral("  \t "), true},
-        {"a letter over an empty text", QString(), QStringLiteral("a"), false},
-        {"inner space differs", QStringLiteral("lave linge"), QStringLiteral("lave  linge"), false},
+    const std::vector<TypingCase> cases {
+        { "space added before", QStringLiteral("lave-linge"), QStringLiteral(" lave-linge"), true },
+        { "space and newline after", QStringLiteral("lave-linge"), QStringLiteral("lave-linge \n"), true },
+        { "same text", QStringLiteral("lave-linge"), QStringLiteral("lave-linge"), true },
+        { "decomposed accent", QStringLiteral("télé"), QStringLiteral("te\u0301le\u0301"), true },
+        { "capitals", QStringLiteral("lave-linge"), QStringLiteral("LAVE-LINGE"), false },
+        { "one letter shorter", QStringLiteral("lave-linge"), QStringLiteral("lave-ling"), false },
+        { "cleared", QStringLiteral("lave-linge"), QString(), false },
+        { "white space over an empty text", QString(), QStringLiteral("  \t "), true },
+        { "a letter over an empty text", QString(), QStringLiteral("a"), false },
+        { "inner space differs", QStringLiteral("lave linge"), QStringLiteral("lave  linge"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

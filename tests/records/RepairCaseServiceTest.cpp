@@ -19,19 +19,20 @@ static void PrintTo(const RepairCaseError& error, std::ostream* os)
     *os << error.what();
 }
 
-namespace {
+namespace
+{
 
 using S = RepairCaseStatus;
 
 const QDateTime opened(QDate(2024, 3, 4), QTime(9, 30), QTimeZone::utc());
 const QDateTime moved(QDate(2024, 3, 12), QTime(14, 5), QTimeZone::utc());
 
-std::unique_ptr<RepairCase> makeCase(S status, std::optional<double> cost = std::nullopt, const QString& currency = QStringLiteral("EUR"))
+std::unique_ptr<RepairCase> makeCase(
+    S status, std::optional<double> cost = std::nullopt, const QString& currency = QStringLiteral("EUR"))
 {
     return std::make_unique<RepairCase>(QUuid::createUuid(), QUuid::createUuid(), RepairCaseKind::repair, status,
-                                        QStringLiteral("Écran fissuré"), std::nullopt, std::nullopt, opened, opened,
-                                        isClosed(status) ? std::optional<QDateTime>(opened) : std::nullopt, cost,
-                                        currency, std::nullopt);
+        QStringLiteral("Écran fissuré"), std::nullopt, std::nullopt, opened, opened,
+        isClosed(status) ? std::optional<QDateTime>(opened) : std::nullopt, cost, currency, std::nullopt);
 }
 
 std::string name(S status)
@@ -41,13 +42,13 @@ std::string name(S status)
 
 TEST(RepairCaseTransition, EveryPairOfStatesFollowsTheTable)
 {
-    const QHash<S, QSet<S>> expected{
-        {S::reported, {S::diagnosed, S::inRepair, S::cancelled}},
-        {S::diagnosed, {S::awaitingParts, S::inRepair, S::completed, S::cancelled}},
-        {S::awaitingParts, {S::inRepair, S::cancelled}},
-        {S::inRepair, {S::awaitingParts, S::completed, S::cancelled}},
-        {S::completed, {}},
-        {S::cancelled, {}},
+    const QHash<S, QSet<S>> expected {
+        { S::reported, { S::diagnosed, S::inRepair, S::cancelled } },
+        { S::diagnosed, { S::awaitingParts, S::inRepair, S::completed, S::cancelled } },
+        { S::awaitingParts, { S::inRepair, S::cancelled } },
+        { S::inRepair, { S::awaitingParts, S::completed, S::cancelled } },
+        { S::completed, {} },
+        { S::cancelled, {} },
     };
     EXPECT_EQ(RepairCaseService::allowedNext(), expected);
 
@@ -129,17 +130,16 @@ TEST(RepairCaseTransition, UnrecognisedStoredStateMovesAsReported)
 TEST(RepairCaseErrorValue, EqualityComparesCaseAndStates)
 {
     EXPECT_EQ(RepairCaseError::invalidTransition(S::reported, S::completed),
-              RepairCaseError::invalidTransition(S::reported, S::completed));
+        RepairCaseError::invalidTransition(S::reported, S::completed));
     EXPECT_FALSE(RepairCaseError::invalidTransition(S::reported, S::completed)
-                 == RepairCaseError::invalidTransition(S::diagnosed, S::completed));
+        == RepairCaseError::invalidTransition(S::diagnosed, S::completed));
     EXPECT_FALSE(RepairCaseError::invalidTransition(S::reported, S::completed)
-                 == RepairCaseError::invalidTransition(S::reported, S::cancelled));
+        == RepairCaseError::invalidTransition(S::reported, S::cancelled));
     EXPECT_FALSE(RepairCaseError::emptySummary() == RepairCaseError::invalidCost());
     EXPECT_EQ(RepairCaseError::emptySummary(), RepairCaseError::emptySummary());
 }
 
-struct ValidationCase
-{
+struct ValidationCase {
     const char* name;
     QString summary;
     std::optional<double> cost;
@@ -148,15 +148,17 @@ struct ValidationCase
 
 TEST(RepairCaseValidation, SummaryFirstThenCostBelowZero)
 {
-    const std::vector<ValidationCase> cases{
-        {"blank summary wins over a negative cost", QStringLiteral(" \t\n\u2028\u00A0 "), -5.0, RepairCaseError::emptySummary()},
-        {"empty summary, no cost", QString(), std::nullopt, RepairCaseError::emptySummary()},
-        {"visible character and zero", QStringLiteral("  x  "), 0.0, std::nullopt},
-        {"negative zero", QStringLiteral("Panne"), -0.0, std::nullopt},
-        {"one cent below zero", QStringLiteral("Panne"), -0.01, RepairCaseError::invalidCost()},
-        {"absent cost", QStringLiteral("Panne"), std::nullopt, std::nullopt},
-        {"not a number passes", QStringLiteral("Panne"), std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-        {"minus infinity", QStringLiteral("Panne"), -std::numeric_limits<double>::infinity(), RepairCaseError::invalidCost()},
+    const std::vector<ValidationCase> cases {
+        { "blank summary wins over a negative cost", QStringLiteral(" \t\n\u2028\u00A0 "), -5.0,
+            RepairCaseError::emptySummary() },
+        { "empty summary, no cost", QString(), std::nullopt, RepairCaseError::emptySummary() },
+        { "visible character and zero", QStringLiteral("  x  "), 0.0, std::nullopt },
+        { "negative zero", QStringLiteral("Panne"), -0.0, std::nullopt },
+        { "one cent below zero", QStringLiteral("Panne"), -0.01, RepairCaseError::invalidCost() },
+        { "absent cost", QStringLiteral("Panne"), std::nullopt, std::nullopt },
+        { "not a number passes", QStringLiteral("Panne"), std::numeric_limits<double>::quiet_NaN(), std::nullopt },
+        { "minus infinity", QStringLiteral("Panne"), -std::numeric_limits<double>::infinity(),
+            RepairCaseError::invalidCost() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +187,8 @@ TEST(RepairCaseTimeline, KeepsTheCaseEventsEarliestFirstTiesByIdText)
     const auto tieLow = makeEvent(low, caseID, opened);
     const auto foreign = makeEvent(QUuid::createUuid(), QUuid::createUuid(), opened.addDays(-1));
 
-    const QList<RepairCaseEvent*> expected{tieLow.get(), tieHigh.get(), later.get()};
-    std::vector<RepairCaseEvent*> input{later.get(), tieHigh.get(), foreign.get(), tieLow.get()};
+    const QList<RepairCaseEvent*> expected { tieLow.get(), tieHigh.get(), later.get() };
+    std::vector<RepairCaseEvent*> input { later.get(), tieHigh.get(), foreign.get(), tieLow.get() };
     std::sort(input.begin(), input.end());
     do {
         const QList<RepairCaseEvent*> events(input.begin(), input.end());
@@ -195,7 +197,7 @@ TEST(RepairCaseTimeline, KeepsTheCaseEventsEarliestFirstTiesByIdText)
     } while (std::next_permutation(input.begin(), input.end()));
 
     EXPECT_TRUE(RepairCaseService::timeline(caseID, {}).isEmpty());
-    EXPECT_TRUE(RepairCaseService::timeline(QUuid::createUuid(), {later.get(), foreign.get()}).isEmpty());
+    EXPECT_TRUE(RepairCaseService::timeline(QUuid::createUuid(), { later.get(), foreign.get() }).isEmpty());
 }
 
 TEST(RepairCaseTotals, CountsOpenAndClosedAndAddsEveryCost)
@@ -206,9 +208,9 @@ TEST(RepairCaseTotals, CountsOpenAndClosedAndAddsEveryCost)
     auto unknown = makeCase(S::reported, 0.5);
     unknown->setStatusRawValue(QStringLiteral("Clos"));
 
-    EXPECT_EQ(RepairCaseService::summary({euros.get(), dollars.get(), noCost.get(), unknown.get()}),
-              (RepairCaseSummary{2, 2, 150.5}));
-    EXPECT_EQ(RepairCaseService::summary({}), (RepairCaseSummary{0, 0, 0}));
+    EXPECT_EQ(RepairCaseService::summary({ euros.get(), dollars.get(), noCost.get(), unknown.get() }),
+        (RepairCaseSummary { 2, 2, 150.5 }));
+    EXPECT_EQ(RepairCaseService::summary({}), (RepairCaseSummary { 0, 0, 0 }));
 }
 
 } // namespace

@@ -18,7 +18,8 @@ static void PrintTo(const SavedItemFilterError& error, std::ostream* os)
     *os << error.what();
 }
 
-namespace {
+namespace
+{
 
 class SavedItemFilterServiceTest : public StoreFixture
 {
@@ -57,8 +58,7 @@ protected:
     }
 };
 
-struct ValidationCase
-{
+struct ValidationCase {
     const char* name;
     QString filterName;
     std::optional<qint64> window;
@@ -67,13 +67,13 @@ struct ValidationCase
 
 TEST_F(SavedItemFilterServiceTest, ValidationRefusesBlankNameThenNegativeWindow)
 {
-    const std::vector<ValidationCase> cases{
-        {"spaces and a newline", QStringLiteral("  \n "), std::nullopt, SavedItemFilterError::emptyName()},
-        {"blank name wins over a negative window", QStringLiteral("\t"), -1, SavedItemFilterError::emptyName()},
-        {"one letter surrounded by spaces", QStringLiteral("  A  "), std::nullopt, std::nullopt},
-        {"window of -1", QStringLiteral("Bientôt"), -1, SavedItemFilterError::invalidExpirationWindow()},
-        {"window of 0", QStringLiteral("Bientôt"), 0, std::nullopt},
-        {"large window", QStringLiteral("Bientôt"), 100000, std::nullopt},
+    const std::vector<ValidationCase> cases {
+        { "spaces and a newline", QStringLiteral("  \n "), std::nullopt, SavedItemFilterError::emptyName() },
+        { "blank name wins over a negative window", QStringLiteral("\t"), -1, SavedItemFilterError::emptyName() },
+        { "one letter surrounded by spaces", QStringLiteral("  A  "), std::nullopt, std::nullopt },
+        { "window of -1", QStringLiteral("Bientôt"), -1, SavedItemFilterError::invalidExpirationWindow() },
+        { "window of 0", QStringLiteral("Bientôt"), 0, std::nullopt },
+        { "large window", QStringLiteral("Bientôt"), 100000, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,14 +92,15 @@ TEST_F(SavedItemFilterServiceTest, ValidationRefusesBlankNameThenNegativeWindow)
 
 TEST_F(SavedItemFilterServiceTest, WindowKeepsItemsWithZeroToWDaysLeft)
 {
-    const QList<WarrantyItem*> items{expiringIn(QStringLiteral("hier"), -1), expiringIn(QStringLiteral("aujourd’hui"), 0),
-                                     expiringIn(QStringLiteral("J+30"), 30), expiringIn(QStringLiteral("J+31"), 31)};
+    const QList<WarrantyItem*> items { expiringIn(QStringLiteral("hier"), -1),
+        expiringIn(QStringLiteral("aujourd’hui"), 0), expiringIn(QStringLiteral("J+30"), 30),
+        expiringIn(QStringLiteral("J+31"), 31) };
     auto filter = anyItem(SavedItemFilterSort::expirationAscending);
 
     filter->setExpirationWindowDays(30);
-    EXPECT_EQ(selected(*filter, items), (QStringList{QStringLiteral("aujourd’hui"), QStringLiteral("J+30")}));
+    EXPECT_EQ(selected(*filter, items), (QStringList { QStringLiteral("aujourd’hui"), QStringLiteral("J+30") }));
     filter->setExpirationWindowDays(0);
-    EXPECT_EQ(selected(*filter, items), QStringList{QStringLiteral("aujourd’hui")});
+    EXPECT_EQ(selected(*filter, items), QStringList { QStringLiteral("aujourd’hui") });
     // A negative window only reaches here by skipping validation; it sets no condition.
     filter->setExpirationWindowDays(-1);
     EXPECT_EQ(selected(*filter, items).size(), 4);
@@ -111,36 +112,36 @@ TEST_F(SavedItemFilterServiceTest, SearchTextLooksThroughTheJoinedFields)
     television->setBrand(QStringLiteral("Sonora"));
     television->setModelNumber(QStringLiteral("X200"));
     television->setSerialNumber(QStringLiteral("SN-778"));
-    auto* shop = context()->create<Vendor>(QUuid::createUuid(), QStringLiteral("DARTY NATION"), std::nullopt, std::nullopt,
-                                          std::nullopt, std::nullopt, std::nullopt, now);
+    auto* shop = context()->create<Vendor>(QUuid::createUuid(), QStringLiteral("DARTY NATION"), std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, now);
     television->setVendorEntity(shop);
 
     auto* kettle = makeItem(QStringLiteral("Bouilloire"), paris(2025, 1, 10));
-    kettle->setManufacturer(context()->create<Manufacturer>(QUuid::createUuid(), QStringLiteral("Groupe Calor"),
-                                                            std::nullopt, std::nullopt, std::nullopt));
+    kettle->setManufacturer(context()->create<Manufacturer>(
+        QUuid::createUuid(), QStringLiteral("Groupe Calor"), std::nullopt, std::nullopt, std::nullopt));
     kettle->setReceiptOCRText(QStringLiteral("TICKET CB 4521 merci de votre visite"));
 
     auto* lamp = makeItem(QStringLiteral("Lampe"), paris(2025, 1, 10));
-    lamp->setModelNumber(QStringLiteral("L-9"));  // beside an empty brand: two spaces in a row
+    lamp->setModelNumber(QStringLiteral("L-9")); // beside an empty brand: two spaces in a row
 
-    const QList<WarrantyItem*> items{television, kettle, lamp};
-    struct SearchCase
-    {
+    const QList<WarrantyItem*> items { television, kettle, lamp };
+    struct SearchCase {
         QString text;
         QStringList expected;
     };
-    const std::vector<SearchCase> cases{
-        {QStringLiteral("   darty nation \n"), {QStringLiteral("Téléviseur")}},
-        {QStringLiteral("televiseur"), {}},
-        {QStringLiteral("TÉLÉVISEUR"), {QStringLiteral("Téléviseur")}},
-        {QStringLiteral("sonora x200"), {QStringLiteral("Téléviseur")}},
-        {QStringLiteral("sonora sn-778"), {}},
-        {QStringLiteral("x200 sn-778 darty"), {QStringLiteral("Téléviseur")}},
-        {QStringLiteral("calor"), {QStringLiteral("Bouilloire")}},
-        {QStringLiteral("cb 4521"), {QStringLiteral("Bouilloire")}},
-        {QStringLiteral("lampe l-9"), {}},
-        {QStringLiteral("lampe  l-9"), {QStringLiteral("Lampe")}},
-        {QStringLiteral("  "), {QStringLiteral("Bouilloire"), QStringLiteral("Lampe"), QStringLiteral("Téléviseur")}},
+    const std::vector<SearchCase> cases {
+        { QStringLiteral("   darty nation \n"), { QStringLiteral("Téléviseur") } },
+        { QStringLiteral("televiseur"), {} },
+        { QStringLiteral("TÉLÉVISEUR"), { QStringLiteral("Téléviseur") } },
+        { QStringLiteral("sonora x200"), { QStringLiteral("Téléviseur") } },
+        { QStringLiteral("sonora sn-778"), {} },
+        { QStringLiteral("x200 sn-778 darty"), { QStringLiteral("Téléviseur") } },
+        { QStringLiteral("calor"), { QStringLiteral("Bouilloire") } },
+        { QStringLiteral("cb 4521"), { QStringLiteral("Bouilloire") } },
+        { QStringLiteral("lampe l-9"), {} },
+        { QStringLiteral("lampe  l-9"), { QStringLiteral("Lampe") } },
+        { QStringLiteral("  "),
+            { QStringLiteral("Bouilloire"), QStringLiteral("Lampe"), QStringLiteral("Téléviseur") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -153,11 +154,10 @@ TEST_F(SavedItemFilterServiceTest, SearchTextLooksThroughTheJoinedFields)
 TEST_F(SavedItemFilterServiceTest, LinkedRecordsMustBeTheFilteredOnes)
 {
     auto* category = context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Cuisine"),
-                                                          QStringLiteral("fork.knife"), QStringLiteral("#FF9500"), now,
-                                                          std::nullopt);
+        QStringLiteral("fork.knife"), QStringLiteral("#FF9500"), now, std::nullopt);
     auto* brand = context()->create<Brand>(QUuid::createUuid(), QStringLiteral("Sonora"), std::nullopt, now);
     auto* vendor = context()->create<Vendor>(QUuid::createUuid(), QStringLiteral("Boulanger"), std::nullopt,
-                                             std::nullopt, std::nullopt, std::nullopt, std::nullopt, now);
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, now);
     auto* tagA = context()->create<ItemTag>(QUuid::createUuid(), QStringLiteral("A"), QStringLiteral("#000000"), now);
     auto* tagB = context()->create<ItemTag>(QUuid::createUuid(), QStringLiteral("B"), QStringLiteral("#000000"), now);
     auto* tagC = context()->create<ItemTag>(QUuid::createUuid(), QStringLiteral("C"), QStringLiteral("#000000"), now);
@@ -166,28 +166,42 @@ TEST_F(SavedItemFilterServiceTest, LinkedRecordsMustBeTheFilteredOnes)
     linked->setCategoryEntity(category);
     linked->setBrandEntity(brand);
     linked->setVendorEntity(vendor);
-    linked->setTags({tagA, tagB, tagC});
+    linked->setTags({ tagA, tagB, tagC });
     auto* legacy = makeItem(QStringLiteral("texte seul"), paris(2025, 1, 10));
     legacy->setBrand(QStringLiteral("Sonora"));
     legacy->setVendor(QStringLiteral("Boulanger"));
-    legacy->setTags({tagA, tagA});
-    const QList<WarrantyItem*> items{linked, legacy};
+    legacy->setTags({ tagA, tagA });
+    const QList<WarrantyItem*> items { linked, legacy };
 
-    struct LinkCase
-    {
+    struct LinkCase {
         const char* name;
         std::function<void(SavedItemFilter&)> set;
         QStringList expected;
     };
-    const std::vector<LinkCase> cases{
-        {"category", [&](SavedItemFilter& f) { f.setCategoryID(category->id()); }, {QStringLiteral("lié")}},
-        {"deleted category", [&](SavedItemFilter& f) { f.setCategoryID(QUuid::createUuid()); }, {}},
-        {"brand, legacy text ignored", [&](SavedItemFilter& f) { f.setBrandID(brand->id()); }, {QStringLiteral("lié")}},
-        {"vendor, legacy text ignored", [&](SavedItemFilter& f) { f.setVendorID(vendor->id()); }, {QStringLiteral("lié")}},
-        {"every tag of the filter", [&](SavedItemFilter& f) { f.setTagIDs({tagA->id(), tagB->id()}); }, {QStringLiteral("lié")}},
-        {"one tag", [&](SavedItemFilter& f) { f.setTagIDs({tagA->id()}); }, {QStringLiteral("lié"), QStringLiteral("texte seul")}},
-        {"a tag held twice is one tag", [&](SavedItemFilter& f) { f.setTagIDs({tagA->id(), tagC->id()}); }, {QStringLiteral("lié")}},
-        {"deleted tag", [&](SavedItemFilter& f) { f.setTagIDs({tagA->id(), QUuid::createUuid()}); }, {}},
+    const std::vector<LinkCase> cases {
+        { "category", [&](SavedItemFilter& f) { f.setCategoryID(category->id()); }, { QStringLiteral("lié") } },
+        { "deleted category", [&](SavedItemFilter& f) { f.setCategoryID(QUuid::createUuid()); }, {} },
+        { "brand, legacy text ignored", [&](SavedItemFilter& f) { f.setBrandID(brand->id()); },
+            { QStringLiteral("lié") } },
+        { "vendor, legacy text ignored", [&](SavedItemFilter& f) { f.setVendorID(vendor->id()); },
+            { QStringLiteral("lié") } },
+        { "every tag of the filter",
+            [&](SavedItemFilter& f) {
+                f.setTagIDs({ tagA->id(), tagB->id() });
+            },
+            { QStringLiteral("lié") } },
+        { "one tag", [&](SavedItemFilter& f) { f.setTagIDs({ tagA->id() }); },
+            { QStringLiteral("lié"), QStringLiteral("texte seul") } },
+        { "a tag held twice is one tag",
+            [&](SavedItemFilter& f) {
+                f.setTagIDs({ tagA->id(), tagC->id() });
+            },
+            { QStringLiteral("lié") } },
+        { "deleted tag",
+            [&](SavedItemFilter& f) {
+                f.setTagIDs({ tagA->id(), QUuid::createUuid() });
+            },
+            {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,21 +220,21 @@ TEST_F(SavedItemFilterServiceTest, StatusAndLifecycle)
     sold->setLifecycle(LifecycleStatus::sold);
     auto* odd = expiringIn(QStringLiteral("état inconnu"), 10);
     odd->setLifecycleRawValue(QStringLiteral("Prêté"));
-    const QList<WarrantyItem*> items{valid, soon, expired, sold, odd};
+    const QList<WarrantyItem*> items { valid, soon, expired, sold, odd };
 
     auto filter = anyItem();
     EXPECT_EQ(selected(*filter, items),
-              (QStringList{QStringLiteral("bientôt"), QStringLiteral("état inconnu"), QStringLiteral("expirée"),
-                           QStringLiteral("valide")}));
+        (QStringList { QStringLiteral("bientôt"), QStringLiteral("état inconnu"), QStringLiteral("expirée"),
+            QStringLiteral("valide") }));
     filter->setStatus(WarrantyStatus::expiringSoon);
-    EXPECT_EQ(selected(*filter, items), (QStringList{QStringLiteral("bientôt"), QStringLiteral("état inconnu")}));
+    EXPECT_EQ(selected(*filter, items), (QStringList { QStringLiteral("bientôt"), QStringLiteral("état inconnu") }));
     filter->setStatus(WarrantyStatus::expired);
-    EXPECT_EQ(selected(*filter, items), QStringList{QStringLiteral("expirée")});
+    EXPECT_EQ(selected(*filter, items), QStringList { QStringLiteral("expirée") });
     // A status text that is none of the four sets no condition.
     filter->setStatusRawValue(QStringLiteral("Perdue"));
     EXPECT_EQ(selected(*filter, items).size(), 4);
 
-    for (LifecycleStatus gone : {LifecycleStatus::sold, LifecycleStatus::given, LifecycleStatus::discarded}) {
+    for (LifecycleStatus gone : { LifecycleStatus::sold, LifecycleStatus::given, LifecycleStatus::discarded }) {
         SCOPED_TRACE(rawValue(gone).toStdString());
         sold->setLifecycle(gone);
         auto searchSold = anyItem();
@@ -244,21 +258,20 @@ TEST_F(SavedItemFilterServiceTest, EachOrderIsCompleteWhateverTheInputOrder)
     item10->setPurchasePrice(0);
     auto* item9 = makeItem(QStringLiteral("item 9"), paris(2025, 5, 1), 12);
     item9->setPurchasePrice(15);
-    addExtension(item9, 12, 300);  // total cost 315; expiry 1 May 2027
+    addExtension(item9, 12, 300); // total cost 315; expiry 1 May 2027
     auto* freeGift = makeItem(QStringLiteral("Cadeau"), paris(2023, 1, 1), 24);
 
-    struct OrderCase
-    {
+    struct OrderCase {
         SavedItemFilterSort sort;
         QList<WarrantyItem*> expected;
     };
-    const std::vector<OrderCase> cases{
-        {SavedItemFilterSort::expirationAscending, {freeGift, item10, radioLow, radioHigh, item9}},
-        {SavedItemFilterSort::purchaseDateDescending, {item9, radioLow, radioHigh, item10, freeGift}},
-        {SavedItemFilterSort::titleAscending, {freeGift, item9, item10, radioLow, radioHigh}},
-        {SavedItemFilterSort::valueDescending, {item9, radioLow, radioHigh, freeGift, item10}},
+    const std::vector<OrderCase> cases {
+        { SavedItemFilterSort::expirationAscending, { freeGift, item10, radioLow, radioHigh, item9 } },
+        { SavedItemFilterSort::purchaseDateDescending, { item9, radioLow, radioHigh, item10, freeGift } },
+        { SavedItemFilterSort::titleAscending, { freeGift, item9, item10, radioLow, radioHigh } },
+        { SavedItemFilterSort::valueDescending, { item9, radioLow, radioHigh, freeGift, item10 } },
     };
-    std::vector<WarrantyItem*> input{radioHigh, radioLow, item10, item9, freeGift};
+    std::vector<WarrantyItem*> input { radioHigh, radioLow, item10, item9, freeGift };
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.sort).toStdString());
         auto filter = anyItem(c.sort);
@@ -275,7 +288,7 @@ TEST_F(SavedItemFilterServiceTest, NothingToSelect)
     auto filter = anyItem();
     EXPECT_TRUE(apply(*filter, {}).isEmpty());
     filter->setSearchText(QStringLiteral("introuvable"));
-    EXPECT_TRUE(apply(*filter, {makeItem(QStringLiteral("Radio"), now)}).isEmpty());
+    EXPECT_TRUE(apply(*filter, { makeItem(QStringLiteral("Radio"), now) }).isEmpty());
 }
 
 } // namespace

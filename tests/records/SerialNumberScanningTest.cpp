@@ -17,7 +17,8 @@
 #include <array>
 #include <optional>
 
-namespace {
+namespace
+{
 
 QString repeated(const QString& piece, int times)
 {
@@ -29,8 +30,7 @@ QString repeated(const QString& piece, int times)
 
 // ---- isPlausible -------------------------------------------------------------------------------
 
-struct PlausibleCase
-{
+struct PlausibleCase {
     const char* name;
     QString text;
     bool plausible;
@@ -39,27 +39,30 @@ struct PlausibleCase
 TEST(SerialNumberScanningText, IsPlausibleFollowsLengthDigitAndCharacterRules)
 {
     const QString decomposedE = QStringLiteral("e\u0301");
-    const std::array cases{
-        PlausibleCase{"four characters", QStringLiteral("AB12"), true},
-        PlausibleCase{"three characters", QStringLiteral("A12"), false},
-        PlausibleCase{"letters without a digit", QStringLiteral("ABCDEF"), false},
-        PlausibleCase{"sixty-four characters", QStringLiteral("1") + repeated(QStringLiteral("A"), 63), true},
-        PlausibleCase{"sixty-five characters", QStringLiteral("1") + repeated(QStringLiteral("A"), 64), false},
-        PlausibleCase{"decomposed accents count once (4 seen, 7 code units)", QStringLiteral("1") + repeated(decomposedE, 3), true},
-        PlausibleCase{"decomposed accents count once (64 seen)", QStringLiteral("1") + repeated(decomposedE, 63), true},
-        PlausibleCase{"decomposed accents count once (65 seen)", QStringLiteral("1") + repeated(decomposedE, 64), false},
-        PlausibleCase{"surrounding spaces count and are allowed", QStringLiteral(" 12 "), true},
-        PlausibleCase{"allowed punctuation", QStringLiteral("A-1_2/3.4 5"), true},
-        PlausibleCase{"comma", QStringLiteral("12,34"), false},
-        PlausibleCase{"euro sign", QStringLiteral("12€34"), false},
-        PlausibleCase{"colon", QStringLiteral("SN:1234"), false},
-        PlausibleCase{"tab", QStringLiteral("12\t34"), false},
-        PlausibleCase{"emoji", QStringLiteral("12\U0001F642 34"), false},
-        PlausibleCase{"Arabic-Indic digits", QStringLiteral("\u0661\u0662\u0663\u0664"), true},
-        PlausibleCase{"vulgar fraction is a number", QStringLiteral("ABC\u00BD"), true},
-        PlausibleCase{"CJK numeral is a number", QStringLiteral("型号三号"), true},
-        PlausibleCase{"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1234"), false},
-        PlausibleCase{"empty", QString(), false},
+    const std::array cases {
+        PlausibleCase { "four characters", QStringLiteral("AB12"), true },
+        PlausibleCase { "three characters", QStringLiteral("A12"), false },
+        PlausibleCase { "letters without a digit", QStringLiteral("ABCDEF"), false },
+        PlausibleCase { "sixty-four characters", QStringLiteral("1") + repeated(QStringLiteral("A"), 63), true },
+        PlausibleCase { "sixty-five characters", QStringLiteral("1") + repeated(QStringLiteral("A"), 64), false },
+        PlausibleCase { "decomposed accents count once (4 seen, 7 code units)",
+            QStringLiteral("1") + repeated(decomposedE, 3), true },
+        PlausibleCase {
+            "decomposed accents count once (64 seen)", QStringLiteral("1") + repeated(decomposedE, 63), true },
+        PlausibleCase {
+            "decomposed accents count once (65 seen)", QStringLiteral("1") + repeated(decomposedE, 64), false },
+        PlausibleCase { "surrounding spaces count and are allowed", QStringLiteral(" 12 "), true },
+        PlausibleCase { "allowed punctuation", QStringLiteral("A-1_2/3.4 5"), true },
+        PlausibleCase { "comma", QStringLiteral("12,34"), false },
+        PlausibleCase { "euro sign", QStringLiteral("12€34"), false },
+        PlausibleCase { "colon", QStringLiteral("SN:1234"), false },
+        PlausibleCase { "tab", QStringLiteral("12\t34"), false },
+        PlausibleCase { "emoji", QStringLiteral("12\U0001F642 34"), false },
+        PlausibleCase { "Arabic-Indic digits", QStringLiteral("\u0661\u0662\u0663\u0664"), true },
+        PlausibleCase { "vulgar fraction is a number", QStringLiteral("ABC\u00BD"), true },
+        PlausibleCase { "CJK numeral is a number", QStringLiteral("型号三号"), true },
+        PlausibleCase { "lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1234"), false },
+        PlausibleCase { "empty", QString(), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,36 +72,35 @@ TEST(SerialNumberScanningText, IsPlausibleFollowsLengthDigitAndCharacterRules)
 
 // ---- clean -------------------------------------------------------------------------------------
 
-struct CleanCase
-{
+struct CleanCase {
     QString text;
     std::optional<QString> expected;
 };
 
 TEST(SerialNumberScanningText, CleanRemovesLongestLabelThenSeparators)
 {
-    const std::array cases{
-        CleanCase{QStringLiteral("S/N: AB-1234"), QStringLiteral("AB-1234")},
-        CleanCase{QStringLiteral("Serial Number = 12/3456"), QStringLiteral("12/3456")},
-        CleanCase{QStringLiteral("N° de série — XK42"), QStringLiteral("XK42")},
-        CleanCase{QStringLiteral("serial number 1234"), QStringLiteral("1234")},
-        CleanCase{QStringLiteral("Serial no 98765"), QStringLiteral("98765")},
-        CleanCase{QStringLiteral("NUMÉRO DE SÉRIE : 99-aa"), QStringLiteral("99-aa")},
-        CleanCase{QStringLiteral("nume\u0301ro de se\u0301rie: 4242"), QStringLiteral("4242")},
-        CleanCase{QStringLiteral("Seriennummer: 0815-XY"), QStringLiteral("0815-XY")},
-        CleanCase{QStringLiteral("Serien-Nr. 0815"), QStringLiteral(". 0815")},
-        CleanCase{QStringLiteral("シリアル番号 A1B2C3"), QStringLiteral("A1B2C3")},
-        CleanCase{QStringLiteral("序號=778899"), QStringLiteral("778899")},
-        CleanCase{QStringLiteral("  sn\t:\u2013 ab12cd \n"), QStringLiteral("ab12cd")},
-        CleanCase{QStringLiteral("snowboard 2000"), QStringLiteral("owboard 2000")},
-        CleanCase{QStringLiteral("--XK-42--"), QStringLiteral("XK-42")},
-        CleanCase{QStringLiteral("  AbC-1234\r\n"), QStringLiteral("AbC-1234")},
-        CleanCase{QStringLiteral("SN 123"), std::nullopt},
-        CleanCase{QStringLiteral("S/N: 12,345"), std::nullopt},
-        CleanCase{QStringLiteral("S/N: 12€345"), std::nullopt},
-        CleanCase{QStringLiteral("Serial: ABCDEF"), std::nullopt},
-        CleanCase{QStringLiteral("S/N: 1") + repeated(QStringLiteral("A"), 64), std::nullopt},
-        CleanCase{QStringLiteral("S/N:"), std::nullopt},
+    const std::array cases {
+        CleanCase { QStringLiteral("S/N: AB-1234"), QStringLiteral("AB-1234") },
+        CleanCase { QStringLiteral("Serial Number = 12/3456"), QStringLiteral("12/3456") },
+        CleanCase { QStringLiteral("N° de série — XK42"), QStringLiteral("XK42") },
+        CleanCase { QStringLiteral("serial number 1234"), QStringLiteral("1234") },
+        CleanCase { QStringLiteral("Serial no 98765"), QStringLiteral("98765") },
+        CleanCase { QStringLiteral("NUMÉRO DE SÉRIE : 99-aa"), QStringLiteral("99-aa") },
+        CleanCase { QStringLiteral("nume\u0301ro de se\u0301rie: 4242"), QStringLiteral("4242") },
+        CleanCase { QStringLiteral("Seriennummer: 0815-XY"), QStringLiteral("0815-XY") },
+        CleanCase { QStringLiteral("Serien-Nr. 0815"), QStringLiteral(". 0815") },
+        CleanCase { QStringLiteral("シリアル番号 A1B2C3"), QStringLiteral("A1B2C3") },
+        CleanCase { QStringLiteral("序號=778899"), QStringLiteral("778899") },
+        CleanCase { QStringLiteral("  sn\t:\u2013 ab12cd \n"), QStringLiteral("ab12cd") },
+        CleanCase { QStringLiteral("snowboard 2000"), QStringLiteral("owboard 2000") },
+        CleanCase { QStringLiteral("--XK-42--"), QStringLiteral("XK-42") },
+        CleanCase { QStringLiteral("  AbC-1234\r\n"), QStringLiteral("AbC-1234") },
+        CleanCase { QStringLiteral("SN 123"), std::nullopt },
+        CleanCase { QStringLiteral("S/N: 12,345"), std::nullopt },
+        CleanCase { QStringLiteral("S/N: 12€345"), std::nullopt },
+        CleanCase { QStringLiteral("Serial: ABCDEF"), std::nullopt },
+        CleanCase { QStringLiteral("S/N: 1") + repeated(QStringLiteral("A"), 64), std::nullopt },
+        CleanCase { QStringLiteral("S/N:"), std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -108,8 +110,7 @@ TEST(SerialNumberScanningText, CleanRemovesLongestLabelThenSeparators)
 
 // ---- candidates --------------------------------------------------------------------------------
 
-struct CandidatesCase
-{
+struct CandidatesCase {
     const char* name;
     QString text;
     QStringList expected;
@@ -117,30 +118,26 @@ struct CandidatesCase
 
 TEST(SerialNumberScanningText, CandidatesPutLabelledFirstThenLongestFirst)
 {
-    const std::array cases{
-        CandidatesCase{"labelled first, others by length",
-                       QStringLiteral("Modèle X200\nS/N: AB-1234\nREF 77-00-12-345"),
-                       {QStringLiteral("AB-1234"), QStringLiteral("REF 77-00-12-345"), QStringLiteral("Modèle X200")}},
-        CandidatesCase{"labelled keep line order",
-                       QStringLiteral("SN ZZ-9999-LONG\nS/N: A1-22"),
-                       {QStringLiteral("ZZ-9999-LONG"), QStringLiteral("A1-22")}},
-        CandidatesCase{"equal lengths keep their order",
-                       QStringLiteral("AAA111\nC3\nBBB222\nLONGER-1"),
-                       {QStringLiteral("LONGER-1"), QStringLiteral("AAA111"), QStringLiteral("BBB222")}},
-        CandidatesCase{"a word that begins like a label counts as labelled",
-                       QStringLiteral("XK-4242-LONGER\nsnowboard 2000"),
-                       {QStringLiteral("owboard 2000"), QStringLiteral("XK-4242-LONGER")}},
-        CandidatesCase{"leading blanks do not hide a label",
-                       QStringLiteral("XK-4242-LONGER\n \t S/N 5555"),
-                       {QStringLiteral("5555"), QStringLiteral("XK-4242-LONGER")}},
-        CandidatesCase{"every line break ends a line",
-                       QStringLiteral("S/N: AB-1234\r\nREF-77\u2028SN 9090\u0085X-100\x0b"),
-                       {QStringLiteral("AB-1234"), QStringLiteral("9090"), QStringLiteral("REF-77"), QStringLiteral("X-100")}},
-        CandidatesCase{"duplicates stay",
-                       QStringLiteral("SN 1234-A\nSN 1234-A"),
-                       {QStringLiteral("1234-A"), QStringLiteral("1234-A")}},
-        CandidatesCase{"nothing plausible", QStringLiteral("Made in France\nSN 12\n"), {}},
-        CandidatesCase{"empty text", QString(), {}},
+    const std::array cases {
+        CandidatesCase { "labelled first, others by length",
+            QStringLiteral("Modèle X200\nS/N: AB-1234\nREF 77-00-12-345"),
+            { QStringLiteral("AB-1234"), QStringLiteral("REF 77-00-12-345"), QStringLiteral("Modèle X200") } },
+        CandidatesCase { "labelled keep line order", QStringLiteral("SN ZZ-9999-LONG\nS/N: A1-22"),
+            { QStringLiteral("ZZ-9999-LONG"), QStringLiteral("A1-22") } },
+        CandidatesCase { "equal lengths keep their order", QStringLiteral("AAA111\nC3\nBBB222\nLONGER-1"),
+            { QStringLiteral("LONGER-1"), QStringLiteral("AAA111"), QStringLiteral("BBB222") } },
+        CandidatesCase { "a word that begins like a label counts as labelled",
+            QStringLiteral("XK-4242-LONGER\nsnowboard 2000"),
+            { QStringLiteral("owboard 2000"), QStringLiteral("XK-4242-LONGER") } },
+        CandidatesCase { "leading blanks do not hide a label", QStringLiteral("XK-4242-LONGER\n \t S/N 5555"),
+            { QStringLiteral("5555"), QStringLiteral("XK-4242-LONGER") } },
+        CandidatesCase { "every line break ends a line",
+            QStringLiteral("S/N: AB-1234\r\nREF-77\u2028SN 9090\u0085X-100\x0b"),
+            { QStringLiteral("AB-1234"), QStringLiteral("9090"), QStringLiteral("REF-77"), QStringLiteral("X-100") } },
+        CandidatesCase { "duplicates stay", QStringLiteral("SN 1234-A\nSN 1234-A"),
+            { QStringLiteral("1234-A"), QStringLiteral("1234-A") } },
+        CandidatesCase { "nothing plausible", QStringLiteral("Made in France\nSN 12\n"), {} },
+        CandidatesCase { "empty text", QString(), {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,8 +169,8 @@ void drawText(QImage& image, const QString& text, QPoint baseline)
 // A Code 128 symbol drawn at three pixels per module, with its quiet zone.
 void drawBarcode(QImage& image, const QString& payload, QPoint topLeft)
 {
-    const ZXing::BitMatrix matrix =
-        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(10).encode(payload.toStdWString(), 0, 1);
+    const ZXing::BitMatrix matrix
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(10).encode(payload.toStdWString(), 0, 1);
     QPainter painter(&image);
     for (int x = 0; x < matrix.width(); ++x)
         if (matrix.get(x, 0))
@@ -190,15 +187,15 @@ QImage whitePage(int width, int height)
 TEST(SerialNumberScanningImage, ReadsPrintedLabel)
 {
     QImage image = whitePage(900, 200);
-    drawText(image, QStringLiteral("S/N: AB-1234"), {60, 120});
-    EXPECT_EQ(SerialNumberScanning::read(png(image)), QStringList{QStringLiteral("AB-1234")});
+    drawText(image, QStringLiteral("S/N: AB-1234"), { 60, 120 });
+    EXPECT_EQ(SerialNumberScanning::read(png(image)), QStringList { QStringLiteral("AB-1234") });
 }
 
 TEST(SerialNumberScanningImage, BarcodeComesFirst)
 {
     QImage image = whitePage(1000, 400);
-    drawBarcode(image, QStringLiteral("VL-2024-0042"), {60, 40});
-    drawText(image, QStringLiteral("S/N: AB-1234"), {60, 300});
+    drawBarcode(image, QStringLiteral("VL-2024-0042"), { 60, 40 });
+    drawText(image, QStringLiteral("S/N: AB-1234"), { 60, 300 });
     const QStringList found = SerialNumberScanning::read(png(image));
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.front(), QStringLiteral("VL-2024-0042"));
@@ -208,8 +205,8 @@ TEST(SerialNumberScanningImage, BarcodeComesFirst)
 TEST(SerialNumberScanningImage, NumberInBarcodeAndTextIsListedOnceInBarcodePlace)
 {
     QImage image = whitePage(1000, 400);
-    drawBarcode(image, QStringLiteral("AB-1234"), {60, 40});
-    drawText(image, QStringLiteral("S/N: AB-1234"), {60, 300});
+    drawBarcode(image, QStringLiteral("AB-1234"), { 60, 40 });
+    drawText(image, QStringLiteral("S/N: AB-1234"), { 60, 300 });
     const QStringList found = SerialNumberScanning::read(png(image));
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.front(), QStringLiteral("AB-1234"));
@@ -228,7 +225,7 @@ TEST(SerialNumberScanningImage, ReadsBarcodeOnShadedPhotograph)
         painter.fillRect(image.rect(), shade);
         painter.fillRect(QRect(50, 75, 900, 600), Qt::white);
     }
-    drawBarcode(image, QStringLiteral("VL-2024-0042"), {100, 125});
+    drawBarcode(image, QStringLiteral("VL-2024-0042"), { 100, 125 });
     const QStringList found = SerialNumberScanning::read(png(image));
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.front(), QStringLiteral("VL-2024-0042"));
@@ -238,20 +235,20 @@ TEST(SerialNumberScanningImage, ReadsBarcodeOnShadedPhotograph)
 TEST(SerialNumberScanningImage, BarcodePayloadIsKeptAsItIsOrLeftOutWhenImplausible)
 {
     QImage image = whitePage(1000, 200);
-    drawBarcode(image, QStringLiteral(" 12345"), {60, 40});
+    drawBarcode(image, QStringLiteral(" 12345"), { 60, 40 });
     const QStringList found = SerialNumberScanning::read(png(image));
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.front(), QStringLiteral(" 12345"));
 
     QImage shortCode = whitePage(1000, 200);
-    drawBarcode(shortCode, QStringLiteral("123"), {60, 40});
+    drawBarcode(shortCode, QStringLiteral("123"), { 60, 40 });
     EXPECT_FALSE(SerialNumberScanning::read(png(shortCode)).contains(QStringLiteral("123")));
 }
 
 TEST(SerialNumberScanningImage, BytesThatAreNoImageGiveNothing)
 {
     const QByteArray truncatedPng = png(whitePage(50, 50)).left(40);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("S/N: AB-1234, not an image"), truncatedPng}) {
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("S/N: AB-1234, not an image"), truncatedPng }) {
         SCOPED_TRACE(bytes.left(16).toHex().toStdString());
         EXPECT_EQ(SerialNumberScanning::read(bytes), QStringList());
     }
@@ -262,10 +259,10 @@ TEST(SerialNumberScanningImage, ImageBeyondTheAllocationLimitGivesNothing)
     // 72 megapixels on one bit each: a small file, but far too many pixels to analyse. It
     // carries a readable label so that only the refusal can explain an empty list.
     QImage label = whitePage(900, 200);
-    drawText(label, QStringLiteral("S/N: AB-1234"), {60, 120});
+    drawText(label, QStringLiteral("S/N: AB-1234"), { 60, 120 });
     QImage huge(9000, 8000, QImage::Format_Mono);
     ASSERT_FALSE(huge.isNull());
-    huge.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    huge.setColorTable({ qRgb(255, 255, 255), qRgb(0, 0, 0) });
     huge.fill(0);
     for (int y = 0; y < label.height(); ++y)
         for (int x = 0; x < label.width(); ++x)
@@ -277,10 +274,10 @@ TEST(SerialNumberScanningImage, ImageBeyondTheAllocationLimitGivesNothing)
 TEST(SerialNumberScanningImage, ReadAsyncGivesTheSameCandidates)
 {
     QImage image = whitePage(900, 200);
-    drawText(image, QStringLiteral("S/N: AB-1234"), {60, 120});
+    drawText(image, QStringLiteral("S/N: AB-1234"), { 60, 120 });
     QFuture<QStringList> future = SerialNumberScanning::readAsync(png(image));
     future.waitForFinished();
-    EXPECT_EQ(future.result(), QStringList{QStringLiteral("AB-1234")});
+    EXPECT_EQ(future.result(), QStringList { QStringLiteral("AB-1234") });
 }
 
 } // namespace

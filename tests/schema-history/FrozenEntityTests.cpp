@@ -34,7 +34,8 @@
 namespace V3 = VestaloomSchemaV3;
 namespace V4 = VestaloomSchemaV4;
 
-namespace {
+namespace
+{
 
 using Factory = std::function<std::unique_ptr<PersistentModel>()>;
 template <class T> Factory make()
@@ -42,8 +43,7 @@ template <class T> Factory make()
     return [] { return std::unique_ptr<PersistentModel>(std::make_unique<T>()); };
 }
 
-struct FrozenClass
-{
+struct FrozenClass {
     int version;
     Factory create;
 };
@@ -52,14 +52,26 @@ struct FrozenClass
 std::vector<FrozenClass> frozenClasses()
 {
     return {
-        {3, make<V3::Manufacturer>()}, {3, make<V3::Brand>()}, {3, make<V3::Vendor>()},
-        {3, make<V3::Buyer>()}, {3, make<V3::EquipmentCategory>()}, {3, make<V3::ItemTag>()},
-        {3, make<V3::WarrantyItem>()}, {3, make<V3::WarrantyExtension>()}, {3, make<V3::DeviceWarranty>()},
-        {3, make<V3::SharedWarrantyExtension>()},
-        {4, make<V4::Manufacturer>()}, {4, make<V4::Brand>()}, {4, make<V4::Vendor>()},
-        {4, make<V4::Buyer>()}, {4, make<V4::EquipmentCategory>()}, {4, make<V4::ItemTag>()},
-        {4, make<V4::WarrantyItem>()}, {4, make<V4::WarrantyExtension>()}, {4, make<V4::DeviceWarranty>()},
-        {4, make<V4::SharedWarrantyExtension>()},
+        { 3, make<V3::Manufacturer>() },
+        { 3, make<V3::Brand>() },
+        { 3, make<V3::Vendor>() },
+        { 3, make<V3::Buyer>() },
+        { 3, make<V3::EquipmentCategory>() },
+        { 3, make<V3::ItemTag>() },
+        { 3, make<V3::WarrantyItem>() },
+        { 3, make<V3::WarrantyExtension>() },
+        { 3, make<V3::DeviceWarranty>() },
+        { 3, make<V3::SharedWarrantyExtension>() },
+        { 4, make<V4::Manufacturer>() },
+        { 4, make<V4::Brand>() },
+        { 4, make<V4::Vendor>() },
+        { 4, make<V4::Buyer>() },
+        { 4, make<V4::EquipmentCategory>() },
+        { 4, make<V4::ItemTag>() },
+        { 4, make<V4::WarrantyItem>() },
+        { 4, make<V4::WarrantyExtension>() },
+        { 4, make<V4::DeviceWarranty>() },
+        { 4, make<V4::SharedWarrantyExtension>() },
     };
 }
 
@@ -87,7 +99,7 @@ std::string where(const EntityDescriptor& e, int version, const QString& propert
     return "v" + std::to_string(version) + " " + (e.name + (property.isEmpty() ? "" : "." + property)).toStdString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(FrozenEntities, InitWritesEveryRecordedDefaultAndNothingElse)
 {
@@ -151,7 +163,7 @@ TEST(FrozenEntities, InitWritesEveryRecordedDefaultAndNothingElse)
     EXPECT_EQ(item.vendor(), std::nullopt);
     EXPECT_EQ(item.warrantyDurationMonths(), 24);
     EXPECT_EQ(item.currency(), "EUR");
-    EXPECT_EQ(item.alertLeadDays(), QList<qint64>{});
+    EXPECT_EQ(item.alertLeadDays(), QList<qint64> {});
     EXPECT_FALSE(item.isSampleData());
     EXPECT_EQ(item.receiptData(), std::nullopt);
 }
@@ -171,7 +183,8 @@ TEST(FrozenEntities, MaterialisingWritesNothingIntoTheRecord)
     }
 }
 
-namespace {
+namespace
+{
 // A row whose values all differ from the defaults, written and read back at its own version.
 template <class Category, class Item> void expectStoredValuesRead(int version)
 {
@@ -190,7 +203,7 @@ template <class Category, class Item> void expectStoredValuesRead(int version)
         item->setCategoryRawValue("");
         item->setCurrency("JPY");
         item->setWarrantyDurationMonths(0);
-        item->setAlertLeadDays({-3, 400});
+        item->setAlertLeadDays({ -3, 400 });
         item->setCategoryEntity(category);
         container->mainContext()->save();
     }
@@ -207,12 +220,12 @@ template <class Category, class Item> void expectStoredValuesRead(int version)
     EXPECT_EQ(items[0]->categoryRawValue(), "");
     EXPECT_EQ(items[0]->currency(), "JPY");
     EXPECT_EQ(items[0]->warrantyDurationMonths(), 0);
-    EXPECT_EQ(items[0]->alertLeadDays(), (QList<qint64>{-3, 400}));
+    EXPECT_EQ(items[0]->alertLeadDays(), (QList<qint64> { -3, 400 }));
     EXPECT_EQ(items[0]->categoryEntity(), categories[0]);
-    EXPECT_EQ(categories[0]->items(), QList<Item*>{items[0]});
+    EXPECT_EQ(categories[0]->items(), QList<Item*> { items[0] });
     EXPECT_FALSE(items[0]->hasChanges());
 }
-}  // namespace
+} // namespace
 
 TEST(FrozenEntities, StoredRowsShowTheirStoredValues)
 {
@@ -226,9 +239,9 @@ TEST(FrozenEntities, DescribeTheCurrentEntitiesLessWhatLaterVersionsAdded)
     // What the current classes declare that the frozen ones do not.
     const auto addedSince = [](int version, const QString& entity) -> QStringList {
         if (entity == "WarrantyItem")
-            return {"repairabilityRawValue", "replacementValue", "lifecycleRawValue", "lifecycleDate", "resalePrice"};
+            return { "repairabilityRawValue", "replacementValue", "lifecycleRawValue", "lifecycleDate", "resalePrice" };
         if (entity == "EquipmentCategory" && version == 3)
-            return {"expectedLifespanMonths"};
+            return { "expectedLifespanMonths" };
         return {};
     };
     const QDateTime before = QDateTime::currentDateTimeUtc();
@@ -272,7 +285,7 @@ TEST(FrozenEntities, DescribeTheCurrentEntitiesLessWhatLaterVersionsAdded)
             EXPECT_EQ(fm.minimumCount, 0);
             EXPECT_EQ(fm.maximumCount, 0);
             if (f.type == PropertyType::Uuid && fm.hasDefault) {
-                EXPECT_NE(fm.defaultValue.toUuid(), cm.defaultValue.toUuid());  // each request draws its own
+                EXPECT_NE(fm.defaultValue.toUuid(), cm.defaultValue.toUuid()); // each request draws its own
             } else if (f.type == PropertyType::Instant && fm.hasDefault) {
                 EXPECT_GE(fm.defaultValue.toDateTime(), before);
                 EXPECT_LE(fm.defaultValue.toDateTime(), after);
@@ -283,14 +296,14 @@ TEST(FrozenEntities, DescribeTheCurrentEntitiesLessWhatLaterVersionsAdded)
     }
 
     // The item of versions 3 and 4: 26 records, four of them with metadata.
-    for (const EntityDescriptor* item : {&V3::WarrantyItem::descriptor(), &V4::WarrantyItem::descriptor()}) {
+    for (const EntityDescriptor* item : { &V3::WarrantyItem::descriptor(), &V4::WarrantyItem::descriptor() }) {
         const auto metadata = item->schemaMetadata();
         EXPECT_EQ(metadata.size(), 26u);
         QStringList described;
         for (const PropertyMetadata& m : metadata)
             if (m.kind != PropertyMetadata::Kind::None)
                 described << m.name;
-        EXPECT_EQ(described, (QStringList{"receiptData", "extensions", "warranties", "tags"}));
+        EXPECT_EQ(described, (QStringList { "receiptData", "extensions", "warranties", "tags" }));
         EXPECT_EQ(metadata.front().name, "id");
         EXPECT_EQ(metadata.back().name, "sharedExtensions");
     }
@@ -299,9 +312,9 @@ TEST(FrozenEntities, DescribeTheCurrentEntitiesLessWhatLaterVersionsAdded)
         v3Category << m.name;
     for (const PropertyMetadata& m : V4::EquipmentCategory::schemaMetadata())
         v4Category << m.name;
-    EXPECT_EQ(v3Category, (QStringList{"id", "name", "symbol", "colorHex", "createdAt", "items"}));
+    EXPECT_EQ(v3Category, (QStringList { "id", "name", "symbol", "colorHex", "createdAt", "items" }));
     EXPECT_EQ(v4Category,
-              (QStringList{"id", "name", "symbol", "colorHex", "createdAt", "expectedLifespanMonths", "items"}));
+        (QStringList { "id", "name", "symbol", "colorHex", "createdAt", "expectedLifespanMonths", "items" }));
 }
 
 TEST(FrozenEntities, EachMetadataRequestEvaluatesItsDefaultsAnew)
@@ -326,22 +339,24 @@ TEST(FrozenEntities, ReadReportsOneAccessAndWriteOneMutationForThatPropertyOnly)
     V4::WarrantyItem item;
     V4::EquipmentCategory category;
     V4::ItemTag tagA, tagB;
-    const struct
-    {
+    const struct {
         const char* name;
         int property;
         std::function<void()> read;
         std::function<void()> write;
     } cases[] = {
-        {"title", V4::WarrantyItem::Title, [&] { (void)item.title(); }, [&] { item.setTitle("Four"); }},
-        {"vendor", V4::WarrantyItem::Vendor, [&] { (void)item.vendor(); }, [&] { item.setVendor(std::nullopt); }},
-        {"receiptData", V4::WarrantyItem::ReceiptData, [&] { (void)item.receiptData(); },
-         [&] { item.setReceiptData(QByteArray("%PDF")); }},
-        {"alertLeadDays", V4::WarrantyItem::AlertLeadDays, [&] { (void)item.alertLeadDays(); },
-         [&] { item.setAlertLeadDays({7}); }},
-        {"categoryEntity", V4::WarrantyItem::CategoryEntity, [&] { (void)item.categoryEntity(); },
-         [&] { item.setCategoryEntity(&category); }},
-        {"tags", V4::WarrantyItem::Tags, [&] { (void)item.tags(); }, [&] { item.setTags({&tagA, &tagB}); }},
+        { "title", V4::WarrantyItem::Title, [&] { (void)item.title(); }, [&] { item.setTitle("Four"); } },
+        { "vendor", V4::WarrantyItem::Vendor, [&] { (void)item.vendor(); }, [&] { item.setVendor(std::nullopt); } },
+        { "receiptData", V4::WarrantyItem::ReceiptData, [&] { (void)item.receiptData(); },
+            [&] { item.setReceiptData(QByteArray("%PDF")); } },
+        { "alertLeadDays", V4::WarrantyItem::AlertLeadDays, [&] { (void)item.alertLeadDays(); },
+            [&] { item.setAlertLeadDays({ 7 }); } },
+        { "categoryEntity", V4::WarrantyItem::CategoryEntity, [&] { (void)item.categoryEntity(); },
+            [&] { item.setCategoryEntity(&category); } },
+        { "tags", V4::WarrantyItem::Tags, [&] { (void)item.tags(); },
+            [&] {
+                item.setTags({ &tagA, &tagB });
+            } },
     };
     std::vector<int> mutations;
     item.addObserver([&mutations](PersistentModel*, int property) { mutations.push_back(property); });
@@ -356,11 +371,11 @@ TEST(FrozenEntities, ReadReportsOneAccessAndWriteOneMutationForThatPropertyOnly)
         }
         mutations.clear();
         c.write();
-        EXPECT_EQ(mutations, std::vector<int>{c.property});
+        EXPECT_EQ(mutations, std::vector<int> { c.property });
     }
     // The other end of a link is kept in step.
-    EXPECT_EQ(category.items(), QList<V4::WarrantyItem*>{&item});
-    EXPECT_EQ(tagB.items(), QList<V4::WarrantyItem*>{&item});
+    EXPECT_EQ(category.items(), QList<V4::WarrantyItem*> { &item });
+    EXPECT_EQ(tagB.items(), QList<V4::WarrantyItem*> { &item });
     // The class-level metadata belongs to no instance.
     PersistentModel::AccessTracker tracker;
     (void)V4::WarrantyItem::schemaMetadata();

@@ -43,13 +43,14 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-namespace LegacyDataset {
+namespace LegacyDataset
+{
 
-namespace {
+namespace
+{
 
 // The frozen classes of one version, for writing the same content with either set.
-struct FrozenV3
-{
+struct FrozenV3 {
     using Manufacturer = VestaloomSchemaV3::Manufacturer;
     using Brand = VestaloomSchemaV3::Brand;
     using Vendor = VestaloomSchemaV3::Vendor;
@@ -63,8 +64,7 @@ struct FrozenV3
     static constexpr bool hasLifespan = false;
 };
 
-struct FrozenV4
-{
+struct FrozenV4 {
     using Manufacturer = VestaloomSchemaV4::Manufacturer;
     using Brand = VestaloomSchemaV4::Brand;
     using Vendor = VestaloomSchemaV4::Vendor;
@@ -105,7 +105,7 @@ const QUuid makerId = uuid("{0C000000-0000-4000-8000-000000000001}");
 const QUuid buyerId = uuid("{0D000000-0000-4000-8000-000000000001}");
 const QUuid garageTagId = uuid("{0E000000-0000-4000-8000-000000000001}");
 const QUuid giftTagId = uuid("{0E000000-0000-4000-8000-000000000002}");
-const QUuid vendorId = uuid("{0F000000-0000-4000-8000-000000000001}");  // held by both vendors
+const QUuid vendorId = uuid("{0F000000-0000-4000-8000-000000000001}"); // held by both vendors
 const QUuid linkedItemId = uuid("{1A000000-0000-4000-8000-000000000001}");
 const QUuid bareItemId = uuid("{1A000000-0000-4000-8000-000000000002}");
 const QUuid receiptItemId = uuid("{1A000000-0000-4000-8000-000000000003}");
@@ -200,9 +200,9 @@ template <class F> void writeFrozen(ModelContext& context)
     linked->setCurrency(QStringLiteral("CHF"));
     linked->setVendor(QStringLiteral("Darty"));
     linked->setNotes(QStringLiteral("Livré et installé"));
-    linked->setAlertLeadDays({30, 0, 7, 7});
+    linked->setAlertLeadDays({ 30, 0, 7, 7 });
     linked->setIsSampleData(true);
-    linked->setTags({garage, gift});
+    linked->setTags({ garage, gift });
 
     auto* factory = context.create<typename F::DeviceWarranty>();
     factory->setId(factoryWarrantyId);
@@ -260,7 +260,7 @@ template <class F> void writeFrozen(ModelContext& context)
     contract->setNotes(QStringLiteral("Couvre deux appareils"));
     contract->setDocumentData(sharedDocument);
     contract->setDocumentFileExtension(QStringLiteral("png"));
-    contract->setCoveredItems({linked, withReceipt});
+    contract->setCoveredItems({ linked, withReceipt });
 }
 
 void writeRepairCase(ModelContext& context)
@@ -275,8 +275,8 @@ void writeRepairCase(ModelContext& context)
     repair->setOpenedAt(at(1650000000111));
     repair->setUpdatedAt(at(1650000000222));
     repair->setCost(89.0);
-    for (const auto& [id, status, when] : {std::tuple{firstEventId, "Signalé", 1650000000111LL},
-                                           std::tuple{secondEventId, "En cours", 1650000000222LL}}) {
+    for (const auto& [id, status, when] : { std::tuple { firstEventId, "Signalé", 1650000000111LL },
+             std::tuple { secondEventId, "En cours", 1650000000222LL } }) {
         auto* event = context.create<RepairCaseEvent>();
         event->setId(id);
         event->setRepairCaseID(repairCaseId);
@@ -291,7 +291,7 @@ void writeSavedFilter(ModelContext& context)
     filter->setId(savedFilterId);
     filter->setName(QStringLiteral("Garage offert"));
     filter->setSearchText(QStringLiteral("perceuse"));
-    filter->setTagIDs({garageTagId, giftTagId});
+    filter->setTagIDs({ garageTagId, giftTagId });
     filter->setExpirationWindowDays(30);
     filter->setCreatedAt(at(1660000000001));
     filter->setUpdatedAt(at(1660000000002));
@@ -299,7 +299,7 @@ void writeSavedFilter(ModelContext& context)
 
 template <class T> T* only(ModelContext& context, const QUuid& id)
 {
-    const QList<T*> found = context.fetch<T>(FetchDescriptor<T>{[&](const T& o) { return o.id() == id; }, {}, {}});
+    const QList<T*> found = context.fetch<T>(FetchDescriptor<T> { [&](const T& o) { return o.id() == id; }, {}, {} });
     EXPECT_EQ(found.size(), 1) << T::descriptor().name.toStdString() << " " << id.toString().toStdString();
     if (found.size() != 1)
         throw std::runtime_error("missing row");
@@ -315,7 +315,7 @@ QStringList titles(const QList<WarrantyItem*>& items)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string digest(const std::optional<QByteArray>& data)
 {
@@ -398,8 +398,8 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_FALSE(gift->colorHex().isNull());
 
     // Both vendors with the one id are still there, each with its own values.
-    const QList<Vendor*> vendors = context.fetch<Vendor>(
-        FetchDescriptor<Vendor>{[](const Vendor& v) { return v.id() == vendorId; }, {}, {}});
+    const QList<Vendor*> vendors
+        = context.fetch<Vendor>(FetchDescriptor<Vendor> { [](const Vendor& v) { return v.id() == vendorId; }, {}, {} });
     ASSERT_EQ(vendors.size(), 2);
     Vendor* shop = vendors[0]->companyName() == "Darty Lyon" ? vendors[0] : vendors[1];
     Vendor* twin = shop == vendors[0] ? vendors[1] : vendors[0];
@@ -435,19 +435,19 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_EQ(linked->vendor(), QStringLiteral("Darty"));
     EXPECT_EQ(linked->notes(), QStringLiteral("Livré et installé"));
     EXPECT_EQ(digest(linked->receiptData()), "absent");
-    EXPECT_EQ(linked->alertLeadDays(), (QList<qint64>{30, 0, 7, 7}));
+    EXPECT_EQ(linked->alertLeadDays(), (QList<qint64> { 30, 0, 7, 7 }));
     EXPECT_TRUE(linked->isSampleData());
-    EXPECT_EQ(linked->tags(), (QList<ItemTag*>{garage, gift}));
+    EXPECT_EQ(linked->tags(), (QList<ItemTag*> { garage, gift }));
     EXPECT_EQ(linked->sharedExtensions().size(), 1);
 
     // ... and from the other side.
-    EXPECT_EQ(kitchen->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(brand->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(maker->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(shop->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(buyer->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(garage->items(), QList<WarrantyItem*>{linked});
-    EXPECT_EQ(gift->items(), QList<WarrantyItem*>{linked});
+    EXPECT_EQ(kitchen->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(brand->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(maker->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(shop->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(buyer->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(garage->items(), QList<WarrantyItem*> { linked });
+    EXPECT_EQ(gift->items(), QList<WarrantyItem*> { linked });
 
     auto* factory = only<DeviceWarranty>(context, factoryWarrantyId);
     EXPECT_EQ(factory->kindRawValue(), "Fabricant");
@@ -470,7 +470,7 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_EQ(house->alertLeadDays(), std::nullopt);
     EXPECT_EQ(digest(house->documentData()), "absent");
     EXPECT_EQ(house->item(), linked);
-    EXPECT_EQ(linked->warranties(), (QList<DeviceWarranty*>{factory, house}));
+    EXPECT_EQ(linked->warranties(), (QList<DeviceWarranty*> { factory, house }));
 
     auto* extension = only<WarrantyExtension>(context, extensionId);
     EXPECT_EQ(extension->provider(), "Darty Max");
@@ -483,7 +483,7 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_EQ(extension->notes(), QStringLiteral("Renouvelée chaque année"));
     EXPECT_EQ(digest(extension->contractData()), digest(extensionContract));
     EXPECT_EQ(extension->item(), linked);
-    EXPECT_EQ(linked->extensions(), QList<WarrantyExtension*>{extension});
+    EXPECT_EQ(linked->extensions(), QList<WarrantyExtension*> { extension });
 
     // The bare item: nothing but its title and date, an empty brand and no vendor.
     auto* bare = only<WarrantyItem>(context, bareItemId);
@@ -496,7 +496,7 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_EQ(bare->warrantyDurationMonths(), 24);
     EXPECT_EQ(bare->currency(), "EUR");
     EXPECT_EQ(bare->purchasePrice(), std::nullopt);
-    EXPECT_EQ(bare->alertLeadDays(), QList<qint64>{});
+    EXPECT_EQ(bare->alertLeadDays(), QList<qint64> {});
     EXPECT_FALSE(bare->isSampleData());
     EXPECT_EQ(bare->categoryEntity(), nullptr);
     EXPECT_EQ(bare->brandEntity(), nullptr);
@@ -524,9 +524,9 @@ void expectMigratedContent(ModelContext& context, int version)
     EXPECT_EQ(contract->notes(), QStringLiteral("Couvre deux appareils"));
     EXPECT_EQ(digest(contract->documentData()), digest(sharedDocument));
     EXPECT_EQ(contract->documentFileExtension(), QStringLiteral("png"));
-    EXPECT_EQ(contract->coveredItems(), (QList<WarrantyItem*>{linked, withReceipt}));
-    EXPECT_EQ(linked->sharedExtensions(), QList<SharedWarrantyExtension*>{contract});
-    EXPECT_EQ(withReceipt->sharedExtensions(), QList<SharedWarrantyExtension*>{contract});
+    EXPECT_EQ(contract->coveredItems(), (QList<WarrantyItem*> { linked, withReceipt }));
+    EXPECT_EQ(linked->sharedExtensions(), QList<SharedWarrantyExtension*> { contract });
+    EXPECT_EQ(withReceipt->sharedExtensions(), QList<SharedWarrantyExtension*> { contract });
 
     // What the last stage adds to every item.
     for (WarrantyItem* item : context.fetch<WarrantyItem>()) {
@@ -564,7 +564,7 @@ void expectMigratedContent(ModelContext& context, int version)
         auto* filter = only<SavedItemFilter>(context, savedFilterId);
         EXPECT_EQ(filter->name(), "Garage offert");
         EXPECT_EQ(filter->searchText(), "perceuse");
-        EXPECT_EQ(filter->tagIDs(), (QList<QUuid>{garageTagId, giftTagId}));
+        EXPECT_EQ(filter->tagIDs(), (QList<QUuid> { garageTagId, giftTagId }));
         EXPECT_EQ(filter->statusRawValue(), std::nullopt);
         EXPECT_EQ(filter->categoryID(), std::nullopt);
         EXPECT_EQ(filter->expirationWindowDays(), std::optional<qint64>(30));
@@ -585,12 +585,12 @@ void expectDeleteRulesAfterMigration(ModelContainer& container)
     EXPECT_EQ(context.fetchCount<DeviceWarranty>(), 0);
     EXPECT_EQ(context.fetchCount<WarrantyExtension>(), 0);
     EXPECT_TRUE(garage->items().isEmpty());
-    EXPECT_EQ(titles(contract->coveredItems()), QStringList{"Téléviseur"});
+    EXPECT_EQ(titles(contract->coveredItems()), QStringList { "Téléviseur" });
     EXPECT_TRUE(kitchen->items().isEmpty());
     context.save();
 
     auto fresh = container.newContext();
-    EXPECT_EQ(titles(fresh->fetch<WarrantyItem>()), (QStringList{"Bouilloire", "Téléviseur"}));
+    EXPECT_EQ(titles(fresh->fetch<WarrantyItem>()), (QStringList { "Bouilloire", "Téléviseur" }));
     EXPECT_EQ(fresh->fetchCount<DeviceWarranty>(), 0);
     EXPECT_EQ(fresh->fetchCount<WarrantyExtension>(), 0);
     EXPECT_EQ(fresh->fetchCount<ItemTag>(), 2);
@@ -602,9 +602,9 @@ void expectDeleteRulesAfterMigration(ModelContainer& container)
     EXPECT_EQ(fresh->fetchCount<Vendor>(), 2);
     EXPECT_EQ(fresh->fetchCount<Buyer>(), 1);
     auto* keptContract = only<SharedWarrantyExtension>(*fresh, contractId);
-    EXPECT_EQ(titles(keptContract->coveredItems()), QStringList{"Téléviseur"});
+    EXPECT_EQ(titles(keptContract->coveredItems()), QStringList { "Téléviseur" });
     EXPECT_EQ(digest(keptContract->documentData()), digest(sharedDocument));
     EXPECT_EQ(digest(only<WarrantyItem>(*fresh, receiptItemId)->receiptData()), digest(receipt));
 }
 
-}  // namespace LegacyDataset
+} // namespace LegacyDataset

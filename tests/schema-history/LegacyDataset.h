@@ -10,7 +10,8 @@
 // an unknown kind text), an extension carrying a contract document and a shared contract; a bare
 // item; an item with a 1 MiB receipt; from version 2 a repair case with two events; from
 // version 3 a saved search with tags.
-namespace LegacyDataset {
+namespace LegacyDataset
+{
 
 // Writes that content into a new store file at `path` with the frozen classes of `version`.
 void writeStore(int version, const QString& path);
@@ -26,4 +27,4 @@ void expectDeleteRulesAfterMigration(ModelContainer& container);
 // Byte counts and digests, so a mismatch of a large attachment prints briefly.
 std::string digest(const std::optional<QByteArray>& data);
 
-}  // namespace LegacyDataset
+} // namespace LegacyDataset

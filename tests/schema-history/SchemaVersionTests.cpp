@@ -17,10 +17,11 @@
 #include <gtest/gtest.h>
 #include <set>
 
-namespace {
+namespace
+{
 
-const QStringList tenEntities{"Manufacturer", "Brand", "Vendor", "Buyer", "EquipmentCategory", "ItemTag",
-                              "WarrantyItem", "WarrantyExtension", "DeviceWarranty", "SharedWarrantyExtension"};
+const QStringList tenEntities { "Manufacturer", "Brand", "Vendor", "Buyer", "EquipmentCategory", "ItemTag",
+    "WarrantyItem", "WarrantyExtension", "DeviceWarranty", "SharedWarrantyExtension" };
 
 QStringList namesOf(const std::vector<const EntityDescriptor*>& models)
 {
@@ -30,29 +31,28 @@ QStringList namesOf(const std::vector<const EntityDescriptor*>& models)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SchemaVersions, ListTheirModelsInOrderFromTheRightVersion)
 {
     const EntityDescriptor* v3Item = &VestaloomSchemaV3::WarrantyItem::descriptor();
     const EntityDescriptor* v4Item = &VestaloomSchemaV4::WarrantyItem::descriptor();
     const EntityDescriptor* v5Item = &VestaloomSchemaV5::WarrantyItem::descriptor();
-    const struct
-    {
+    const struct {
         QVersionNumber version;
         std::vector<const EntityDescriptor*> models;
-        QStringList lastNames;  // after the ten entities
+        QStringList lastNames; // after the ten entities
         const EntityDescriptor* item;
     } versions[] = {
-        {VestaloomSchemaV1::versionIdentifier(), VestaloomSchemaV1::models(), {}, v3Item},
-        {VestaloomSchemaV2::versionIdentifier(), VestaloomSchemaV2::models(), {"RepairCase", "RepairCaseEvent"},
-         v3Item},
-        {VestaloomSchemaV3::versionIdentifier(), VestaloomSchemaV3::models(),
-         {"RepairCase", "RepairCaseEvent", "SavedItemFilter"}, v3Item},
-        {VestaloomSchemaV4::versionIdentifier(), VestaloomSchemaV4::models(),
-         {"RepairCase", "RepairCaseEvent", "SavedItemFilter"}, v4Item},
-        {VestaloomSchemaV5::versionIdentifier(), VestaloomSchemaV5::models(),
-         {"RepairCase", "RepairCaseEvent", "SavedItemFilter"}, v5Item},
+        { VestaloomSchemaV1::versionIdentifier(), VestaloomSchemaV1::models(), {}, v3Item },
+        { VestaloomSchemaV2::versionIdentifier(), VestaloomSchemaV2::models(), { "RepairCase", "RepairCaseEvent" },
+            v3Item },
+        { VestaloomSchemaV3::versionIdentifier(), VestaloomSchemaV3::models(),
+            { "RepairCase", "RepairCaseEvent", "SavedItemFilter" }, v3Item },
+        { VestaloomSchemaV4::versionIdentifier(), VestaloomSchemaV4::models(),
+            { "RepairCase", "RepairCaseEvent", "SavedItemFilter" }, v4Item },
+        { VestaloomSchemaV5::versionIdentifier(), VestaloomSchemaV5::models(),
+            { "RepairCase", "RepairCaseEvent", "SavedItemFilter" }, v5Item },
     };
     int major = 1;
     for (const auto& v : versions) {
@@ -109,12 +109,12 @@ TEST(SchemaVersions, EveryVersionHasItsOwnStoredStructure)
         }
         return out;
     };
-    EXPECT_EQ(added(0), (QStringList{"RepairCase", "RepairCaseEvent"}));
-    EXPECT_EQ(added(1), QStringList{"SavedItemFilter"});
-    EXPECT_EQ(added(2), QStringList{"EquipmentCategory.expectedLifespanMonths"});
-    EXPECT_EQ(added(3), (QStringList{"WarrantyItem.lifecycleDate", "WarrantyItem.lifecycleRawValue",
-                                     "WarrantyItem.repairabilityRawValue", "WarrantyItem.replacementValue",
-                                     "WarrantyItem.resalePrice"}));
+    EXPECT_EQ(added(0), (QStringList { "RepairCase", "RepairCaseEvent" }));
+    EXPECT_EQ(added(1), QStringList { "SavedItemFilter" });
+    EXPECT_EQ(added(2), QStringList { "EquipmentCategory.expectedLifespanMonths" });
+    EXPECT_EQ(added(3),
+        (QStringList { "WarrantyItem.lifecycleDate", "WarrantyItem.lifecycleRawValue",
+            "WarrantyItem.repairabilityRawValue", "WarrantyItem.replacementValue", "WarrantyItem.resalePrice" }));
 }
 
 TEST(MigrationPlan, LeadsFromEachVersionToTheNextUpToTheCurrentOne)

@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 QByteArray bytesOf(const QString& path)
 {
@@ -31,8 +32,7 @@ std::string storedStamp(const QString& path)
     std::string out;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM _VestaloomMetadata WHERE key = 'schemaVersion'", -1, &st,
-                               nullptr)
+        if (sqlite3_prepare_v2(db, "SELECT value FROM _VestaloomMetadata WHERE key = 'schemaVersion'", -1, &st, nullptr)
                 == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
             out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -70,7 +70,7 @@ class EarlierVersionTest : public StoreMigrationTest, public ::testing::WithPara
 {
 };
 
-}  // namespace
+} // namespace
 
 TEST_P(EarlierVersionTest, OpensAtVersion5WithEveryRowValueAndLink)
 {
@@ -94,7 +94,7 @@ TEST_P(EarlierVersionTest, OpensAtVersion5WithEveryRowValueAndLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions1To4, EarlierVersionTest, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return "Version" + std::to_string(info.param); });
+    [](const auto& info) { return "Version" + std::to_string(info.param); });
 
 TEST_F(StoreMigrationTest, NewAndCurrentStoresOpenWithoutAnyStage)
 {
@@ -114,16 +114,15 @@ TEST_F(StoreMigrationTest, NewAndCurrentStoresOpenWithoutAnyStage)
 
 TEST_F(StoreMigrationTest, UnknownStructureFailsAndLeavesTheFileAsItWas)
 {
-    const struct
-    {
+    const struct {
         const char* what;
         int version;
         const char* change;
     } cases[] = {
-        {"a column no version has", 4, "ALTER TABLE \"Brand\" ADD COLUMN \"logo\" BLOB"},
-        {"a table of version 3 missing", 3, "DROP TABLE \"RepairCaseEvent\""},
-        {"the lifespan without the saved searches", 4, "DROP TABLE \"SavedItemFilter\""},
-        {"a table no version has", 1, "CREATE TABLE \"Garage\" (pk INTEGER PRIMARY KEY, name TEXT)"},
+        { "a column no version has", 4, "ALTER TABLE \"Brand\" ADD COLUMN \"logo\" BLOB" },
+        { "a table of version 3 missing", 3, "DROP TABLE \"RepairCaseEvent\"" },
+        { "the lifespan without the saved searches", 4, "DROP TABLE \"SavedItemFilter\"" },
+        { "a table no version has", 1, "CREATE TABLE \"Garage\" (pk INTEGER PRIMARY KEY, name TEXT)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +143,7 @@ TEST_F(StoreMigrationTest, UnknownStructureFailsAndLeavesTheFileAsItWas)
 
 TEST_F(StoreMigrationTest, FailureInTheLastStageLeavesTheFileAtItsVersion)
 {
-    for (const int version : {4, 1}) {
+    for (const int version : { 4, 1 }) {
         SCOPED_TRACE(version);
         QFile::remove(storePath);
         LegacyDataset::writeStore(version, storePath);
@@ -154,7 +153,7 @@ TEST_F(StoreMigrationTest, FailureInTheLastStageLeavesTheFileAtItsVersion)
         ASSERT_EQ(plan.stages.back().to, QVersionNumber(5, 0, 0));
         plan.stages.back().afterApply = [] { throw std::runtime_error("panne simulée"); };
         try {
-            ModelContainer container(plan, {QStringLiteral("VestaloomLocal"), storePath, false});
+            ModelContainer container(plan, { QStringLiteral("VestaloomLocal"), storePath, false });
             ADD_FAILURE() << "the migration must fail";
         } catch (const PersistenceError& e) {
             EXPECT_EQ(e.code(), PersistenceError::Code::MigrationFailed);

@@ -7,9 +7,10 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-const Calendar paris{QTimeZone("Europe/Paris")};
+const Calendar paris { QTimeZone("Europe/Paris") };
 
 QDateTime noonInParis(int year, int month, int day)
 {
@@ -21,35 +22,36 @@ TEST(VestaloomClock, ReadsTheReferenceDateArgumentInItsTwoForms)
     EXPECT_EQ(QString(VestaloomClock::referenceDateArgument), "-demo-reference-date");
     EXPECT_EQ(QString(VestaloomClock::referenceDateArgument).size(), 20);
 
-    struct Case
-    {
+    struct Case {
         const char* why;
         QStringList arguments;
         std::optional<QDateTime> expected;
     };
     const QString flag = VestaloomClock::referenceDateArgument;
     const Case cases[] = {
-        {"value as the next argument", {"vestaloom", flag, "2025-06-15"}, noonInParis(2025, 6, 15)},
-        {"value after =", {"vestaloom", flag + "=2025-06-15"}, noonInParis(2025, 6, 15)},
-        {"among other arguments", {"vestaloom", "-ui-testing", flag, "2024-02-29", "-demo-data"}, noonInParis(2024, 2, 29)},
-        {"leading plus signs read as digits", {"vestaloom", flag + "=2025-+6-+1"}, noonInParis(2025, 6, 1)},
-        {"no argument", {"vestaloom"}, std::nullopt},
-        {"flag as the last argument", {"vestaloom", flag}, std::nullopt},
-        {"empty value after =", {"vestaloom", flag + "="}, std::nullopt},
-        {"the first match decides, even when invalid", {"vestaloom", flag, "2025-13-01", flag + "=2025-06-15"}, std::nullopt},
-        {"29 February of a common year", {"vestaloom", flag, "2025-02-29"}, std::nullopt},
-        {"30 February", {"vestaloom", flag, "2025-02-30"}, std::nullopt},
-        {"month 13", {"vestaloom", flag, "2025-13-01"}, std::nullopt},
-        {"day 00", {"vestaloom", flag, "2025-06-00"}, std::nullopt},
-        {"no dashes", {"vestaloom", flag, "20250615"}, std::nullopt},
-        {"slashes", {"vestaloom", flag, "2025/06/15"}, std::nullopt},
-        {"trailing dash", {"vestaloom", flag, "2025-06-15-"}, std::nullopt},
-        {"doubled dash", {"vestaloom", flag, "2025--06-15"}, std::nullopt},
-        {"two-digit year", {"vestaloom", flag, "25-06-15"}, std::nullopt},
-        {"one-digit day", {"vestaloom", flag, "2025-06-5"}, std::nullopt},
-        {"spaces", {"vestaloom", flag, "2025-06- 5"}, std::nullopt},
-        {"letters", {"vestaloom", flag, "2025-O6-15"}, std::nullopt},
-        {"a prefix that is not the flag", {"vestaloom", "-demo-reference-dates=2025-06-15"}, std::nullopt},
+        { "value as the next argument", { "vestaloom", flag, "2025-06-15" }, noonInParis(2025, 6, 15) },
+        { "value after =", { "vestaloom", flag + "=2025-06-15" }, noonInParis(2025, 6, 15) },
+        { "among other arguments", { "vestaloom", "-ui-testing", flag, "2024-02-29", "-demo-data" },
+            noonInParis(2024, 2, 29) },
+        { "leading plus signs read as digits", { "vestaloom", flag + "=2025-+6-+1" }, noonInParis(2025, 6, 1) },
+        { "no argument", { "vestaloom" }, std::nullopt },
+        { "flag as the last argument", { "vestaloom", flag }, std::nullopt },
+        { "empty value after =", { "vestaloom", flag + "=" }, std::nullopt },
+        { "the first match decides, even when invalid", { "vestaloom", flag, "2025-13-01", flag + "=2025-06-15" },
+            std::nullopt },
+        { "29 February of a common year", { "vestaloom", flag, "2025-02-29" }, std::nullopt },
+        { "30 February", { "vestaloom", flag, "2025-02-30" }, std::nullopt },
+        { "month 13", { "vestaloom", flag, "2025-13-01" }, std::nullopt },
+        { "day 00", { "vestaloom", flag, "2025-06-00" }, std::nullopt },
+        { "no dashes", { "vestaloom", flag, "20250615" }, std::nullopt },
+        { "slashes", { "vestaloom", flag, "2025/06/15" }, std::nullopt },
+        { "trailing dash", { "vestaloom", flag, "2025-06-15-" }, std::nullopt },
+        { "doubled dash", { "vestaloom", flag, "2025--06-15" }, std::nullopt },
+        { "two-digit year", { "vestaloom", flag, "25-06-15" }, std::nullopt },
+        { "one-digit day", { "vestaloom", flag, "2025-06-5" }, std::nullopt },
+        { "spaces", { "vestaloom", flag, "2025-06- 5" }, std::nullopt },
+        { "letters", { "vestaloom", flag, "2025-O6-15" }, std::nullopt },
+        { "a prefix that is not the flag", { "vestaloom", "-demo-reference-dates=2025-06-15" }, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -60,9 +62,9 @@ TEST(VestaloomClock, ReadsTheReferenceDateArgumentInItsTwoForms)
 
 TEST(VestaloomClock, NoonIsReadInTheGivenCalendarsTimeZone)
 {
-    const Calendar tokyo{QTimeZone("Asia/Tokyo")};
-    const std::optional<QDateTime> date =
-        VestaloomClock::referenceDate({"vestaloom", "-demo-reference-date=2025-06-15"}, tokyo);
+    const Calendar tokyo { QTimeZone("Asia/Tokyo") };
+    const std::optional<QDateTime> date
+        = VestaloomClock::referenceDate({ "vestaloom", "-demo-reference-date=2025-06-15" }, tokyo);
     ASSERT_TRUE(date.has_value());
     EXPECT_EQ(*date, QDateTime(QDate(2025, 6, 15), QTime(3, 0), Qt::UTC));
 }
@@ -98,12 +100,12 @@ TEST(VestaloomClock, PinnedForTheWholeProcess)
     environment.insert("TZ", "America/Montreal");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=VestaloomClock.DISABLED_PinnedProcessChild",
-                 "-demo-reference-date", "2024-02-29"});
+        { "--gtest_also_run_disabled_tests", "--gtest_filter=VestaloomClock.DISABLED_PinnedProcessChild",
+            "-demo-reference-date", "2024-02-29" });
     ASSERT_TRUE(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-}  // namespace
+} // namespace

@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 TEST(VestaloomDataStore, StoreURLsLieInTheVestaloomFolderOfTheBaseDirectory)
 {
-    EXPECT_EQ(VestaloomDataStore::storeURL("/home/lea/.local/share", false), "/home/lea/.local/share/Vestaloom/local.store");
-    EXPECT_EQ(VestaloomDataStore::storeURL("/home/lea/.local/share", true), "/home/lea/.local/share/Vestaloom/cloud.store");
+    EXPECT_EQ(
+        VestaloomDataStore::storeURL("/home/lea/.local/share", false), "/home/lea/.local/share/Vestaloom/local.store");
+    EXPECT_EQ(
+        VestaloomDataStore::storeURL("/home/lea/.local/share", true), "/home/lea/.local/share/Vestaloom/cloud.store");
     EXPECT_EQ(VestaloomDataStore::storeURL("/data/", false), "/data/Vestaloom/local.store");
     EXPECT_EQ(VestaloomDataStore::cloudKitContainerIdentifier(), QStringLiteral(VESTALOOM_CLOUDKIT_CONTAINER));
     EXPECT_TRUE(VestaloomDataStore::cloudKitContainerIdentifier().startsWith("iCloud."));
@@ -28,13 +31,13 @@ TEST(VestaloomDataStore, MakesTheMissingFoldersAndNamesTheConfiguration)
 {
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
-    struct Case
-    {
+    struct Case {
         bool cloudKitEnabled;
         const char* name;
         const char* file;
     };
-    for (const Case& c : {Case{true, "VestaloomCloud", "cloud.store"}, Case{false, "VestaloomLocal", "local.store"}}) {
+    for (const Case& c :
+        { Case { true, "VestaloomCloud", "cloud.store" }, Case { false, "VestaloomLocal", "local.store" } }) {
         SCOPED_TRACE(c.name);
         const QString base = temporary.filePath("missing/parents");
         std::unique_ptr<ModelContainer> container = VestaloomDataStore::makeContainer(c.cloudKitEnabled, base);
@@ -52,8 +55,8 @@ TEST(VestaloomDataStore, ReopeningTheSameFolderFindsTheSavedRecords)
     ASSERT_TRUE(base.isValid());
     {
         std::unique_ptr<ModelContainer> container = VestaloomDataStore::makeContainer(false, base.path());
-        container->mainContext()->create<Brand>(QUuid::createUuid(), "Miele", std::nullopt,
-                                                QDateTime::currentDateTimeUtc());
+        container->mainContext()->create<Brand>(
+            QUuid::createUuid(), "Miele", std::nullopt, QDateTime::currentDateTimeUtc());
         container->mainContext()->save();
     }
     std::unique_ptr<ModelContainer> reopened = VestaloomDataStore::makeContainer(false, base.path());
@@ -86,8 +89,8 @@ TEST(VestaloomDataStore, AStoreFileHasOneTablePerModelAndVersionFive)
     for (const EntityDescriptor* model : VestaloomSchemaV5::models()) {
         sqlite3_stmt* statement = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
-                                     &statement, nullptr),
-                  SQLITE_OK);
+                      &statement, nullptr),
+            SQLITE_OK);
         const QByteArray name = model->name.toUtf8();
         sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -112,7 +115,7 @@ TEST(VestaloomDataStore, ABaseDirectoryWhereNoFolderCanBeMadeFailsWithoutAContai
         QFile f(temporary.filePath("base/Vestaloom"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    for (const QString& base : {file, temporary.filePath("base")}) {
+    for (const QString& base : { file, temporary.filePath("base") }) {
         SCOPED_TRACE(base.toStdString());
         try {
             VestaloomDataStore::makeContainer(false, base);
@@ -123,7 +126,7 @@ TEST(VestaloomDataStore, ABaseDirectoryWhereNoFolderCanBeMadeFailsWithoutAContai
                 << error.message().toStdString();
         }
     }
-    EXPECT_TRUE(QFileInfo(file).isFile());  // nothing was replaced
+    EXPECT_TRUE(QFileInfo(file).isFile()); // nothing was replaced
 }
 
 TEST(VestaloomDataStore, InMemoryContainersShareNothing)
@@ -138,4 +141,4 @@ TEST(VestaloomDataStore, InMemoryContainersShareNothing)
     EXPECT_EQ(first->mainContext()->fetchCount<Brand>(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,10 @@
 
 #include <QUuid>
 
-StoreFixture::StoreFixture() : m_container(VestaloomDataStore::makeInMemoryContainer()) {}
+StoreFixture::StoreFixture()
+    : m_container(VestaloomDataStore::makeInMemoryContainer())
+{
+}
 
 StoreFixture::~StoreFixture() = default;
 
@@ -22,36 +25,33 @@ QDateTime StoreFixture::paris(int year, int month, int day, int hour, int minute
 WarrantyItem* StoreFixture::makeItem(const QString& title, const QDateTime& purchaseDate, qint64 months)
 {
     return context()->create<WarrantyItem>(QUuid::createUuid(), title, ItemCategory::other, QString(), nullptr,
-                                           std::nullopt, std::nullopt, purchaseDate, months, std::nullopt,
-                                           QStringLiteral("EUR"), std::nullopt, std::nullopt, std::nullopt,
-                                           std::nullopt, std::nullopt, QList<qint64>{}, false);
+        std::nullopt, std::nullopt, purchaseDate, months, std::nullopt, QStringLiteral("EUR"), std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, QList<qint64> {}, false);
 }
 
-DeviceWarranty* StoreFixture::addWarranty(WarrantyItem* item, WarrantyKind kind, const QDateTime& start,
-                                          const QDateTime& end)
+DeviceWarranty* StoreFixture::addWarranty(
+    WarrantyItem* item, WarrantyKind kind, const QDateTime& start, const QDateTime& end)
 {
-    auto* warranty = context()->create<DeviceWarranty>(QUuid::createUuid(), kind, QStringLiteral("Fournisseur"), start,
-                                                       end, std::nullopt, std::nullopt, std::nullopt);
+    auto* warranty = context()->create<DeviceWarranty>(
+        QUuid::createUuid(), kind, QStringLiteral("Fournisseur"), start, end, std::nullopt, std::nullopt, std::nullopt);
     warranty->setItem(item);
     return warranty;
 }
 
 WarrantyExtension* StoreFixture::addExtension(WarrantyItem* item, qint64 months, std::optional<double> cost,
-                                              bool isRenewable, std::optional<QDateTime> nextRenewalDate)
+    bool isRenewable, std::optional<QDateTime> nextRenewalDate)
 {
     auto* extension = context()->create<WarrantyExtension>(QUuid::createUuid(), QStringLiteral("Assureur"), cost,
-                                                           months, item->purchaseDate(), isRenewable, std::nullopt,
-                                                           nextRenewalDate, std::nullopt, std::nullopt);
+        months, item->purchaseDate(), isRenewable, std::nullopt, nextRenewalDate, std::nullopt, std::nullopt);
     extension->setItem(item);
     return extension;
 }
 
-SharedWarrantyExtension* StoreFixture::addSharedContract(const QList<WarrantyItem*>& items, const QDateTime& start,
-                                                         const QDateTime& end)
+SharedWarrantyExtension* StoreFixture::addSharedContract(
+    const QList<WarrantyItem*>& items, const QDateTime& start, const QDateTime& end)
 {
     auto* contract = context()->create<SharedWarrantyExtension>(QUuid::createUuid(), QStringLiteral("Contrat"),
-                                                                QStringLiteral("Assureur"), start, end, std::nullopt,
-                                                                std::nullopt);
+        QStringLiteral("Assureur"), start, end, std::nullopt, std::nullopt);
     contract->setCoveredItems(items);
     return contract;
 }

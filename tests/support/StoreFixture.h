@@ -36,13 +36,12 @@ protected:
     DeviceWarranty* addWarranty(WarrantyItem* item, WarrantyKind kind, const QDateTime& start, const QDateTime& end);
     // An inserted paid extension linked to the item.
     WarrantyExtension* addExtension(WarrantyItem* item, qint64 months, std::optional<double> cost = std::nullopt,
-                                    bool isRenewable = false,
-                                    std::optional<QDateTime> nextRenewalDate = std::nullopt);
+        bool isRenewable = false, std::optional<QDateTime> nextRenewalDate = std::nullopt);
     // An inserted shared contract covering the items.
-    SharedWarrantyExtension* addSharedContract(const QList<WarrantyItem*>& items, const QDateTime& start,
-                                               const QDateTime& end);
+    SharedWarrantyExtension* addSharedContract(
+        const QList<WarrantyItem*>& items, const QDateTime& start, const QDateTime& end);
 
-    const Calendar calendar{QTimeZone("Europe/Paris")};
+    const Calendar calendar { QTimeZone("Europe/Paris") };
     const QDateTime now = paris(2025, 6, 15, 12, 0);
 
 private:

@@ -1,12 +1,13 @@
-// Test entry point: a Qt application object so event loops, timers and images work.
-#include <QGuiApplication>
+// Test entry point: a widget application object so event loops, timers, images and widgets work.
+#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VestaloomTests"));
     QCoreApplication::setApplicationName(QStringLiteral("VestaloomTests"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

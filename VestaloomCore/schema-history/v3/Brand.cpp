@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& Brand::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Brand",
+    static const EntityDescriptor d = describeEntity("Brand",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -22,7 +22,10 @@ const EntityDescriptor& Brand::descriptor()
     return d;
 }
 
-Brand::Brand() : PersistentModel(descriptor()) {}
+Brand::Brand()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV3::WarrantyItem*> Brand::items() const
 {
@@ -34,4 +37,4 @@ void Brand::setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

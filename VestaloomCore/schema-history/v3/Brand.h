@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -38,6 +39,9 @@ public:
     void setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value);
 
 private:
-    explicit Brand(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Brand(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

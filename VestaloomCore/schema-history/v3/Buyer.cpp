@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& Buyer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Buyer",
+    static const EntityDescriptor d = describeEntity("Buyer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("firstName", PropertyType::Text, false, text("")),
@@ -23,7 +23,10 @@ const EntityDescriptor& Buyer::descriptor()
     return d;
 }
 
-Buyer::Buyer() : PersistentModel(descriptor()) {}
+Buyer::Buyer()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV3::WarrantyItem*> Buyer::items() const
 {
@@ -35,4 +38,4 @@ void Buyer::setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& DeviceWarranty::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "DeviceWarranty",
+    static const EntityDescriptor d = describeEntity("DeviceWarranty",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("kindRawValue", PropertyType::Text, false, text("Fabricant")),
@@ -28,7 +28,10 @@ const EntityDescriptor& DeviceWarranty::descriptor()
     return d;
 }
 
-DeviceWarranty::DeviceWarranty() : PersistentModel(descriptor()) {}
+DeviceWarranty::DeviceWarranty()
+    : PersistentModel(descriptor())
+{
+}
 
 VestaloomSchemaV3::WarrantyItem* DeviceWarranty::item() const
 {
@@ -40,4 +43,4 @@ void DeviceWarranty::setItem(VestaloomSchemaV3::WarrantyItem* value)
     setToOne(Item, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& EquipmentCategory::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "EquipmentCategory",
+    static const EntityDescriptor d = describeEntity("EquipmentCategory",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -23,7 +23,10 @@ const EntityDescriptor& EquipmentCategory::descriptor()
     return d;
 }
 
-EquipmentCategory::EquipmentCategory() : PersistentModel(descriptor()) {}
+EquipmentCategory::EquipmentCategory()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV3::WarrantyItem*> EquipmentCategory::items() const
 {
@@ -35,4 +38,4 @@ void EquipmentCategory::setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& 
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

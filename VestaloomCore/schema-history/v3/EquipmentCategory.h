@@ -9,7 +9,8 @@
 #include <QUuid>
 #include <vector>
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -39,6 +40,9 @@ public:
     void setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value);
 
 private:
-    explicit EquipmentCategory(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit EquipmentCategory(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& Manufacturer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Manufacturer",
+    static const EntityDescriptor d = describeEntity("Manufacturer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -23,7 +23,10 @@ const EntityDescriptor& Manufacturer::descriptor()
     return d;
 }
 
-Manufacturer::Manufacturer() : PersistentModel(descriptor()) {}
+Manufacturer::Manufacturer()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV3::WarrantyItem*> Manufacturer::items() const
 {
@@ -35,4 +38,4 @@ void Manufacturer::setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -39,6 +40,9 @@ public:
     void setItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value);
 
 private:
-    explicit Manufacturer(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Manufacturer(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

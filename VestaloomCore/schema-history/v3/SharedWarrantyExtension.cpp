@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& SharedWarrantyExtension::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "SharedWarrantyExtension",
+    static const EntityDescriptor d = describeEntity("SharedWarrantyExtension",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("contractName", PropertyType::Text, false, text("")),
@@ -22,13 +22,16 @@ const EntityDescriptor& SharedWarrantyExtension::descriptor()
             externalData("documentData"),
             attribute("documentFileExtension", PropertyType::Text, true),
             toManyEnd("coveredItems", "WarrantyItem", &WarrantyItem::descriptor, "sharedExtensions", true,
-                      DeleteRule::Nullify),
+                DeleteRule::Nullify),
         },
         [] { return std::unique_ptr<PersistentModel>(new SharedWarrantyExtension(Materialize::FromStore)); });
     return d;
 }
 
-SharedWarrantyExtension::SharedWarrantyExtension() : PersistentModel(descriptor()) {}
+SharedWarrantyExtension::SharedWarrantyExtension()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV3::WarrantyItem*> SharedWarrantyExtension::coveredItems() const
 {
@@ -40,4 +43,4 @@ void SharedWarrantyExtension::setCoveredItems(const QList<VestaloomSchemaV3::War
     setToManyFrom(CoveredItems, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

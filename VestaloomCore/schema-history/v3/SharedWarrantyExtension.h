@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -55,12 +56,17 @@ public:
     std::optional<QByteArray> documentData() const { return optionalData(DocumentData); }
     void setDocumentData(const std::optional<QByteArray>& value) { setOptionalData(DocumentData, value); }
     std::optional<QString> documentFileExtension() const { return optionalText(DocumentFileExtension); }
-    void setDocumentFileExtension(const std::optional<QString>& value) { setOptionalText(DocumentFileExtension,
-                                  value); }
+    void setDocumentFileExtension(const std::optional<QString>& value)
+    {
+        setOptionalText(DocumentFileExtension, value);
+    }
     QList<VestaloomSchemaV3::WarrantyItem*> coveredItems() const;
     void setCoveredItems(const QList<VestaloomSchemaV3::WarrantyItem*>& value);
 
 private:
-    explicit SharedWarrantyExtension(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit SharedWarrantyExtension(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v3/WarrantyItem.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& WarrantyExtension::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "WarrantyExtension",
+    static const EntityDescriptor d = describeEntity("WarrantyExtension",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("provider", PropertyType::Text, false, text("")),
@@ -28,7 +28,10 @@ const EntityDescriptor& WarrantyExtension::descriptor()
     return d;
 }
 
-WarrantyExtension::WarrantyExtension() : PersistentModel(descriptor()) {}
+WarrantyExtension::WarrantyExtension()
+    : PersistentModel(descriptor())
+{
+}
 
 VestaloomSchemaV3::WarrantyItem* WarrantyExtension::item() const
 {
@@ -40,4 +43,4 @@ void WarrantyExtension::setItem(VestaloomSchemaV3::WarrantyItem* value)
     setToOne(Item, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

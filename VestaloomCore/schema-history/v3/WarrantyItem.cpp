@@ -12,13 +12,13 @@
 #include "schema-history/v3/Vendor.h"
 #include "schema-history/v3/WarrantyExtension.h"
 
-namespace VestaloomSchemaV3 {
+namespace VestaloomSchemaV3
+{
 
 const EntityDescriptor& WarrantyItem::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "WarrantyItem",
+    static const EntityDescriptor d = describeEntity("WarrantyItem",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("title", PropertyType::Text, false, text("")),
@@ -42,18 +42,21 @@ const EntityDescriptor& WarrantyItem::descriptor()
             attribute("receiptOCRText", PropertyType::Text, true),
             attribute("alertLeadDays", PropertyType::IntegerList, false, emptyIntegerList()),
             attribute("isSampleData", PropertyType::Boolean, false, boolean(false)),
-            toManyEnd("extensions", "WarrantyExtension", &WarrantyExtension::descriptor, "item", true,
-                      DeleteRule::Cascade),
+            toManyEnd(
+                "extensions", "WarrantyExtension", &WarrantyExtension::descriptor, "item", true, DeleteRule::Cascade),
             toManyEnd("warranties", "DeviceWarranty", &DeviceWarranty::descriptor, "item", true, DeleteRule::Cascade),
             toManyEnd("tags", "ItemTag", &ItemTag::descriptor, "items", true, DeleteRule::Nullify),
             toManyEnd("sharedExtensions", "SharedWarrantyExtension", &SharedWarrantyExtension::descriptor,
-                      "coveredItems", false),
+                "coveredItems", false),
         },
         [] { return std::unique_ptr<PersistentModel>(new WarrantyItem(Materialize::FromStore)); });
     return d;
 }
 
-WarrantyItem::WarrantyItem() : PersistentModel(descriptor()) {}
+WarrantyItem::WarrantyItem()
+    : PersistentModel(descriptor())
+{
+}
 
 VestaloomSchemaV3::EquipmentCategory* WarrantyItem::categoryEntity() const
 {
@@ -145,4 +148,4 @@ void WarrantyItem::setSharedExtensions(const QList<VestaloomSchemaV3::SharedWarr
     setToManyFrom(SharedExtensions, value);
 }
 
-}  // namespace VestaloomSchemaV3
+} // namespace VestaloomSchemaV3

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& Brand::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Brand",
+    static const EntityDescriptor d = describeEntity("Brand",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -22,7 +22,10 @@ const EntityDescriptor& Brand::descriptor()
     return d;
 }
 
-Brand::Brand() : PersistentModel(descriptor()) {}
+Brand::Brand()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> Brand::items() const
 {
@@ -34,4 +37,4 @@ void Brand::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& Buyer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Buyer",
+    static const EntityDescriptor d = describeEntity("Buyer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("firstName", PropertyType::Text, false, text("")),
@@ -23,7 +23,10 @@ const EntityDescriptor& Buyer::descriptor()
     return d;
 }
 
-Buyer::Buyer() : PersistentModel(descriptor()) {}
+Buyer::Buyer()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> Buyer::items() const
 {
@@ -35,4 +38,4 @@ void Buyer::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

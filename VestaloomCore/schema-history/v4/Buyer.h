@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -40,6 +41,9 @@ public:
     void setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value);
 
 private:
-    explicit Buyer(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Buyer(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& DeviceWarranty::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "DeviceWarranty",
+    static const EntityDescriptor d = describeEntity("DeviceWarranty",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("kindRawValue", PropertyType::Text, false, text("Fabricant")),
@@ -28,7 +28,10 @@ const EntityDescriptor& DeviceWarranty::descriptor()
     return d;
 }
 
-DeviceWarranty::DeviceWarranty() : PersistentModel(descriptor()) {}
+DeviceWarranty::DeviceWarranty()
+    : PersistentModel(descriptor())
+{
+}
 
 VestaloomSchemaV4::WarrantyItem* DeviceWarranty::item() const
 {
@@ -40,4 +43,4 @@ void DeviceWarranty::setItem(VestaloomSchemaV4::WarrantyItem* value)
     setToOne(Item, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

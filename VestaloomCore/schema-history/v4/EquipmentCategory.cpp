@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& EquipmentCategory::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "EquipmentCategory",
+    static const EntityDescriptor d = describeEntity("EquipmentCategory",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -24,7 +24,10 @@ const EntityDescriptor& EquipmentCategory::descriptor()
     return d;
 }
 
-EquipmentCategory::EquipmentCategory() : PersistentModel(descriptor()) {}
+EquipmentCategory::EquipmentCategory()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> EquipmentCategory::items() const
 {
@@ -36,4 +39,4 @@ void EquipmentCategory::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& 
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

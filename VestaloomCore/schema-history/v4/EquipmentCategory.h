@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -37,12 +38,17 @@ public:
     QDateTime createdAt() const { return instantValue(CreatedAt); }
     void setCreatedAt(const QDateTime& value) { setInstant(CreatedAt, value); }
     std::optional<qint64> expectedLifespanMonths() const { return optionalInteger(ExpectedLifespanMonths); }
-    void setExpectedLifespanMonths(const std::optional<qint64>& value) { setOptionalInteger(ExpectedLifespanMonths,
-                                   value); }
+    void setExpectedLifespanMonths(const std::optional<qint64>& value)
+    {
+        setOptionalInteger(ExpectedLifespanMonths, value);
+    }
     QList<VestaloomSchemaV4::WarrantyItem*> items() const;
     void setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value);
 
 private:
-    explicit EquipmentCategory(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit EquipmentCategory(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

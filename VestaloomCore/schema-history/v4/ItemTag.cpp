@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& ItemTag::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "ItemTag",
+    static const EntityDescriptor d = describeEntity("ItemTag",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -22,7 +22,10 @@ const EntityDescriptor& ItemTag::descriptor()
     return d;
 }
 
-ItemTag::ItemTag() : PersistentModel(descriptor()) {}
+ItemTag::ItemTag()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> ItemTag::items() const
 {
@@ -34,4 +37,4 @@ void ItemTag::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -9,7 +9,8 @@
 #include <QUuid>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -37,6 +38,9 @@ public:
     void setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value);
 
 private:
-    explicit ItemTag(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit ItemTag(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

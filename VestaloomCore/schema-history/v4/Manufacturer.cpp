@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& Manufacturer::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Manufacturer",
+    static const EntityDescriptor d = describeEntity("Manufacturer",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("name", PropertyType::Text, false, text("")),
@@ -23,7 +23,10 @@ const EntityDescriptor& Manufacturer::descriptor()
     return d;
 }
 
-Manufacturer::Manufacturer() : PersistentModel(descriptor()) {}
+Manufacturer::Manufacturer()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> Manufacturer::items() const
 {
@@ -35,4 +38,4 @@ void Manufacturer::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

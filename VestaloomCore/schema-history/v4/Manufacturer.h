@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -39,6 +40,9 @@ public:
     void setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value);
 
 private:
-    explicit Manufacturer(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit Manufacturer(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& Vendor::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "Vendor",
+    static const EntityDescriptor d = describeEntity("Vendor",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("companyName", PropertyType::Text, false, text("")),
@@ -26,7 +26,10 @@ const EntityDescriptor& Vendor::descriptor()
     return d;
 }
 
-Vendor::Vendor() : PersistentModel(descriptor()) {}
+Vendor::Vendor()
+    : PersistentModel(descriptor())
+{
+}
 
 QList<VestaloomSchemaV4::WarrantyItem*> Vendor::items() const
 {
@@ -38,4 +41,4 @@ void Vendor::setItems(const QList<VestaloomSchemaV4::WarrantyItem*>& value)
     setToManyFrom(Items, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

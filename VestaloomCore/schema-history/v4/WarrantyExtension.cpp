@@ -4,13 +4,13 @@
 #include "model/SchemaBuilding.h"
 #include "schema-history/v4/WarrantyItem.h"
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 
 const EntityDescriptor& WarrantyExtension::descriptor()
 {
     using namespace SchemaBuilding;
-    static const EntityDescriptor d = describeEntity(
-        "WarrantyExtension",
+    static const EntityDescriptor d = describeEntity("WarrantyExtension",
         {
             attribute("id", PropertyType::Uuid, false, newUuid()),
             attribute("provider", PropertyType::Text, false, text("")),
@@ -28,7 +28,10 @@ const EntityDescriptor& WarrantyExtension::descriptor()
     return d;
 }
 
-WarrantyExtension::WarrantyExtension() : PersistentModel(descriptor()) {}
+WarrantyExtension::WarrantyExtension()
+    : PersistentModel(descriptor())
+{
+}
 
 VestaloomSchemaV4::WarrantyItem* WarrantyExtension::item() const
 {
@@ -40,4 +43,4 @@ void WarrantyExtension::setItem(VestaloomSchemaV4::WarrantyItem* value)
     setToOne(Item, value);
 }
 
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class WarrantyItem;
 
 // Frozen with its version: a new schema version gets a new copy, this one is never changed. The
@@ -51,8 +52,10 @@ public:
     bool isRenewable() const { return boolValue(IsRenewable); }
     void setIsRenewable(bool value) { setBool(IsRenewable, value); }
     std::optional<qint64> renewalFrequencyMonths() const { return optionalInteger(RenewalFrequencyMonths); }
-    void setRenewalFrequencyMonths(const std::optional<qint64>& value) { setOptionalInteger(RenewalFrequencyMonths,
-                                   value); }
+    void setRenewalFrequencyMonths(const std::optional<qint64>& value)
+    {
+        setOptionalInteger(RenewalFrequencyMonths, value);
+    }
     std::optional<QDateTime> nextRenewalDate() const { return optionalInstant(NextRenewalDate); }
     void setNextRenewalDate(const std::optional<QDateTime>& value) { setOptionalInstant(NextRenewalDate, value); }
     std::optional<QString> notes() const { return optionalText(Notes); }
@@ -63,6 +66,9 @@ public:
     void setItem(VestaloomSchemaV4::WarrantyItem* value);
 
 private:
-    explicit WarrantyExtension(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit WarrantyExtension(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4

@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-namespace VestaloomSchemaV4 {
+namespace VestaloomSchemaV4
+{
 class Brand;
 class Buyer;
 class DeviceWarranty;
@@ -116,6 +117,9 @@ public:
     void setSharedExtensions(const QList<VestaloomSchemaV4::SharedWarrantyExtension*>& value);
 
 private:
-    explicit WarrantyItem(Materialize m) : PersistentModel(descriptor(), m) {}
+    explicit WarrantyItem(Materialize m)
+        : PersistentModel(descriptor(), m)
+    {
+    }
 };
-}  // namespace VestaloomSchemaV4
+} // namespace VestaloomSchemaV4
