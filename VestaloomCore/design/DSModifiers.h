@@ -1,0 +1,26 @@
+// What the platform's view modifiers do, as functions applied to a widget.
+#pragma once
+
+#include "design/DSColor.h"
+#include "design/DSMetrics.h"
+
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// The widget's foreground (text roles) in the colour; primary ink on a strong background.
+void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundProminence = false);
+// A background of dsBackground under the whole widget.
+void dsScreenBackground(QWidget* widget);
+// The selection colour of item views: the system control accent colour.
+void dsSelectionTint(QWidget* widget);
+// One action per series name, titled "Filtrer sur %1" and reachable from the widget's context
+// menu and assistive technologies; triggering it calls `perform` with the name. None for an empty list.
+void accessibilityChartFilters(
+    QWidget* widget, const QStringList& seriesNames, const std::function<void(const QString&)>& perform);
+
+// The icon colours of the two label styles: reference lists (secondary) and the sidebar (accent);
+// both primary ink on a strong background.
+QColor dsReferenceIconColor(bool increasedBackgroundProminence, const QPalette& palette = QGuiApplication::palette());
+QColor dsSidebarIconColor(bool increasedBackgroundProminence, const QPalette& palette = QGuiApplication::palette());

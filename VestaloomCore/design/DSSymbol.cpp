@@ -1,0 +1,194 @@
+// Symbol names → Breeze icon names, bundled fallback drawings and tinting.
+#include "design/DSSymbol.h"
+
+#include <QDir>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace
+{
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> names {
+        { "plus", "list-add" },
+        { "camera", "camera-photo" },
+        { "bell", "preferences-desktop-notification-bell" },
+        { "bell.badge.fill", "notifications" },
+        { "checkmark", "checkmark" },
+        { "checkmark.circle", "emblem-checked" },
+        { "checkmark.seal", "task-complete" },
+        { "checkmark.shield", "security-high" },
+        { "checkmark.shield.fill", "security-high" },
+        { "shield", "security-medium" },
+        { "shield.lefthalf.filled", "security-medium" },
+        { "exclamationmark.shield", "security-low" },
+        { "xmark.shield", "security-low" },
+        { "xmark.shield.fill", "security-low" },
+        { "xmark", "dialog-cancel" },
+        { "xmark.circle", "dialog-cancel" },
+        { "eurosign.circle", "view-financial-list" },
+        { "hand.raised", "emblem-important" },
+        { "hand.tap", "input-touchscreen" },
+        { "book.pages", "documentation" },
+        { "book.closed", "help-contents" },
+        { "shippingbox", "package" },
+        { "shippingbox.and.arrow.backward", "archive-extract" },
+        { "building.2", "go-home" },
+        { "building.2.fill", "go-home" },
+        { "building.2.crop.circle", "view-bank" },
+        { "storefront", "view-bank" },
+        { "person.2", "system-users" },
+        { "person.crop.circle", "user-identity" },
+        { "person.crop.circle.fill", "user-identity" },
+        { "person.crop.circle.badge.checkmark", "im-user" },
+        { "tag", "tag" },
+        { "doc", "text-x-generic" },
+        { "doc.text", "x-office-document" },
+        { "doc.text.fill", "x-office-document" },
+        { "doc.text.image", "x-office-document" },
+        { "doc.text.magnifyingglass", "document-preview" },
+        { "doc.badge.plus", "document-new" },
+        { "doc.badge.arrow.up", "document-export" },
+        { "folder", "folder" },
+        { "magnifyingglass", "edit-find" },
+        { "chevron.left", "go-previous" },
+        { "chevron.right", "go-next" },
+        { "arrow.clockwise", "view-refresh" },
+        { "arrow.trianglehead.2.clockwise", "view-refresh" },
+        { "arrow.triangle.2.circlepath", "view-refresh" },
+        { "arrow.up.arrow.down", "view-sort" },
+        { "clock.arrow.circlepath", "view-history" },
+        { "clock.badge.exclamationmark", "chronometer" },
+        { "calendar", "view-calendar" },
+        { "calendar.badge.clock", "view-calendar-upcoming-events" },
+        { "bookmark", "bookmarks" },
+        { "bookmark.fill", "bookmarks" },
+        { "trash", "edit-delete" },
+        { "square.and.arrow.down", "document-import" },
+        { "square.and.arrow.up", "document-export" },
+        { "square.grid.2x2", "view-grid" },
+        { "list.bullet.rectangle", "view-list-details" },
+        { "tablecells.badge.ellipsis", "table" },
+        { "plus.rectangle.on.rectangle", "list-add" },
+        { "wrench.and.screwdriver", "tools" },
+        { "wrench.and.screwdriver.fill", "tools" },
+        { "stethoscope", "tools-report-bug" },
+        { "heart.fill", "love" },
+        { "info.circle", "dialog-information" },
+        { "questionmark.circle", "help-about" },
+        { "exclamationmark.circle", "emblem-important" },
+        { "exclamationmark.triangle", "dialog-warning" },
+        { "exclamationmark.triangle.fill", "dialog-warning" },
+        { "exclamationmark.icloud", "state-warning" },
+        { "icloud.fill", "folder-cloud" },
+        { "externaldrive.badge.exclamationmark", "drive-harddisk" },
+        { "internaldrive", "drive-harddisk" },
+        { "cylinder.split.1x2", "database-index" },
+        { "barcode.viewfinder", "view-barcode" },
+        { "envelope", "mail-message" },
+        { "phone", "call-start" },
+        { "phone.fill", "call-start" },
+        { "safari", "internet-web-browser" },
+        { "ellipsis.circle", "overflow-menu" },
+        { "music.note", "audio-x-generic" },
+        { "desktopcomputer", "computer" },
+        { "laptopcomputer", "computer-laptop" },
+        { "tv", "video-television" },
+        { "car", "car" },
+        { "washer", "shape-cuboid" },
+        { "headphones", "audio-headphones" },
+        { "speaker.wave.2", "speaker" },
+        { "gamecontroller", "input-gamepad" },
+        { "iphone", "phone" },
+        { "printer", "printer" },
+        { "camera.fill", "camera-photo" },
+    };
+    return names;
+}
+
+// Drawings for the symbols whose shape carries meaning on its own, and the fallback.
+const QHash<QString, QByteArray>& bundled()
+{
+    static const QHash<QString, QByteArray> drawings {
+        { "circle",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.25" fill="none" stroke="#000" stroke-width="1.5"/></svg>)" },
+        { "exclamationmark.circle.fill",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm-1 3v5h2V4zm0 6.5v2h2v-2z"/></svg>)" },
+        { "square.fill",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" height="12" rx="2"/></svg>)" },
+        { "fallback",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" height="12" rx="3" fill="none" stroke="#000" stroke-width="1.5"/><circle cx="8" cy="8" r="2"/></svg>)" },
+    };
+    return drawings;
+}
+
+void chooseTheme()
+{
+    static const bool chosen = [] {
+        const QString current = QIcon::themeName();
+        if (current.isEmpty() || current == QLatin1String("hicolor")) {
+            if (QDir(QStringLiteral("/usr/share/icons/breeze")).exists())
+                QIcon::setThemeName(QStringLiteral("breeze"));
+        }
+        return true;
+    }();
+    Q_UNUSED(chosen);
+}
+
+QIcon bundledIcon(const QString& key)
+{
+    const QByteArray svg = bundled().value(key);
+    QIcon icon;
+    QSvgRenderer renderer(svg);
+    for (int size : { 16, 24, 32, 48, 96 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+} // namespace
+
+QString DSSymbol::themeName(const QString& symbol)
+{
+    return table().value(symbol);
+}
+
+bool DSSymbol::isKnown(const QString& symbol)
+{
+    chooseTheme();
+    const QString name = themeName(symbol);
+    return (!name.isEmpty() && QIcon::hasThemeIcon(name)) || bundled().contains(symbol);
+}
+
+QIcon DSSymbol::icon(const QString& symbol)
+{
+    chooseTheme();
+    if (bundled().contains(symbol) && symbol != QLatin1String("fallback"))
+        return bundledIcon(symbol);
+    const QString name = themeName(symbol);
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    return bundledIcon(QStringLiteral("fallback"));
+}
+
+QPixmap DSSymbol::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio)
+{
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap glyph = icon(symbol).pixmap(QSize(pixels, pixels));
+    if (glyph.size() != QSize(pixels, pixels))
+        glyph = glyph.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap tinted(pixels, pixels);
+    tinted.fill(Qt::transparent);
+    QPainter painter(&tinted);
+    painter.drawPixmap((pixels - glyph.width()) / 2, (pixels - glyph.height()) / 2, glyph);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), color);
+    painter.end();
+    tinted.setDevicePixelRatio(devicePixelRatio);
+    return tinted;
+}

@@ -1,0 +1,144 @@
+// Tokens follow the palette and the application font; status mappings; symbols never blank.
+#include "design/DesignSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace
+{
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(30, 30, 30));
+    palette.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    return palette;
+}
+
+QPalette lightPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(246, 246, 246));
+    palette.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    palette.setColor(QPalette::Highlight, QColor(0, 100, 220));
+    return palette;
+}
+} // namespace
+
+TEST(DesignTokens, AliasesRenderTheSameColour)
+{
+    for (const QPalette& palette : { lightPalette(), darkPalette() }) {
+        EXPECT_EQ(dsRule(palette), dsDivider(palette));
+        EXPECT_EQ(dsAccent(palette), dsAccentInk(palette));
+        EXPECT_EQ(dsOnAccent(palette), QColor(Qt::white));
+    }
+}
+
+TEST(DesignTokens, ChartPalettesHaveTheirCountsAndStatusOrder)
+{
+    const QPalette palette = lightPalette();
+    EXPECT_EQ(DSChartPalette::series(palette).size(), 8);
+    const QList<QColor> expected { dsStatusValid(palette), dsStatusWarning(palette), dsStatusExpired(palette),
+        dsStatusRenewal(palette) };
+    EXPECT_EQ(DSChartPalette::status(palette), expected);
+}
+
+TEST(DesignTokens, StatusMappings)
+{
+    const QPalette palette = lightPalette();
+    EXPECT_EQ(dsColor(WarrantyStatus::valid, palette), dsStatusValid(palette));
+    EXPECT_EQ(dsColor(WarrantyStatus::expiringSoon, palette), dsStatusWarning(palette));
+    EXPECT_EQ(dsColor(WarrantyStatus::expired, palette), dsStatusExpired(palette));
+    EXPECT_EQ(dsColor(WarrantyStatus::renewalRequired, palette), dsStatusRenewal(palette));
+    EXPECT_EQ(dsTone(WarrantyStatus::valid), DSTagTone::valid);
+    EXPECT_EQ(dsTone(WarrantyStatus::expiringSoon), DSTagTone::warning);
+    EXPECT_EQ(dsTone(WarrantyStatus::expired), DSTagTone::expired);
+    EXPECT_EQ(dsTone(WarrantyStatus::renewalRequired), DSTagTone::renewal);
+    EXPECT_EQ(dsColor(InsightSeverity::critical, palette), dsStatusExpired(palette));
+    EXPECT_EQ(dsColor(InsightSeverity::warning, palette), dsStatusWarning(palette));
+    EXPECT_EQ(dsColor(InsightSeverity::informational, palette), dsStatusRenewal(palette));
+}
+
+TEST(DesignTokens, FollowTheApplicationPaletteAtEveryRead)
+{
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(lightPalette());
+    const QColor lightInk = dsInk();
+    const QColor lightValid = dsStatusValid();
+    QApplication::setPalette(darkPalette());
+    EXPECT_NE(dsInk(), lightInk);
+    EXPECT_NE(dsStatusValid(), lightValid);
+    EXPECT_TRUE(dsIsDark());
+    QApplication::setPalette(saved);
+}
+
+TEST(DesignTokens, FontsFollowTheApplicationFontSize)
+{
+    const QFont saved = QApplication::font();
+    QFont small = saved;
+    small.setPointSizeF(10);
+    QApplication::setFont(small);
+    const double bodySmall = DSFont::body().pointSizeF();
+    const double titleSmall = DSFont::screenTitle().pointSizeF();
+    QFont large = saved;
+    large.setPointSizeF(15);
+    QApplication::setFont(large);
+    EXPECT_DOUBLE_EQ(DSFont::body().pointSizeF(), 15);
+    EXPECT_GT(DSFont::screenTitle().pointSizeF(), titleSmall);
+    EXPECT_DOUBLE_EQ(bodySmall, 10);
+    EXPECT_EQ(DSFont::numeric(), DSFont::figureSmall());
+    EXPECT_EQ(DSFont::body(), DSFont::sidebarItem());
+    QApplication::setFont(saved);
+}
+
+TEST(DesignSymbols, EveryStoredNameHasAGlyphAndUnknownNamesFallBack)
+{
+    for (const char* name :
+        { "checkmark.shield.fill", "shippingbox", "wrench.and.screwdriver", "building.2", "person.2", "tag", "doc.text",
+            "storefront", "magnifyingglass", "exclamationmark.circle.fill", "circle" }) {
+        EXPECT_FALSE(DSSymbol::icon(QString::fromLatin1(name)).isNull()) << name;
+    }
+    EXPECT_FALSE(DSSymbol::isKnown(QStringLiteral("no.such.symbol")));
+    const QPixmap fallback = DSSymbol::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::red);
+    EXPECT_FALSE(fallback.toImage().pixelColor(8, 8).alpha() == 0 && fallback.toImage().pixelColor(2, 8).alpha() == 0);
+}
+
+TEST(DesignComponents, TagToneColours)
+{
+    const QPalette palette = lightPalette();
+    // The accent tone keeps ink for its text; only the wash is accent-coloured.
+    EXPECT_EQ(DSTag::textColor(DSTag::Tone::accent, palette), dsInk(palette));
+    EXPECT_EQ(DSTag::washTint(DSTag::Tone::accent, palette), dsAccent(palette));
+    EXPECT_EQ(DSTag::washTint(DSTag::Tone::accentSoft, palette), dsAccentEdge(palette));
+    EXPECT_EQ(DSTag::textColor(DSTag::Tone::neutral, palette), dsInkSecondary(palette));
+    EXPECT_EQ(DSTag::washTint(DSTag::Tone::neutral, palette), dsRule(palette));
+    EXPECT_EQ(DSTag::textColor(DSTag::Tone::renewal, palette), dsStatusRenewal(palette));
+    EXPECT_DOUBLE_EQ(DSTag::washOpacity, 0.15);
+}
+
+TEST(DesignComponents, ReferenceRowSubtitle)
+{
+    EXPECT_EQ(DSReferenceRow::subtitle(QStringLiteral("3 appareils"), std::nullopt), QStringLiteral("3 appareils"));
+    EXPECT_EQ(DSReferenceRow::subtitle(QStringLiteral("3 appareils"), QString()), QStringLiteral("3 appareils"));
+    EXPECT_EQ(DSReferenceRow::subtitle(QStringLiteral("3 appareils"), QStringLiteral("Lyon")),
+        QStringLiteral("3 appareils · Lyon"));
+    DSReferenceRow row(DSReferenceRow::Glyph::ring(Qt::red), QStringLiteral("Bosch"), QStringLiteral("2"));
+    EXPECT_FALSE(row.trailingText().has_value());
+}
+
+TEST(DesignComponents, ChartFiltersAddOneActionPerSeries)
+{
+    QWidget chart;
+    QStringList chosen;
+    accessibilityChartFilters(
+        &chart, { QStringLiteral("Valide"), QStringLiteral("Expirée") }, [&](const QString& name) { chosen << name; });
+    ASSERT_EQ(chart.actions().size(), 2);
+    EXPECT_EQ(chart.actions().at(1)->text(), QStringLiteral("Filtrer sur Expirée"));
+    chart.actions().at(1)->trigger();
+    EXPECT_EQ(chosen, QStringList { QStringLiteral("Expirée") });
+
+    QWidget empty;
+    accessibilityChartFilters(&empty, {}, [](const QString&) {});
+    EXPECT_TRUE(empty.actions().isEmpty());
+}
