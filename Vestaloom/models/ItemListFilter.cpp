@@ -1,0 +1,122 @@
+#include "models/ItemListFilter.h"
+
+#include "analytics/StandardTextOrder.h"
+#include "analytics/WarrantyItemOrdering.h"
+#include "model/SavedItemFilter.h"
+#include "records/SavedItemFilterService.h"
+#include "text/TextKit.h"
+
+#include <algorithm>
+
+namespace ItemListFilter
+{
+
+bool inBaseList(const ItemFacts& f, const std::optional<SidebarDestination>& destination)
+{
+    const bool retired = destination && destination->kind() == SidebarDestination::Kind::retired;
+    return retired ? !f.active : f.active;
+}
+
+bool matchesDestination(const ItemFacts& f, const std::optional<SidebarDestination>& destination)
+{
+    using K = SidebarDestination::Kind;
+    switch (orAll(destination).kind()) {
+    case K::category:
+        return !f.categoryId.isNull() && f.categoryId == destination->categoryId();
+    case K::all:
+    case K::retired:
+        return true;
+    case K::expiring:
+        return f.status == WarrantyStatus::expiringSoon;
+    case K::expired:
+        return f.status == WarrantyStatus::expired;
+    case K::renewal:
+        return f.status == WarrantyStatus::renewalRequired;
+    default:
+        return false;
+    }
+}
+
+QString foldNeedle(const QString& searchText)
+{
+    return searchText.isEmpty() ? QString() : TextKit::foldCase(searchText);
+}
+
+bool matchesSearch(const ItemFactsIndex& index, const ItemFacts& f, const QString& foldedNeedle)
+{
+    if (foldedNeedle.isEmpty())
+        return true;
+    return index.foldedSearchText(f).contains(foldedNeedle);
+}
+
+bool precedes(const ItemFacts& a, const ItemFacts& b, ItemSort sort, const StandardTextOrder& titles)
+{
+    using WarrantyItemOrdering::SortKey;
+    switch (sort) {
+    case ItemSort::expiration:
+        return WarrantyItemOrdering::precedes(
+            SortKey { a.expiryKey, a.title, a.id }, SortKey { b.expiryKey, b.title, b.id }, false, &titles);
+    case ItemSort::purchase:
+        return WarrantyItemOrdering::precedes(
+            SortKey { a.purchaseKey, a.title, a.id }, SortKey { b.purchaseKey, b.title, b.id }, true, &titles);
+    case ItemSort::value:
+        return WarrantyItemOrdering::precedes(
+            SortKey { a.totalCost, a.title, a.id }, SortKey { b.totalCost, b.title, b.id }, true, &titles);
+    }
+    return false;
+}
+
+QList<const ItemFacts*> filtered(const ItemFactsIndex& index, const ItemListCriteria& c)
+{
+    QList<const ItemFacts*> result;
+    const StandardTextOrder titles;
+    const auto order = [&](const ItemFacts* a, const ItemFacts* b) { return precedes(*a, *b, c.sort, titles); };
+    if (c.activeSavedFilter) {
+        const QList<WarrantyItem*> matched
+            = SavedItemFilterService::apply(*c.activeSavedFilter, index.items(), index.now(), index.calendar());
+        result.reserve(matched.size());
+        for (const WarrantyItem* item : matched)
+            if (const ItemFacts* f = index.find(item->id()))
+                result.append(f);
+        const auto mapped = ItemSorts::fromSavedSort(c.activeSavedFilter->sort());
+        if (mapped && *mapped != c.sort)
+            std::sort(result.begin(), result.end(), order);
+        return result;
+    }
+    const QString needle = foldNeedle(c.searchText);
+    for (const ItemFacts& f : index.all())
+        if (inBaseList(f, c.destination) && matchesDestination(f, c.destination) && matchesSearch(index, f, needle))
+            result.append(&f);
+    std::sort(result.begin(), result.end(), order);
+    return result;
+}
+
+} // namespace ItemListFilter
+
+SidebarCounts SidebarCounts::of(const ItemFactsIndex& index)
+{
+    SidebarCounts c;
+    for (const ItemFacts& f : index.all()) {
+        if (!f.active) {
+            ++c.retired;
+            continue;
+        }
+        ++c.all;
+        switch (f.status) {
+        case WarrantyStatus::expiringSoon:
+            ++c.expiring;
+            break;
+        case WarrantyStatus::expired:
+            ++c.expired;
+            break;
+        case WarrantyStatus::renewalRequired:
+            ++c.renewal;
+            break;
+        case WarrantyStatus::valid:
+            break;
+        }
+        if (!f.categoryId.isNull())
+            ++c.activeByCategory[f.categoryId];
+    }
+    return c;
+}

@@ -1,0 +1,174 @@
+#include "models/ItemListModel.h"
+
+#include "analytics/StandardTextOrder.h"
+#include "format/Formatting.h"
+#include "model/ItemTag.h"
+#include "model/WarrantyExtension.h"
+#include "models/AppText.h"
+#include "models/LiveItemIndex.h"
+
+#include <algorithm>
+
+ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_live(live)
+{
+    connect(live, &LiveItemIndex::itemsChanged, this, &ItemListModel::onItemsChanged);
+    m_rows = compute(false);
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ItemListModel::rowOf(const QUuid& id) const
+{
+    return int(m_rows.indexOf(id));
+}
+
+WarrantyItem* ItemListModel::itemAt(int row) const
+{
+    const ItemFacts* f = m_live->index().find(m_rows.value(row));
+    return f ? f->item : nullptr;
+}
+
+QHash<int, QByteArray> ItemListModel::roleNames() const
+{
+    auto names = QAbstractListModel::roleNames();
+    names.insert(IdRole, "id");
+    names.insert(StatusRole, "status");
+    return names;
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ItemFacts* f = m_live->index().find(m_rows.at(index.row()));
+    if (!f)
+        return {};
+    const WarrantyItem& item = *f->item;
+    switch (role) {
+    case Qt::DisplayRole:
+        return f->title;
+    case Qt::AccessibleTextRole:
+        return f->title;
+    case IdRole:
+        return f->id;
+    case StatusRole:
+        return int(f->status);
+    case SymbolRole:
+        return item.categorySymbol();
+    case HasExtensionRole:
+        return !item.extensions().isEmpty();
+    case AlertLabelRole:
+        if (const auto label = item.alertLeadLabel())
+            return *label;
+        return {};
+    case BrandLineRole: {
+        const auto serial = item.serialNumber();
+        return serial ? item.brandName() + QStringLiteral(" · ") + *serial : item.brandName();
+    }
+    case TagsLineRole: {
+        QStringList tags;
+        for (const auto* tag : item.tags())
+            tags.append(u'#' + tag->name());
+        return tags.isEmpty() ? QVariant() : QVariant(tags.join(QStringLiteral("  ")));
+    }
+    case ExpiryLineRole:
+        return appText("Expiration : %@",
+            { Formatting::mediumDate(
+                item.effectiveExpirationDate(m_live->index().calendar()), m_live->index().calendar().timeZone()) });
+    default:
+        return {};
+    }
+}
+
+void ItemListModel::setCriteria(const ItemListCriteria& criteria)
+{
+    const bool onlySearch = m_baseValid && !criteria.activeSavedFilter && !m_criteria.activeSavedFilter
+        && criteria.destination == m_criteria.destination && criteria.sort == m_criteria.sort;
+    m_criteria = criteria;
+    const QList<QUuid> next = compute(onlySearch);
+    if (next == m_rows)
+        return;
+    beginResetModel();
+    m_rows = next;
+    endResetModel();
+}
+
+QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
+{
+    const ItemFactsIndex& index = m_live->index();
+    QList<QUuid> ids;
+    if (m_criteria.activeSavedFilter) {
+        m_baseValid = false;
+        for (const ItemFacts* f : ItemListFilter::filtered(index, m_criteria))
+            ids.append(f->id);
+        return ids;
+    }
+    if (!reuseOrderedBase) {
+        ItemListCriteria base = m_criteria;
+        base.searchText.clear();
+        m_orderedBase = ItemListFilter::filtered(index, base);
+        m_baseValid = true;
+    }
+    const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
+    ids.reserve(m_orderedBase.size());
+    for (const ItemFacts* f : m_orderedBase)
+        if (ItemListFilter::matchesSearch(index, *f, needle))
+            ids.append(f->id);
+    return ids;
+}
+
+void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
+{
+    m_baseValid = false;
+    const QList<QUuid> next = compute(false);
+    if (all && next.size() + m_rows.size() > 4096) {
+        // A whole rebuild over a long list: resetting is cheaper than diffing it.
+        beginResetModel();
+        m_rows = next;
+        endResetModel();
+        return;
+    }
+    applyDiff(next, all ? QSet<QUuid>(m_rows.cbegin(), m_rows.cend()) : touched);
+}
+
+void ItemListModel::applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched)
+{
+    const QSet<QUuid> nextSet(next.cbegin(), next.cend());
+    // Rows that leave the list, or whose place may have changed, go first (from the end).
+    QList<QUuid> kept;
+    for (const QUuid& id : std::as_const(m_rows))
+        if (nextSet.contains(id))
+            kept.append(id);
+    QList<QUuid> expected;
+    const QSet<QUuid> keptSet(kept.cbegin(), kept.cend());
+    for (const QUuid& id : next)
+        if (keptSet.contains(id))
+            expected.append(id);
+    const bool orderHolds = kept == expected;
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        const QUuid id = m_rows.at(row);
+        if (!nextSet.contains(id) || (!orderHolds && touched.contains(id))) {
+            beginRemoveRows({}, row, row);
+            m_rows.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    // Everything left is in the new order; insert the missing rows where they belong.
+    for (int row = 0; row < next.size(); ++row) {
+        if (row < m_rows.size() && m_rows.at(row) == next.at(row))
+            continue;
+        beginInsertRows({}, row, row);
+        m_rows.insert(row, next.at(row));
+        endInsertRows();
+    }
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (touched.contains(m_rows.at(row))) {
+            const QModelIndex i = index(row);
+            emit dataChanged(i, i);
+        }
+}

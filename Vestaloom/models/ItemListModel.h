@@ -1,0 +1,56 @@
+// The item list of a main window: one row per displayed item, identified by the item's id.
+#pragma once
+
+#include "models/ItemListFilter.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QUuid>
+
+class LiveItemIndex;
+
+// Rows follow the criteria (destination, search, order, saved search) and the store: a change of
+// criteria recomputes the list (a search keystroke filters the kept ordered list, it does not
+// sort again), a store change moves, inserts, removes or refreshes only the rows of the items it
+// touched. Display texts are built in data(), so only the rows a view draws pay for them.
+class ItemListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        StatusRole, // WarrantyStatus as int
+        SymbolRole, // the category's symbol name
+        HasExtensionRole,
+        AlertLabelRole, // text or invalid
+        BrandLineRole,
+        TagsLineRole, // text or invalid
+        ExpiryLineRole,
+    };
+
+    explicit ItemListModel(LiveItemIndex* live, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setCriteria(const ItemListCriteria& criteria);
+    const ItemListCriteria& criteria() const { return m_criteria; }
+
+    QUuid idAt(int row) const { return m_rows.value(row); }
+    int rowOf(const QUuid& id) const;
+    const QList<QUuid>& ids() const { return m_rows; }
+    WarrantyItem* itemAt(int row) const;
+
+private:
+    void onItemsChanged(const QSet<QUuid>& touched, bool all);
+    QList<QUuid> compute(bool reuseOrderedBase);
+    void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
+
+    LiveItemIndex* m_live;
+    ItemListCriteria m_criteria;
+    QList<QUuid> m_rows;
+    // The destination's list in order, before the search, for the next keystroke.
+    QList<const ItemFacts*> m_orderedBase;
+    bool m_baseValid = false;
+};

@@ -1,0 +1,37 @@
+// The item facts of the main context, kept in step with its change notices.
+#pragma once
+
+#include "models/ItemFacts.h"
+
+#include <QObject>
+#include <QSet>
+
+struct ChangeNotice;
+
+// One per main window. A save, a rollback or another context's save refreshes only the items
+// it names; a change of a record the items derive values from (warranties, contracts, categories,
+// names of reference rows) refreshes every item in one pass.
+class LiveItemIndex : public QObject
+{
+    Q_OBJECT
+public:
+    LiveItemIndex(ModelContext* context, const Calendar& calendar, QObject* parent = nullptr);
+
+    ItemFactsIndex& index() { return m_index; }
+    const ItemFactsIndex& index() const { return m_index; }
+    ModelContext* context() const { return m_index.context(); }
+
+    // Re-reads every item (at a new instant when given), as after a day change.
+    void reload(const std::optional<QDateTime>& now = std::nullopt);
+    // Applies one change notice; public for callers that learn of changes another way.
+    void apply(const ChangeNotice& notice);
+
+signals:
+    // `all`: every item may have changed; else only `touched`.
+    void itemsChanged(const QSet<QUuid>& touched, bool all);
+    // Records other than items changed (entity names), for the reference counts and queries.
+    void recordsChanged(const QSet<QString>& entities);
+
+private:
+    ItemFactsIndex m_index;
+};

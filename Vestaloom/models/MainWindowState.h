@@ -1,0 +1,121 @@
+// The state of one main window: every setter signals only on a real change, with the old value
+// where a reaction needs it.
+#pragma once
+
+#include "models/ItemSort.h"
+#include "models/SidebarDestination.h"
+#include "records/ActiveSavedFilter.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// Records are held by `id`, never by pointer. Reactions are connected after set-up, so the
+// initial values never count as changes.
+class MainWindowState : public QObject
+{
+    Q_OBJECT
+public:
+    using OptionalId = std::optional<QUuid>;
+    using OptionalDestination = std::optional<SidebarDestination>;
+
+    // The selection of each table and dashboard besides the item list.
+    enum class Browsed {
+        manufacturer,
+        vendor,
+        sharedExtension,
+        brand,
+        buyer,
+        tag,
+        category,
+        warranty,
+        repairCase,
+        dashboardSlice,
+    };
+    // The sheets, choosers and prompts the window presents.
+    enum class Flag {
+        showingItemEditor,
+        editeurModifie,
+        showingManufacturerEditor,
+        showingVendorEditor,
+        showingSharedExtensionEditor,
+        showingRepairEditor,
+        showingImporter,
+        showingCSVImport,
+        showingSaveSearchPrompt,
+    };
+
+    explicit MainWindowState(QObject* parent = nullptr);
+
+    const OptionalDestination& destination() const { return m_destination; }
+    void setDestination(const OptionalDestination& value);
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& value);
+    const QString& globalSearchText() const { return m_globalSearchText; }
+    void setGlobalSearchText(const QString& value);
+    ItemSort sort() const { return m_sort; }
+    void setSort(ItemSort value);
+    const OptionalId& selectedItem() const { return m_selectedItem; }
+    void setSelectedItem(const OptionalId& value);
+    bool sidebarVisible() const { return m_sidebarVisible; }
+    void setSidebarVisible(bool value);
+
+    bool flag(Flag f) const { return m_flags[int(f)]; }
+    void setFlag(Flag f, bool value);
+    bool showingItemEditor() const { return flag(Flag::showingItemEditor); }
+    bool editeurModifie() const { return flag(Flag::editeurModifie); }
+
+    OptionalId browsed(Browsed b) const { return m_browsed[int(b)]; }
+    void setBrowsed(Browsed b, const OptionalId& value);
+
+    const OptionalId& selectionEnAttente() const { return m_selectionEnAttente; }
+    void setSelectionEnAttente(const OptionalId& value);
+    bool retablitLaSelection() const { return m_retablitLaSelection; }
+    void setRetablitLaSelection(bool value) { m_retablitLaSelection = value; }
+    const OptionalId& pendingItemDeletion() const { return m_pendingItemDeletion; }
+    void setPendingItemDeletion(const OptionalId& value);
+    const OptionalId& savedFilterPendingDeletion() const { return m_savedFilterPendingDeletion; }
+    void setSavedFilterPendingDeletion(const OptionalId& value);
+    const std::optional<QString>& alertMessage() const { return m_alertMessage; }
+    void setAlertMessage(const std::optional<QString>& value);
+    const QString& savedSearchName() const { return m_savedSearchName; }
+    void setSavedSearchName(const QString& value);
+
+    const ActiveSavedFilter& savedFilterState() const { return m_savedFilterState; }
+    void activateSavedFilter(const OptionalId& id, const QString& searchText);
+    void savedFilterSearchTextChanged(const QString& text);
+
+signals:
+    void destinationChanged(const OptionalDestination& previous, const OptionalDestination& current);
+    void searchTextChanged(const QString& text);
+    void globalSearchTextChanged(const QString& text);
+    void sortChanged(ItemSort sort);
+    void selectedItemChanged(const OptionalId& previous, const OptionalId& current);
+    void sidebarVisibleChanged(bool visible);
+    void flagChanged(MainWindowState::Flag flag, bool value);
+    void browsedChanged(MainWindowState::Browsed which, const OptionalId& id);
+    void selectionEnAttenteChanged(const OptionalId& id);
+    void pendingItemDeletionChanged(const OptionalId& id);
+    void savedFilterPendingDeletionChanged(const OptionalId& id);
+    void alertMessageChanged(const std::optional<QString>& message);
+    void savedSearchNameChanged(const QString& name);
+    void savedFilterStateChanged();
+
+private:
+    OptionalDestination m_destination { SidebarDestination::Kind::all };
+    QString m_searchText;
+    QString m_globalSearchText;
+    ItemSort m_sort = ItemSort::expiration;
+    OptionalId m_selectedItem;
+    bool m_sidebarVisible = true;
+    bool m_flags[9] {};
+    OptionalId m_browsed[10];
+    OptionalId m_selectionEnAttente;
+    bool m_retablitLaSelection = false;
+    OptionalId m_pendingItemDeletion;
+    OptionalId m_savedFilterPendingDeletion;
+    std::optional<QString> m_alertMessage;
+    QString m_savedSearchName;
+    ActiveSavedFilter m_savedFilterState;
+};

@@ -1,0 +1,245 @@
+#include "models/MenuCommandModel.h"
+
+#include "models/AppText.h"
+
+namespace MenuCommandNames
+{
+const QStringList& all()
+{
+    static const QStringList names { newItem, newManufacturer, newVendor, printItems, importData, importCSV, exportJSON,
+        exportCSV, refreshNotifications, showLivret };
+    return names;
+}
+} // namespace MenuCommandNames
+
+namespace
+{
+using A = MenuCommand::Action;
+
+MenuCommand make(const char* key, const QString& menu, const char* label, const QKeySequence& shortcut, A action,
+    const QString& posts = {}, bool separatorBefore = false)
+{
+    MenuCommand c;
+    c.key = QString::fromUtf8(key);
+    c.menu = menu;
+    c.label = appText(label);
+    c.shortcut = shortcut;
+    c.action = action;
+    c.posts = posts;
+    c.separatorBefore = separatorBefore;
+    return c;
+}
+
+QString fileMenu()
+{
+    return appText("Fichier");
+}
+QString editMenu()
+{
+    return appText("Édition");
+}
+QString viewMenu()
+{
+    return appText("Présentation");
+}
+QString dataMenu()
+{
+    return appText("Données");
+}
+QString helpMenu()
+{
+    return appText("Aide");
+}
+} // namespace
+
+namespace MenuCommandModel
+{
+
+const QStringList& menus()
+{
+    static const QStringList list { fileMenu(), editMenu(), viewMenu(), dataMenu(), helpMenu() };
+    return list;
+}
+
+QList<MenuCommand> commands(const FocusedValues& focused)
+{
+    namespace N = MenuCommandNames;
+    QList<MenuCommand> list {
+        make("new-item", fileMenu(), "Nouvel appareil", QKeySequence(Qt::CTRL | Qt::Key_N), A::post, N::newItem),
+        make("new-manufacturer", fileMenu(), "Nouveau fabricant", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+            A::post, N::newManufacturer),
+        make("new-vendor", fileMenu(), "Nouveau vendeur", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), A::post,
+            N::newVendor),
+        make("save-item", fileMenu(), "Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S), A::saveItem, {}, true),
+        make("share-dossier", fileMenu(), "Partager le dossier…", {}, A::shareDossier),
+        make("print-items", fileMenu(), "Imprimer la liste des appareils…", QKeySequence(Qt::CTRL | Qt::Key_P), A::post,
+            N::printItems, true),
+        make("edit", editMenu(), "Modifier", QKeySequence(Qt::CTRL | Qt::Key_E), A::edit),
+        make("delete-record", editMenu(), "Supprimer la fiche…", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+            A::deleteRecord),
+    };
+    for (ItemSort sort : ItemSorts::allCases()) {
+        MenuCommand c = make("sort", viewMenu(), "", {}, A::sort);
+        c.key = QStringLiteral("sort.") + ItemSorts::rawValue(sort);
+        c.label = ItemSorts::title(sort);
+        c.submenu = appText("Trier par");
+        c.checkable = true;
+        c.sort = sort;
+        list.append(c);
+    }
+    MenuCommand none = make("saved-search.none", viewMenu(), "Aucune recherche enregistrée", {}, A::noSavedSearch);
+    none.submenu = appText("Recherches enregistrées");
+    none.checkable = true;
+    list.append(none);
+    if (focused.itemList) {
+        bool first = true;
+        for (const SavedFilterEntry& entry : focused.itemList->savedFilters) {
+            MenuCommand c = make("saved-search", viewMenu(), "", {}, A::savedSearch);
+            c.key = QStringLiteral("saved-search.") + entry.id.toString(QUuid::WithoutBraces);
+            c.label = entry.name;
+            c.submenu = none.submenu;
+            c.checkable = true;
+            c.savedSearchId = entry.id;
+            c.separatorBefore = first;
+            first = false;
+            list.append(c);
+        }
+    }
+    list.append(make("save-search", viewMenu(), "Enregistrer la recherche…", {}, A::saveSearch));
+    list.append(make("delete-search", viewMenu(), "Supprimer la recherche…", {}, A::deleteSearch));
+    list.append(make("toggle-sidebar", viewMenu(), "Masquer la barre latérale",
+        QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S), A::toggleSidebar, {}, true));
+    list.append(make("import-json", dataMenu(), "Importer une sauvegarde JSON…",
+        QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_I), A::post, N::importData));
+    list.append(make("import-csv", dataMenu(), "Importer un CSV…", {}, A::post, N::importCSV));
+    list.append(make("export-json", dataMenu(), "Exporter en JSON…", {}, A::post, N::exportJSON, true));
+    list.append(make("export-csv", dataMenu(), "Exporter en CSV…", {}, A::post, N::exportCSV));
+    list.append(make("refresh-notifications", dataMenu(), "Actualiser les notifications", {}, A::post,
+        N::refreshNotifications, true));
+    list.append(make("help", helpMenu(), "Aide Vestaloom", QKeySequence(Qt::Key_F1), A::post, N::showLivret));
+    return list;
+}
+
+namespace
+{
+std::function<void()> editAction(const FocusedValues& f)
+{
+    if (f.reference && f.reference->edit)
+        return f.reference->edit;
+    if (f.document && f.document->edit)
+        return f.document->edit;
+    return {};
+}
+
+std::function<void()> deleteAction(const FocusedValues& f)
+{
+    if (f.reference && f.reference->remove)
+        return f.reference->remove;
+    if (f.itemList && f.itemList->deleteSelectedItem)
+        return f.itemList->deleteSelectedItem;
+    return {};
+}
+} // namespace
+
+MenuCommandState stateOf(const MenuCommand& c, const FocusedValues& f)
+{
+    MenuCommandState s;
+    s.label = c.label;
+    switch (c.action) {
+    case A::post:
+        break;
+    case A::edit:
+        s.enabled = bool(editAction(f));
+        break;
+    case A::deleteRecord:
+        s.enabled = bool(deleteAction(f));
+        break;
+    case A::sort:
+        s.enabled = f.itemList.has_value();
+        s.checked = f.itemList && f.itemList->currentSort == c.sort;
+        break;
+    case A::noSavedSearch:
+        s.enabled = f.itemList.has_value();
+        s.checked = !f.itemList || !f.itemList->activeSavedFilterID;
+        break;
+    case A::savedSearch:
+        s.enabled = f.itemList.has_value();
+        s.checked = f.itemList && f.itemList->activeSavedFilterID == c.savedSearchId;
+        break;
+    case A::saveSearch:
+        s.enabled = f.itemList.has_value();
+        break;
+    case A::deleteSearch:
+        s.enabled = f.itemList && f.itemList->deleteActiveSavedFilter;
+        break;
+    case A::toggleSidebar:
+        s.enabled = f.sidebar.has_value();
+        s.label = f.sidebar && !f.sidebar->estVisible ? appText("Afficher la barre latérale")
+                                                      : appText("Masquer la barre latérale");
+        break;
+    case A::saveItem:
+        s.enabled = f.document && f.document->save;
+        break;
+    case A::shareDossier:
+        s.enabled = f.document && f.document->shareDossier;
+        break;
+    }
+    return s;
+}
+
+void trigger(const MenuCommand& c, const FocusedValues& f, const std::function<void(const QString&)>& post,
+    const std::function<bool()>& deleteHandledByText)
+{
+    const auto call = [](const std::function<void()>& action) {
+        if (action)
+            action();
+    };
+    switch (c.action) {
+    case A::post:
+        if (post)
+            post(c.posts);
+        break;
+    case A::edit:
+        call(editAction(f));
+        break;
+    case A::deleteRecord:
+        if (deleteHandledByText && deleteHandledByText())
+            return;
+        call(deleteAction(f));
+        break;
+    case A::sort:
+        if (f.itemList && f.itemList->setSort)
+            f.itemList->setSort(c.sort);
+        break;
+    case A::noSavedSearch:
+        if (f.itemList && f.itemList->applySavedFilter)
+            f.itemList->applySavedFilter(std::nullopt);
+        break;
+    case A::savedSearch:
+        if (f.itemList && f.itemList->applySavedFilter)
+            f.itemList->applySavedFilter(c.savedSearchId);
+        break;
+    case A::saveSearch:
+        if (f.itemList)
+            call(f.itemList->promptSaveSearch);
+        break;
+    case A::deleteSearch:
+        if (f.itemList)
+            call(f.itemList->deleteActiveSavedFilter);
+        break;
+    case A::toggleSidebar:
+        if (f.sidebar)
+            call(f.sidebar->basculer);
+        break;
+    case A::saveItem:
+        if (f.document)
+            call(f.document->save);
+        break;
+    case A::shareDossier:
+        if (f.document)
+            call(f.document->shareDossier);
+        break;
+    }
+}
+
+} // namespace MenuCommandModel

@@ -1,0 +1,183 @@
+#include "ModelsFixture.h"
+
+#include "model/ItemTag.h"
+#include "model/Manufacturer.h"
+
+#include <QSignalSpy>
+
+TEST_F(ModelsFixture, NewWindowListsActiveItemsByExpiryThenTitle)
+{
+    valid("Zèbre");
+    expiring("Lave-linge");
+    expired("Four");
+    valid("Aspirateur");
+    auto* sold = valid("Vélo");
+    sold->setLifecycle(LifecycleStatus::sold);
+    save();
+    EXPECT_EQ(titles(), (QStringList { "Four", "Lave-linge", "Aspirateur", "Zèbre" }));
+    window().state().setDestination(std::nullopt);
+    EXPECT_EQ(titles(), (QStringList { "Four", "Lave-linge", "Aspirateur", "Zèbre" }));
+    window().state().setDestination(SidebarDestination::Kind::retired);
+    EXPECT_EQ(titles(), QStringList { "Vélo" });
+}
+
+TEST_F(ModelsFixture, StatusDestinationsListOnlyThatStatus)
+{
+    expiring("A");
+    expired("B");
+    valid("C");
+    auto* renew = valid("D");
+    addExtension(renew, 12, 50.0, true, paris(2025, 6, 20));
+    save();
+    struct Case {
+        SidebarDestination::Kind kind;
+        QStringList expected;
+    };
+    for (const Case& c :
+        { Case { SidebarDestination::Kind::expiring, { "A" } }, Case { SidebarDestination::Kind::expired, { "B" } },
+            Case { SidebarDestination::Kind::renewal, { "D" } } }) {
+        window().state().setDestination(c.kind);
+        EXPECT_EQ(titles(), c.expected);
+    }
+    const SidebarCounts counts = window().counts();
+    EXPECT_EQ(counts.all, 4);
+    EXPECT_EQ(counts.expiring, 1);
+    EXPECT_EQ(counts.expired, 1);
+    EXPECT_EQ(counts.renewal, 1);
+    EXPECT_EQ(counts.retired, 0);
+}
+
+TEST_F(ModelsFixture, CategoryListNeedsTheCategoryRecord)
+{
+    auto* kitchen = category("Cuisine");
+    auto* a = valid("Four");
+    a->setCategoryEntity(kitchen);
+    valid("Legacy")->setCategoryRawValue("Cuisine");
+    save();
+    window().state().setDestination(SidebarDestination::category(kitchen->id()));
+    EXPECT_EQ(titles(), QStringList { "Four" });
+    EXPECT_EQ(window().itemListTitle(), "Cuisine");
+    EXPECT_EQ(window().counts().activeByCategory.value(kitchen->id()), 1);
+    window().state().setDestination(SidebarDestination::category(QUuid::createUuid()));
+    EXPECT_EQ(window().itemListTitle(), "Catégorie");
+    EXPECT_TRUE(titles().isEmpty());
+}
+
+TEST_F(ModelsFixture, SearchIsCaseInsensitiveUntrimmedAndAccentsCount)
+{
+    auto* machine = valid("Machine à café");
+    machine->setSerialNumber(QStringLiteral("SN-778"));
+    machine->setModelNumber(QStringLiteral("MODEL-9"));
+    auto* tv = valid("Téléviseur");
+    auto* tag = context()->create<ItemTag>();
+    tag->setName("Salon");
+    tv->appendTag(tag);
+    auto* maker = context()->create<Manufacturer>();
+    maker->setName("Bosch");
+    auto* drill = valid("Perceuse");
+    drill->setManufacturer(maker);
+    valid("Frigo")->setReceiptOCRText(QStringLiteral("TICKET garantie étendue"));
+    save();
+    struct Case {
+        QString search;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { "MACHINE", { "Machine à café" } }, { "a cafe", {} }, // accents count
+        { "à CAFÉ", { "Machine à café" } }, { "sn-778", { "Machine à café" } },
+        { "model-9", {} }, // the model number is not searched
+        { "salon", { "Téléviseur" } }, { "bosch", { "Perceuse" } }, { "étendue", { "Frigo" } },
+        { " ", { "Frigo", "Machine à café", "Perceuse", "Téléviseur" } }, // one blank matches all
+        { " machine", {} }, // untrimmed: the title starts the text
+    };
+    for (const Case& c : cases) {
+        window().state().setSearchText(c.search);
+        QStringList got = titles();
+        got.sort();
+        EXPECT_EQ(got, c.expected) << c.search.toStdString();
+    }
+}
+
+TEST_F(ModelsFixture, ValueOrderBreaksTiesByTitleThenId)
+{
+    auto* b = valid("B");
+    b->setPurchasePrice(100);
+    auto* a = valid("A");
+    a->setPurchasePrice(100);
+    auto* c = valid("C");
+    c->setPurchasePrice(300);
+    addExtension(a, 12, 50.0);
+    valid("D");
+    save();
+    window().state().setSort(ItemSort::value);
+    EXPECT_EQ(titles(), (QStringList { "C", "A", "B", "D" }));
+    window().state().setSort(ItemSort::purchase);
+    EXPECT_EQ(titles(), (QStringList { "A", "B", "C", "D" }));
+}
+
+TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
+{
+    auto* a = valid("A");
+    auto* b = expiring("B");
+    valid("C");
+    save();
+    ASSERT_EQ(titles(), (QStringList { "B", "A", "C" }));
+    auto& model = window().itemList();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    a->setTitle("D");
+    save();
+    EXPECT_EQ(titles(), (QStringList { "B", "C", "D" }));
+    expired("E");
+    save();
+    EXPECT_EQ(titles(), (QStringList { "E", "B", "C", "D" }));
+    b->setLifecycle(LifecycleStatus::given);
+    save();
+    EXPECT_EQ(titles(), (QStringList { "E", "C", "D" }));
+    context()->remove(b);
+    save();
+    EXPECT_EQ(titles(), (QStringList { "E", "C", "D" }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 2); // the moved row and the new one
+    EXPECT_EQ(removed.count(), 2); // the moved row and the given one
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(window().counts().retired, 0);
+}
+
+TEST_F(ModelsFixture, RollbackPutsRowsBack)
+{
+    auto* a = valid("A");
+    valid("B");
+    save();
+    ASSERT_EQ(titles(), (QStringList { "A", "B" }));
+    a->setTitle("Z");
+    context()->rollback();
+    EXPECT_EQ(titles(), (QStringList { "A", "B" }));
+}
+
+TEST_F(ModelsFixture, RowsCarryTheirDisplayLines)
+{
+    auto* item = valid("Four");
+    item->setBrand("Miele");
+    item->setSerialNumber(QStringLiteral("X1"));
+    item->setAlertLeadDays({ 30, 7 });
+    auto* t1 = context()->create<ItemTag>();
+    t1->setName("Cuisine");
+    auto* t2 = context()->create<ItemTag>();
+    t2->setName("Gros");
+    item->setTags({ t1, t2 });
+    valid("Nu");
+    save();
+    auto& m = window().itemList();
+    const QModelIndex four = m.index(m.rowOf(item->id()));
+    EXPECT_EQ(m.data(four, ItemListModel::BrandLineRole).toString(), QString::fromUtf8("Miele · X1"));
+    EXPECT_EQ(m.data(four, ItemListModel::TagsLineRole).toString(), "#Cuisine  #Gros");
+    EXPECT_EQ(m.data(four, ItemListModel::AlertLabelRole).toString(), "1 semaine avant, 1 mois avant");
+    EXPECT_TRUE(m.data(four, ItemListModel::ExpiryLineRole).toString().startsWith("Expiration : "));
+    const QModelIndex bare = m.index(1 - four.row());
+    EXPECT_FALSE(m.data(bare, ItemListModel::TagsLineRole).isValid());
+    EXPECT_FALSE(m.data(bare, ItemListModel::AlertLabelRole).isValid());
+}
