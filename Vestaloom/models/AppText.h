@@ -1,10 +1,20 @@
-// Lookup of the application's user-visible texts: the French text is the key and its own fallback.
+// Lookup of the application's user-visible texts until the shell's string helpers are reachable here.
 #pragma once
+
+#include "i18n/Localization.h"
 
 #include <QString>
 #include <QStringList>
 
+namespace ModelsText
+{
 // The application's string table ("Vestaloom" translation context), current locale.
-QString appText(const char* frenchText);
-// The same with the platform's placeholders ("%@", "%lld") filled in order.
-QString appText(const char* frenchPattern, const QStringList& arguments);
+inline QString appText(const char* frenchText)
+{
+    return Localization::lookup("Vestaloom", QString::fromUtf8(frenchText));
+}
+inline QString appText(const char* frenchPattern, const QStringList& arguments)
+{
+    return Localization::format(appText(frenchPattern), arguments);
+}
+} // namespace ModelsText

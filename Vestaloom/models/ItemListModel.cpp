@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using ModelsText::appText;
+
 ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
     : QAbstractListModel(parent)
     , m_live(live)

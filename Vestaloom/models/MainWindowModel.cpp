@@ -24,6 +24,8 @@
 #include <QLocale>
 #include <algorithm>
 
+using ModelsText::appText;
+
 namespace
 {
 const QString sidebarCollapsedKey = QStringLiteral("sidebarCollapsed");

@@ -2,6 +2,8 @@
 
 #include "models/AppText.h"
 
+using ModelsText::appText;
+
 namespace MenuCommandNames
 {
 const QStringList& all()

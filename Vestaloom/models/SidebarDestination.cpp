@@ -5,6 +5,8 @@
 
 #include <array>
 
+using ModelsText::appText;
+
 namespace
 {
 struct FixedCase {
