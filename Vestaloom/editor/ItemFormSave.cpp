@@ -1,0 +1,83 @@
+// The form's save road: the input, the repository, the pending contracts, then the follow-up.
+#include "editor/ItemFormLog.h"
+#include "editor/ItemFormViewModel.h"
+#include "editor/WarrantyItemRepository.h"
+#include "model/ItemTag.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/WarrantyItem.h"
+#include "store/VestaloomClock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+WarrantyItemFormInput ItemFormViewModel::makeInput(const QList<ItemTag*>& availableTags) const
+{
+    WarrantyItemFormInput input;
+    input.title = m_title;
+    input.category = m_category;
+    input.brand = m_brand;
+    for (ItemTag* tag : availableTags)
+        if (m_selectedTagIDs.contains(tag->id()))
+            input.tags.append(tag);
+    input.manufacturer = m_manufacturer;
+    input.modelNumber = m_modelNumber;
+    input.serialNumber = m_serialNumber;
+    input.purchaseDate = m_purchaseDate;
+    input.warrantyDurationMonths = m_duration;
+    input.purchasePrice = m_price;
+    input.currency = m_currency;
+    input.vendor = m_vendor;
+    input.buyer = m_buyer;
+    input.notes = m_notes;
+    input.receiptData = m_receiptData;
+    input.receiptFileExtension = m_receiptExtension;
+    input.receiptOCRText = m_ocrText;
+    input.warrantyDrafts = m_warrantyDrafts;
+    input.repairability = m_repairability;
+    input.replacementValue = m_replacementValue;
+    input.lifecycle = m_lifecycle;
+    if (m_lifecycle != LifecycleStatus::active)
+        input.lifecycleDate = m_lifecycleDate ? *m_lifecycleDate : VestaloomClock::now();
+    if (m_lifecycle == LifecycleStatus::sold)
+        input.resalePrice = m_resalePrice;
+    input.legalWarrantyMonths = m_legalWarrantyMonths;
+    input.loadedWarrantyIDs = m_loadedWarrantyIDs;
+    return input;
+}
+
+bool ItemFormViewModel::save(WarrantyItem* item, const QList<ItemTag*>& availableTags)
+{
+    if (!m_repository)
+        return false;
+    WarrantyItem* saved = m_repository->apply(makeInput(availableTags), item);
+    if (!saved)
+        return false;
+
+    for (SharedWarrantyExtension* contract : m_contratsEnAttente)
+        if (m_repository)
+            m_repository->attach(contract, saved);
+    setContratsEnAttente({});
+
+    // The drafts are now the stored warranties: a later save deletes one the user removes.
+    m_loadedWarrantyIDs.clear();
+    for (const WarrantyDraft& draft : m_warrantyDrafts)
+        m_loadedWarrantyIDs.insert(draft.id);
+
+    m_empreinteInitiale = currentFingerprint();
+    notify(Field::EmpreinteInitiale);
+
+    // After the save returns, and independent of this form: the editor closes right away.
+    QTimer::singleShot(0, QCoreApplication::instance(), [repository = m_repository, followUp = m_followUp] {
+        QList<WarrantyItem*> items;
+        try {
+            items = repository->fetchItems();
+        } catch (const std::exception& error) {
+            qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
+                qUtf8Printable(Log::priv(errorDescription(error))));
+            return;
+        }
+        if (followUp)
+            followUp(items);
+    });
+    return true;
+}

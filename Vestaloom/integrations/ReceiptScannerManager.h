@@ -1,0 +1,46 @@
+// ReceiptScannerManager: the process-wide reader of receipts, one document at a time on its own thread.
+#pragma once
+
+#include "integrations/ReceiptScanning.h"
+
+#include <QImage>
+#include <QList>
+#include <QThreadPool>
+#include <memory>
+
+class ReceiptTextRecognizer;
+
+// A PDF is rendered page by page (twice its size, onto white) until 12 images exist; any other
+// file is decoded as one image under the image allocation limit. Each image is read by one
+// Tesseract engine that lives as long as the manager and is only used from its single worker
+// thread, so calls are served one after the other and never mix their pages.
+class ReceiptScannerManager final : public ReceiptScanning
+{
+public:
+    static constexpr int maximumImages = 12;
+    // PDF pages are drawn at twice their size unless that would exceed this many pixels, so a
+    // tiny file declaring a huge page cannot exhaust memory; ordinary pages stay far below it.
+    static constexpr qint64 maximumPagePixels = 40'000'000;
+
+    ReceiptScannerManager();
+    ~ReceiptScannerManager() override;
+
+    static ReceiptScannerManager& shared();
+
+    QFuture<ReceiptRecognition> recognize(
+        const QByteArray& data, const QString& fileExtension, ReceiptProgress progress) override;
+
+    // The page images of a document, in page order, at most maximumImages. Throws
+    // AppError::documentUnreadable (PDF) or documentFormatUnsupported (image). Any thread.
+    struct PageImage {
+        QImage image;
+        int dotsPerInch = 0;
+    };
+    static QList<PageImage> images(const QByteArray& data, const QString& fileExtension);
+
+private:
+    ReceiptRecognition run(const QByteArray& data, const QString& fileExtension, const ReceiptProgress& progress);
+
+    QThreadPool m_worker;
+    std::unique_ptr<ReceiptTextRecognizer> m_recognizer;
+};

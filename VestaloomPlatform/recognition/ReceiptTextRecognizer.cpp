@@ -1,0 +1,64 @@
+#include "recognition/ReceiptTextRecognizer.h"
+
+#include <QStringList>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+ReceiptTextRecognitionError::ReceiptTextRecognitionError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+ReceiptTextRecognizer::ReceiptTextRecognizer() = default;
+
+ReceiptTextRecognizer::~ReceiptTextRecognizer()
+{
+    if (m_api)
+        m_api->End();
+}
+
+QString ReceiptTextRecognizer::recognize(const QImage& page, int dotsPerInch)
+{
+    if (!m_api) {
+        // OpenMP threads spin while they wait; dynamic adjustment gives Tesseract's parallel
+        // regions only the processors the load leaves free.
+        omp_set_dynamic(1);
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        if (api->Init(nullptr, "fra+eng", tesseract::OEM_LSTM_ONLY) != 0)
+            throw ReceiptTextRecognitionError(
+                QStringLiteral("Le moteur de reconnaissance de texte n’a pas pu démarrer (français et anglais)."));
+        m_api = std::move(api);
+    }
+    if (page.isNull())
+        return QString();
+    const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
+    if (gray.isNull())
+        throw ReceiptTextRecognitionError(QStringLiteral("La page n’a pas pu être préparée pour la reconnaissance."));
+
+    m_api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    m_api->SetSourceResolution(dotsPerInch);
+    const int status = m_api->Recognize(nullptr);
+    if (status != 0) {
+        m_api->Clear();
+        throw ReceiptTextRecognitionError(QStringLiteral("La reconnaissance du texte a échoué."));
+    }
+
+    QStringList lines;
+    if (const std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
+        it && !it->Empty(tesseract::RIL_TEXTLINE)) {
+        do {
+            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text)
+                continue;
+            QString line = QString::fromUtf8(text.get());
+            while (!line.isEmpty() && (line.back() == QLatin1Char('\n') || line.back() == QLatin1Char('\r')))
+                line.chop(1);
+            if (!line.trimmed().isEmpty())
+                lines.append(line);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    m_api->Clear();
+    return lines.join(QLatin1Char('\n'));
+}
