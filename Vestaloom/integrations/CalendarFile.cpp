@@ -1,0 +1,78 @@
+// One .ics calendar file read and written with libical.
+#include "integrations/CalendarFile.h"
+
+#include "integrations/DesktopServiceFiles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <libical/ical.h>
+
+CalendarFileError::CalendarFileError(Kind kind)
+    : std::runtime_error(kind == Kind::unreadable ? "calendar file unreadable" : "calendar file unwritable")
+    , m_kind(kind)
+{
+}
+
+QString CalendarFileError::errorDescription() const
+{
+    return m_kind == Kind::unreadable
+        ? QCoreApplication::translate("CalendarSyncService", "Le calendrier n’a pas pu être lu.")
+        : QCoreApplication::translate("CalendarSyncService", "Le calendrier n’a pas pu être enregistré.");
+}
+
+void CalendarComponentDeleter::operator()(icalcomponent* component) const
+{
+    icalcomponent_free(component);
+}
+
+CalendarComponent CalendarFile::make(const QString& title)
+{
+    CalendarComponent calendar(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Vestaloom//Vestaloom//FR"));
+    icalproperty* name = icalproperty_new_x(title.toUtf8().constData());
+    icalproperty_set_x_name(name, "X-WR-CALNAME");
+    icalcomponent_add_property(calendar.get(), name);
+    return calendar;
+}
+
+CalendarComponent CalendarFile::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CalendarFileError(CalendarFileError::Kind::unreadable);
+    const QByteArray bytes = file.readAll();
+    CalendarComponent parsed(icalparser_parse_string(bytes.constData()));
+    if (!parsed)
+        throw CalendarFileError(CalendarFileError::Kind::unreadable);
+    if (icalcomponent_isa(parsed.get()) == ICAL_VCALENDAR_COMPONENT)
+        return parsed;
+    // Several top-level components come back wrapped in an XROOT: take the first calendar.
+    for (icalcomponent* c = icalcomponent_get_first_component(parsed.get(), ICAL_VCALENDAR_COMPONENT); c;
+         c = icalcomponent_get_next_component(parsed.get(), ICAL_VCALENDAR_COMPONENT)) {
+        icalcomponent_remove_component(parsed.get(), c);
+        return CalendarComponent(c);
+    }
+    throw CalendarFileError(CalendarFileError::Kind::unreadable);
+}
+
+void CalendarFile::write(const QString& path, icalcomponent* calendar)
+{
+    char* text = icalcomponent_as_ical_string_r(calendar);
+    if (!text)
+        throw CalendarFileError(CalendarFileError::Kind::unwritable);
+    const QByteArray bytes(text);
+    icalmemory_free_buffer(text);
+    if (!DesktopServiceFiles::writePrivately(path, bytes))
+        throw CalendarFileError(CalendarFileError::Kind::unwritable);
+}
+
+QString CalendarFile::title(icalcomponent* calendar)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        if (qstrcmp(icalproperty_get_x_name(p), "X-WR-CALNAME") == 0)
+            return QString::fromUtf8(icalproperty_get_x(p));
+    }
+    return {};
+}

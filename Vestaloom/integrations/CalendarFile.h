@@ -1,0 +1,44 @@
+// One .ics calendar file read and written with libical.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+struct icalcomponent_impl;
+using icalcomponent = struct icalcomponent_impl;
+
+// A calendar file that cannot be read or written, with the message the settings show.
+class CalendarFileError : public std::runtime_error
+{
+public:
+    enum class Kind { unreadable, unwritable };
+    explicit CalendarFileError(Kind kind);
+    Kind kind() const { return m_kind; }
+    QString errorDescription() const;
+
+private:
+    Kind m_kind;
+};
+
+struct CalendarComponentDeleter {
+    void operator()(icalcomponent* component) const;
+};
+using CalendarComponent = std::unique_ptr<icalcomponent, CalendarComponentDeleter>;
+
+// The file's VCALENDAR: its events are what the synchronisation reads and changes; every other
+// component and property is kept as it was.
+namespace CalendarFile
+{
+
+// An empty calendar with its display name (X-WR-CALNAME).
+CalendarComponent make(const QString& title);
+// Throws CalendarFileError(unreadable) when the file cannot be read or holds no VCALENDAR.
+CalendarComponent read(const QString& path);
+// Replaces the file atomically; throws CalendarFileError(unwritable).
+void write(const QString& path, icalcomponent* calendar);
+
+// X-WR-CALNAME, else nothing.
+QString title(icalcomponent* calendar);
+
+} // namespace CalendarFile

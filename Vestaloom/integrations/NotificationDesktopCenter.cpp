@@ -1,0 +1,126 @@
+// The notification center of the Linux desktop: a file of pending requests and the agent that delivers them.
+#include "integrations/NotificationDesktopCenter.h"
+
+#include "integrations/DesktopServiceFiles.h"
+#include "integrations/NotificationRequestQueue.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+const QString notificationService = QStringLiteral("org.freedesktop.Notifications");
+
+bool serviceReachable(QDBusConnectionInterface* bus, const QString& name)
+{
+    return bus->isServiceRegistered(name).value() || bus->activatableServiceNames().value().contains(name);
+}
+
+// Installed beside the application; in the build tree, in its own folder.
+QString agentProgram()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : { here.filePath(QStringLiteral("vestaloom-agent")),
+             here.filePath(QStringLiteral("../VestaloomAgent/vestaloom-agent")) }) {
+        if (QFileInfo(candidate).isExecutable())
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("vestaloom-agent"));
+}
+
+} // namespace
+
+NotificationDesktopCenter::NotificationDesktopCenter(const QString& queuePath, const QDBusConnection& bus)
+    : m_path(queuePath)
+    , m_bus(bus)
+{
+}
+
+bool NotificationDesktopCenter::isAvailable()
+{
+    return m_bus.isConnected() && m_bus.interface() && serviceReachable(m_bus.interface(), notificationService);
+}
+
+bool NotificationDesktopCenter::requestAuthorization()
+{
+    if (!isAvailable())
+        return false;
+    const QDBusMessage call = QDBusMessage::createMethodCall(notificationService,
+        QStringLiteral("/org/freedesktop/Notifications"), notificationService, QStringLiteral("GetServerInformation"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw NotificationCenterError(reply.errorMessage().toStdString());
+    ensureAgentRunning();
+    return true;
+}
+
+QList<NotificationRequest>& NotificationDesktopCenter::loaded()
+{
+    if (!m_pending)
+        m_pending = NotificationRequestQueue::load(m_path).value_or(QList<NotificationRequest> {});
+    return *m_pending;
+}
+
+QList<NotificationRequest> NotificationDesktopCenter::pendingRequests()
+{
+    // Read afresh, unless this center holds changes not yet handed over.
+    if (!m_changed)
+        m_pending.reset();
+    return loaded();
+}
+
+void NotificationDesktopCenter::removePendingRequests(const QStringList& identifiers)
+{
+    const QSet<QString> doomed(identifiers.cbegin(), identifiers.cend());
+    const qsizetype removed = loaded().removeIf(
+        [&doomed](const NotificationRequest& request) { return doomed.contains(request.identifier); });
+    m_changed = m_changed || removed > 0;
+}
+
+bool NotificationDesktopCenter::add(const NotificationRequest& request)
+{
+    if (request.identifier.isEmpty() || !request.trigger.isValid())
+        return false;
+    QList<NotificationRequest>& pending = loaded();
+    pending.removeIf([&request](const NotificationRequest& r) { return r.identifier == request.identifier; });
+    pending.append(request);
+    m_changed = true;
+    return true;
+}
+
+void NotificationDesktopCenter::commit()
+{
+    if (m_changed && m_pending) {
+        // A failed write keeps the changes, so the next commit tries again.
+        if (NotificationRequestQueue::save(m_path, *m_pending))
+            m_changed = false;
+    }
+    ensureAgentRunning();
+}
+
+void NotificationDesktopCenter::ensureAgentRunning()
+{
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return;
+    QDBusConnectionInterface* bus = m_bus.interface();
+    const QString name = DesktopServiceFiles::agentBusName();
+    if (bus->isServiceRegistered(name).value())
+        return;
+    if (bus->activatableServiceNames().value().contains(name)) {
+        bus->startService(name);
+        return;
+    }
+    const QString program = agentProgram();
+    if (program.isEmpty())
+        return;
+    QStringList arguments;
+    if (DesktopServiceFiles::dataFolder() != QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        arguments << QStringLiteral("--data-folder") << DesktopServiceFiles::dataFolder();
+    QProcess::startDetached(program, arguments);
+}

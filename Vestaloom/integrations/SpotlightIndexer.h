@@ -1,0 +1,31 @@
+// Makes every item of the record book findable from the desktop's search.
+#pragma once
+
+#include "integrations/DesktopSearchIndex.h"
+
+#include <QFuture>
+#include <QList>
+
+namespace VestaloomSchemaV5
+{
+class WarrantyItem;
+}
+
+// No state of its own: the index file is the state. The window's thread builds the entries
+// (the items are its model objects); the write runs on the search queue, passes in the order
+// asked. Each pass replaces the whole index, so a deleted item no longer answers a search.
+namespace SpotlightIndexer
+{
+
+// The domain every entry of the application carries (the bundle identifier and ".items").
+QString domainIdentifier();
+
+// The entry of one item, its status at the clock's current date.
+DesktopSearchEntry searchableItem(const VestaloomSchemaV5::WarrantyItem& item);
+
+// Rewrites the index at `path` (by default the data folder's) from all the items; a failed
+// write is dropped and the next pass starts again from all the items.
+QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
+QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QString& path);
+
+} // namespace SpotlightIndexer

@@ -1,0 +1,38 @@
+// The application's side of the widget: the snapshot of the record book, written for the widget to show.
+#include "integrations/WidgetSnapshotPublisher.h"
+
+#include "calendar/Calendar.h"
+#include "files/WidgetCenter.h"
+#include "integrations/DesktopServiceFiles.h"
+#include "model/WarrantyItem.h"
+#include "plans/WidgetSnapshot.h"
+#include "plans/WidgetSnapshotStore.h"
+#include "settings/UserDefaults.h"
+#include "store/VestaloomClock.h"
+#include "store/VestaloomDisplayFormatting.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
+
+QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items)
+{
+    return refresh(items, UserDefaults::standard());
+}
+
+QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items, UserDefaults& defaults)
+{
+    QStringList currencies;
+    currencies.reserve(items.size());
+    for (const WarrantyItem* item : items)
+        currencies.append(item->currency());
+    VestaloomDisplayFormatting::rememberParkCurrency(currencies, defaults, QLocale());
+
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(items, VestaloomClock::now(), Calendar::current(), 5);
+    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::widget), [snapshot] {
+        if (!WidgetSnapshotStore::write(snapshot))
+            return false;
+        WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
+        return true;
+    });
+}

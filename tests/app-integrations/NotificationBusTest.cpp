@@ -1,0 +1,268 @@
+// Reminders through a real private session bus: the agent delivers each due request once, across restarts.
+#include "calendar/Calendar.h"
+#include "integrations/DesktopServiceFiles.h"
+#include "integrations/NotificationDeliverer.h"
+#include "integrations/NotificationDesktopCenter.h"
+#include "integrations/NotificationManager.h"
+#include "integrations/NotificationRequestQueue.h"
+
+#include <QDBusConnectionInterface>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A notification server of our own: it records what it is asked to show.
+class FakeNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList shown() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_shown;
+    }
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
+        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+    {
+        Q_UNUSED(appName);
+        Q_UNUSED(replacesId);
+        Q_UNUSED(icon);
+        Q_UNUSED(body);
+        Q_UNUSED(actions);
+        Q_UNUSED(hints);
+        Q_UNUSED(timeout);
+        const QMutexLocker lock(&m_mutex);
+        m_shown.append(summary);
+        return static_cast<uint>(m_shown.size());
+    }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        vendor = QStringLiteral("tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+    QStringList GetCapabilities() { return { QStringLiteral("body") }; }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_shown;
+};
+
+// A session bus of the test's own (dbus-daemon with a minimal configuration, so nothing
+// installed on the machine is activated), and the server living on a thread of its own, so
+// that a blocking call from the test's thread is answered.
+class NotificationBusTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        const QString config = s_dir->filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        file.open(QIODevice::WriteOnly);
+        file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>)");
+        file.close();
+        s_daemon = std::make_unique<QProcess>();
+        s_daemon->start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                QStringLiteral("--print-address") });
+        if (!s_daemon->waitForStarted(5000) || !s_daemon->waitForReadyRead(5000))
+            return;
+        s_address = QString::fromUtf8(s_daemon->readLine()).trimmed();
+        // Programs started from here (the agent) join this bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", s_address.toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_daemon) {
+            s_daemon->terminate();
+            s_daemon->waitForFinished(5000);
+        }
+        s_daemon.reset();
+        s_dir.reset();
+    }
+
+    void SetUp() override
+    {
+        if (s_address.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        static int n = 0;
+        const QString suffix = QString::number(++n);
+        server = std::make_unique<FakeNotificationServer>();
+        serverThread.start();
+        server->moveToThread(&serverThread);
+        serverBus = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(s_address, QStringLiteral("server") + suffix));
+        clientBus = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(s_address, QStringLiteral("client") + suffix));
+        ASSERT_TRUE(serverBus->isConnected());
+        ASSERT_TRUE(clientBus->isConnected());
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* agent : { &agent1, &agent2 }) {
+            if (agent->state() != QProcess::NotRunning) {
+                agent->terminate();
+                agent->waitForFinished(5000);
+            }
+        }
+        if (serverBus) {
+            serverBus->unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+            serverBus->unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+            QDBusConnection::disconnectFromBus(serverBus->name());
+            QDBusConnection::disconnectFromBus(clientBus->name());
+        }
+        serverThread.quit();
+        serverThread.wait();
+    }
+
+    void runServer()
+    {
+        ASSERT_TRUE(serverBus->registerObject(
+            QStringLiteral("/org/freedesktop/Notifications"), server.get(), QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(serverBus->registerService(QStringLiteral("org.freedesktop.Notifications")));
+    }
+
+    void writeQueue(const QList<NotificationRequest>& requests)
+    {
+        ASSERT_TRUE(NotificationRequestQueue::save(dir.filePath(NotificationRequestQueue::fileName()), requests));
+    }
+
+    bool agentOnBus() const
+    {
+        return clientBus->interface()->isServiceRegistered(DesktopServiceFiles::agentBusName()).value();
+    }
+
+    void startAgent(QProcess& agent)
+    {
+        agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        agent.start(QStringLiteral(VESTALOOM_AGENT_PATH), { QStringLiteral("--data-folder"), dir.path() });
+        ASSERT_TRUE(agent.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return agentOnBus(); }, 5000));
+    }
+
+    static QDateTime wholeSeconds(const QDateTime& t) { return t.addMSecs(-t.time().msec()); }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::unique_ptr<QProcess> s_daemon;
+    static inline QString s_address;
+
+    QTemporaryDir dir;
+    QThread serverThread;
+    std::unique_ptr<FakeNotificationServer> server;
+    std::unique_ptr<QDBusConnection> serverBus;
+    std::unique_ptr<QDBusConnection> clientBus;
+    QProcess agent1;
+    QProcess agent2;
+};
+
+TEST_F(NotificationBusTest, AgentDeliversEachDueRequestOnceEvenAfterARestart)
+{
+    runServer();
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    writeQueue({
+        { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-3600) },
+        { QStringLiteral("Vestaloom.expiry.B.0"), QStringLiteral("Bientôt"), QStringLiteral("b"), now.addSecs(3) },
+        { QStringLiteral("Vestaloom.expiry.C.0"), QStringLiteral("Plus tard"), QStringLiteral("b"), now.addDays(3) },
+    });
+    startAgent(agent1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().size() == 1; }, 5000));
+    EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Passé") }) << "a trigger already passed comes at once";
+
+    // The timer wakes the agent for the next trigger, and for that one only.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().size() == 2; }, 8000));
+    EXPECT_EQ(server->shown().last(), QStringLiteral("Bientôt"));
+
+    agent1.terminate();
+    ASSERT_TRUE(agent1.waitForFinished(5000));
+    startAgent(agent2);
+    QTest::qWait(1500);
+    EXPECT_EQ(server->shown(), (QStringList { QStringLiteral("Passé"), QStringLiteral("Bientôt") }));
+
+    // A reschedule that moves a delivered reminder to another time is a new reminder.
+    writeQueue({ { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Déplacé"), QStringLiteral("b"),
+        now.addSecs(-60) } });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().size() == 3; }, 5000));
+    EXPECT_EQ(server->shown().last(), QStringLiteral("Déplacé"));
+}
+
+TEST_F(NotificationBusTest, ApplicationSchedulesThroughTheFileAndStartsTheAgent)
+{
+    runServer();
+    DesktopServiceFiles::overrideDataFolder(dir.path());
+    auto center
+        = std::make_shared<NotificationDesktopCenter>(dir.filePath(NotificationRequestQueue::fileName()), *clientBus);
+    const NotificationManager manager(center);
+    ASSERT_TRUE(manager.isAvailable());
+    EXPECT_TRUE(manager.requestAuthorization().result());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return agentOnBus(); }, 5000)) << "the application starts the agent";
+
+    // Fire date in a few minutes: the trigger is the start of this hour, already passed.
+    const QDateTime fire = QDateTime::currentDateTime().addSecs(120);
+    manager
+        .reschedule(
+            { { QStringLiteral("Vestaloom.expiry.D.0"), QStringLiteral("Garantie"), QStringLiteral("b"), fire } },
+            Calendar::current())
+        .waitForFinished();
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return server->shown() == QStringList { QStringLiteral("Garantie") }; }, 5000));
+
+    // The agent was started detached: end it by its process id.
+    const uint pid = clientBus->interface()->servicePid(DesktopServiceFiles::agentBusName()).value();
+    ASSERT_GT(pid, 0u);
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !agentOnBus(); }, 5000));
+    DesktopServiceFiles::overrideDataFolder(QString());
+}
+
+TEST_F(NotificationBusTest, AuthorizationIsTheServiceAnswering)
+{
+    NotificationDesktopCenter center(dir.filePath(NotificationRequestQueue::fileName()), *clientBus);
+    EXPECT_FALSE(center.isAvailable()) << "no notification service on the bus yet";
+    EXPECT_FALSE(center.requestAuthorization());
+    runServer();
+    EXPECT_TRUE(center.isAvailable());
+}
+
+TEST_F(NotificationBusTest, RefusedDeliveryIsRetriedAndNotRecorded)
+{
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    writeQueue({ { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"),
+                     now.addSecs(-10) },
+        { QStringLiteral("Vestaloom.expiry.B.7"), QStringLiteral("Demain"), QStringLiteral("b"), now.addDays(1) } });
+    NotificationDeliverer deliverer(dir.path(), *clientBus);
+    deliverer.deliverDue(now);
+    EXPECT_EQ(deliverer.nextWake(), now.addSecs(60)) << "no server: try again in a minute, before tomorrow";
+
+    runServer();
+    deliverer.deliverDue(now.addSecs(60));
+    deliverer.deliverDue(now.addSecs(61));
+    EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Passé") });
+    EXPECT_EQ(deliverer.nextWake(), now.addDays(1));
+
+    // Once a request leaves the queue its record goes too; nothing else is shown.
+    writeQueue({});
+    deliverer.deliverDue(now.addDays(2));
+    EXPECT_FALSE(deliverer.nextWake().isValid());
+    EXPECT_EQ(server->shown().size(), 1);
+}
+
+} // namespace
+
+#include "NotificationBusTest.moc"
