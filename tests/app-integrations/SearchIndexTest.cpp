@@ -1,0 +1,120 @@
+// The desktop search index: entries built from the items, full passes replacing them, queries, and hits opening items.
+#include "integrations/DesktopSearchIndex.h"
+#include "integrations/DesktopSearchProvider.h"
+#include "integrations/SpotlightIndexer.h"
+#include "model/Brand.h"
+#include "model/ItemTag.h"
+#include "model/WarrantyStatus.h"
+#include "support/StoreFixture.h"
+#include "text/TextKit.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+
+class SearchIndexTest : public StoreFixture
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("search-index.json"));
+
+    ItemTag* tag(const QString& name)
+    {
+        return context()->create<ItemTag>(QUuid::createUuid(), name, QStringLiteral("#FF0000"), now);
+    }
+};
+
+TEST_F(SearchIndexTest, EntryCarriesTheItemsFieldsAndLink)
+{
+    WarrantyItem* bare = makeItem(QStringLiteral("Lave-linge"), QDateTime::currentDateTime(), 24);
+    bare->setBrand(QStringLiteral("Bosch"));
+    bare->setCategory(ItemCategory::appliance);
+    const DesktopSearchEntry e = SpotlightIndexer::searchableItem(*bare);
+    const QString id = TextKit::uuidText(bare->id());
+    EXPECT_EQ(e.identifier, id);
+    EXPECT_EQ(e.domainIdentifier, SpotlightIndexer::domainIdentifier());
+    EXPECT_EQ(e.contentType, QStringLiteral("public.item"));
+    EXPECT_EQ(e.title, QStringLiteral("Lave-linge"));
+    EXPECT_EQ(e.displayName, QStringLiteral("Lave-linge"));
+    EXPECT_EQ(e.contentDescription,
+        QStringLiteral("Bosch \u00B7 ") + bare->categoryName() + QStringLiteral(" \u00B7 ")
+            + localizedName(bare->status()));
+    EXPECT_EQ(e.keywords, (QStringList { QStringLiteral("Bosch"), bare->categoryName(), QString() }));
+    EXPECT_EQ(e.contentURL, QStringLiteral("vestaloom://item/") + id);
+
+    WarrantyItem* tagged = makeItem(QStringLiteral("Four"), now, 24);
+    tagged->setSerialNumber(QStringLiteral("SN-42"));
+    tagged->appendTag(tag(QStringLiteral("Cuisine")));
+    tagged->appendTag(tag(QStringLiteral("Garage")));
+    EXPECT_EQ(SpotlightIndexer::searchableItem(*tagged).keywords.mid(2),
+        (QStringList { QStringLiteral("SN-42"), QStringLiteral("Cuisine"), QStringLiteral("Garage") }));
+}
+
+TEST_F(SearchIndexTest, FullPassReplacesTheEntriesSoDeletedItemsNoLongerAnswer)
+{
+    WarrantyItem* kept = makeItem(QStringLiteral("Télévision"), now, 24);
+    WarrantyItem* deleted = makeItem(QStringLiteral("Téléphone"), now, 24);
+    SpotlightIndexer::index({ kept, deleted }, path).waitForFinished();
+    EXPECT_EQ(DesktopSearchIndex::load(path).query({ QStringLiteral("tele") }).size(), 2);
+
+    SpotlightIndexer::index({ kept }, path).waitForFinished();
+    const DesktopSearchIndex index = DesktopSearchIndex::load(path);
+    EXPECT_EQ(index.query({ QStringLiteral("tele") }), QStringList { TextKit::uuidText(kept->id()) });
+    EXPECT_EQ(index.entry(TextKit::uuidText(deleted->id())), nullptr);
+
+    SpotlightIndexer::index({}, path).waitForFinished();
+    EXPECT_TRUE(DesktopSearchIndex::load(path).entries().isEmpty());
+}
+
+TEST_F(SearchIndexTest, QueryMatchesEveryTermWhateverCaseAndAccents)
+{
+    const DesktopSearchIndex index({
+        { QStringLiteral("A"), {}, {}, QStringLiteral("Réfrigérateur"), QStringLiteral("Réfrigérateur"),
+            QStringLiteral("Liebherr · Électroménager · Valide"),
+            { QStringLiteral("Liebherr"), QStringLiteral("SN-9") }, QStringLiteral("vestaloom://item/A") },
+        { QStringLiteral("B"), {}, {}, QStringLiteral("Perceuse"), QStringLiteral("Perceuse"),
+            QStringLiteral("Bosch · Outillage · Expirée"), { QStringLiteral("Bosch"), QStringLiteral("Garage") }, {} },
+    });
+    struct Case {
+        QStringList terms;
+        QStringList hits;
+    };
+    for (const Case& c : {
+             Case { { QStringLiteral("refrigerateur") }, { QStringLiteral("A") } },
+             Case { { QStringLiteral("ÉLECTRO") }, { QStringLiteral("A") } },
+             Case { { QStringLiteral("bosch"), QStringLiteral("garage") }, { QStringLiteral("B") } },
+             Case { { QStringLiteral("bosch"), QStringLiteral("cuisine") }, {} },
+             Case { { QStringLiteral("e") }, { QStringLiteral("A"), QStringLiteral("B") } },
+             Case { { QStringLiteral("  ") }, {} },
+             Case { {}, {} },
+         })
+        EXPECT_EQ(index.query(c.terms), c.hits) << c.terms.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(index.query({ QStringLiteral("e") }, { QStringLiteral("B"), QStringLiteral("Z") }),
+        QStringList { QStringLiteral("B") });
+}
+
+TEST_F(SearchIndexTest, ProviderAnswersTheDesktopAndOpensAHitThroughItsLink)
+{
+    WarrantyItem* item = makeItem(QStringLiteral("Aspirateur"), now, 24);
+    item->setBrand(QStringLiteral("Dyson"));
+    QList<QUrl> opened;
+    DesktopSearchProvider provider(path, [&opened](const QUrl& url) { opened.append(url); });
+    EXPECT_TRUE(provider.GetInitialResultSet({ QStringLiteral("dyson") }).isEmpty()) << "no index yet";
+
+    SpotlightIndexer::index({ item }, path).waitForFinished();
+    const QString id = TextKit::uuidText(item->id());
+    const QStringList hits = provider.GetInitialResultSet({ QStringLiteral("dyson") });
+    ASSERT_EQ(hits, QStringList { id }) << "the index is read again once it changed";
+    EXPECT_EQ(provider.GetSubsearchResultSet(hits, { QStringLiteral("dyson"), QStringLiteral("aspi") }), hits);
+    const QList<QVariantMap> metas = provider.GetResultMetas({ id, QStringLiteral("inconnu") });
+    ASSERT_EQ(metas.size(), 1);
+    EXPECT_EQ(metas[0].value(QStringLiteral("name")).toString(), QStringLiteral("Aspirateur"));
+    EXPECT_TRUE(metas[0].value(QStringLiteral("description")).toString().startsWith(QStringLiteral("Dyson \u00B7 ")));
+
+    provider.ActivateResult(QStringLiteral("inconnu"), {}, 0);
+    provider.ActivateResult(id, { QStringLiteral("dyson") }, 0);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("vestaloom://item/") + id) });
+}
+
+} // namespace
