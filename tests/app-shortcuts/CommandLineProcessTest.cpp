@@ -1,0 +1,228 @@
+// vestaloom-shortcuts run as a process against a temporary store: output, exit statuses, JSON, change messages.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QString program()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Vestaloom/vestaloom-shortcuts"));
+}
+} // namespace
+
+// Every run reads and writes a store of its own, in French, in Paris, at 15 March 2026, with
+// home, data and runtime folders inside the temporary folder.
+class CommandLineProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(program())) << "build vestaloom-shortcuts first: " << program().toStdString();
+        QDir(dir.path()).mkpath(QStringLiteral("run"));
+        QFile(dir.filePath(QStringLiteral("run")))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    ProcessRun run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Paris"));
+        environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+        process.setProcessEnvironment(environment);
+        process.start(program(),
+            QStringList { QStringLiteral("--store"), storePath(), QStringLiteral("-demo-reference-date"),
+                QStringLiteral("2026-03-15") }
+                + arguments);
+        process.waitForFinished(30000);
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+    }
+
+    QJsonDocument json(const QStringList& arguments)
+    {
+        const ProcessRun result = run(arguments + QStringList { QStringLiteral("--json") });
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        return QJsonDocument::fromJson(result.out.toUtf8());
+    }
+
+    QString storePath() const { return dir.filePath(QStringLiteral("foyer.store")); }
+    QString socketPath() const
+    {
+        return dir.filePath(QStringLiteral("run/" VESTALOOM_BUNDLE_IDENTIFIER ".instance.sock"));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CommandLineProcessTest, CreatesListsAndAnswersInJson)
+{
+    const ProcessRun created
+        = run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("  Dyson \n") });
+    EXPECT_EQ(created.status, 0);
+    EXPECT_EQ(created.out, QStringLiteral("La marque Dyson a été créée.\n"));
+    EXPECT_EQ(created.err, QString());
+
+    const QJsonArray brands = json({ QStringLiteral("list-brands") }).array();
+    ASSERT_EQ(brands.size(), 1);
+    EXPECT_EQ(brands.at(0)[QStringLiteral("name")].toString(), QStringLiteral("Dyson"));
+    EXPECT_TRUE(brands.at(0)[QStringLiteral("website")].isNull());
+    EXPECT_FALSE(QUuid::fromString(brands.at(0)[QStringLiteral("id")].toString()).isNull());
+
+    // A shortcut is its short title, typed with or without accents and capitals.
+    EXPECT_EQ(run({ QStringLiteral("lister-les-marques") }).out, QStringLiteral("Vestaloom a trouvé 1 marque.\n"));
+    EXPECT_EQ(run({ QStringLiteral("Lister les marques") }).out, QStringLiteral("Vestaloom a trouvé 1 marque.\n"));
+}
+
+TEST_F(CommandLineProcessTest, EachErrorKindHasItsExitStatusAndItsMessageOnStandardError)
+{
+    ASSERT_EQ(run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Miele") }).status, 0);
+    ASSERT_EQ(run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Miele Pro") }).status, 0);
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int status;
+        QString message;
+    };
+    const QString unknownID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QList<Case> cases {
+        { "blank required name", { "create-brand", "--name", " \t " }, 3,
+            QStringLiteral("Le champ nom de la marque est obligatoire.") },
+        { "record gone", { "update-brand", "--brand", unknownID, "--name", "X" }, 4,
+            QStringLiteral("Ce marque n’existe plus.") },
+        { "no record matches the word", { "update-brand", "--brand", "Inconnue", "--name", "X" }, 4,
+            QStringLiteral("Aucune marque ne correspond à « Inconnue ».") },
+        { "duration out of bounds", { "create-device", "--name", "Radio", "--warranty-duration-months", "1201" }, 5,
+            QStringLiteral("La durée de garantie doit être comprise entre 1 et 1 200 mois.") },
+        { "unknown command", { "vider-la-base" }, 2,
+            QStringLiteral("Commande inconnue : vider-la-base. « vestaloom-shortcuts --help » les liste toutes.") },
+        { "unknown option", { "create-brand", "--name", "X", "--couleur", "bleu" }, 2,
+            QStringLiteral("Option inconnue pour create-brand : --couleur") },
+        { "unreadable number", { "create-device", "--name", "Radio", "--warranty-duration-months", "deux" }, 2,
+            QStringLiteral("Nombre entier attendu pour --warranty-duration-months : deux") },
+    };
+    for (const Case& c : cases) {
+        const ProcessRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.err, c.message + QLatin1Char('\n')) << c.name;
+        EXPECT_EQ(result.out, QString()) << c.name;
+    }
+
+    // A word naming several records, none of them exactly, lists them.
+    const ProcessRun ambiguous = run({ QStringLiteral("delete-brands"), QStringLiteral("iel") });
+    EXPECT_EQ(ambiguous.status, 2);
+    EXPECT_TRUE(ambiguous.err.startsWith(QStringLiteral("Plusieurs marques correspondent à « iel » :\n")));
+    EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Miele Pro")));
+    // The exact name wins over the other matches.
+    EXPECT_EQ(
+        run({ QStringLiteral("delete-brands"), QStringLiteral("miele") }).out, QStringLiteral("1 marque supprimée.\n"));
+}
+
+TEST_F(CommandLineProcessTest, AStoreThatCannotBeOpenedIsUnavailable)
+{
+    QFile garbage(storePath());
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("ceci n’est pas une base de données, mais un texte assez long pour être lu en entier");
+    garbage.close();
+
+    const ProcessRun result = run({ QStringLiteral("warranty-summary") });
+
+    EXPECT_EQ(result.status, 6);
+    EXPECT_EQ(result.err, QStringLiteral("La base de données Vestaloom n’est pas disponible.\n"));
+}
+
+TEST_F(CommandLineProcessTest, DevicesRoundTripThroughTheirIdentifiersAndNames)
+{
+    run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Dyson") });
+    run({ QStringLiteral("creer-un-vendeur"), QStringLiteral("--company-name"), QStringLiteral("Darty"),
+        QStringLiteral("--phone"), QStringLiteral("01 02 03") });
+
+    const QJsonObject device
+        = json({ QStringLiteral("create-device"), QStringLiteral("--name"), QStringLiteral("Aspirateur V15"),
+                   QStringLiteral("--brand"), QStringLiteral("dyson"), QStringLiteral("--vendor"),
+                   QStringLiteral("Darty"), QStringLiteral("--purchase-date"), QStringLiteral("2026-01-15"),
+                   QStringLiteral("--serial-number"), QStringLiteral(" SN-9 ") })
+              .object();
+    EXPECT_EQ(device[QStringLiteral("brandName")].toString(), QStringLiteral("Dyson"));
+    EXPECT_EQ(device[QStringLiteral("vendorName")].toString(), QStringLiteral("Darty"));
+    EXPECT_EQ(device[QStringLiteral("serialNumber")].toString(), QStringLiteral("SN-9"));
+    EXPECT_EQ(device[QStringLiteral("warrantyDurationMonths")].toInt(), 24);
+    EXPECT_EQ(device[QStringLiteral("purchaseDate")].toString(), QStringLiteral("2026-01-14T23:00:00Z"));
+    const QString id = device[QStringLiteral("id")].toString();
+
+    EXPECT_EQ(run({ QStringLiteral("resume-des-garanties") }).out,
+        QStringLiteral("Vous suivez 1 appareil. 1 garantie valide et 0 garantie à surveiller.\n"));
+    EXPECT_EQ(run({ QStringLiteral("rechercher"), QStringLiteral("--search-term"), QStringLiteral("sn-") }).out,
+        QStringLiteral("Résultats : Aspirateur V15, Valide, 15 janv. 2028\n"));
+    EXPECT_EQ(
+        run({ QStringLiteral("brand-warranty-expirations"), QStringLiteral("--brand"), QStringLiteral("Dyson") }).out,
+        QStringLiteral("1 appareil trouvé pour Dyson.\nAspirateur V15 : 15 janvier 2028\n"));
+
+    // Blanks never clear a field.
+    const QJsonObject vendor
+        = json({ QStringLiteral("update-vendor"), QStringLiteral("--vendor"), QStringLiteral("Darty"),
+                   QStringLiteral("--company-name"), QStringLiteral("Darty Rennes"), QStringLiteral("--phone"),
+                   QStringLiteral("  ") })
+              .object();
+    EXPECT_EQ(vendor[QStringLiteral("phone")].toString(), QStringLiteral("01 02 03"));
+
+    const ProcessRun deleted = run({ QStringLiteral("delete-devices"), id,
+        QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--device"), id });
+    EXPECT_EQ(deleted.out, QStringLiteral("1 appareil supprimé.\n"));
+    EXPECT_EQ(run({ QStringLiteral("list-devices") }).out, QStringLiteral("Vestaloom a trouvé 0 appareil.\n"));
+}
+
+TEST_F(CommandLineProcessTest, ARunningApplicationIsToldWhichRecordsAChangeTouched)
+{
+    QLocalServer application;
+    ASSERT_TRUE(application.listen(socketPath())) << application.errorString().toStdString();
+
+    const QString id = json({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") })
+                           .object()[QStringLiteral("id")]
+                           .toString();
+
+    ASSERT_TRUE(application.waitForNewConnection(5000));
+    QLocalSocket* connection = application.nextPendingConnection();
+    while (!connection->canReadLine() && connection->waitForReadyRead(5000)) { }
+    EXPECT_EQ(connection->readLine(), QByteArray("{\"changed\":[\"") + id.toUtf8() + "\"]}\n");
+
+    // Reading changes nothing, so nothing is sent.
+    run({ QStringLiteral("list-brands") });
+    EXPECT_FALSE(application.waitForNewConnection(200));
+}
+
+TEST_F(CommandLineProcessTest, HelpListsTheShortcutsWithTheirPhrases)
+{
+    const ProcessRun help = run({ QStringLiteral("--help") });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("« Qu’est-ce que je dois remplacer dans Vestaloom »")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("« Dates de fin de garantie pour <marque> dans Vestaloom »")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("  creer-un-appareil            Créer un appareil\n")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--support-phone <texte>")));
+
+    const ProcessRun bare = run({});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_EQ(bare.err, help.out);
+}
