@@ -12,9 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QPromise>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <libical/ical.h>
 
@@ -93,10 +91,8 @@ QList<CalendarInfo> CalendarSyncService::writableCalendars(const CalendarStore& 
 QFuture<QList<CalendarInfo>> CalendarSyncService::writableCalendars()
 {
     const QString folder = DesktopServiceFiles::calendarFolder();
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::calendar),
-        [folder](QPromise<QList<CalendarInfo>>& promise) {
-            DesktopServiceFiles::settle(promise, [&folder] { return writableCalendars(requestAccess(folder)); });
-        });
+    return DesktopServiceFiles::run(
+        DesktopServiceFiles::Queue::calendar, [folder] { return writableCalendars(requestAccess(folder)); });
 }
 
 CalendarInfo CalendarSyncService::targetCalendar(const CalendarStore& store, const std::optional<QString>& identifier)
@@ -212,9 +208,7 @@ QFuture<int> CalendarSyncService::sync(
     const Calendar calendar = Calendar::current();
     const QList<WarrantyCalendarEventPlan> plans = WarrantyCalendarPlanner::plans(items, calendar);
     const QString folder = DesktopServiceFiles::calendarFolder();
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::calendar),
-        [plans, targetIdentifier, folder, calendar](QPromise<int>& promise) {
-            DesktopServiceFiles::settle(
-                promise, [&] { return sync(plans, targetIdentifier, requestAccess(folder), calendar); });
-        });
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::calendar, [plans, targetIdentifier, folder, calendar] {
+        return sync(plans, targetIdentifier, requestAccess(folder), calendar);
+    });
 }

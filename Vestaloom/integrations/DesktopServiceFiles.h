@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QPromise>
 #include <QString>
 #include <exception>
-
-class QThreadPool;
+#include <functional>
+#include <memory>
+#include <type_traits>
 
 // The application writes the pending reminders and the search index into its data folder; the
 // agent (a separate program, started with the session) reads them there. Both locate the folder
@@ -28,22 +30,33 @@ QString calendarFolder();
 // owner-only (files 0600, folders made 0700). False on any failure, the old file left as it was.
 bool writePrivately(const QString& path, const QByteArray& bytes);
 
-// Each service's work runs off the window's thread on a queue of its own, one task at a time in
-// the order given, so two passes never write the same file at once and the last one asked wins.
+// Each service's work runs off the window's thread on a queue of its own, one task at a time,
+// strictly in the order given, so two passes never write the same file at once and the last
+// one asked wins.
 enum class Queue { notifications, calendar, widget, search };
-QThreadPool& serialQueue(Queue queue);
+void post(Queue queue, std::function<void()> task);
 
-// Runs the work and settles the promise with its value, or with the exception it threw
-// unchanged (a QtConcurrent task would wrap it), so callers catch the service's own error.
-template <class T, class Work> void settle(QPromise<T>& promise, Work work)
+// Runs the work on the queue; the future carries its value, or the exception it threw
+// unchanged (not wrapped as a QtConcurrent task would), so callers catch the service's own error.
+template <class Work> auto run(Queue queue, Work work) -> QFuture<std::invoke_result_t<Work&>>
 {
-    promise.start();
-    try {
-        promise.addResult(work());
-    } catch (...) {
-        promise.setException(std::current_exception());
-    }
-    promise.finish();
+    using Result = std::invoke_result_t<Work&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    // Started at once: waiting on a future that has not started yet would return at once.
+    promise->start();
+    post(queue, [promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
 }
 
 // The agent's name on the session bus (the bundle identifier followed by ".Agent").

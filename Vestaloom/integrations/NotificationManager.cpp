@@ -9,8 +9,6 @@
 #include "plans/WarrantyNotificationPlanner.h"
 #include "store/VestaloomClock.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace
 {
 
@@ -61,11 +59,8 @@ std::optional<NotificationRequest> NotificationManager::request(
 
 QFuture<bool> NotificationManager::requestAuthorization() const
 {
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::notifications),
-        [center = m_center](QPromise<bool>& promise) {
-            DesktopServiceFiles::settle(
-                promise, [&center] { return center->isAvailable() && center->requestAuthorization(); });
-        });
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
+        [center = m_center] { return center->isAvailable() && center->requestAuthorization(); });
 }
 
 QFuture<void> NotificationManager::reschedule(const QList<VestaloomSchemaV5::WarrantyItem*>& items) const
@@ -77,36 +72,33 @@ QFuture<void> NotificationManager::reschedule(const QList<VestaloomSchemaV5::War
 QFuture<void> NotificationManager::reschedule(
     const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar) const
 {
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::notifications),
-        [center = m_center, plans, calendar] {
-            // Asked once per pass: each question is a round trip on the bus.
-            if (!center->isAvailable())
-                return;
-            center->removePendingRequests(ownIdentifiers(center->pendingRequests()));
-            for (const WarrantyNotificationPlan& plan : plans)
-                addRequest(*center, plan, calendar);
-            center->commit();
-        });
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications, [center = m_center, plans, calendar] {
+        // Asked once per pass: each question is a round trip on the bus.
+        if (!center->isAvailable())
+            return;
+        center->removePendingRequests(ownIdentifiers(center->pendingRequests()));
+        for (const WarrantyNotificationPlan& plan : plans)
+            addRequest(*center, plan, calendar);
+        center->commit();
+    });
 }
 
 QFuture<void> NotificationManager::removeAll() const
 {
-    return QtConcurrent::run(
-        &DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::notifications), [center = m_center] {
-            if (!center->isAvailable())
-                return;
-            center->removePendingRequests(ownIdentifiers(center->pendingRequests()));
-            center->commit();
-        });
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications, [center = m_center] {
+        if (!center->isAvailable())
+            return;
+        center->removePendingRequests(ownIdentifiers(center->pendingRequests()));
+        center->commit();
+    });
 }
 
 QFuture<void> NotificationManager::schedule(const WarrantyNotificationPlan& plan, const Calendar& calendar) const
 {
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::notifications),
-        [center = m_center, plan, calendar] {
-            if (!center->isAvailable())
-                return;
-            addRequest(*center, plan, calendar);
-            center->commit();
-        });
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications, [center = m_center, plan, calendar] {
+        if (!center->isAvailable())
+            return;
+        addRequest(*center, plan, calendar);
+        center->commit();
+    });
 }

@@ -10,7 +10,6 @@
 #include "text/TextKit.h"
 
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
@@ -62,6 +61,6 @@ QFuture<void> SpotlightIndexer::index(const QList<WarrantyItem*>& items, const Q
     entries.reserve(items.size());
     for (const WarrantyItem* item : items)
         entries.append(entryAt(*item, now, calendar));
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::search),
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search,
         [path, entries = std::move(entries)] { DesktopSearchIndex::replaceAll(path, entries); });
 }

@@ -13,7 +13,6 @@
 
 #include <QLocale>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentRun>
 
 QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items)
 {
@@ -29,7 +28,7 @@ QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items
     VestaloomDisplayFormatting::rememberParkCurrency(currencies, defaults, QLocale());
 
     const WidgetSnapshot snapshot = WidgetSnapshot::make(items, VestaloomClock::now(), Calendar::current(), 5);
-    return QtConcurrent::run(&DesktopServiceFiles::serialQueue(DesktopServiceFiles::Queue::widget), [snapshot] {
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::widget, [snapshot] {
         if (!WidgetSnapshotStore::write(snapshot))
             return false;
         WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
