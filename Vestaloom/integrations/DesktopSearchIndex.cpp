@@ -23,6 +23,32 @@ QStringList foldedTerms(const QStringList& terms)
     return folded;
 }
 
+void appendText(QByteArray& out, const QString& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text.toUtf8()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void appendField(QByteArray& out, const char* key, const QString& value)
+{
+    out += key;
+    appendText(out, value);
+}
+
 } // namespace
 
 DesktopSearchIndex::DesktopSearchIndex(QList<DesktopSearchEntry> entries)
@@ -59,21 +85,33 @@ QString DesktopSearchIndex::fold(const QString& text)
 
 QByteArray DesktopSearchIndex::encode(const QList<DesktopSearchEntry>& entries)
 {
-    QJsonArray list;
-    for (const DesktopSearchEntry& e : entries) {
-        list.append(QJsonObject {
-            { QStringLiteral("id"), e.identifier },
-            { QStringLiteral("domain"), e.domainIdentifier },
-            { QStringLiteral("contentType"), e.contentType },
-            { QStringLiteral("title"), e.title },
-            { QStringLiteral("displayName"), e.displayName },
-            { QStringLiteral("description"), e.contentDescription },
-            { QStringLiteral("keywords"), QJsonArray::fromStringList(e.keywords) },
-            { QStringLiteral("url"), e.contentURL },
-        });
+    // Written by hand: a full pass writes every item, and a document tree of 100,000 objects
+    // costs several times the text itself.
+    QByteArray out;
+    out.reserve(64 + entries.size() * 384);
+    out += "{\"version\":1,\"items\":[";
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const DesktopSearchEntry& e = entries[i];
+        if (i > 0)
+            out += ',';
+        appendField(out, "{\"id\":", e.identifier);
+        appendField(out, ",\"domain\":", e.domainIdentifier);
+        appendField(out, ",\"contentType\":", e.contentType);
+        appendField(out, ",\"title\":", e.title);
+        appendField(out, ",\"displayName\":", e.displayName);
+        appendField(out, ",\"description\":", e.contentDescription);
+        out += ",\"keywords\":[";
+        for (qsizetype k = 0; k < e.keywords.size(); ++k) {
+            if (k > 0)
+                out += ',';
+            appendText(out, e.keywords[k]);
+        }
+        out += ']';
+        appendField(out, ",\"url\":", e.contentURL);
+        out += '}';
     }
-    return QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("items"), list } })
-        .toJson(QJsonDocument::Compact);
+    out += "]}";
+    return out;
 }
 
 std::optional<QList<DesktopSearchEntry>> DesktopSearchIndex::decode(const QByteArray& bytes)

@@ -78,9 +78,10 @@ void NotificationDeliverer::deliverDue(const QDateTime& now)
             record.insert(key);
             continue;
         }
-        if (request.trigger > now) {
-            if (!next.isValid() || request.trigger < next)
-                next = request.trigger;
+        const QDateTime due = request.triggerInstant();
+        if (due > now) {
+            if (!next.isValid() || due < next)
+                next = due;
             continue;
         }
         // Recorded before it is shown: an agent ended in between loses this reminder rather

@@ -62,8 +62,12 @@ bool NotificationDesktopCenter::requestAuthorization()
 
 QList<NotificationRequest>& NotificationDesktopCenter::loaded()
 {
-    if (!m_pending)
+    if (!m_pending) {
         m_pending = NotificationRequestQueue::load(m_path).value_or(QList<NotificationRequest> {});
+        m_positions.clear();
+        for (qsizetype i = 0; i < m_pending->size(); ++i)
+            m_positions.insert(m_pending->at(i).identifier, i);
+    }
     return *m_pending;
 }
 
@@ -78,9 +82,13 @@ QList<NotificationRequest> NotificationDesktopCenter::pendingRequests()
 void NotificationDesktopCenter::removePendingRequests(const QStringList& identifiers)
 {
     const QSet<QString> doomed(identifiers.cbegin(), identifiers.cend());
-    const qsizetype removed = loaded().removeIf(
-        [&doomed](const NotificationRequest& request) { return doomed.contains(request.identifier); });
-    m_changed = m_changed || removed > 0;
+    QList<NotificationRequest>& pending = loaded();
+    if (pending.removeIf([&doomed](const NotificationRequest& r) { return doomed.contains(r.identifier); }) == 0)
+        return;
+    m_changed = true;
+    m_positions.clear();
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        m_positions.insert(pending.at(i).identifier, i);
 }
 
 bool NotificationDesktopCenter::add(const NotificationRequest& request)
@@ -88,8 +96,13 @@ bool NotificationDesktopCenter::add(const NotificationRequest& request)
     if (request.identifier.isEmpty() || !request.trigger.isValid())
         return false;
     QList<NotificationRequest>& pending = loaded();
-    pending.removeIf([&request](const NotificationRequest& r) { return r.identifier == request.identifier; });
-    pending.append(request);
+    // Same identifier: the new request takes the old one's place.
+    if (const auto at = m_positions.constFind(request.identifier); at != m_positions.cend()) {
+        pending[*at] = request;
+    } else {
+        m_positions.insert(request.identifier, pending.size());
+        pending.append(request);
+    }
     m_changed = true;
     return true;
 }

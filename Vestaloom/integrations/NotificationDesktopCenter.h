@@ -4,6 +4,7 @@
 #include "integrations/NotificationCenter.h"
 
 #include <QDBusConnection>
+#include <QHash>
 #include <optional>
 
 // Pending requests live in the queue file (NotificationRequestQueue); the agent vestaloom-agent
@@ -34,5 +35,6 @@ private:
     QString m_path;
     QDBusConnection m_bus;
     std::optional<QList<NotificationRequest>> m_pending;
+    QHash<QString, qsizetype> m_positions; // identifier → index in m_pending
     bool m_changed = false;
 };

@@ -51,10 +51,10 @@ std::optional<NotificationRequest> NotificationManager::request(
     if (!plan.fireDate.isValid())
         return std::nullopt;
     const QDateTime wall = plan.fireDate.toTimeZone(calendar.timeZone());
-    const QDateTime trigger(wall.date(), QTime(wall.time().hour(), 0), Qt::LocalTime);
-    if (!trigger.isValid())
+    if (!wall.isValid())
         return std::nullopt;
-    return NotificationRequest { plan.identifier, plan.title, plan.body, trigger };
+    return NotificationRequest { plan.identifier, plan.title, plan.body,
+        NotificationRequest::wallTime(wall.date(), QTime(wall.time().hour(), 0)) };
 }
 
 QFuture<bool> NotificationManager::requestAuthorization() const

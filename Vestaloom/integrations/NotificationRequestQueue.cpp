@@ -8,13 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-namespace
-{
-
-const QLatin1String triggerFormat("yyyy-MM-dd'T'HH:mm:ss");
-
-} // namespace
+#include <algorithm>
 
 QString NotificationRequestQueue::fileName()
 {
@@ -28,7 +22,31 @@ QString NotificationRequestQueue::filePath()
 
 QString NotificationRequestQueue::triggerText(const QDateTime& trigger)
 {
-    return trigger.toLocalTime().toString(triggerFormat);
+    // By hand: formatting and parsing through the locale machinery costs more than the rest of
+    // a reschedule of thousands of requests.
+    const QDate d = trigger.date();
+    const QTime t = trigger.time();
+    return QString::asprintf(
+        "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+std::optional<QDateTime> NotificationRequestQueue::parseTrigger(const QString& text)
+{
+    if (text.size() != 19 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') || text[10] != QLatin1Char('T')
+        || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
+        return std::nullopt;
+    bool ok[6] = {};
+    const int year = QStringView(text).mid(0, 4).toInt(&ok[0]);
+    const int month = QStringView(text).mid(5, 2).toInt(&ok[1]);
+    const int day = QStringView(text).mid(8, 2).toInt(&ok[2]);
+    const int hour = QStringView(text).mid(11, 2).toInt(&ok[3]);
+    const int minute = QStringView(text).mid(14, 2).toInt(&ok[4]);
+    const int second = QStringView(text).mid(17, 2).toInt(&ok[5]);
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return NotificationRequest::wallTime(date, time);
 }
 
 QByteArray NotificationRequestQueue::encode(const QList<NotificationRequest>& requests)
@@ -64,11 +82,10 @@ std::optional<QList<NotificationRequest>> NotificationRequestQueue::decode(const
         const QJsonValue trigger = o.value(QLatin1String("trigger"));
         if (!identifier.isString() || !title.isString() || !body.isString() || !trigger.isString())
             continue;
-        QDateTime when = QDateTime::fromString(trigger.toString(), triggerFormat);
-        if (!when.isValid())
+        const std::optional<QDateTime> when = parseTrigger(trigger.toString());
+        if (!when)
             continue;
-        when.setTimeSpec(Qt::LocalTime);
-        requests.append({ identifier.toString(), title.toString(), body.toString(), when });
+        requests.append({ identifier.toString(), title.toString(), body.toString(), *when });
     }
     return requests;
 }

@@ -26,7 +26,9 @@ std::optional<QList<NotificationRequest>> decode(const QByteArray& bytes);
 std::optional<QList<NotificationRequest>> load(const QString& path);
 bool save(const QString& path, const QList<NotificationRequest>& requests);
 
-// The trigger's text in the file; also the key under which the agent records a delivery.
+// The trigger's text in the file ("yyyy-MM-ddTHH:mm:ss"); also the key under which the agent
+// records a delivery. And its reading, as a wall time (NotificationRequest::wallTime).
 QString triggerText(const QDateTime& trigger);
+std::optional<QDateTime> parseTrigger(const QString& text);
 
 } // namespace NotificationRequestQueue

@@ -157,7 +157,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return agentOnBus(); }, 5000));
     }
 
-    static QDateTime wholeSeconds(const QDateTime& t) { return t.addMSecs(-t.time().msec()); }
+    // The wall time of an instant in whole seconds, as requests carry it.
+    static QDateTime wholeSeconds(const QDateTime& t)
+    {
+        const QDateTime local = t.toLocalTime();
+        return NotificationRequest::wallTime(
+            local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()));
+    }
 
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     static inline std::unique_ptr<QProcess> s_daemon;
@@ -243,22 +249,23 @@ TEST_F(NotificationBusTest, AuthorizationIsTheServiceAnswering)
 TEST_F(NotificationBusTest, RefusedDeliveryIsRetriedAndNotRecorded)
 {
     const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    const QDateTime at(now.date(), now.time(), Qt::LocalTime); // the same moment as an instant
     writeQueue({ { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"),
                      now.addSecs(-10) },
         { QStringLiteral("Vestaloom.expiry.B.7"), QStringLiteral("Demain"), QStringLiteral("b"), now.addDays(1) } });
     NotificationDeliverer deliverer(dir.path(), *clientBus);
-    deliverer.deliverDue(now);
-    EXPECT_EQ(deliverer.nextWake(), now.addSecs(60)) << "no server: try again in a minute, before tomorrow";
+    deliverer.deliverDue(at);
+    EXPECT_EQ(deliverer.nextWake(), at.addSecs(60)) << "no server: try again in a minute, before tomorrow";
 
     runServer();
-    deliverer.deliverDue(now.addSecs(60));
-    deliverer.deliverDue(now.addSecs(61));
+    deliverer.deliverDue(at.addSecs(60));
+    deliverer.deliverDue(at.addSecs(61));
     EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Passé") });
-    EXPECT_EQ(deliverer.nextWake(), now.addDays(1));
+    EXPECT_EQ(deliverer.nextWake(), at.addDays(1));
 
     // Once a request leaves the queue its record goes too; nothing else is shown.
     writeQueue({});
-    deliverer.deliverDue(now.addDays(2));
+    deliverer.deliverDue(at.addDays(2));
     EXPECT_FALSE(deliverer.nextWake().isValid());
     EXPECT_EQ(server->shown().size(), 1);
 }

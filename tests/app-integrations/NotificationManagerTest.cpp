@@ -55,7 +55,8 @@ public:
 
 NotificationRequest pendingRequest(const QString& identifier)
 {
-    return { identifier, QStringLiteral("t"), QStringLiteral("b"), QDateTime(QDate(2030, 1, 1), QTime(9, 0)) };
+    return { identifier, QStringLiteral("t"), QStringLiteral("b"),
+        NotificationRequest::wallTime(QDate(2030, 1, 1), QTime(9, 0)) };
 }
 
 WarrantyNotificationPlan plan(const QString& identifier, const QDateTime& fireDate)
@@ -99,7 +100,6 @@ TEST_F(NotificationManagerTest, TriggerIsTheStartOfTheHourHoldingTheFireDate)
         ASSERT_TRUE(request);
         EXPECT_EQ(request->trigger.date(), QDate(2026, 3, 15));
         EXPECT_EQ(request->trigger.time(), c.trigger) << c.fire.toString().toStdString();
-        EXPECT_EQ(request->trigger.timeSpec(), Qt::LocalTime);
         EXPECT_EQ(request->title, QStringLiteral("Titre Vestaloom.expiry.X.0"));
     }
 }
@@ -156,9 +156,10 @@ TEST(NotificationDesktopCenterTest, CommitsOneFileThatTheQueueReadsBack)
     const QString path = dir.filePath(QStringLiteral("notification-requests.json"));
     NotificationDesktopCenter center(path, QDBusConnection(QStringLiteral("none")));
     const NotificationRequest a { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Lave-linge « Bosch »"),
-        QStringLiteral("Fin de garantie dans 7 jours\n/"), QDateTime(QDate(2026, 3, 8), QTime(9, 0)) };
+        QStringLiteral("Fin de garantie dans 7 jours\n/"),
+        NotificationRequest::wallTime(QDate(2026, 3, 8), QTime(9, 0)) };
     const NotificationRequest foreign { QStringLiteral("Autre"), QStringLiteral("x"), QString(),
-        QDateTime(QDate(2026, 4, 1), QTime(0, 0)) };
+        NotificationRequest::wallTime(QDate(2026, 4, 1), QTime(0, 0)) };
     EXPECT_TRUE(center.add(a));
     EXPECT_TRUE(center.add(foreign));
     EXPECT_FALSE(center.add({ QString(), QStringLiteral("sans identifiant"), QString(), a.trigger }));
@@ -170,7 +171,7 @@ TEST(NotificationDesktopCenterTest, CommitsOneFileThatTheQueueReadsBack)
 
     // Adding an identifier again replaces its request; another center reads the file afresh.
     NotificationRequest moved = a;
-    moved.trigger = QDateTime(QDate(2026, 3, 9), QTime(10, 0));
+    moved.trigger = NotificationRequest::wallTime(QDate(2026, 3, 9), QTime(10, 0));
     NotificationDesktopCenter other(path, QDBusConnection(QStringLiteral("none")));
     other.add(moved);
     other.removePendingRequests({ QStringLiteral("Autre") });
@@ -189,7 +190,7 @@ TEST(NotificationRequestQueueTest, DamagedFileReadsAsNothingAndBadEntriesAreLeft
     ASSERT_TRUE(partial);
     ASSERT_EQ(partial->size(), 1);
     EXPECT_EQ(partial->first().identifier, QStringLiteral("b"));
-    EXPECT_EQ(partial->first().trigger, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    EXPECT_EQ(partial->first().trigger, NotificationRequest::wallTime(QDate(2026, 3, 1), QTime(8, 0)));
 }
 
 } // namespace

@@ -67,6 +67,19 @@ TEST_F(SearchIndexTest, FullPassReplacesTheEntriesSoDeletedItemsNoLongerAnswer)
     EXPECT_TRUE(DesktopSearchIndex::load(path).entries().isEmpty());
 }
 
+TEST_F(SearchIndexTest, FileKeepsEveryTextAsItWas)
+{
+    const QList<DesktopSearchEntry> entries {
+        { QStringLiteral("A"), QStringLiteral("app.vestaloom.items"), QStringLiteral("public.item"),
+            QStringLiteral("Écran « 27\" » \\ n°1"), QStringLiteral("ligne\nsuivante\t/"), QString(),
+            { QStringLiteral("\u0001"), QString(), QStringLiteral("🔧") }, QStringLiteral("vestaloom://item/A") },
+        { QStringLiteral("B"), {}, {}, {}, {}, {}, {}, {} },
+    };
+    EXPECT_EQ(DesktopSearchIndex::decode(DesktopSearchIndex::encode(entries)), entries);
+    EXPECT_EQ(DesktopSearchIndex::decode(DesktopSearchIndex::encode({})), QList<DesktopSearchEntry> {});
+    EXPECT_FALSE(DesktopSearchIndex::decode("{\"items\": {}}"));
+}
+
 TEST_F(SearchIndexTest, QueryMatchesEveryTermWhateverCaseAndAccents)
 {
     const DesktopSearchIndex index({
