@@ -1,0 +1,11 @@
+#include "shell/AppScreens.h"
+
+#include "shell/ScreenFactories.h"
+
+// One include and one line per folder, e.g.
+//   #include "mainwindow/MainWindowScreens.h"   …   registerMainWindowScreens(factories);
+
+void registerAppScreens(ScreenFactories& factories)
+{
+    (void)factories;
+}

@@ -1,0 +1,24 @@
+// EmptyStateView: a centred symbol, title and subtitle, for screens with nothing to show.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// Object names: "vestaloom.empty-state" on the view, ".title" and ".subtitle" on its labels.
+class EmptyStateView : public QWidget
+{
+    Q_OBJECT
+public:
+    // symbolName: a freedesktop icon name (may be empty: no symbol).
+    EmptyStateView(const QString& title, const QString& subtitle, const QString& symbolName = QString(),
+        QWidget* parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+
+private:
+    QLabel* m_title;
+    QLabel* m_subtitle;
+};

@@ -1,0 +1,75 @@
+#include "shell/MainWindow.h"
+
+#include "shell/AppServices.h"
+#include "shell/CommandBus.h"
+#include "shell/QuitConfirmation.h"
+#include "shell/ScreenFactories.h"
+#include "shell/StartupErrorView.h"
+#include "shell/UnsavedInputRegistry.h"
+
+#include <QCloseEvent>
+#include <QStackedWidget>
+
+MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget* parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_stack(new QStackedWidget(this))
+{
+    setObjectName(identifier);
+    setWindowTitle(QStringLiteral("Vestaloom"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_stack->setObjectName(QStringLiteral("vestaloom.main.stack"));
+    setCentralWidget(m_stack);
+    if (services.container) {
+        m_root = services.screens->makeRootContent(services, this);
+        m_stack->addWidget(m_root);
+    } else {
+        m_stack->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.startupError), m_stack));
+    }
+    setMinimumSize(960, 620);
+    resize(1280, 780);
+}
+
+MainWindow::~MainWindow()
+{
+    setCounted(false);
+}
+
+bool MainWindow::holdsInput() const
+{
+    return m_services.unsavedInput->hasUnsavedInput(this) || QuitConfirmation::visibleSheet(this);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    setCounted(m_root != nullptr);
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    // Minimised windows are still open; only a real hide takes the window off the count.
+    if (!isMinimized())
+        setCounted(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (holdsInput() && !QuitConfirmation::ask(m_services, this)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::setCounted(bool counted)
+{
+    if (counted == m_counted)
+        return;
+    m_counted = counted;
+    if (counted)
+        m_services.commands->mainWindowAppeared();
+    else
+        m_services.commands->mainWindowDisappeared();
+}

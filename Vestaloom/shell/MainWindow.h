@@ -1,0 +1,45 @@
+// MainWindow: one window of the group "main": the start-up error, or the root content of the main window.
+#pragma once
+
+#include <QMainWindow>
+
+class QStackedWidget;
+struct AppServices;
+
+// Made by the shell (AppShell::openMainWindow), several at once; default size 1280 × 780,
+// never smaller than 960 × 620. Its central QStackedWidget ("vestaloom.main.stack") holds the
+// start-up error view when no store opened, else the root content made through
+// ScreenFactories::rootContent (the main window folder's root view).
+//
+// With a root content, the window counts itself on the command bus while shown (so queued menu
+// commands reach it after one turn of the event loop). Closing it asks first ("Une saisie est
+// en cours") while one of its editors holds unsaved input or one of its sheets is visible.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // identifier: "main-<n>", its object name (identifiers of main windows begin with "main").
+    MainWindow(AppServices& services, const QString& identifier, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppServices& services() const { return m_services; }
+    // The root content; nullptr when the window shows the start-up error.
+    QWidget* rootContent() const { return m_root; }
+    QStackedWidget* stack() const { return m_stack; }
+
+    // Whether closing would lose something: an unsaved editor or a visible sheet of this window.
+    bool holdsInput() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setCounted(bool counted);
+
+    AppServices& m_services;
+    QStackedWidget* m_stack;
+    QWidget* m_root = nullptr;
+    bool m_counted = false;
+};

@@ -1,0 +1,16 @@
+#include "shell/StartupErrorView.h"
+
+#include "shell/AppStrings.h"
+
+StartupErrorView::StartupErrorView(const QString& message, QWidget* parent)
+    // design: the symbol "externaldrive.badge.exclamationmark" through the design system's symbol table.
+    : EmptyStateView(appText("Vestaloom ne peut pas démarrer"), message, QStringLiteral("drive-harddisk"), parent)
+{
+    setObjectName(QStringLiteral("vestaloom.startup-error"));
+    setMinimumSize(560, 320);
+}
+
+QString StartupErrorView::messageFor(const std::optional<QString>& startupError)
+{
+    return startupError ? *startupError : appText("La base de données n’a pas pu être ouverte.");
+}
