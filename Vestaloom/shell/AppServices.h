@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AppWindows;
 class BackupCoordinator;
 class CommandBus;
 class FailedSaveReporter;
@@ -48,6 +49,7 @@ struct AppServices {
     FocusTracker* focus = nullptr; // the focused values of the active window, for the menu bar
     ScreenFactories* screens = nullptr; // how one folder's screen plugs into another's window
     UnsavedInputRegistry* unsavedInput = nullptr; // editors holding unsaved input (quit asks)
+    AppWindows* windows = nullptr; // open, focus and quit; null in tests that make no windows
 
     LaunchOptions launch;
     // The synchronised store failed and the local one was opened (the storage notice shows it).
@@ -55,4 +57,6 @@ struct AppServices {
     std::optional<QString> storageFallbackReason;
     // Why no store could be opened; set only when container is null.
     std::optional<QString> startupError;
+    // Set once quitting was confirmed: windows then close without asking again.
+    bool quitConfirmed = false;
 };

@@ -1,9 +1,11 @@
 // CommandBus: the menu notifications ("Vestaloom.newItem" …) and their queue while no main window is open.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
 
 // One per process, owned by the shell (AppServices::commands); main thread only.
@@ -48,8 +50,13 @@ public:
     int openMainWindowCount() const { return m_openMainWindowCount; }
     const QStringList& pendingMenuCommands() const { return m_pending; }
 
+    // Another process committed changes to the store (the instance socket's "changed" message).
+    void notifyStoreChanged(const QList<QUuid>& ids) { emit storeChangedElsewhere(ids); }
+
 signals:
     void posted(const QString& name);
+    // Screens that show stored records re-read them.
+    void storeChangedElsewhere(const QList<QUuid>& ids);
 
 private:
     void drain();

@@ -56,7 +56,7 @@ void MainWindow::hideEvent(QHideEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (holdsInput() && !QuitConfirmation::ask(m_services, this)) {
+    if (!m_services.quitConfirmed && holdsInput() && !QuitConfirmation::ask(m_services, this)) {
         event->ignore();
         return;
     }

@@ -30,6 +30,12 @@ public:
     // Whether closing would lose something: an unsaved editor or a visible sheet of this window.
     bool holdsInput() const;
 
+    // A "vestaloom:" link handed to this window (the root content reacts to linkRequested).
+    void openLink(const QString& url) { emit linkRequested(url); }
+
+signals:
+    void linkRequested(const QString& url);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,0 +1,152 @@
+#include "shell/AboutView.h"
+
+#include "shell/AppStrings.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString website = QStringLiteral(VESTALOOM_WEBSITE);
+
+QLabel* link(const QString& label, const QString& address, const QString& name, QWidget* parent)
+{
+    auto* view = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), label.toHtmlEscaped()), parent);
+    view->setObjectName(name);
+    view->setAccessibleName(label);
+    view->setTextFormat(Qt::RichText);
+    view->setOpenExternalLinks(true);
+    view->setAlignment(Qt::AlignCenter);
+    return view;
+}
+
+QLabel* text(const QString& content, const QString& name, QWidget* parent)
+{
+    auto* view = new QLabel(content, parent);
+    view->setObjectName(name);
+    view->setTextFormat(Qt::PlainText);
+    view->setAlignment(Qt::AlignCenter);
+    view->setWordWrap(true);
+    return view;
+}
+
+QVBoxLayout* stack(int spacing)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+AboutView::AboutView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("vestaloom.about"));
+    setFixedWidth(340);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 28, 28, 28);
+    layout->setSpacing(12);
+
+    auto* image = new QLabel(this);
+    image->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    image->setAlignment(Qt::AlignCenter);
+    layout->addWidget(image);
+
+    QLabel* name = text(displayName(QApplication::applicationDisplayName(), QApplication::applicationName()),
+        QStringLiteral("vestaloom.about.name"), this);
+    // design: the title-2 text style once the design system's fonts are used here.
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
+    nameFont.setWeight(QFont::DemiBold);
+    name->setFont(nameFont);
+    layout->addWidget(name);
+
+    // The rights notice follows the real year, never the demonstration clock.
+    QVBoxLayout* rights = stack(4);
+    rights->addWidget(text(appText("© %@ " VESTALOOM_RIGHTS_HOLDER, { QString::number(QDate::currentDate().year()) }),
+        QStringLiteral("vestaloom.about.rights"), this));
+    rights->addWidget(link(website, website, QStringLiteral("vestaloom.about.website"), this));
+    layout->addLayout(rights);
+
+    QLabel* version = text(versionLine(QStringLiteral(VESTALOOM_VERSION), QStringLiteral(VESTALOOM_BUILD_REVISION)),
+        QStringLiteral("vestaloom.about.version"), this);
+    version->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(version);
+
+    const QString identifier = QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER);
+    QVBoxLayout* pages = stack(4);
+    pages->addWidget(
+        link(appText("Support"), pageAddress(website, QLocale(), identifier, QStringLiteral("support.html")),
+            QStringLiteral("vestaloom.about.support"), this));
+    pages->addWidget(
+        link(appText("Confidentialité"), pageAddress(website, QLocale(), identifier, QStringLiteral("privacy.html")),
+            QStringLiteral("vestaloom.about.privacy"), this));
+    layout->addLayout(pages);
+}
+
+QString AboutView::languagePath(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::English:
+        return QStringLiteral("/en");
+    case QLocale::German:
+        return QStringLiteral("/de");
+    case QLocale::Italian:
+        return QStringLiteral("/it");
+    case QLocale::Spanish:
+        return QStringLiteral("/es");
+    case QLocale::Japanese:
+        return QStringLiteral("/ja");
+    case QLocale::Chinese:
+        return locale.script() == QLocale::SimplifiedHanScript ? QStringLiteral("/zh-Hans") : QStringLiteral("/zh-HK");
+    default:
+        return QString();
+    }
+}
+
+QString AboutView::productPath(const QString& bundleIdentifier)
+{
+    const QStringList pieces = bundleIdentifier.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return QString();
+    const QString& chosen = pieces.constLast() == QLatin1String("com") ? pieces.constFirst() : pieces.constLast();
+    return chosen.toLower();
+}
+
+QString AboutView::pageAddress(
+    const QString& site, const QLocale& locale, const QString& bundleIdentifier, const QString& page)
+{
+    return site + languagePath(locale) + QLatin1Char('/') + productPath(bundleIdentifier) + QLatin1Char('/') + page;
+}
+
+QString AboutView::versionLine(const QString& version, const QString& build)
+{
+    const QString dash = QStringLiteral("—");
+    return appText("Version %@ (build %@)", { version.isEmpty() ? dash : version, build.isEmpty() ? dash : build });
+}
+
+QString AboutView::displayName(const QString& displayName, const QString& name)
+{
+    if (!displayName.isEmpty())
+        return displayName;
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("Vestaloom");
+}
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("about"));
+    setWindowTitle(appText("À propos de Vestaloom"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new AboutView(this));
+}

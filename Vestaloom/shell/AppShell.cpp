@@ -1,0 +1,246 @@
+#include "shell/AppShell.h"
+
+#include "backup/BackupCoordinator.h"
+#include "integrations/SampleDataSeeder.h"
+#include "persistence/ModelContainer.h"
+#include "plans/ReviewPrompt.h"
+#include "plans/ReviewRequestPresenter.h"
+#include "plans/StoreKitTipStore.h"
+#include "plans/TipJar.h"
+#include "settings/UserDefaults.h"
+#include "shell/AboutView.h"
+#include "shell/AppDefaults.h"
+#include "shell/AppScreens.h"
+#include "shell/CommandBus.h"
+#include "shell/FailedSaveReporter.h"
+#include "shell/FocusedValues.h"
+#include "shell/MainWindow.h"
+#include "shell/PromptService.h"
+#include "shell/QuitConfirmation.h"
+#include "shell/ScreenFactories.h"
+#include "shell/SettingsWindow.h"
+#include "shell/UnsavedInputRegistry.h"
+#include "store/VestaloomClock.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QThreadPool>
+
+AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
+    std::unique_ptr<PromptService> prompts, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_prompts(std::move(prompts))
+    , m_commands(std::make_unique<CommandBus>())
+    , m_focus(std::make_unique<FocusTracker>())
+    , m_failedSaves(std::make_unique<FailedSaveReporter>(*m_prompts))
+    , m_screens(std::make_unique<ScreenFactories>())
+    , m_unsavedInput(std::make_unique<UnsavedInputRegistry>())
+{
+    AppDefaults::registerDefaults(m_defaults);
+    if (launch.uiTesting)
+        AppDefaults::skipTourForUITesting(m_defaults);
+
+    m_tipJar = std::make_unique<TipJar>(std::make_shared<StoreKitTipStore>());
+    if (!launch.uiTesting
+        && !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("XCTestConfigurationFilePath")))
+        m_reviewPrompt = std::make_unique<ReviewPrompt>(m_defaults);
+
+    m_container = std::move(opening.container);
+    m_services.container = m_container.get();
+    m_services.context = m_container ? m_container->mainContext() : nullptr;
+    m_services.now = [] { return VestaloomClock::now(); };
+    m_services.calendar = Calendar::current();
+    m_services.defaults = &m_defaults;
+    m_services.reviewPrompt = m_reviewPrompt.get();
+    m_services.tipJar = m_tipJar.get();
+    m_services.prompts = m_prompts.get();
+    m_services.failedSaves = m_failedSaves.get();
+    m_services.commands = m_commands.get();
+    m_services.focus = m_focus.get();
+    m_services.screens = m_screens.get();
+    m_services.unsavedInput = m_unsavedInput.get();
+    m_services.windows = this;
+    m_services.launch = launch;
+    m_services.storageFallbackActive = opening.fallbackActive;
+    m_services.storageFallbackReason = opening.fallbackReason;
+    m_services.startupError = opening.error;
+
+    if (m_container) {
+        if (!launch.uiTesting) {
+            m_backups = std::make_unique<BackupCoordinator>(*m_container, m_defaults);
+            m_services.backups = m_backups.get();
+        }
+        if (launch.demoData)
+            seedDemonstrationData();
+    }
+    if (m_reviewPrompt)
+        m_reviewPresenter = std::make_unique<ReviewRequestPresenter>(*m_reviewPrompt);
+
+    registerAppScreens(*m_screens);
+    m_commands->setFocusMainWindow([this] { return focusMainWindow(); });
+    m_commands->setOpenMainWindow([this] { openMainWindow(); });
+}
+
+AppShell::~AppShell()
+{
+    for (const QPointer<MainWindow>& window : std::as_const(m_mainWindows))
+        delete window.data();
+    delete m_settings.data();
+    delete m_about.data();
+}
+
+std::unique_ptr<AppShell> AppShell::launch(const QStringList& arguments)
+{
+    const LaunchOptions launch = LaunchOptions::fromArguments(arguments);
+    UserDefaults& defaults = UserDefaults::standard();
+    // The registered defaults must be in place before the store reads "cloudKitSyncEnabled".
+    AppDefaults::registerDefaults(defaults);
+    AppStore::Opening opening = AppStore::open(AppStore::requestForLaunch(launch.uiTesting));
+    return std::make_unique<AppShell>(launch, std::move(opening), defaults, std::make_unique<DialogPromptService>());
+}
+
+QList<MainWindow*> AppShell::mainWindows() const
+{
+    QList<MainWindow*> windows;
+    for (const QPointer<MainWindow>& window : m_mainWindows) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+QWidget* AppShell::settingsWindow() const
+{
+    return m_settings;
+}
+
+QWidget* AppShell::aboutWindow() const
+{
+    return m_about;
+}
+
+void AppShell::finishLaunching()
+{
+    MainWindow* first = openMainWindow();
+    if (m_services.launch.uiTesting) {
+        QScreen* screen = first->screen() ? first->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect visible = screen->availableGeometry();
+            first->setGeometry(visible.center().x() - 880, visible.top() + 20, 1760, 1100);
+        }
+    }
+    first->raise();
+    first->activateWindow();
+    if (!m_services.launch.openUrl.isEmpty())
+        openLink(m_services.launch.openUrl);
+}
+
+MainWindow* AppShell::openMainWindow()
+{
+    m_mainWindows.removeAll(nullptr);
+    auto* window = new MainWindow(m_services, QStringLiteral("main-%1").arg(++m_mainWindowsMade));
+    m_mainWindows.append(window);
+    window->show();
+    m_focus->follow(window);
+    return window;
+}
+
+bool AppShell::focusMainWindow()
+{
+    return bringMainWindowForward() != nullptr;
+}
+
+MainWindow* AppShell::bringMainWindowForward()
+{
+    const QList<MainWindow*> windows = mainWindows();
+    MainWindow* chosen = nullptr;
+    for (MainWindow* window : windows) {
+        if (window->isActiveWindow()) {
+            chosen = window;
+            break;
+        }
+    }
+    for (MainWindow* window : windows) {
+        if (!chosen && window->isVisible() && !window->isMinimized())
+            chosen = window;
+    }
+    for (MainWindow* window : windows) {
+        if (!chosen && window->isMinimized())
+            chosen = window;
+    }
+    if (!chosen)
+        return nullptr;
+    if (chosen->isMinimized())
+        chosen->showNormal();
+    chosen->raise();
+    chosen->activateWindow();
+    m_focus->follow(chosen);
+    return chosen;
+}
+
+void AppShell::showMainWindow()
+{
+    if (!focusMainWindow())
+        openMainWindow();
+}
+
+void AppShell::showSettings()
+{
+    if (!m_settings)
+        m_settings = new SettingsWindow(m_services);
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+void AppShell::showAbout()
+{
+    if (!m_about)
+        m_about = new AboutWindow();
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void AppShell::requestQuit()
+{
+    if (QuitConfirmation::inputInProgress(m_services)
+        && !QuitConfirmation::ask(m_services, QApplication::activeWindow()))
+        return;
+    m_services.quitConfirmed = true;
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+void AppShell::openLink(const QString& url)
+{
+    MainWindow* target = bringMainWindowForward();
+    if (!target)
+        target = openMainWindow();
+    target->openLink(url);
+}
+
+void AppShell::finishPendingWork()
+{
+    if (m_backups && m_backups->isWorking()) {
+        QEventLoop loop;
+        connect(m_backups.get(), &BackupCoordinator::isWorkingChanged, &loop, [this, &loop] {
+            if (!m_backups->isWorking())
+                loop.quit();
+        });
+        loop.exec();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void AppShell::seedDemonstrationData()
+{
+    try {
+        SampleDataSeeder::seed(*m_services.context, m_services.now(), m_services.calendar, m_defaults);
+    } catch (const std::exception&) {
+        // A failed seeding leaves the store as it was; start-up goes on.
+    }
+}

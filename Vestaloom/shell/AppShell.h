@@ -1,0 +1,92 @@
+// AppShell: the application's life: its services, its store, its windows, links handed over and quitting.
+#pragma once
+
+#include "shell/AppServices.h"
+#include "shell/AppStore.h"
+#include "shell/AppWindows.h"
+#include "shell/PromptService.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class BackupCoordinator;
+class CommandBus;
+class FailedSaveReporter;
+class FocusTracker;
+class ReviewPrompt;
+class ReviewRequestPresenter;
+class ScreenFactories;
+class SettingsWindow;
+class TipJar;
+class UnsavedInputRegistry;
+class UserDefaults;
+
+// Made once by main() (launch()), or by tests over an opening of their own. In order, as the
+// application starts: the registered defaults (and the skipped tour under "-ui-testing"); the
+// tip jar and the review prompt (none under test); the store (AppStore); then, only with a
+// store, the backup coordinator (not under "-ui-testing") and the demonstration household
+// under "-demo-data" (a failure is ignored). It owns every service of AppServices.
+//
+// Windows: several main windows kept in creation order, one settings window, one About window.
+// finishLaunching() opens the first main window and brings it forward (under "-ui-testing" at
+// 1760 × 1100, 20 points below the top of the screen). Closing the last window quits; quitting
+// asks first while a sheet is visible or an editor holds unsaved input, and main() then waits
+// for a running backup and for pending writes (finishPendingWork()).
+class AppShell : public QObject, public AppWindows
+{
+    Q_OBJECT
+public:
+    AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
+        std::unique_ptr<PromptService> prompts, QObject* parent = nullptr);
+    ~AppShell() override;
+
+    // The shell of this process: launch arguments, standard user defaults, the real store.
+    static std::unique_ptr<AppShell> launch(const QStringList& arguments);
+
+    AppServices& services() { return m_services; }
+
+    // The main windows still open, in creation order.
+    QList<MainWindow*> mainWindows() const;
+    QWidget* settingsWindow() const;
+    QWidget* aboutWindow() const;
+
+    void finishLaunching();
+    // A "vestaloom:" link from the desktop or a second launch: handed to the main window
+    // brought forward, or to a new one.
+    void openLink(const QString& url);
+    // Waits for a running backup and for writes still running on other threads.
+    void finishPendingWork();
+
+    MainWindow* openMainWindow() override;
+    bool focusMainWindow() override;
+    void showMainWindow() override;
+    void showSettings() override;
+    void showAbout() override;
+    void requestQuit() override;
+
+private:
+    MainWindow* bringMainWindowForward();
+    void seedDemonstrationData();
+
+    UserDefaults& m_defaults;
+    std::unique_ptr<PromptService> m_prompts;
+    std::unique_ptr<TipJar> m_tipJar;
+    std::unique_ptr<ReviewPrompt> m_reviewPrompt;
+    std::unique_ptr<ModelContainer> m_container;
+    std::unique_ptr<BackupCoordinator> m_backups;
+    std::unique_ptr<CommandBus> m_commands;
+    std::unique_ptr<FocusTracker> m_focus;
+    std::unique_ptr<FailedSaveReporter> m_failedSaves;
+    std::unique_ptr<ScreenFactories> m_screens;
+    std::unique_ptr<UnsavedInputRegistry> m_unsavedInput;
+    std::unique_ptr<ReviewRequestPresenter> m_reviewPresenter;
+    AppServices m_services;
+
+    QList<QPointer<MainWindow>> m_mainWindows;
+    int m_mainWindowsMade = 0;
+    QPointer<SettingsWindow> m_settings;
+    QPointer<QWidget> m_about;
+};

@@ -1,0 +1,83 @@
+#include "shell/AppStore.h"
+
+#include "logging/Logging.h"
+#include "persistence/ModelContainer.h"
+#include "settings/UserDefaults.h"
+#include "shell/ErrorText.h"
+#include "store/VestaloomDataStore.h"
+
+#include <QStandardPaths>
+
+namespace AppStore
+{
+
+namespace
+{
+
+// Runs one opening; the error's description on failure.
+template <class Open> std::unique_ptr<ModelContainer> attempt(const Open& open, std::optional<QString>* error)
+{
+    try {
+        return open();
+    } catch (const std::exception& e) {
+        *error = errorText(e);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool hasCloudKitEntitlement()
+{
+#ifdef VESTALOOM_CLOUDKIT_ENTITLED
+    return VESTALOOM_CLOUDKIT_ENTITLED != 0;
+#else
+    return false;
+#endif
+}
+
+Request requestForLaunch(bool uiTesting)
+{
+    Request request;
+    request.uiTesting = uiTesting;
+    request.cloudKitSyncEnabled
+        = UserDefaults::standard().boolValue(QStringLiteral("cloudKitSyncEnabled")).value_or(false);
+    request.entitled = hasCloudKitEntitlement();
+    request.baseDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    request.open = &VestaloomDataStore::makeContainer;
+    request.openInMemory = &VestaloomDataStore::makeInMemoryContainer;
+    return request;
+}
+
+Opening open(const Request& request)
+{
+    Opening result;
+    if (request.uiTesting) {
+        result.container = attempt(request.openInMemory, &result.error);
+    } else if (request.cloudKitSyncEnabled && request.entitled) {
+        std::optional<QString> firstError;
+        result.container = attempt([&] { return request.open(true, request.baseDirectory); }, &firstError);
+        if (!result.container) {
+            result.container = attempt([&] { return request.open(false, request.baseDirectory); }, &result.error);
+            if (result.container) {
+                result.fallbackActive = true;
+                result.fallbackReason = firstError;
+                qCCritical(Log::appDataStore,
+                    "iCloud sync container initialization failed. Falling back to local storage without deleting "
+                    "either store.");
+            }
+        }
+    } else {
+        result.container = attempt([&] { return request.open(false, request.baseDirectory); }, &result.error);
+    }
+    if (!result.container) {
+        if (!result.error)
+            result.error = QString();
+        qCCritical(Log::appDataStore, "SwiftData initialization failed: %s", qUtf8Printable(Log::priv(*result.error)));
+    } else {
+        result.error.reset();
+    }
+    return result;
+}
+
+} // namespace AppStore
