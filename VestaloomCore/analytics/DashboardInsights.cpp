@@ -2,11 +2,11 @@
 #include "analytics/DashboardInsights.h"
 
 #include "analytics/WarrantyEvaluator.h"
+#include "base/CoreStrings.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 #include "text/TextKit.h"
 
 #include <QCoreApplication>

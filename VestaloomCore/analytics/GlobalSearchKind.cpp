@@ -1,7 +1,7 @@
 // The seven kinds of records the global search finds.
 #include "analytics/GlobalSearchKind.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 // Where the law gives every purchase a conformity warranty, for how long, and the record that stands for it.
 #include "analytics/LegalWarrantyPolicy.h"
 
+#include "base/CoreStrings.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 #include "analytics/LifecycleAdvice.h"
 
 #include "analytics/WarrantyEvaluator.h"
+#include "base/CoreStrings.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 
 #include <QCoreApplication>
 #include <algorithm>

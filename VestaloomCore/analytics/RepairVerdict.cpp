@@ -1,7 +1,7 @@
 // The repair-or-replace advice for one repair quote.
 #include "analytics/RepairVerdict.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // The recommended actions of one item, most urgent first.
 #include "analytics/WarrantyActionCenter.h"
 
+#include "base/CoreStrings.h"
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 #include "text/TextKit.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 #include "backup/BackupBlobStore.h"
 
 #include "backup/BackupFileIO.h"
-#include "logging/Logging.h"
-#include "store/CoreStrings.h"
+#include "base/CoreLog.h"
+#include "base/CoreStrings.h"
 
 #include <QDir>
 #include <QDirIterator>

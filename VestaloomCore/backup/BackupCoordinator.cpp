@@ -4,10 +4,10 @@
 #include "backup/BackupActor.h"
 #include "backup/BackupDestinationStore.h"
 #include "backup/BackupErrorDescription.h"
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
+#include "base/CoreStrings.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "store/CoreStrings.h"
 
 #include <QPromise>
 

@@ -3,9 +3,9 @@
 
 #include "backup/BackupFileError.h"
 #include "backup/BackupFolderRecord.h"
-#include "logging/Logging.h"
-#include "settings/UserDefaults.h"
-#include "store/CoreStrings.h"
+#include "base/CoreLog.h"
+#include "base/CoreStrings.h"
+#include "defaults/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "backup/BackupBlobStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/BackupManifest.h"
+#include "base/CoreStrings.h"
 #include "persistence/PersistenceError.h"
 #include "store/AppError.h"
-#include "store/CoreStrings.h"
 #include "store/FileReadError.h"
 #include "transfer/ArchiveCodingError.h"
 

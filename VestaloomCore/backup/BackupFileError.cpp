@@ -1,7 +1,7 @@
 // BackupFileError: a file or folder of a backup could not be made, written, read or removed.
 #include "backup/BackupFileError.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // BackupFolderRecord: the durable record of a chosen backup folder, and how it is found again.
 #include "backup/BackupFolderRecord.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QDir>
 #include <QFile>

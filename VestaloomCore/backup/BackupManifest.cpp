@@ -1,7 +1,7 @@
 // BackupManifest: the content of one backup file and its JSON form, version 1.
 #include "backup/BackupManifest.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 #include "text/TextKit.h"
 #include "transfer/ArchiveCoding.h"
 #include "transfer/ArchiveCodingError.h"

@@ -4,7 +4,7 @@
 #include "backup/BackupFileError.h"
 #include "backup/BackupFileIO.h"
 #include "backup/BackupRotation.h"
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
 
 #include <QDir>
 #include <QFile>

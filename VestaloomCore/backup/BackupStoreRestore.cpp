@@ -1,7 +1,7 @@
 // BackupStore: restoring a backup by adding what is missing and putting the attachments back.
 #include "backup/BackupStore.h"
 
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"

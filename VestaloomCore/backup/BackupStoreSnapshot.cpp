@@ -3,7 +3,7 @@
 
 #include "backup/BackupFileIO.h"
 #include "backup/BackupRotation.h"
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/DeviceWarranty.h"

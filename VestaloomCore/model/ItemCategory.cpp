@@ -1,7 +1,7 @@
 // The built-in category of an item.
 #include "model/ItemCategory.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

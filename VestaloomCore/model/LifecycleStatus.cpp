@@ -1,7 +1,7 @@
 // The life stage of an item.
 #include "model/LifecycleStatus.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // The kind of a repair case.
 #include "model/RepairCaseKind.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

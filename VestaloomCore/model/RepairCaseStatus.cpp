@@ -1,7 +1,7 @@
 // The state of a repair case.
 #include "model/RepairCaseStatus.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // How easily an item is repaired.
 #include "model/Repairability.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,6 @@
 // The warranty computations of an item: expiry, status, totals, names and warning labels.
+#include "base/CoreStrings.h"
+#include "base/VestaloomClock.h"
 #include "model/Brand.h"
 #include "model/DeviceWarranty.h"
 #include "model/EquipmentCategory.h"
@@ -6,8 +8,6 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
-#include "store/VestaloomClock.h"
 
 #include <QCoreApplication>
 #include <QStringList>

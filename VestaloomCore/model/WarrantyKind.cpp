@@ -1,7 +1,7 @@
 // The kind of a device warranty.
 #include "model/WarrantyKind.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // The warranty status of an item at a date.
 #include "model/WarrantyStatus.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

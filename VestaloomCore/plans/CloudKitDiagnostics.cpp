@@ -1,11 +1,11 @@
 // The CloudKit diagnosis.
 #include "plans/CloudKitDiagnostics.h"
 
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
+#include "base/CoreStrings.h"
+#include "base/VestaloomClock.h"
 #include "plans/CloudKitSyncObserver.h"
 #include "plans/FutureOutcome.h"
-#include "store/CoreStrings.h"
-#include "store/VestaloomClock.h"
 
 #include <QElapsedTimer>
 #include <QPromise>

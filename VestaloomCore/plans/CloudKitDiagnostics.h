@@ -1,8 +1,8 @@
 // The CloudKit diagnosis: account status, a probe of the private database, the last sync event.
 #pragma once
 
-#include "plans/CloudKitContainerService.h"
 #include "plans/CloudKitDiagnosing.h"
+#include "standins/CloudKitContainerService.h"
 
 #include <QDateTime>
 #include <QString>

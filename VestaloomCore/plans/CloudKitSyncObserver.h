@@ -3,7 +3,7 @@
 
 #include "plans/AsyncStream.h"
 #include "plans/CloudKitDiagnosticsReport.h"
-#include "plans/CloudKitEventCenter.h"
+#include "standins/CloudKitEventCenter.h"
 
 #include <QMetaObject>
 #include <QMutex>

@@ -1,9 +1,9 @@
 // The bookkeeping of the store's review request.
 #include "plans/ReviewPrompt.h"
 
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
 #include "plans/ReviewPolicy.h"
-#include "settings/UserDefaults.h"
-#include "store/VestaloomClock.h"
 
 #include <QCoreApplication>
 #include <algorithm>

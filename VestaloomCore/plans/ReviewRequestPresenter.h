@@ -1,4 +1,4 @@
-// Turns a due review request into the platform's review request (nothing on this platform).
+// Turns a due review request into the platform's review request.
 #pragma once
 
 #include <QObject>
@@ -6,9 +6,9 @@
 
 class ReviewPrompt;
 
-// Watches the prompt; when a request becomes due it claims it and asks the platform for the
-// store's review sheet. No store exists here to review the application in, so the request
-// does nothing unless one is given; the claim is still counted as a request made.
+// Watches the prompt; when a request becomes due it claims it and asks for the store's review
+// sheet: the given request, else the platform's (which does nothing here, having no store). The
+// claim is counted as a request made either way.
 class ReviewRequestPresenter : public QObject
 {
     Q_OBJECT

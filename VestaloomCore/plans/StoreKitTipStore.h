@@ -1,11 +1,10 @@
-// The production store of tips: no store exists on this platform, so it offers nothing.
+// The production store of tips: the platform's purchase store, asked by the tips' product identifiers.
 #pragma once
 
 #include "plans/TipStore.h"
 
-// Stands in for the platform store: no products, nothing to buy, an empty purchase history
-// and no later tips. The tip jar over it reaches its "unavailable" phase, and the support
-// pane says so.
+// On this platform the purchase store sells nothing, so the tip jar over it reaches its
+// "unavailable" phase and the support pane says so.
 class StoreKitTipStore : public TipStore
 {
 public:

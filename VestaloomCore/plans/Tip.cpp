@@ -1,7 +1,7 @@
 // The two thank-you tips.
 #include "plans/Tip.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 // Product identifiers are build settings; without them they follow the bundle identifier.
 #ifndef VESTALOOM_TIP_COFFEE_PRODUCT

@@ -1,12 +1,12 @@
 // Which all-day events the calendar synchronisation keeps in the user's calendar.
 #include "plans/WarrantyCalendarPlanner.h"
 
+#include "base/CoreStrings.h"
 #include "calendar/Calendar.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
 #include "plans/WidgetDeepLink.h"
-#include "store/CoreStrings.h"
 #include "text/TextKit.h"
 
 namespace WarrantyCalendarPlanner

@@ -1,11 +1,11 @@
 // Which local notifications remind the user of the warranties, and when.
 #include "plans/WarrantyNotificationPlanner.h"
 
+#include "base/CoreStrings.h"
 #include "calendar/Calendar.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 #include "text/TextKit.h"
 
 #include <algorithm>

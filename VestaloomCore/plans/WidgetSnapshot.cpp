@@ -3,10 +3,10 @@
 
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/CoreStrings.h"
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
-#include "store/VestaloomClock.h"
 
 QLocale WidgetSnapshot::locale() const
 {

@@ -1,7 +1,7 @@
 // Serial numbers read from a photograph of a label: the text rules, and barcodes then printed text.
 #include "records/SerialNumberScanning.h"
 
-#include "records/ImageRecognition.h"
+#include "recognition/ImageRecognition.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
 // AppError: cases, messages and equality.
 #include "store/AppError.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QtGlobal>
 

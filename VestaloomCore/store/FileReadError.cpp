@@ -1,7 +1,7 @@
 // FileReadError: messages.
 #include "store/FileReadError.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 FileReadError::FileReadError(Reason reason, QString filePath, QString systemMessage)
     : m_reason(reason)

@@ -1,7 +1,7 @@
 // ReferenceDataMaintenance: the duplicate merge the main window runs after each import, behind a protection step.
 #include "store/ReferenceDataMaintenance.h"
 
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
 #include "persistence/ModelContext.h"
 #include "store/ReferenceDataMigrator.h"
 

@@ -1,14 +1,14 @@
 // ReferenceDataMigrator: the launch-time reference-data pass, the duplicate test and the duplicate merge.
 #include "store/ReferenceDataMigrator.h"
 
-#include "logging/Logging.h"
+#include "base/CoreLog.h"
+#include "base/VestaloomClock.h"
 #include "model/DeviceWarranty.h"
 #include "model/ItemCategory.h"
+#include "model/SampleDataMarker.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ModelContext.h"
-#include "plans/SampleDataMarker.h"
 #include "store/ReferenceNameLookup.h"
-#include "store/VestaloomClock.h"
 
 #include <QSet>
 #include <exception>

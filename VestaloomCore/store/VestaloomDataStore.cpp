@@ -1,9 +1,9 @@
 // The store factory.
 #include "store/VestaloomDataStore.h"
 
+#include "base/CoreStrings.h"
 #include "persistence/PersistenceError.h"
 #include "schema-history/VestaloomMigrationPlan.h"
-#include "store/CoreStrings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // VestaloomDisplayFormatting: the currency in which amounts are shown, per locale and for the whole park.
 #include "store/VestaloomDisplayFormatting.h"
 
+#include "defaults/UserDefaults.h"
 #include "format/Formatting.h"
-#include "settings/UserDefaults.h"
 
 #include <QHash>
 

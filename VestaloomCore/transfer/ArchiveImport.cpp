@@ -1,6 +1,7 @@
 // The archive import by addition, and its dry run.
 #include "transfer/DataTransferService.h"
 
+#include "base/CoreStrings.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/DeviceWarranty.h"
@@ -11,7 +12,6 @@
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
-#include "store/CoreStrings.h"
 #include "transfer/ImportUnit.h"
 #include "transfer/ItemComparisonIndex.h"
 

@@ -1,7 +1,7 @@
 // The CSV vocabulary of 18 columns and the template file.
 #include "transfer/CSVImportService.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 #include "transfer/CSVCell.h"
 
 #include <QtGlobal>

@@ -1,6 +1,7 @@
 // The CSV import: rows to items, reference records matched by folded name or created.
 #include "transfer/CSVImportService.h"
 
+#include "base/CoreStrings.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/EquipmentCategory.h"
@@ -11,7 +12,6 @@
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
-#include "store/CoreStrings.h"
 #include "transfer/CSVRowRules.h"
 #include "transfer/ImportUnit.h"
 #include "transfer/InternetDate.h"

@@ -1,8 +1,8 @@
 // The CSV parser, the column recognition and the cell readers.
 #include "transfer/CSVImportService.h"
 
+#include "base/CoreStrings.h"
 #include "store/AppError.h"
-#include "store/CoreStrings.h"
 #include "transfer/CNumber.h"
 #include "transfer/FoldedText.h"
 

@@ -1,8 +1,8 @@
 // The JSON archive's export, duplicate rule, import and preview, and the CSV export of items.
 #pragma once
 
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
-#include "store/VestaloomClock.h"
 #include "transfer/ArchiveCoding.h"
 #include "transfer/ArchiveRecords.h"
 

@@ -14,31 +14,10 @@ const QLoggingCategory& logCategory(const char* name);
 namespace Log
 {
 
-// The categories the system logs under, as functions the logging macros accept:
-// qCCritical(Log::persistence, "SwiftData operation failed: %s", qUtf8Printable(Log::priv(text))).
-inline const QLoggingCategory& appDataStore()
-{
-    return logCategory("AppDataStore");
-}
+// The model layer's own category; the core's categories live in the core (base/CoreLog.h).
 inline const QLoggingCategory& persistence()
 {
     return logCategory("Persistence");
-}
-inline const QLoggingCategory& referenceDataMigration()
-{
-    return logCategory("ReferenceDataMigration");
-}
-inline const QLoggingCategory& cloudKitDiagnostics()
-{
-    return logCategory("CloudKitDiagnostics");
-}
-inline const QLoggingCategory& backup()
-{
-    return logCategory("backup");
-}
-inline const QLoggingCategory& settings()
-{
-    return logCategory("Settings");
 }
 
 // Whether private arguments are written out: only when VESTALOOM_LOG_PRIVATE=1 (read at each call).

@@ -4,8 +4,8 @@
 #include "backup/BackupCoordinator.h"
 #include "backup/BackupDestinationStore.h"
 #include "backup/BackupRotation.h"
-#include "settings/UserDefaults.h"
-#include "store/VestaloomClock.h"
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>

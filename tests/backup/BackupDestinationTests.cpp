@@ -4,7 +4,7 @@
 #include "backup/BackupDestinationStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/BackupFolderRecord.h"
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 
 #include <QDir>
 #include <QSignalSpy>

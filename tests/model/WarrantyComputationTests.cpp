@@ -1,10 +1,10 @@
 // The warranty computations: effective expiry, status boundaries, totals, names, warnings.
+#include "base/VestaloomClock.h"
 #include "model/Brand.h"
 #include "model/EquipmentCategory.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
-#include "store/VestaloomClock.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "plans/ReviewPolicy.h"
 #include "plans/ReviewRequestPresenter.h"
 
+#include "defaults/UserDefaults.h"
 #include "plans/PlansTestSupport.h"
-#include "settings/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -62,13 +62,13 @@ TEST(Logging, OneCategoryPerName)
 TEST(Logging, MessagesCarryTheirCategoryName)
 {
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
-    qCWarning(Log::backup, "copy failed: %s", qUtf8Printable(Log::pub(QStringLiteral("disque plein"))));
+    qCWarning(Log::persistence, "copy failed: %s", qUtf8Printable(Log::pub(QStringLiteral("disque plein"))));
     const CapturedMessage fromFunction = g_lastMessage;
     qCWarning(logCategory("ReferenceDataMigration")) << "merged" << 3;
     const CapturedMessage fromName = g_lastMessage;
     qInstallMessageHandler(previous);
 
-    EXPECT_EQ(fromFunction.category, QByteArray("backup"));
+    EXPECT_EQ(fromFunction.category, QByteArray("Persistence"));
     EXPECT_EQ(fromFunction.text, QStringLiteral("copy failed: disque plein"));
     EXPECT_EQ(fromName.category, QByteArray("ReferenceDataMigration"));
 }

@@ -1,5 +1,5 @@
 // Tests of UserDefaults: typed values kept across instances, registered defaults, strict readers, change signals.
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 
 #include <QFile>
 #include <QSignalSpy>

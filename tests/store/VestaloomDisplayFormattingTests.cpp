@@ -1,5 +1,5 @@
 // Tests of the display currency: locale currency, dominant currency and the remembered park currency.
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 #include "store/VestaloomDisplayFormatting.h"
 #include "support/ModelPrinting.h"
 

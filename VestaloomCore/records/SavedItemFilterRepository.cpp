@@ -1,5 +1,5 @@
 // SavedItemFilterRepository: the saved searches in name order, their validated insertion and deletion.
-#include "store/SavedItemFilterRepository.h"
+#include "records/SavedItemFilterRepository.h"
 
 #include "persistence/ModelContext.h"
 #include "records/SavedItemFilterService.h"

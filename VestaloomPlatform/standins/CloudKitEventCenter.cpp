@@ -1,5 +1,5 @@
 // Where the synchronised store's container posts its synchronisation events.
-#include "plans/CloudKitEventCenter.h"
+#include "standins/CloudKitEventCenter.h"
 
 CloudKitEventCenter& CloudKitEventCenter::defaultCenter()
 {

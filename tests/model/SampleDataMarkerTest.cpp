@@ -1,5 +1,5 @@
 // Tests of the demonstration-data marker: the flag, the exact note in any language, and the known forms.
-#include "plans/SampleDataMarker.h"
+#include "model/SampleDataMarker.h"
 #include "support/StoreFixture.h"
 
 #include <QTranslator>

@@ -1,5 +1,5 @@
 // The application's single source of the current date.
-#include "store/VestaloomClock.h"
+#include "base/VestaloomClock.h"
 
 #include <QCoreApplication>
 #include <limits>

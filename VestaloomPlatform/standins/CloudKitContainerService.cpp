@@ -1,7 +1,7 @@
 // The two questions a CloudKit diagnosis puts to the platform.
-#include "plans/CloudKitContainerService.h"
+#include "standins/CloudKitContainerService.h"
 
-#include "store/CoreStrings.h"
+#include "i18n/Localization.h"
 
 namespace
 {
@@ -17,8 +17,8 @@ public:
 
     QFuture<CloudKitQueryAnswer> queryPrivateDatabase(const QString&, const QString&, int) override
     {
-        return QtFuture::makeReadyFuture(
-            CloudKitQueryAnswer::otherError(L("Aucun service iCloud n’est disponible sur ce système.")));
+        return QtFuture::makeReadyFuture(CloudKitQueryAnswer::otherError(Localization::lookup(
+            "VestaloomPlatform", QStringLiteral("Aucun service iCloud n’est disponible sur ce système."))));
     }
 };
 

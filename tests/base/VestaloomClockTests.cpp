@@ -1,5 +1,5 @@
 // The clock: reading the demonstration date argument, and pinning the whole process to it.
-#include "store/VestaloomClock.h"
+#include "base/VestaloomClock.h"
 #include "support/ModelPrinting.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // Image analysis behind label reading: guarded decoding, barcode detection and line-by-line text recognition.
-#include "records/ImageRecognition.h"
+#include "recognition/ImageRecognition.h"
 
 #include <QBuffer>
 #include <QImageReader>

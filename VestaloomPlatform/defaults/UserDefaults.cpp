@@ -1,5 +1,5 @@
 // UserDefaults: the user's preferences kept across launches, with registered defaults and change signals.
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 
 #include "logging/Logging.h"
 #include "text/TextKit.h"
@@ -15,6 +15,11 @@
 
 namespace
 {
+
+const QLoggingCategory& settingsLog()
+{
+    return logCategory("Settings");
+}
 
 constexpr quint32 kMagic = 0x564C5544; // "VLUD"
 constexpr quint32 kFileVersion = 1;
@@ -103,7 +108,7 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
         const QString aside = file + QStringLiteral(".unreadable");
         QFile::remove(aside);
         QFile::copy(file, aside);
-        qCWarning(Log::settings, "Preferences file unreadable, kept as %s", qUtf8Printable(Log::priv(aside)));
+        qCWarning(settingsLog, "Preferences file unreadable, kept as %s", qUtf8Printable(Log::priv(aside)));
     }
 }
 
@@ -239,8 +244,7 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         return;
     }
     if (!value.metaType().hasRegisteredDataStreamOperators()) {
-        qCWarning(Log::settings) << "Preference not saved, its type cannot be written:" << key
-                                 << value.metaType().name();
+        qCWarning(settingsLog) << "Preference not saved, its type cannot be written:" << key << value.metaType().name();
         return;
     }
     bool changed = false;

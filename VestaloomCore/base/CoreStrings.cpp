@@ -1,5 +1,5 @@
 // Lookup of the core library's user-visible texts.
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // Tests of the saved-search repository: name order, validation before insertion, deletion.
-#include "store/SavedItemFilterRepository.h"
+#include "records/SavedItemFilterRepository.h"
 #include "support/StoreFixture.h"
 
 #include <QUuid>

@@ -1,7 +1,7 @@
 // SampleDataMarker: the note that marks demonstration data, and the test that tells such items apart.
-#include "plans/SampleDataMarker.h"
+#include "model/SampleDataMarker.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QDir>
 #include <QTranslator>
