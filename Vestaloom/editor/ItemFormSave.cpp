@@ -1,11 +1,11 @@
 // The form's save road: the input, the repository, the pending contracts, then the follow-up.
+#include "base/VestaloomClock.h"
 #include "editor/ItemFormLog.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/WarrantyItemRepository.h"
 #include "model/ItemTag.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyItem.h"
-#include "store/VestaloomClock.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #include "editor/ItemFormViewModel.h"
 
+#include "base/VestaloomClock.h"
 #include "editor/WarrantyItemRepository.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
@@ -10,7 +11,6 @@
 #include "model/SharedWarrantyExtension.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
-#include "store/VestaloomClock.h"
 #include "store/VestaloomDisplayFormatting.h"
 #include "text/TextKit.h"
 

@@ -1,4 +1,5 @@
 #include "analytics/LegalWarrantyPolicy.h"
+#include "base/VestaloomClock.h"
 #include "editor/ItemFormLog.h"
 #include "editor/TrimmedOrNil.h"
 #include "editor/WarrantyItemRepository.h"
@@ -8,7 +9,6 @@
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
-#include "store/VestaloomClock.h"
 #include "store/WarrantyCatalogRepository.h"
 
 #include <QHash>

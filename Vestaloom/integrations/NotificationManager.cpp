@@ -1,13 +1,13 @@
 // Keeps the application's pending reminders in step with the warranty plans.
 #include "integrations/NotificationManager.h"
 
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationDesktopCenter.h"
 #include "integrations/NotificationRequestQueue.h"
 #include "model/WarrantyItem.h"
 #include "plans/WarrantyNotificationPlanner.h"
-#include "store/VestaloomClock.h"
 
 namespace
 {

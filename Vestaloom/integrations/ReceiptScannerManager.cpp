@@ -1,7 +1,7 @@
 #include "integrations/ReceiptScannerManager.h"
 
+#include "recognition/ImageRecognition.h"
 #include "recognition/ReceiptTextRecognizer.h"
-#include "records/ImageRecognition.h"
 #include "store/AppError.h"
 
 #include <QBuffer>

@@ -1,12 +1,12 @@
 // Makes every item of the record book findable from the desktop's search.
 #include "integrations/SpotlightIndexer.h"
 
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyItem.h"
 #include "model/WarrantyStatus.h"
-#include "store/VestaloomClock.h"
 #include "text/TextKit.h"
 
 #include <QUrl>

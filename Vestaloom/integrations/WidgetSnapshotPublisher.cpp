@@ -1,14 +1,14 @@
 // The application's side of the widget: the snapshot of the record book, written for the widget to show.
 #include "integrations/WidgetSnapshotPublisher.h"
 
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
+#include "defaults/UserDefaults.h"
 #include "files/WidgetCenter.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "model/WarrantyItem.h"
 #include "plans/WidgetSnapshot.h"
 #include "plans/WidgetSnapshotStore.h"
-#include "settings/UserDefaults.h"
-#include "store/VestaloomClock.h"
 #include "store/VestaloomDisplayFormatting.h"
 
 #include <QLocale>

@@ -1,11 +1,11 @@
 #include "models/ItemFacts.h"
 
 #include "analytics/WarrantyEvaluator.h"
+#include "base/VestaloomClock.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "persistence/ModelContext.h"
-#include "store/VestaloomClock.h"
 #include "text/TextKit.h"
 
 #include <limits>

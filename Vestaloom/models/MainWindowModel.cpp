@@ -1,6 +1,8 @@
 #include "models/MainWindowModel.h"
 
 #include "analytics/GlobalSearchKind.h"
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
 #include "logging/Logging.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
@@ -17,8 +19,6 @@
 #include "persistence/ModelContext.h"
 #include "plans/WidgetDeepLink.h"
 #include "records/SavedItemFilterService.h"
-#include "settings/UserDefaults.h"
-#include "store/VestaloomClock.h"
 #include "text/TextKit.h"
 
 #include <QLocale>

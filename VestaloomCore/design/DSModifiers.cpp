@@ -1,6 +1,6 @@
 #include "design/DSModifiers.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 #include <QAction>
 #include <QWidget>

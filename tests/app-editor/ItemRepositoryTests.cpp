@@ -1,9 +1,9 @@
 // Saving through the form and the item repository: fields, trimming, warranties, failures, follow-up.
 #include "EditorFixture.h"
 
+#include "base/VestaloomClock.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
-#include "store/VestaloomClock.h"
 
 #include <QCoreApplication>
 #include <QSet>

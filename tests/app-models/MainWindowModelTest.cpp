@@ -1,10 +1,10 @@
 #include "ModelsFixture.h"
 
 #include "analytics/GlobalSearchKind.h"
+#include "defaults/UserDefaults.h"
 #include "model/Brand.h"
 #include "model/SavedItemFilter.h"
 #include "models/MenuCommandModel.h"
-#include "settings/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
