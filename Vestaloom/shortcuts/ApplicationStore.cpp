@@ -1,9 +1,9 @@
 // Opening the application's store.
 #include "shortcuts/ApplicationStore.h"
 
+#include "defaults/UserDefaults.h"
 #include "persistence/ModelContainer.h"
 #include "schema-history/VestaloomMigrationPlan.h"
-#include "settings/UserDefaults.h"
 #include "store/VestaloomDataStore.h"
 
 #include <QCoreApplication>

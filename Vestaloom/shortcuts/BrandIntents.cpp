@@ -1,6 +1,7 @@
 // The brand intents.
 #include "shortcuts/BrandIntents.h"
 
+#include "base/VestaloomClock.h"
 #include "format/Formatting.h"
 #include "model/Brand.h"
 #include "model/WarrantyItem.h"
@@ -10,7 +11,6 @@
 #include "shortcuts/IntentText.h"
 #include "shortcuts/ReferenceIntentStore.h"
 #include "shortcuts/VestaloomShortcuts.h"
-#include "store/VestaloomClock.h"
 #include "text/TextKit.h"
 
 namespace

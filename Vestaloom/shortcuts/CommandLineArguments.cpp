@@ -1,8 +1,8 @@
 // Reading the command line's words.
 #include "shortcuts/CommandLineArguments.h"
 
+#include "base/VestaloomClock.h"
 #include "shortcuts/IntentText.h"
-#include "store/VestaloomClock.h"
 
 CommandLineArguments CommandLineArguments::parse(const QStringList& arguments)
 {

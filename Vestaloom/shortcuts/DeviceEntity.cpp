@@ -1,11 +1,11 @@
 // DeviceEntity.
 #include "shortcuts/DeviceEntity.h"
 
+#include "base/VestaloomClock.h"
 #include "format/Formatting.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "shortcuts/IntentText.h"
-#include "store/VestaloomClock.h"
 
 DeviceEntity DeviceEntity::placeholder()
 {

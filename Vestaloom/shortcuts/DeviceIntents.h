@@ -1,11 +1,11 @@
 // The intents over devices (the items): list, create, update, delete.
 #pragma once
 
+#include "base/VestaloomClock.h"
 #include "shortcuts/BrandEntity.h"
 #include "shortcuts/DeviceEntity.h"
 #include "shortcuts/IntentResult.h"
 #include "shortcuts/VendorEntity.h"
-#include "store/VestaloomClock.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,10 +1,10 @@
 // The command line: commands, help, the store, errors and exit statuses.
 #include "shortcuts/ShortcutsCommandLine.h"
 
+#include "defaults/UserDefaults.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/PersistenceError.h"
-#include "settings/UserDefaults.h"
 #include "shortcuts/ApplicationStore.h"
 #include "shortcuts/ChangeAnnouncement.h"
 #include "shortcuts/EntityResolution.h"

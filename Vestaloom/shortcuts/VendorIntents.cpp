@@ -1,13 +1,13 @@
 // The vendor intents.
 #include "shortcuts/VendorIntents.h"
 
+#include "base/VestaloomClock.h"
 #include "model/Vendor.h"
 #include "persistence/ModelContext.h"
 #include "shortcuts/EntityIdentifiers.h"
 #include "shortcuts/IntentText.h"
 #include "shortcuts/ReferenceIntentStore.h"
 #include "shortcuts/VestaloomShortcuts.h"
-#include "store/VestaloomClock.h"
 
 namespace
 {

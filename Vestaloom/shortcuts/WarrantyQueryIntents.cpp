@@ -2,6 +2,7 @@
 #include "shortcuts/WarrantyQueryIntents.h"
 
 #include "analytics/LifecycleAdvice.h"
+#include "base/VestaloomClock.h"
 #include "format/Formatting.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
@@ -9,7 +10,6 @@
 #include "shortcuts/IntentText.h"
 #include "shortcuts/ReferenceIntentStore.h"
 #include "store/AppError.h"
-#include "store/VestaloomClock.h"
 #include "text/TextKit.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The widget snapshot: written into the app-group folder, the widget asked to reload, writes kept in order.
+#include "defaults/UserDefaults.h"
 #include "files/WidgetCenter.h"
 #include "integrations/WidgetSnapshotPublisher.h"
 #include "plans/WidgetSnapshotStore.h"
-#include "settings/UserDefaults.h"
 #include "store/VestaloomDisplayFormatting.h"
 #include "support/StoreFixture.h"
 

@@ -1,13 +1,13 @@
 // Fixture of the intent tests: an in-memory store, the intent store over it, and record factories.
 #pragma once
 
+#include "base/VestaloomClock.h"
 #include "model/Brand.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "shortcuts/ReferenceIntentError.h"
 #include "shortcuts/ReferenceIntentStore.h"
-#include "store/VestaloomClock.h"
 #include "support/StoreFixture.h"
 
 #include <QDateTime>
