@@ -1,6 +1,7 @@
 // The desktop services at household scale: reminders, calendar passes, the search index, the idle agent.
 #include "support/BenchStoreGenerator.h"
 
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/CalendarSyncService.h"
 #include "integrations/DesktopServiceFiles.h"
@@ -13,7 +14,6 @@
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyCalendarPlanner.h"
 #include "plans/WarrantyNotificationPlanner.h"
-#include "store/VestaloomClock.h"
 #include "store/VestaloomDataStore.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/AmountField.h"
 
 #include "analytics/LegalWarrantyPolicy.h"
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 
 #include <QFocusEvent>
 

@@ -1,6 +1,6 @@
 #include "shell/AppDefaults.h"
 
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 
 namespace AppDefaults
 {

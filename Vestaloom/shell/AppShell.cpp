@@ -1,13 +1,14 @@
 #include "shell/AppShell.h"
 
 #include "backup/BackupCoordinator.h"
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
 #include "integrations/SampleDataSeeder.h"
 #include "persistence/ModelContainer.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
 #include "plans/StoreKitTipStore.h"
 #include "plans/TipJar.h"
-#include "settings/UserDefaults.h"
 #include "shell/AboutView.h"
 #include "shell/AppDefaults.h"
 #include "shell/AppScreens.h"
@@ -20,7 +21,6 @@
 #include "shell/ScreenFactories.h"
 #include "shell/SettingsWindow.h"
 #include "shell/UnsavedInputRegistry.h"
-#include "store/VestaloomClock.h"
 
 #include <QApplication>
 #include <QEventLoop>

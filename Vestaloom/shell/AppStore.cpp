@@ -1,8 +1,8 @@
 #include "shell/AppStore.h"
 
+#include "defaults/UserDefaults.h"
 #include "logging/Logging.h"
 #include "persistence/ModelContainer.h"
-#include "settings/UserDefaults.h"
 #include "shell/ErrorText.h"
 #include "store/VestaloomDataStore.h"
 

@@ -1,6 +1,6 @@
 #include "shell/DefaultRootView.h"
 
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"

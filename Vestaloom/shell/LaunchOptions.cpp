@@ -1,6 +1,6 @@
 #include "shell/LaunchOptions.h"
 
-#include "store/VestaloomClock.h"
+#include "base/VestaloomClock.h"
 
 LaunchOptions LaunchOptions::fromArguments(const QStringList& arguments)
 {

@@ -1,5 +1,6 @@
 // The demonstration household: seeding, seeding again, removal, and failures that leave nothing pending.
 #include "integrations/SampleDataSeeder.h"
+#include "defaults/UserDefaults.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/EquipmentCategory.h"
@@ -13,7 +14,6 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "settings/UserDefaults.h"
 #include "support/app/AppServicesFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A main window: start-up error or root content, its place on the command bus, closing with input held.
 #include "shell/MainWindow.h"
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 #include "shell/CommandBus.h"
 #include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"

@@ -1,9 +1,9 @@
 #include "support/app/AppServicesFixture.h"
 
+#include "defaults/UserDefaults.h"
 #include "persistence/ModelContainer.h"
 #include "plans/StoreKitTipStore.h"
 #include "plans/TipJar.h"
-#include "settings/UserDefaults.h"
 #include "shell/AppDefaults.h"
 #include "shell/AppScreens.h"
 #include "shell/CommandBus.h"
