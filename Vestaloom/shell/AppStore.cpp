@@ -1,7 +1,7 @@
 #include "shell/AppStore.h"
 
+#include "base/CoreLog.h"
 #include "defaults/UserDefaults.h"
-#include "logging/Logging.h"
 #include "persistence/ModelContainer.h"
 #include "shell/ErrorText.h"
 #include "store/VestaloomDataStore.h"
