@@ -4,6 +4,7 @@
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/CalendarSyncService.h"
+#include "integrations/DesktopSearchIndex.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationDesktopCenter.h"
 #include "integrations/NotificationManager.h"
@@ -17,6 +18,7 @@
 #include "store/VestaloomDataStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -36,10 +38,15 @@ struct Park {
     QList<WarrantyItem*> items;
 };
 
+std::map<int, std::unique_ptr<Park>>& parks()
+{
+    static std::map<int, std::unique_ptr<Park>> loaded;
+    return loaded;
+}
+
 Park& park(int items)
 {
-    static std::map<int, std::unique_ptr<Park>> parks;
-    auto& slot = parks[items];
+    auto& slot = parks()[items];
     if (!slot) {
         BenchStoreGenerator::Options options;
         options.items = items;
@@ -103,8 +110,11 @@ void BM_CalendarPass(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
     const bool first = state.range(1) != 0;
+    WarrantyCalendarPlanner::plans(p.items); // relationships loaded once, as in the running application
     QTemporaryDir dir;
     DesktopServiceFiles::overrideDataFolder(dir.path());
+    if (!first)
+        CalendarSyncService::sync(p.items, std::nullopt).waitForFinished();
     int events = 0;
     for (auto _ : state) {
         if (first) {
@@ -120,6 +130,7 @@ void BM_CalendarPass(benchmark::State& state)
 BENCHMARK(BM_CalendarPass)
     ->Args({ 10000, 0 })
     ->Args({ 10000, 1 })
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -130,8 +141,26 @@ void BM_FullIndexPass(benchmark::State& state)
     Park& p = park(int(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("search-index.json"));
-    for (auto _ : state)
-        SpotlightIndexer::index(p.items, path).waitForFinished();
+    double windowMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer window;
+        window.start();
+        QFuture<void> write = SpotlightIndexer::index(p.items, path);
+        windowMs = double(window.nsecsElapsed()) / 1e6;
+        write.waitForFinished();
+    }
+    state.counters["window_thread_ms"] = windowMs;
+    // The worker's two steps apart: the text, then the atomic, synced replacement of the file.
+    QList<DesktopSearchEntry> entries;
+    for (const WarrantyItem* item : p.items)
+        entries.append(SpotlightIndexer::searchableItem(*item));
+    QElapsedTimer step;
+    step.start();
+    const QByteArray text = DesktopSearchIndex::encode(entries);
+    state.counters["encode_ms"] = double(step.nsecsElapsed()) / 1e6;
+    step.restart();
+    DesktopServiceFiles::writePrivately(path, text);
+    state.counters["write_ms"] = double(step.nsecsElapsed()) / 1e6;
     state.counters["bytes"] = double(QFile(path).size());
 }
 BENCHMARK(BM_FullIndexPass)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -191,5 +220,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    parks().clear();
     return 0;
 }

@@ -58,11 +58,22 @@ CalendarComponent CalendarFile::read(const QString& path)
 
 void CalendarFile::write(const QString& path, icalcomponent* calendar)
 {
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    if (!text)
-        throw CalendarFileError(CalendarFileError::Kind::unwritable);
-    const QByteArray bytes(text);
-    icalmemory_free_buffer(text);
+    // One child at a time: libical's text of a whole calendar grows one buffer by copies, which
+    // costs more than the rest of a pass once the calendar holds thousands of events.
+    QByteArray bytes("BEGIN:VCALENDAR\r\n");
+    const auto append = [&bytes](char* text) {
+        if (!text)
+            throw CalendarFileError(CalendarFileError::Kind::unwritable);
+        bytes += text;
+        icalmemory_free_buffer(text);
+    };
+    for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_ANY_PROPERTY))
+        append(icalproperty_as_ical_string_r(p));
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT))
+        append(icalcomponent_as_ical_string_r(c));
+    bytes += "END:VCALENDAR\r\n";
     if (!DesktopServiceFiles::writePrivately(path, bytes))
         throw CalendarFileError(CalendarFileError::Kind::unwritable);
 }

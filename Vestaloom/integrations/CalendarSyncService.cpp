@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QUuid>
 #include <algorithm>
 #include <libical/ical.h>
@@ -48,6 +49,39 @@ icaltimetype dateValue(const QDate& day)
     t.month = day.month();
     t.day = day.day();
     return t;
+}
+
+// The calendar as this process last wrote it: a pass over an unchanged file starts from it
+// instead of parsing the file again (the parse is most of a pass over thousands of events).
+// A pass takes it out and puts back what it committed, so a failed pass leaves nothing behind.
+struct WrittenCalendar {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    CalendarComponent root;
+};
+
+QMutex writtenMutex;
+WrittenCalendar written; // guarded by writtenMutex
+
+CalendarComponent takeCalendar(const QString& path)
+{
+    {
+        const QMutexLocker lock(&writtenMutex);
+        const QFileInfo info(path);
+        if (written.root && written.path == path && written.modified == info.lastModified()
+            && written.size == info.size())
+            return std::move(written.root);
+        written.root.reset();
+    }
+    return CalendarFile::read(path);
+}
+
+void keepCalendar(const QString& path, CalendarComponent root)
+{
+    const QMutexLocker lock(&writtenMutex);
+    const QFileInfo info(path);
+    written = { path, info.lastModified(), info.size(), std::move(root) };
 }
 
 bool isSystemLink(const QString& url)
@@ -148,7 +182,7 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
     const std::optional<QString>& targetIdentifier, const CalendarStore& store, const Calendar& calendar)
 {
     const CalendarInfo target = targetCalendar(store, targetIdentifier);
-    const CalendarComponent root = CalendarFile::read(target.path);
+    CalendarComponent root = takeCalendar(target.path);
 
     // Every event of the file with a URL, whatever its date; the first of several with one URL
     // is kept, later copies of one of our links are dropped with the pass.
@@ -199,6 +233,7 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
             throw CalendarFileError(CalendarFileError::Kind::unwritable);
         CalendarFile::write(target.path, root.get());
     }
+    keepCalendar(target.path, std::move(root));
     return static_cast<int>(plans.size());
 }
 

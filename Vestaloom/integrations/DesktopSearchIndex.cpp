@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
+#include <algorithm>
 
 namespace
 {
@@ -27,17 +29,28 @@ void appendText(QByteArray& out, const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char ch : text.toUtf8()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
-        } else {
-            out += ch;
+    const bool plain = std::none_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\'); });
+    if (plain) {
+        // Encoded straight into the buffer: no converted copy per text.
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const qsizetype start = out.size();
+        out.resize(start + encoder.requiredSpace(text.size()));
+        char* end = encoder.appendToBuffer(out.data() + start, text);
+        out.truncate(end - out.constData());
+    } else {
+        for (const char ch : text.toUtf8()) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += ch;
+            } else if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+            } else {
+                out += ch;
+            }
         }
     }
     out += '"';
@@ -89,14 +102,20 @@ QByteArray DesktopSearchIndex::encode(const QList<DesktopSearchEntry>& entries)
     // costs several times the text itself.
     QByteArray out;
     out.reserve(64 + entries.size() * 384);
-    out += "{\"version\":1,\"items\":[";
+    // The domain and content type are the same for every entry of a pass: written once.
+    const DesktopSearchEntry first = entries.value(0);
+    appendField(out, "{\"version\":1,\"domain\":", first.domainIdentifier);
+    appendField(out, ",\"contentType\":", first.contentType);
+    out += ",\"items\":[";
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const DesktopSearchEntry& e = entries[i];
         if (i > 0)
             out += ',';
         appendField(out, "{\"id\":", e.identifier);
-        appendField(out, ",\"domain\":", e.domainIdentifier);
-        appendField(out, ",\"contentType\":", e.contentType);
+        if (e.domainIdentifier != first.domainIdentifier)
+            appendField(out, ",\"domain\":", e.domainIdentifier);
+        if (e.contentType != first.contentType)
+            appendField(out, ",\"contentType\":", e.contentType);
         appendField(out, ",\"title\":", e.title);
         appendField(out, ",\"displayName\":", e.displayName);
         appendField(out, ",\"description\":", e.contentDescription);
@@ -120,7 +139,10 @@ std::optional<QList<DesktopSearchEntry>> DesktopSearchIndex::decode(const QByteA
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    const QJsonValue items = document.object().value(QLatin1String("items"));
+    const QJsonObject root = document.object();
+    const QJsonValue items = root.value(QLatin1String("items"));
+    const QString domain = root.value(QLatin1String("domain")).toString();
+    const QString contentType = root.value(QLatin1String("contentType")).toString();
     if (!items.isArray())
         return std::nullopt;
     QList<DesktopSearchEntry> entries;
@@ -131,8 +153,9 @@ std::optional<QList<DesktopSearchEntry>> DesktopSearchIndex::decode(const QByteA
         QStringList keywords;
         for (const QJsonValue& k : o.value(QLatin1String("keywords")).toArray())
             keywords.append(k.toString());
-        DesktopSearchEntry e { o.value(QLatin1String("id")).toString(), o.value(QLatin1String("domain")).toString(),
-            o.value(QLatin1String("contentType")).toString(), o.value(QLatin1String("title")).toString(),
+        DesktopSearchEntry e { o.value(QLatin1String("id")).toString(),
+            o.value(QLatin1String("domain")).toString(domain),
+            o.value(QLatin1String("contentType")).toString(contentType), o.value(QLatin1String("title")).toString(),
             o.value(QLatin1String("displayName")).toString(), o.value(QLatin1String("description")).toString(),
             keywords, o.value(QLatin1String("url")).toString() };
         if (!e.identifier.isEmpty())

@@ -9,8 +9,6 @@
 #include "model/WarrantyStatus.h"
 #include "text/TextKit.h"
 
-#include <QUrl>
-
 namespace
 {
 
@@ -22,7 +20,6 @@ DesktopSearchEntry entryAt(const WarrantyItem& item, const QDateTime& now, const
     QStringList keywords { brand, category, item.serialNumber().value_or(QString()) };
     for (const ItemTag* tag : item.tags())
         keywords.append(tag->name());
-    const QUrl url(QStringLiteral("vestaloom://item/") + identifier, QUrl::StrictMode);
     return DesktopSearchEntry {
         identifier,
         SpotlightIndexer::domainIdentifier(),
@@ -32,7 +29,8 @@ DesktopSearchEntry entryAt(const WarrantyItem& item, const QDateTime& now, const
         brand + QStringLiteral(" \u00B7 ") + category + QStringLiteral(" \u00B7 ")
             + localizedName(item.status(now, calendar)),
         keywords,
-        url.isValid() ? url.toString() : QString(),
+        // A UUID's text always forms a URL after the scheme and host: no parse needed.
+        QStringLiteral("vestaloom://item/") + identifier,
     };
 }
 
