@@ -15,7 +15,7 @@ namespace
 constexpr bool declaresSynchronisedStore()
 {
 #ifdef VESTALOOM_CLOUDKIT_ENTITLED
-    return true;
+    return VESTALOOM_CLOUDKIT_ENTITLED != 0;
 #else
     return false;
 #endif
