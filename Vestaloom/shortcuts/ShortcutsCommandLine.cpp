@@ -2,11 +2,11 @@
 #include "shortcuts/ShortcutsCommandLine.h"
 
 #include "defaults/UserDefaults.h"
+#include "ipc/InstanceChannel.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/PersistenceError.h"
 #include "shortcuts/ApplicationStore.h"
-#include "shortcuts/ChangeAnnouncement.h"
 #include "shortcuts/EntityResolution.h"
 #include "shortcuts/IntentText.h"
 #include "shortcuts/ReferenceIntentError.h"
@@ -202,8 +202,9 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
         return failure(storeFailure, error.message());
     }
 
+    // Without a running application nobody listens, and nothing needs telling.
     if (!changed.isEmpty())
-        ChangeAnnouncement::announce(changed);
+        InstanceChannel::sendChanged(changed);
     if (args.json) {
         const QJsonDocument document
             = outcome.json.isArray() ? QJsonDocument(outcome.json.toArray()) : QJsonDocument(outcome.json.toObject());

@@ -1,13 +1,14 @@
 // vestaloom-shortcuts run as a process against a temporary store: output, exit statuses, JSON, change messages.
+#include "ipc/InstanceChannel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -69,10 +70,6 @@ protected:
     }
 
     QString storePath() const { return dir.filePath(QStringLiteral("foyer.store")); }
-    QString socketPath() const
-    {
-        return dir.filePath(QStringLiteral("run/" VESTALOOM_BUNDLE_IDENTIFIER ".instance.sock"));
-    }
 
     QTemporaryDir dir;
 };
@@ -196,21 +193,25 @@ TEST_F(CommandLineProcessTest, DevicesRoundTripThroughTheirIdentifiersAndNames)
 
 TEST_F(CommandLineProcessTest, ARunningApplicationIsToldWhichRecordsAChangeTouched)
 {
-    QLocalServer application;
-    ASSERT_TRUE(application.listen(socketPath())) << application.errorString().toStdString();
+    // The application's end of the socket, in the runtime folder the command runs with.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
+    InstanceChannel application;
+    const bool listening = application.listen();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(listening);
+    QSignalSpy changed(&application, &InstanceChannel::changed);
 
     const QString id = json({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") })
                            .object()[QStringLiteral("id")]
                            .toString();
 
-    ASSERT_TRUE(application.waitForNewConnection(5000));
-    QLocalSocket* connection = application.nextPendingConnection();
-    while (!connection->canReadLine() && connection->waitForReadyRead(5000)) { }
-    EXPECT_EQ(connection->readLine(), QByteArray("{\"changed\":[\"") + id.toUtf8() + "\"]}\n");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(changed.at(0).at(0).value<QList<QUuid>>(), QList<QUuid> { QUuid::fromString(id) });
 
     // Reading changes nothing, so nothing is sent.
     run({ QStringLiteral("list-brands") });
-    EXPECT_FALSE(application.waitForNewConnection(200));
+    EXPECT_FALSE(changed.wait(300));
 }
 
 TEST_F(CommandLineProcessTest, HelpListsTheShortcutsWithTheirPhrases)
