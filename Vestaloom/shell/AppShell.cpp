@@ -212,7 +212,10 @@ void AppShell::requestQuit()
         return;
     m_services.quitConfirmed = true;
     QApplication::closeAllWindows();
-    QApplication::quit();
+    if (m_quit)
+        m_quit();
+    else
+        QApplication::quit();
 }
 
 void AppShell::openLink(const QString& url)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class BackupCoordinator;
@@ -67,6 +68,9 @@ public:
     void showAbout() override;
     void requestQuit() override;
 
+    // What quitting does once confirmed (QApplication::quit); tests put their own.
+    void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
+
 private:
     MainWindow* bringMainWindowForward();
     void seedDemonstrationData();
@@ -89,4 +93,5 @@ private:
     int m_mainWindowsMade = 0;
     QPointer<SettingsWindow> m_settings;
     QPointer<QWidget> m_about;
+    std::function<void()> m_quit;
 };

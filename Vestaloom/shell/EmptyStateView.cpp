@@ -1,6 +1,7 @@
 #include "shell/EmptyStateView.h"
 
-#include <QIcon>
+#include "design/DSSymbol.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,7 +17,8 @@ EmptyStateView::EmptyStateView(
     layout->addStretch(1);
     if (!symbolName.isEmpty()) {
         auto* symbol = new QLabel(this);
-        symbol->setPixmap(QIcon::fromTheme(symbolName).pixmap(48, 48));
+        symbol->setPixmap(
+            DSSymbol::pixmap(symbolName, 48, palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
         symbol->setAlignment(Qt::AlignCenter);
         layout->addWidget(symbol);
     }

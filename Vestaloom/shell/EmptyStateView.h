@@ -11,7 +11,7 @@ class EmptyStateView : public QWidget
 {
     Q_OBJECT
 public:
-    // symbolName: a freedesktop icon name (may be empty: no symbol).
+    // symbolName: a symbol name of the design system ("externaldrive.badge.exclamationmark"); may be empty.
     EmptyStateView(const QString& title, const QString& subtitle, const QString& symbolName = QString(),
         QWidget* parent = nullptr);
 

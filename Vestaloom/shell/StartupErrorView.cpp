@@ -3,8 +3,8 @@
 #include "shell/AppStrings.h"
 
 StartupErrorView::StartupErrorView(const QString& message, QWidget* parent)
-    // design: the symbol "externaldrive.badge.exclamationmark" through the design system's symbol table.
-    : EmptyStateView(appText("Vestaloom ne peut pas démarrer"), message, QStringLiteral("drive-harddisk"), parent)
+    : EmptyStateView(appText("Vestaloom ne peut pas démarrer"), message,
+        QStringLiteral("externaldrive.badge.exclamationmark"), parent)
 {
     setObjectName(QStringLiteral("vestaloom.startup-error"));
     setMinimumSize(560, 320);

@@ -1,0 +1,13 @@
+// The shell's screens: the main window, its start-up error, the settings and About windows.
+#include "app-screens/ScreenCatalog.h"
+#include "shell/AboutView.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsWindow.h"
+
+VESTALOOM_SCREEN("main-window", QSize(1280, 780),
+    [](AppServices& services) -> QWidget* { return new MainWindow(services, QStringLiteral("main-1")); });
+static const bool startupError = ScreenCatalog::add({ QStringLiteral("startup-error"), QSize(1280, 780),
+    [](AppServices& services) -> QWidget* { return new MainWindow(services, QStringLiteral("main-1")); }, false });
+VESTALOOM_SCREEN(
+    "settings-window", QSize(900, 600), [](AppServices& services) -> QWidget* { return new SettingsWindow(services); });
+VESTALOOM_SCREEN("about", QSize(), [](AppServices&) -> QWidget* { return new AboutWindow; });

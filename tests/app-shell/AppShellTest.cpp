@@ -1,0 +1,190 @@
+// The application shell: launch options, services, windows, links and quitting.
+#include "shell/AppShell.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "settings/UserDefaults.h"
+#include "shell/LaunchOptions.h"
+#include "shell/MainWindow.h"
+#include "shell/StartupErrorView.h"
+#include "shell/UnsavedInputRegistry.h"
+#include "store/VestaloomDataStore.h"
+#include "support/app/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class AppShellTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<AppShell> makeShell(const QStringList& arguments, bool withStore = true)
+    {
+        AppStore::Opening opening;
+        if (withStore)
+            opening.container = VestaloomDataStore::makeInMemoryContainer();
+        else
+            opening.error = QStringLiteral("Disque plein");
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        this->prompts = prompts.get();
+        auto shell = std::make_unique<AppShell>(
+            LaunchOptions::fromArguments(QStringList { QStringLiteral("vestaloom") } + arguments), std::move(opening),
+            defaults, std::move(prompts));
+        shell->setQuitAction([this] { ++quits; });
+        return shell;
+    }
+
+    QTemporaryDir folder;
+    UserDefaults defaults { folder.filePath(QStringLiteral("defaults.conf")) };
+    ScriptedPrompts* prompts = nullptr;
+    int quits = 0;
+};
+
+TEST_F(AppShellTest, LaunchArgumentsCountOnlyWhenWrittenExactly)
+{
+    const LaunchOptions exact = LaunchOptions::fromArguments({ "vestaloom", "-ui-testing", "-demo-data",
+        "-demo-reference-date", "2026-03-15", "vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF" });
+    EXPECT_TRUE(exact.uiTesting);
+    EXPECT_TRUE(exact.demoData);
+    ASSERT_TRUE(exact.referenceDate);
+    EXPECT_EQ(exact.referenceDate->date(), QDate(2026, 3, 15));
+    EXPECT_EQ(exact.openUrl, QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+
+    const LaunchOptions prefixed = LaunchOptions::fromArguments({ "vestaloom", "-ui-testing=1", "-demo-datas" });
+    EXPECT_FALSE(prefixed.uiTesting);
+    EXPECT_FALSE(prefixed.demoData);
+}
+
+TEST_F(AppShellTest, RegisteredDefaultsAndTheTourSkippedUnderUITesting)
+{
+    auto shell = makeShell({});
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("notificationsEnabled")), true);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("cloudKitSyncEnabled")), false);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("calendarSyncEnabled")), false);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("tourCompleted")), false);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("tourCompleted")));
+    shell.reset();
+
+    // "-ui-testing" writes the value: it lasts without the argument
+    shell = makeShell({ QStringLiteral("-ui-testing") });
+    EXPECT_TRUE(defaults.contains(QStringLiteral("tourCompleted")));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("tourCompleted")), true);
+    EXPECT_EQ(shell->services().backups, nullptr);
+    EXPECT_EQ(shell->services().reviewPrompt, nullptr);
+}
+
+TEST_F(AppShellTest, DemonstrationDataIsSeededIntoTheStoreOnlyWhenAsked)
+{
+    auto plain = makeShell({ QStringLiteral("-ui-testing") });
+    EXPECT_EQ(plain->services().context->fetchCount<VestaloomSchemaV5::WarrantyItem>(), 0);
+    auto seeded = makeShell({ QStringLiteral("-ui-testing"), QStringLiteral("-demo-data") });
+    EXPECT_EQ(seeded->services().context->fetchCount<VestaloomSchemaV5::WarrantyItem>(), 16);
+    // Without a store there is nothing to seed, and no failure
+    auto broken = makeShell({ QStringLiteral("-ui-testing"), QStringLiteral("-demo-data") }, false);
+    EXPECT_EQ(broken->services().context, nullptr);
+}
+
+TEST_F(AppShellTest, WithoutAStoreTheMainAndSettingsWindowsShowTheStartupError)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") }, false);
+    shell->finishLaunching();
+    ASSERT_EQ(shell->mainWindows().size(), 1);
+    auto* mainError = shell->mainWindows().first()->findChild<StartupErrorView*>();
+    ASSERT_NE(mainError, nullptr);
+    EXPECT_EQ(mainError->subtitle(), QStringLiteral("Disque plein"));
+    shell->showSettings();
+    auto* settingsError = shell->settingsWindow()->findChild<StartupErrorView*>();
+    ASSERT_NE(settingsError, nullptr);
+    EXPECT_EQ(settingsError->subtitle(), QStringLiteral("Disque plein"));
+    // The About window remains
+    shell->showAbout();
+    EXPECT_NE(shell->aboutWindow(), nullptr);
+}
+
+TEST_F(AppShellTest, MainWindowsAreKeptInCreationOrderAndAMinimisedOneIsBroughtBack)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    shell->finishLaunching();
+    MainWindow* first = shell->mainWindows().first();
+    EXPECT_EQ(first->objectName(), QStringLiteral("main-1"));
+    first->showMinimized();
+
+    // "Ouvrir la fenêtre principale" restores the minimised window instead of opening another
+    shell->showMainWindow();
+    EXPECT_EQ(shell->mainWindows().size(), 1);
+    EXPECT_FALSE(first->isMinimized());
+
+    // Only hidden windows: a new one opens
+    first->hide();
+    shell->showMainWindow();
+    ASSERT_EQ(shell->mainWindows().size(), 2);
+    EXPECT_EQ(shell->mainWindows().at(1)->objectName(), QStringLiteral("main-2"));
+}
+
+TEST_F(AppShellTest, TheSettingsAndAboutWindowsExistOnceEach)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    shell->showSettings();
+    QWidget* settings = shell->settingsWindow();
+    shell->showSettings();
+    EXPECT_EQ(shell->settingsWindow(), settings);
+    shell->showAbout();
+    QWidget* about = shell->aboutWindow();
+    shell->showAbout();
+    EXPECT_EQ(shell->aboutWindow(), about);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("À propos de Vestaloom"));
+    // Neither is taken for a main window
+    EXPECT_FALSE(shell->focusMainWindow());
+}
+
+TEST_F(AppShellTest, ALinkGoesToTheMainWindowBroughtForwardOrToANewOne)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    // No window yet: one opens and receives the link
+    shell->openLink(QStringLiteral("vestaloom://expiring"));
+    ASSERT_EQ(shell->mainWindows().size(), 1);
+    QSignalSpy links(shell->mainWindows().first(), &MainWindow::linkRequested);
+    shell->openLink(QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    EXPECT_EQ(shell->mainWindows().size(), 1);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(
+        links.first().first().toString(), QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+}
+
+TEST_F(AppShellTest, QuittingWithAnEditorHoldingInputAsksFirst)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    shell->finishLaunching();
+    MainWindow* window = shell->mainWindows().first();
+    auto* editor = new QLineEdit(window);
+    shell->services().unsavedInput->setUnsaved(editor, true);
+
+    // "Annuler": the application and the input stay
+    prompts->answerNext(QStringLiteral("Annuler"));
+    shell->requestQuit();
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(shell->mainWindows().size(), 1);
+    EXPECT_EQ(prompts->alertTitles(), QStringList { QStringLiteral("Une saisie est en cours") });
+
+    // "Quitter quand même": it quits, and the window's own close does not ask again
+    prompts->answerNext(QStringLiteral("Quitter quand même"));
+    shell->requestQuit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(prompts->alerts().size(), 2);
+}
+
+TEST_F(AppShellTest, QuittingWithoutInputAsksNothing)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    shell->finishLaunching();
+    shell->requestQuit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(prompts->alerts().isEmpty());
+}
+
+} // namespace

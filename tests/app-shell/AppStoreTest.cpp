@@ -1,0 +1,106 @@
+// Opening the store of the process: in memory under test, the synchronised store with its fall-back, the local store.
+#include "shell/AppStore.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/PersistenceError.h"
+#include "store/VestaloomDataStore.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A factory whose synchronised and local openings succeed or fail as asked, and that counts calls.
+struct FakeStores {
+    bool cloudFails = false;
+    bool localFails = false;
+    int cloudCalls = 0;
+    int localCalls = 0;
+    int memoryCalls = 0;
+
+    AppStore::Request request(bool uiTesting, bool syncEnabled, bool entitled)
+    {
+        AppStore::Request r;
+        r.uiTesting = uiTesting;
+        r.cloudKitSyncEnabled = syncEnabled;
+        r.entitled = entitled;
+        r.baseDirectory = QStringLiteral("/unused");
+        r.open = [this](bool cloud, const QString&) -> std::unique_ptr<ModelContainer> {
+            ++(cloud ? cloudCalls : localCalls);
+            if (cloud ? cloudFails : localFails)
+                throw PersistenceError(PersistenceError::Code::FileSystem,
+                    cloud ? QStringLiteral("cloud.store illisible") : QStringLiteral("local.store illisible"));
+            return VestaloomDataStore::makeInMemoryContainer();
+        };
+        r.openInMemory = [this] {
+            ++memoryCalls;
+            return VestaloomDataStore::makeInMemoryContainer();
+        };
+        return r;
+    }
+};
+
+TEST(AppStoreTest, UnderUITestingTheStoreIsInMemoryWhateverTheSetting)
+{
+    FakeStores stores;
+    stores.cloudFails = stores.localFails = true;
+    const AppStore::Opening opening = AppStore::open(stores.request(true, true, true));
+    ASSERT_NE(opening.container, nullptr);
+    EXPECT_EQ(stores.memoryCalls, 1);
+    EXPECT_EQ(stores.cloudCalls + stores.localCalls, 0);
+    EXPECT_FALSE(opening.fallbackActive);
+    EXPECT_FALSE(opening.fallbackReason);
+    EXPECT_FALSE(opening.error);
+}
+
+TEST(AppStoreTest, ASynchronisedStoreThatFailsFallsBackToTheLocalOne)
+{
+    FakeStores stores;
+    stores.cloudFails = true;
+    const AppStore::Opening opening = AppStore::open(stores.request(false, true, true));
+    ASSERT_NE(opening.container, nullptr);
+    EXPECT_EQ(stores.cloudCalls, 1);
+    EXPECT_EQ(stores.localCalls, 1);
+    EXPECT_TRUE(opening.fallbackActive);
+    EXPECT_EQ(opening.fallbackReason, QStringLiteral("cloud.store illisible"));
+    EXPECT_FALSE(opening.error);
+}
+
+TEST(AppStoreTest, BothStoresFailingGiveTheSecondErrorAndNoFallBack)
+{
+    FakeStores stores;
+    stores.cloudFails = stores.localFails = true;
+    const AppStore::Opening opening = AppStore::open(stores.request(false, true, true));
+    EXPECT_EQ(opening.container, nullptr);
+    EXPECT_EQ(opening.error, QStringLiteral("local.store illisible"));
+    EXPECT_FALSE(opening.fallbackActive);
+    EXPECT_FALSE(opening.fallbackReason);
+}
+
+TEST(AppStoreTest, WithoutTheEntitlementOrTheSettingOnlyTheLocalStoreIsOpened)
+{
+    for (const auto& [syncEnabled, entitled] : { std::pair { true, false }, std::pair { false, true } }) {
+        FakeStores stores;
+        stores.cloudFails = true;
+        const AppStore::Opening opening = AppStore::open(stores.request(false, syncEnabled, entitled));
+        ASSERT_NE(opening.container, nullptr);
+        EXPECT_EQ(stores.cloudCalls, 0);
+        EXPECT_EQ(stores.localCalls, 1);
+        EXPECT_FALSE(opening.fallbackActive);
+    }
+}
+
+TEST(AppStoreTest, TheLocalStoreFailingAloneIsTheStartupError)
+{
+    FakeStores stores;
+    stores.localFails = true;
+    const AppStore::Opening opening = AppStore::open(stores.request(false, false, false));
+    EXPECT_EQ(opening.container, nullptr);
+    EXPECT_EQ(opening.error, QStringLiteral("local.store illisible"));
+}
+
+TEST(AppStoreTest, TheEntitlementIsOffByDefault)
+{
+    EXPECT_FALSE(AppStore::hasCloudKitEntitlement());
+}
+
+} // namespace
