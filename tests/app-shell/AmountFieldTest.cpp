@@ -1,6 +1,6 @@
 // The amount field in a French locale, and the legal warranty's default length.
 #include "shell/AmountField.h"
-#include "settings/UserDefaults.h"
+#include "defaults/UserDefaults.h"
 #include "shell/AmountFieldModel.h"
 
 #include <QSignalSpy>

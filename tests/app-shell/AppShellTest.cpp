@@ -1,8 +1,8 @@
 // The application shell: launch options, services, windows, links and quitting.
 #include "shell/AppShell.h"
+#include "defaults/UserDefaults.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
-#include "settings/UserDefaults.h"
 #include "shell/LaunchOptions.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupErrorView.h"
