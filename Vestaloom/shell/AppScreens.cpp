@@ -1,5 +1,6 @@
 #include "shell/AppScreens.h"
 
+#include "integrations/DesktopServiceFollowUps.h"
 #include "shell/ScreenFactories.h"
 
 // One include and one line per folder, e.g.
@@ -8,4 +9,5 @@
 void registerAppScreens(ScreenFactories& factories)
 {
     (void)factories;
+    registerDesktopServiceFollowUps(factories);
 }

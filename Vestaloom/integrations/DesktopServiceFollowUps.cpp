@@ -1,0 +1,46 @@
+// The desktop services as the shell's follow-ups: what runs after a save, at launch and from the menus.
+#include "integrations/DesktopServiceFollowUps.h"
+
+#include "defaults/UserDefaults.h"
+#include "integrations/CalendarSyncService.h"
+#include "integrations/NotificationManager.h"
+#include "integrations/SpotlightIndexer.h"
+#include "integrations/WidgetSnapshotPublisher.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "plans/WarrantyNotificationPlanner.h"
+#include "shell/AppServices.h"
+#include "shell/ScreenFactories.h"
+
+namespace
+{
+
+QList<WarrantyItem*> allItems(AppServices& services)
+{
+    return services.context ? services.context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
+}
+
+} // namespace
+
+void registerDesktopServiceFollowUps(ScreenFactories& factories)
+{
+    factories.rescheduleNotifications = [](AppServices& services) {
+        if (!services.context)
+            return;
+        const QList<WarrantyItem*> items = allItems(services);
+        NotificationManager().reschedule(
+            WarrantyNotificationPlanner::plans(items, services.now(), services.calendar), services.calendar);
+        WidgetSnapshotPublisher::refresh(items, *services.defaults);
+    };
+    factories.calendarPass = [](AppServices& services) {
+        if (!services.context || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
+            return;
+        // A failed pass from the main window is dropped: the settings show the errors of theirs.
+        CalendarSyncService::sync(
+            allItems(services), services.defaults->stringValue(QStringLiteral("calendarTargetIdentifier")));
+    };
+    factories.desktopIndexPass = [](AppServices& services) {
+        if (services.context)
+            SpotlightIndexer::index(allItems(services));
+    };
+}
