@@ -1,9 +1,9 @@
 // Symbol names → Breeze icon names, bundled fallback drawings and tinting.
 #include "design/DSSymbol.h"
 
-#include <QDir>
 #include <QHash>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 namespace
@@ -125,12 +125,20 @@ const QHash<QString, QByteArray>& bundled()
 
 void chooseTheme()
 {
+    // Without a desktop session (offscreen, a bare X server) Qt searches no system folder and
+    // names no theme; the symbols still come from the installed Breeze theme then.
     static const bool chosen = [] {
-        const QString current = QIcon::themeName();
-        if (current.isEmpty() || current == QLatin1String("hicolor")) {
-            if (QDir(QStringLiteral("/usr/share/icons/breeze")).exists())
-                QIcon::setThemeName(QStringLiteral("breeze"));
+        QStringList paths = QIcon::themeSearchPaths();
+        const QStringList system = QStandardPaths::locateAll(
+            QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+        for (const QString& path : system) {
+            if (!paths.contains(path))
+                paths << path;
         }
+        QIcon::setThemeSearchPaths(paths);
+        const QString current = QIcon::themeName();
+        if (current.isEmpty() || current == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("breeze"));
         return true;
     }();
     Q_UNUSED(chosen);

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -141,4 +142,16 @@ TEST(DesignComponents, ChartFiltersAddOneActionPerSeries)
     QWidget empty;
     accessibilityChartFilters(&empty, {}, [](const QString&) {});
     EXPECT_TRUE(empty.actions().isEmpty());
+}
+
+TEST(DesignSymbols, TheInstalledThemeProvidesTheMappedIcons)
+{
+    if (!QDir(QStringLiteral("/usr/share/icons/breeze")).exists())
+        GTEST_SKIP() << "the Breeze icon theme is not installed";
+    for (const char* name : { "plus", "camera", "bell", "checkmark.shield", "eurosign.circle", "hand.raised",
+             "book.pages", "shippingbox", "building.2", "storefront", "doc.badge.arrow.up", "folder", "stethoscope",
+             "heart.fill", "chevron.left", "clock.badge.exclamationmark", "exclamationmark.icloud",
+             "wrench.and.screwdriver", "questionmark.circle", "square.and.arrow.down", "xmark" }) {
+        EXPECT_TRUE(DSSymbol::isKnown(QString::fromLatin1(name))) << name;
+    }
 }
