@@ -1,5 +1,6 @@
 #include "design/DSCSVImportPanels.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSEyebrow.h"
 #include "design/DSFont.h"
 #include "design/DSFormSection.h"
@@ -8,7 +9,6 @@
 #include "design/DSTag.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
-#include "store/CoreStrings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "design/DSCloudKitDiagnosticsView.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSFont.h"
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
-#include "store/CoreStrings.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -1,5 +1,7 @@
 #include "design/DSItemDossier.h"
 
+#include "base/CoreStrings.h"
+#include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "format/Formatting.h"
 #include "model/Buyer.h"
@@ -7,8 +9,6 @@
 #include "model/Manufacturer.h"
 #include "model/WarrantyItem.h"
 #include "model/WarrantyKind.h"
-#include "store/CoreStrings.h"
-#include "store/VestaloomClock.h"
 
 #include <QBuffer>
 #include <QImageReader>

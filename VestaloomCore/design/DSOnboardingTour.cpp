@@ -1,7 +1,7 @@
 // The tour's texts. Where the original names the other platform's products, the Linux wording stands.
 #include "design/DSOnboardingTour.h"
 
-#include "store/CoreStrings.h"
+#include "base/CoreStrings.h"
 
 QStringList DSOnboardingTour::chapters()
 {

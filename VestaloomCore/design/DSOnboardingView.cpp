@@ -1,5 +1,6 @@
 #include "design/DSOnboardingView.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSContainers.h"
 #include "design/DSEyebrow.h"
 #include "design/DSFont.h"
@@ -8,7 +9,6 @@
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "store/CoreStrings.h"
 
 #include <QKeyEvent>
 #include <QPainter>

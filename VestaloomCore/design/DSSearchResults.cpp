@@ -1,5 +1,6 @@
 #include "design/DSSearchResults.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSColor.h"
 #include "design/DSContentUnavailable.h"
 #include "design/DSEyebrow.h"
@@ -8,7 +9,6 @@
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
-#include "store/CoreStrings.h"
 
 #include <QAbstractButton>
 #include <QPainter>

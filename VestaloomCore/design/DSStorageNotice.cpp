@@ -1,11 +1,11 @@
 #include "design/DSStorageNotice.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "store/CoreStrings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

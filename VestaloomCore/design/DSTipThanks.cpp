@@ -1,11 +1,11 @@
 #include "design/DSTipThanks.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "store/CoreStrings.h"
 
 #include <QPushButton>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "design/DemoReceipt.h"
 
+#include "base/CoreStrings.h"
 #include "design/ItemDossierPDF.h"
 #include "format/Formatting.h"
-#include "store/CoreStrings.h"
 
 #include <QPainter>
 #include <QTextLayout>

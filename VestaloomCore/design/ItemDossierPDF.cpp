@@ -1,8 +1,8 @@
 #include "design/ItemDossierPDF.h"
 
+#include "base/CoreStrings.h"
 #include "design/DSItemDossier.h"
 #include "model/WarrantyItem.h"
-#include "store/CoreStrings.h"
 
 #include <QBuffer>
 #include <QPageLayout>
