@@ -30,12 +30,6 @@ struct ModelContext::EntityTable {
 
 namespace
 {
-int inverseIndex(const PropertyDescriptor& p)
-{
-    if (p.inverseIndex < 0 && p.targetEntity)
-        p.inverseIndex = p.targetEntity().indexOf(p.inverse);
-    return p.inverseIndex;
-}
 
 RelationshipSlot& relSlot(BackingData& data, const EntityDescriptor& e, int property)
 {
@@ -214,7 +208,7 @@ void ModelContext::loadGroup(Group& group)
             continue;
         PersistentModel* other = it->second;
         relSlot(*link.object->m_data, link.object->entity(), link.property).one = other;
-        const int inv = inverseIndex(p);
+        const int inv = p.inverseIndex();
         if (inv < 0)
             continue;
         RelationshipSlot& os = relSlot(*other->m_data, other->entity(), inv);
@@ -230,7 +224,7 @@ void ModelContext::loadGroup(Group& group)
             if (!StoreSchema::isJoinOwner(p))
                 continue;
             EntityTable& target = table(p.targetEntity());
-            const int inv = inverseIndex(p);
+            const int inv = p.inverseIndex();
             SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
                 + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
             while (st.step()) {
@@ -311,7 +305,7 @@ void ModelContext::applyDeleteRules(PersistentModel* object)
         s.one = nullptr;
         s.many.clear();
         object->m_data->changed[i] = 1;
-        const int inv = inverseIndex(p);
+        const int inv = p.inverseIndex();
         const bool cascade = p.declared && p.deleteRule == DeleteRule::Cascade;
         for (PersistentModel* target : targets) {
             if (inv >= 0) {
@@ -410,41 +404,16 @@ public:
     {
         const EntityDescriptor& e = o->entity();
         const Statements& statements = statementsFor(e);
-        const std::vector<int>& props = statements.properties;
-        SqliteStatement& st = insert ? *statements.insert : *statements.update;
-        int index = 1;
-        if (insert)
-            st.bindInt(index++, o->persistentIdentifier());
-        for (int pi : props) {
-            const PropertyDescriptor& p = e.properties[size_t(pi)];
-            const size_t s = size_t(e.slot[size_t(pi)]);
-            if (p.type == PropertyType::ToOne) {
-                PersistentModel* target = data.relationships[s].one;
-                if (target)
-                    st.bindInt(index++, target->persistentIdentifier());
-                else
-                    st.bindNull(index++);
-            } else if (p.externalStorage) {
-                const QVariant& v = data.attributes[s];
-                if (!data.loaded[s])
-                    ValueCodec::bind(st, index++, PropertyType::Integer, v); // the stored byte count, unchanged
-                else if (v.isValid())
-                    st.bindInt(index++, v.toByteArray().size());
-                else
-                    st.bindNull(index++);
-            } else {
-                ValueCodec::bind(st, index++, p.type, data.attributes[s]);
-            }
+        if (insert) {
+            SqliteStatement& st = *statements.insert;
+            st.bindInt(1, o->persistentIdentifier());
+            int index = 2;
+            for (int pi : statements.properties)
+                bindColumn(st, index++, e, pi, data);
+            st.run();
+        } else {
+            updateChangedColumns(o, data, statements);
         }
-        if (!insert)
-            st.bindInt(index++, o->persistentIdentifier());
-        st.run();
-        if (!insert && m_db.changes() == 0)
-            // Deleted by another context whose notice has not arrived yet: writing nothing
-            // must not pass for a save.
-            throw PersistenceError(PersistenceError::Code::InvalidObject,
-                QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
-
         for (size_t i = 0; i < e.properties.size(); ++i) {
             const PropertyDescriptor& p = e.properties[i];
             const size_t s = size_t(e.slot[i]);
@@ -484,11 +453,74 @@ public:
     }
 
 private:
+    struct Statements;
+
+    void bindColumn(SqliteStatement& st, int index, const EntityDescriptor& e, int pi, const BackingData& data)
+    {
+        const PropertyDescriptor& p = e.properties[size_t(pi)];
+        const size_t s = size_t(e.slot[size_t(pi)]);
+        if (p.type == PropertyType::ToOne) {
+            PersistentModel* target = data.relationships[s].one;
+            if (target)
+                st.bindInt(index, target->persistentIdentifier());
+            else
+                st.bindNull(index);
+        } else if (p.externalStorage) {
+            const QVariant& v = data.attributes[s];
+            if (!data.loaded[s])
+                ValueCodec::bind(st, index, PropertyType::Integer, v); // the stored byte count, unchanged
+            else if (v.isValid())
+                st.bindInt(index, v.toByteArray().size());
+            else
+                st.bindNull(index);
+        } else {
+            ValueCodec::bind(st, index, p.type, data.attributes[s]);
+        }
+    }
+
+    // Only the columns changed here are written: a column another process or context committed
+    // meanwhile keeps its value. When both sides wrote the same property, this save, the later
+    // one, wins for that property.
+    void updateChangedColumns(PersistentModel* o, const BackingData& data, const Statements& statements)
+    {
+        const EntityDescriptor& e = o->entity();
+        QString sql;
+        std::vector<int> written;
+        for (int pi : statements.properties)
+            if (data.changed[size_t(pi)]) {
+                sql += (written.empty() ? QString() : QStringLiteral(", ")) + quoted(e.properties[size_t(pi)].name)
+                    + QStringLiteral(" = ?");
+                written.push_back(pi);
+            }
+        bool rowExists = false;
+        if (written.empty()) {
+            // Only links held at the other end or in join tables changed: the row itself stays.
+            SqliteStatement& st = *statements.exists;
+            st.bindInt(1, o->persistentIdentifier());
+            rowExists = st.step();
+            st.reset();
+        } else {
+            SqliteStatement& st = m_db.prepare(QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ")
+                + sql + QStringLiteral(" WHERE pk = ?"));
+            int index = 1;
+            for (int pi : written)
+                bindColumn(st, index++, e, pi, data);
+            st.bindInt(index, o->persistentIdentifier());
+            st.run();
+            rowExists = m_db.changes() != 0;
+        }
+        if (!rowExists)
+            // Deleted by another context whose notice has not arrived yet: writing nothing
+            // must not pass for a save.
+            throw PersistenceError(PersistenceError::Code::InvalidObject,
+                QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
+    }
+
     // The statements of one entity, prepared once per save rather than once per row.
     struct Statements {
         std::vector<int> properties; // column order after pk
         SqliteStatement* insert = nullptr;
-        SqliteStatement* update = nullptr;
+        SqliteStatement* exists = nullptr;
         SqliteStatement* deleteExternal = nullptr;
         SqliteStatement* insertExternal = nullptr;
     };
@@ -513,11 +545,7 @@ private:
         st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ")
             + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
             + QLatin1Char(')'));
-        QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
-        st.update = &m_db.prepare(QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ")
-            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
+        st.exists = &m_db.prepare(QStringLiteral("SELECT 1 FROM ") + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
         if (e.hasExternalStorage) {
             st.deleteExternal = &m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
                 + QStringLiteral(" WHERE pk = ? AND property = ?"));
@@ -729,7 +757,7 @@ void ModelContext::detach(PersistentModel* object)
         const PropertyDescriptor& p = e.properties[i];
         if (!p.isRelationship())
             continue;
-        const int inv = inverseIndex(p);
+        const int inv = p.inverseIndex();
         if (inv < 0)
             continue;
         QList<PersistentModel*> linked;
@@ -861,7 +889,7 @@ void ModelContext::merge(const ChangeNotice& notice)
         RelationshipSlot& s = relSlot(*o->m_data, o->entity(), link.property);
         if (s.one == wanted)
             continue;
-        const int inv = inverseIndex(p);
+        const int inv = p.inverseIndex();
         if (s.one && inv >= 0) {
             for (BackingData* view : { s.one->m_data.get(), s.one->m_snapshot.get() }) {
                 if (!view)
@@ -897,7 +925,7 @@ void ModelContext::merge(const ChangeNotice& notice)
             if (!StoreSchema::isJoinOwner(p))
                 continue;
             EntityTable& target = table(p.targetEntity());
-            const int inv = inverseIndex(p);
+            const int inv = p.inverseIndex();
             QList<PersistentModel*> wanted;
             SqliteStatement& st = db().prepare(QStringLiteral("SELECT target FROM ")
                 + quoted(StoreSchema::joinTable(e, p)) + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));

@@ -4,8 +4,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <barrier>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace
 {
@@ -200,4 +203,32 @@ TEST_F(MigrationTest, UnknownStructureFailsAndLeavesTheFileAsItWas)
         EXPECT_EQ(e.code(), PersistenceError::Code::UnknownStoreVersion);
     }
     EXPECT_EQ(bytesOf(path), before);
+}
+
+// Two processes opening an older store at once: one migrates it, the other finds it current.
+TEST_F(MigrationTest, TwoOpenersOfAnOlderStoreAtOnceMigrateItOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        QFile::remove(path);
+        writeVersion1Store();
+        std::barrier start(2);
+        std::atomic<int> stages = 0;
+        std::atomic<int> failures = 0;
+        auto open = [&] {
+            start.arrive_and_wait();
+            try {
+                ModelContainer container(fullPlan(), { QStringLiteral("Tests"), path, false });
+                stages += container.migrationStagesRun();
+            } catch (const PersistenceError& e) {
+                ADD_FAILURE() << e.what();
+                ++failures;
+            }
+        };
+        std::thread a(open);
+        std::thread b(open);
+        a.join();
+        b.join();
+        ASSERT_EQ(failures, 0) << "round " << round;
+        EXPECT_EQ(stages, 1) << "round " << round;
+    }
 }
