@@ -110,6 +110,21 @@ std::unique_ptr<ModelContext> ModelContainer::newContext()
     return std::make_unique<ModelContext>(this);
 }
 
+bool ModelContainer::refreshFromStore()
+{
+    std::vector<ModelContext*> here;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (ModelContext* context : m_contexts)
+            if (context->thread() == QThread::currentThread())
+                here.push_back(context);
+    }
+    bool changed = false;
+    for (ModelContext* context : here)
+        changed = context->refreshFromStore() || changed;
+    return changed;
+}
+
 void ModelContainer::failNextSave(const QString& message)
 {
     QMutexLocker lock(&m_mutex);

@@ -52,6 +52,11 @@ public:
     // when the check finds a fault; true when the store is sound.
     bool checkIntegrity() const;
 
+    // Takes in other processes' commits in every context of the calling thread (the shell calls it
+    // when the window becomes active); see ModelContext::refreshFromStore(). True when anything
+    // changed.
+    bool refreshFromStore();
+
     // Test hook: the next save of any context of this container fails with this message.
     void failNextSave(const QString& message = QStringLiteral("simulated save failure"));
 
