@@ -89,8 +89,10 @@ bool ModelContainer::checkIntegrity() const
                 problems << line;
         }
         st.reset();
-        if (!problems.isEmpty())
-            m_health->markDamaged(problems.join(QLatin1Char('\n')));
+        if (!problems.isEmpty()) {
+            qCWarning(persistenceLog) << "The store's quick check found damage:" << problems.join(QLatin1Char('\n'));
+            m_health->markDamaged();
+        }
     } catch (const PersistenceError& e) {
         // A damage report has marked the store on its way; anything else says nothing of it.
         qCWarning(persistenceLog) << "The store could not be checked:" << e.message();

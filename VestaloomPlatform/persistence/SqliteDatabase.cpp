@@ -71,7 +71,7 @@ void SqliteDatabase::raise(int code, const QString& message) const
 {
     if (StoreHealth::isDamageReport(code, message)) {
         if (m_health)
-            m_health->markDamaged(message);
+            m_health->markDamaged();
         throw PersistenceError(PersistenceError::Code::Damaged, message, code);
     }
     throw PersistenceError(PersistenceError::Code::Sqlite, message, code);

@@ -1,8 +1,6 @@
 // Whether a store has shown damage.
 #include "persistence/StoreHealth.h"
 
-#include "persistence/PersistenceLog.h"
-
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -26,10 +24,10 @@ std::shared_ptr<StoreHealth> StoreHealth::forMemory()
     return std::make_shared<StoreHealth>();
 }
 
-void StoreHealth::markDamaged(const QString& detail)
+void StoreHealth::markDamaged()
 {
-    if (!m_damaged.exchange(true, std::memory_order_acq_rel))
-        qCCritical(persistenceLog) << "Store damaged, no longer written:" << detail;
+    // Nothing is logged here: the error that reports the damage carries the detail to its reader.
+    m_damaged.store(true, std::memory_order_release);
 }
 
 bool StoreHealth::isDamageReport(int sqliteCode, const QString& message)

@@ -15,7 +15,7 @@ public:
     static std::shared_ptr<StoreHealth> forMemory();
 
     bool isDamaged() const { return m_damaged.load(std::memory_order_acquire); }
-    void markDamaged(const QString& detail);
+    void markDamaged();
 
     // Whether SQLite's answer says the file is damaged (corrupt, not a database, malformed).
     static bool isDamageReport(int sqliteCode, const QString& message);

@@ -4,9 +4,7 @@
 namespace testmodel
 {
 
-namespace
-{
-PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
+PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def)
 {
     PropertyDescriptor p;
     p.name = QString::fromLatin1(name);
@@ -31,6 +29,8 @@ PropertyDescriptor rel(const char* name, PropertyType type, const char* target,
     return p;
 }
 
+namespace
+{
 QVariant newId()
 {
     return QVariant::fromValue(QUuid::createUuid());

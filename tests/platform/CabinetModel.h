@@ -11,6 +11,11 @@
 namespace testmodel
 {
 
+// Descriptors of test entities: an attribute, and one end of a relationship.
+PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {});
+PropertyDescriptor rel(const char* name, PropertyType type, const char* target,
+    const EntityDescriptor& (*targetEntity)(), const char* inverse, DeleteRule rule, bool declared);
+
 class Folder;
 
 // A cabinet owns its folders (cascade); its photo is stored outside the row.

@@ -2,13 +2,17 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 
+#include "CabinetModel.h"
+#include "TestWorker.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
-#include <barrier>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <thread>
+
+using testmodel::attr;
+using testmodel::rel;
 
 namespace
 {
@@ -60,16 +64,6 @@ private:
     {
     }
 };
-
-PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
-{
-    PropertyDescriptor p;
-    p.name = QString::fromLatin1(name);
-    p.type = type;
-    p.optional = optional;
-    p.defaultValue = std::move(def);
-    return p;
-}
 
 const EntityDescriptor& ToolV1::descriptor()
 {
@@ -211,11 +205,9 @@ TEST_F(MigrationTest, TwoOpenersOfAnOlderStoreAtOnceMigrateItOnce)
     for (int round = 0; round < 10; ++round) {
         QFile::remove(path);
         writeVersion1Store();
-        std::barrier start(2);
         std::atomic<int> stages = 0;
         std::atomic<int> failures = 0;
-        auto open = [&] {
-            start.arrive_and_wait();
+        testmodel::runTwiceAtOnce([&] {
             try {
                 ModelContainer container(fullPlan(), { QStringLiteral("Tests"), path, false });
                 stages += container.migrationStagesRun();
@@ -223,11 +215,7 @@ TEST_F(MigrationTest, TwoOpenersOfAnOlderStoreAtOnceMigrateItOnce)
                 ADD_FAILURE() << e.what();
                 ++failures;
             }
-        };
-        std::thread a(open);
-        std::thread b(open);
-        a.join();
-        b.join();
+        });
         ASSERT_EQ(failures, 0) << "round " << round;
         EXPECT_EQ(stages, 1) << "round " << round;
     }

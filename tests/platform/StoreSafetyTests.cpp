@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <barrier>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -220,21 +219,15 @@ TEST_F(StoreFileTest, TwoOpenersOfANewStoreAtOnceBothSucceed)
 {
     for (int round = 0; round < 20; ++round) {
         const QString fresh = dir.filePath(QStringLiteral("race-%1.store").arg(round));
-        std::barrier start(2);
         std::atomic<int> failures = 0;
-        auto open = [&] {
-            start.arrive_and_wait();
+        runTwiceAtOnce([&] {
             try {
                 fileContainer(fresh);
             } catch (const PersistenceError& e) {
                 ADD_FAILURE() << e.what();
                 ++failures;
             }
-        };
-        std::thread a(open);
-        std::thread b(open);
-        a.join();
-        b.join();
+        });
         ASSERT_EQ(failures, 0) << "round " << round;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <barrier>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -72,5 +73,20 @@ private:
     std::deque<std::function<void()>> m_jobs;
     std::thread m_thread;
 };
+
+// Runs `job` on two threads released at the same moment (two processes opening one store) and
+// waits for both.
+inline void runTwiceAtOnce(const std::function<void()>& job)
+{
+    std::barrier start(2);
+    auto released = [&] {
+        start.arrive_and_wait();
+        job();
+    };
+    std::thread a(released);
+    std::thread b(released);
+    a.join();
+    b.join();
+}
 
 } // namespace testmodel
