@@ -1,8 +1,8 @@
 // describeStoreError: the one French text the user sees for an error of the store.
 #include "store/StoreErrorDescription.h"
 
+#include "base/CoreStrings.h"
 #include "persistence/PersistenceLog.h"
-#include "store/CoreStrings.h"
 
 #include <sqlite3.h>
 
