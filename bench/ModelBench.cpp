@@ -71,6 +71,30 @@ void AllStatuses(benchmark::State& state)
     }
 }
 
+// What the window pays on becoming active: nothing committed elsewhere, or one item renamed by
+// another process (a second container on the file).
+void RefreshFromStore(benchmark::State& state)
+{
+    const bool changedElsewhere = state.range(1) != 0;
+    const QString base = storeFor(int(state.range(0)));
+    auto window = VestaloomDataStore::makeContainer(false, base);
+    auto otherProcess = VestaloomDataStore::makeContainer(false, base);
+    ModelContext* context = window->mainContext();
+    benchmark::DoNotOptimize(context->fetch<WarrantyItem>().size());
+    const auto theirs = otherProcess->mainContext()->fetch<WarrantyItem>();
+    int n = 0;
+    for (auto _ : state) {
+        if (changedElsewhere) {
+            state.PauseTiming();
+            theirs[n % theirs.size()]->setTitle(QStringLiteral("Renommé ailleurs %1").arg(n));
+            otherProcess->mainContext()->save();
+            ++n;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(window->refreshFromStore());
+    }
+}
+
 // Inserting a whole household at once (an import, a restore): objects made and saved.
 void InsertAndSaveItems(benchmark::State& state)
 {
@@ -93,6 +117,12 @@ void InsertAndSaveItems(benchmark::State& state)
 BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SaveOneChangedItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefreshFromStore)
+    ->Args({ 100000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(AllStatuses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -31,11 +31,11 @@ void LiveItemIndex::apply(const ChangeNotice& notice)
     QSet<QString> others;
     bool all = false;
     for (const ChangeNotice::Entry& e : notice.entries) {
-        if (e.entity == itemEntity)
+        if (e.entity->name == itemEntity)
             touched.insert(e.id);
         else {
-            others.insert(e.entity);
-            if (!independent.contains(e.entity))
+            others.insert(e.entity->name);
+            if (!independent.contains(e.entity->name))
                 all = true;
         }
     }

@@ -3,6 +3,7 @@
 #include "persistence/PersistenceError.h"
 #include "store/AppError.h"
 #include "store/FileReadError.h"
+#include "store/StoreErrorDescription.h"
 
 QString errorText(const std::exception& error)
 {
@@ -11,6 +12,6 @@ QString errorText(const std::exception& error)
     if (const auto* file = dynamic_cast<const FileReadError*>(&error))
         return file->errorDescription();
     if (const auto* store = dynamic_cast<const PersistenceError*>(&error))
-        return store->message();
+        return describeStoreError(*store);
     return QString::fromUtf8(error.what());
 }

@@ -4,6 +4,6 @@
 #include <QString>
 #include <exception>
 
-// The French description of the core's typed errors (AppError, FileReadError), the store's
-// message for a PersistenceError, what() for anything else.
+// The French description of the core's typed errors (AppError, FileReadError) and of the
+// store's errors (describeStoreError), what() for anything else.
 QString errorText(const std::exception& error);

@@ -29,6 +29,10 @@ std::unique_ptr<ModelContainer> VestaloomDataStore::makeContainer(bool cloudKitE
     std::error_code error;
     const std::filesystem::path folderPath(folder.toStdU16String());
     std::filesystem::create_directories(folderPath, error);
+    // The folder holds the receipts of the household: the user's alone.
+    if (!error && std::filesystem::is_directory(folderPath, error) && !error)
+        std::filesystem::permissions(
+            folderPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
     // create_directories reports nothing when the path exists as a file: check what is there.
     if (!error && !std::filesystem::is_directory(folderPath, error) && !error)
         error = std::make_error_code(std::errc::not_a_directory);

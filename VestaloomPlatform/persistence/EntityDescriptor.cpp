@@ -3,6 +3,16 @@
 
 #include <stdexcept>
 
+int PropertyDescriptor::inverseIndex() const
+{
+    int index = m_inverseIndex.value.load(std::memory_order_relaxed);
+    if (index == kUnresolved) {
+        index = isRelationship() && targetEntity ? targetEntity().indexOf(inverse) : -1;
+        m_inverseIndex.value.store(index, std::memory_order_relaxed);
+    }
+    return index;
+}
+
 int EntityDescriptor::indexOf(const QString& propertyName) const
 {
     for (size_t i = 0; i < properties.size(); ++i)

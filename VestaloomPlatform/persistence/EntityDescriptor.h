@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVersionNumber>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,10 +46,31 @@ struct PropertyDescriptor {
     DeleteRule deleteRule = DeleteRule::Nullify;
     bool declared = false; // the end that carries the relationship metadata
 
-    mutable int inverseIndex = -1; // resolved on first use
+    // Index of the other end in the target's properties (-1 when there is none), found on first
+    // use. Descriptors are shared by every thread, so the one-time answer is kept atomically:
+    // two threads asking at once both write the same value.
+    int inverseIndex() const;
 
     bool isRelationship() const { return type == PropertyType::ToOne || type == PropertyType::ToMany; }
     bool isAttribute() const { return !isRelationship(); }
+
+private:
+    // Copyable so descriptors can be built as values; a copy starts from what is known.
+    struct ResolvedIndex {
+        mutable std::atomic<int> value { kUnresolved };
+        ResolvedIndex() = default;
+        ResolvedIndex(const ResolvedIndex& other)
+            : value(other.value.load(std::memory_order_relaxed))
+        {
+        }
+        ResolvedIndex& operator=(const ResolvedIndex& other)
+        {
+            value.store(other.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+    };
+    static constexpr int kUnresolved = -2;
+    ResolvedIndex m_inverseIndex;
 };
 
 // One entry of an entity's schema metadata, with its default evaluated at the time of the request.

@@ -3,11 +3,13 @@
 
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
+#include "persistence/PersistenceLog.h"
 #include "persistence/SqliteDatabase.h"
+#include "persistence/StoreFiles.h"
+#include "persistence/StoreHealth.h"
 #include "persistence/StoreMigrator.h"
 #include "persistence/StoreSchema.h"
 
-#include <QLoggingCategory>
 #include <QThread>
 #include <QUuid>
 
@@ -41,27 +43,19 @@ ModelContainer::ModelContainer(const MigrationPlan& plan, Configuration configur
     } else {
         m_uri = m_configuration.filePath;
     }
+    if (m_configuration.inMemory) {
+        m_health = StoreHealth::forMemory();
+    } else {
+        StoreFiles::prepare(m_uri);
+        m_health = StoreHealth::forFile(m_uri);
+    }
     m_keepAlive = SqliteDatabase::open(m_uri);
+    m_keepAlive->setHealth(m_health);
     configureConnection(*m_keepAlive, m_configuration.inMemory);
 
-    // Links find their other end by index; resolved here, once, before any thread reads them.
-    for (const Schema& version : m_plan.schemas)
-        for (const EntityDescriptor* e : version.entities)
-            for (const PropertyDescriptor& p : e->properties)
-                if (p.isRelationship() && p.targetEntity && p.inverseIndex < 0)
-                    p.inverseIndex = p.targetEntity().indexOf(p.inverse);
-
-    const Schema& current = schema();
-    if (StoreSchema::isEmptyStore(*m_keepAlive)) {
-        SqliteTransaction transaction(*m_keepAlive);
-        StoreSchema::createTables(*m_keepAlive, current);
-        StoreSchema::writeVersion(*m_keepAlive, current.version);
-        transaction.commit();
-    } else {
-        m_stagesRun = StoreMigrator::migrate(*m_keepAlive, m_plan);
-    }
+    m_stagesRun = StoreMigrator::bringUpToDate(*m_keepAlive, m_plan);
     // Only once the store is known to be ours: switching to WAL rewrites the file header.
-    if (!m_configuration.inMemory)
+    if (!m_configuration.inMemory && !m_health->isDamaged())
         m_keepAlive->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
@@ -73,8 +67,37 @@ ModelContainer::~ModelContainer()
 std::unique_ptr<SqliteDatabase> ModelContainer::openConnection() const
 {
     auto db = SqliteDatabase::open(m_uri, false);
+    db->setHealth(m_health);
     configureConnection(*db, m_configuration.inMemory);
     return db;
+}
+
+bool ModelContainer::isDamaged() const
+{
+    return m_health->isDamaged();
+}
+
+bool ModelContainer::checkIntegrity() const
+{
+    try {
+        auto db = openConnection();
+        SqliteStatement& st = db->prepare(QStringLiteral("PRAGMA quick_check"));
+        QStringList problems;
+        while (st.step()) {
+            const QString line = st.columnText(0);
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        st.reset();
+        if (!problems.isEmpty()) {
+            qCWarning(persistenceLog) << "The store's quick check found damage:" << problems.join(QLatin1Char('\n'));
+            m_health->markDamaged();
+        }
+    } catch (const PersistenceError& e) {
+        // A damage report has marked the store on its way; anything else says nothing of it.
+        qCWarning(persistenceLog) << "The store could not be checked:" << e.message();
+    }
+    return !m_health->isDamaged();
 }
 
 ModelContext* ModelContainer::mainContext()
@@ -87,6 +110,21 @@ ModelContext* ModelContainer::mainContext()
 std::unique_ptr<ModelContext> ModelContainer::newContext()
 {
     return std::make_unique<ModelContext>(this);
+}
+
+bool ModelContainer::refreshFromStore()
+{
+    std::vector<ModelContext*> here;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (ModelContext* context : m_contexts)
+            if (context->thread() == QThread::currentThread())
+                here.push_back(context);
+    }
+    bool changed = false;
+    for (ModelContext* context : here)
+        changed = context->refreshFromStore() || changed;
+    return changed;
 }
 
 void ModelContainer::failNextSave(const QString& message)

@@ -13,6 +13,7 @@
 
 class ModelContext;
 class SqliteDatabase;
+class StoreHealth;
 
 // Owns one database (a file, or a private shared-cache memory database) and the contexts made
 // on it. Opening brings an older store forward through the migration plan in one transaction;
@@ -43,6 +44,19 @@ public:
     // A new context for the calling thread (the backup worker, command-line intents).
     std::unique_ptr<ModelContext> newContext();
 
+    // Whether the store reported damage. From then on it is never written again in this process
+    // (saves throw PersistenceError::Code::Damaged) and the file is left exactly as it is.
+    bool isDamaged() const;
+    // Runs SQLite's quick check of the whole file on a connection of its own; any thread may
+    // call it (the shell does, off the window's thread, after launch). Marks the store damaged
+    // when the check finds a fault; true when the store is sound.
+    bool checkIntegrity() const;
+
+    // Takes in other processes' commits in every context of the calling thread (the shell calls it
+    // when the window becomes active); see ModelContext::refreshFromStore(). True when anything
+    // changed.
+    bool refreshFromStore();
+
     // Test hook: the next save of any context of this container fails with this message.
     void failNextSave(const QString& message = QStringLiteral("simulated save failure"));
 
@@ -60,6 +74,7 @@ private:
     MigrationPlan m_plan;
     Configuration m_configuration;
     QString m_uri; // what sqlite3_open_v2 receives
+    std::shared_ptr<StoreHealth> m_health;
     std::unique_ptr<SqliteDatabase> m_keepAlive;
     std::unique_ptr<ModelContext> m_mainContext;
     int m_stagesRun = 0;

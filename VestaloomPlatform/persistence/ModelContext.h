@@ -10,12 +10,14 @@
 #include <QObject>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class ModelContainer;
 class SqliteDatabase;
+class SqliteStatement;
 
 // Belongs to one thread. Keeps one object per stored row (identity map) and owns every object
 // it loaded or was given, for its whole life, so pointers held by screens never dangle.
@@ -25,9 +27,18 @@ class SqliteDatabase;
 // Writing: insert, remove (delete rules applied at once), then save() in one transaction.
 // A failed save throws, leaves the database untouched and keeps every pending change;
 // rollback() returns every object to its last saved state.
-// Signals: didSave after each save; objectsDidChange after merging another context's save or
-// a rollback. Another thread's saves reach a context through its thread's event loop: a
-// context on a thread without one hears of them only when that thread processes its events.
+// Other writers: another context's save is merged at once on the same thread, and through the
+// thread's event loop from another thread (a context on a thread without one hears of it only
+// when that thread processes its events). Other processes' commits are taken in when asked
+// (refreshFromStore()). In both cases an object with local edits keeps them; the rest of it
+// takes the stored values.
+// Signals: didSave after each save; objectsDidChange after a rollback (what it reverted) and
+// after taking in other writers' changes. Each carries a typed ChangeNotice: entity, row
+// identity, object and changed property indices of every inserted, updated and deleted object.
+//
+// The implementation is split by operation: ModelContext.cpp (insert, remove, delete rules,
+// link upkeep), ModelContextFetch.cpp (loading and reading rows), ModelContextSave.cpp (save,
+// rollback), ModelContextMerge.cpp (other contexts' and other processes' changes).
 class ModelContext : public QObject
 {
     Q_OBJECT
@@ -104,6 +115,11 @@ public:
     void noteChanged(PersistentModel* object);
     // Applies another context's save to the objects of this one.
     void merge(const ChangeNotice& notice);
+    // Takes in what other processes committed since this context last looked: changed rows of
+    // the objects it holds are read again, new rows appear and deleted ones go, with the same
+    // notices. Costs one PRAGMA when nothing was committed elsewhere. True when anything changed.
+    // Throws PersistenceError when the store cannot be read.
+    bool refreshFromStore();
 
 signals:
     void didSave(const ChangeNotice& notice);
@@ -112,6 +128,9 @@ signals:
 private:
     struct EntityTable;
     struct Group;
+    struct PendingLink;
+    class NoticeBuilder;
+    enum class LinkStep { Append, Add, Remove };
 
     void adopt(std::unique_ptr<PersistentModel> object);
     const std::vector<PersistentModel*>& liveObjects(const EntityDescriptor& entity);
@@ -119,8 +138,25 @@ private:
     EntityTable& table(const EntityDescriptor& entity);
     void ensureLoaded(const EntityDescriptor& entity);
     void loadGroup(Group& group);
+    // Materialises the object of a row read with its table's selectColumns.
+    PersistentModel* materializeRow(EntityTable& table, qint64 pk);
+    // Puts the values of a row into an object; returns whether it was edited here (its local
+    // edits are kept). To-one links go to `links`, resolved once the batch is read.
+    bool applyRow(EntityTable& table, PersistentModel* object, const SqliteStatement& row, bool fresh,
+        std::vector<PendingLink>& links, NoticeBuilder* notice);
+    void resolveLinks(const std::vector<PendingLink>& links, NoticeBuilder* notice);
+    // The stored list of a join-table relationship, for one owner.
+    QList<PersistentModel*> storedMany(PersistentModel* owner, int property);
     void applyDeleteRules(PersistentModel* object);
-    void detach(PersistentModel* object);
+    void detach(PersistentModel* object, NoticeBuilder* notice);
+    // Keeping both ends of a link in step when the store decides them (loading, other
+    // writers' changes, objects leaving): the other end changes in its current state and,
+    // with `snapshotToo`, in its last saved state.
+    static void stepInverse(
+        PersistentModel* other, int inverse, PersistentModel* object, LinkStep step, bool snapshotToo);
+    void setStoredOne(PersistentModel* object, int property, PersistentModel* target, NoticeBuilder* notice);
+    void setStoredMany(
+        PersistentModel* object, int property, const QList<PersistentModel*>& targets, NoticeBuilder* notice);
     // Drops objects that left this context from the pending lists and tables, in one pass.
     void compact();
     void invalidateLiveCache();
@@ -136,4 +172,5 @@ private:
     QSet<PersistentModel*> m_changed; // saved objects with a snapshot
     std::vector<PersistentModel*> m_deleted;
     bool m_needsCompaction = false;
+    qint64 m_dataVersion = 0; // PRAGMA data_version when other processes' commits were last taken in
 };

@@ -1,4 +1,4 @@
-// The error the model layer throws: the store's message, unchanged.
+// The error the model layer throws: what went wrong, and the store's own text for the log.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,16 @@
 class PersistenceError : public std::exception
 {
 public:
-    enum class Code { Sqlite, UnknownStoreVersion, MigrationFailed, InjectedFailure, InvalidObject, FileSystem };
+    enum class Code {
+        Sqlite,
+        UnknownStoreVersion,
+        NewerStoreVersion, // stamped by a later version of the program: left as it is
+        MigrationFailed,
+        InjectedFailure,
+        InvalidObject,
+        FileSystem,
+        Damaged, // the store reported damage: nothing more is written to it in this process
+    };
 
     PersistenceError(Code code, QString message, int sqliteCode = 0)
         : m_code(code)
@@ -19,6 +28,7 @@ public:
     }
 
     Code code() const { return m_code; }
+    // The technical detail (SQLite's text, the statement): for the log, never for the user.
     QString message() const { return m_message; }
     int sqliteCode() const { return m_sqliteCode; }
     const char* what() const noexcept override { return m_utf8.c_str(); }

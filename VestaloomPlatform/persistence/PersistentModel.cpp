@@ -10,13 +10,6 @@ namespace
 {
 thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
 
-int inverseOf(const PropertyDescriptor& p)
-{
-    if (p.inverseIndex < 0 && p.targetEntity)
-        p.inverseIndex = p.targetEntity().indexOf(p.inverse);
-    return p.inverseIndex;
-}
-
 std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
 {
     return std::make_unique<BackingData>(e.attributeCount, e.relationshipCount, int(e.properties.size()));
@@ -64,7 +57,7 @@ void PersistentModel::unlinkEverything()
         const PropertyDescriptor& p = m_entity->properties[i];
         if (!p.isRelationship())
             continue;
-        const int inv = inverseOf(p);
+        const int inv = p.inverseIndex();
         RelationshipSlot& s = m_data->relationships[size_t(m_entity->slot[i])];
         auto unlinkFrom = [&](PersistentModel* other) {
             if (!other || other == this || inv < 0)
@@ -236,7 +229,7 @@ void linkInverse(PersistentModel* owner, int property, PersistentModel* target,
     const std::function<void(PersistentModel*, int, PersistentModel*, bool)>& setMany)
 {
     const PropertyDescriptor& p = owner->entity().properties[size_t(property)];
-    const int inv = inverseOf(p);
+    const int inv = p.inverseIndex();
     if (inv < 0)
         return;
     const PropertyDescriptor& ip = target->entity().properties[size_t(inv)];
@@ -262,7 +255,7 @@ void linkInverse(PersistentModel* owner, int property, PersistentModel* target,
 void PersistentModel::setToOne(int property, PersistentModel* target)
 {
     const PropertyDescriptor& p = m_entity->properties[size_t(property)];
-    const int inv = inverseOf(p);
+    const int inv = p.inverseIndex();
     RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
     willChange();
     PersistentModel* old = slot.one;
@@ -308,7 +301,7 @@ void PersistentModel::appendToMany(int property, PersistentModel* target)
 void PersistentModel::removeFromToMany(int property, PersistentModel* target)
 {
     const PropertyDescriptor& p = m_entity->properties[size_t(property)];
-    const int inv = inverseOf(p);
+    const int inv = p.inverseIndex();
     RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
     willChange();
     if (target && slot.many.removeOne(target) && inv >= 0) {
@@ -327,7 +320,7 @@ void PersistentModel::removeFromToMany(int property, PersistentModel* target)
 
 void PersistentModel::setToMany(int property, const QList<PersistentModel*>& targets)
 {
-    const int inv = inverseOf(m_entity->properties[size_t(property)]);
+    const int inv = m_entity->properties[size_t(property)].inverseIndex();
     RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
     QList<PersistentModel*> wanted;
     wanted.reserve(targets.size());

@@ -1,6 +1,8 @@
 // Thin RAII wrapper over the sqlite3 C API.
 #include "persistence/SqliteDatabase.h"
 
+#include "persistence/StoreHealth.h"
+
 #include <sqlite3.h>
 
 #include <QThread>
@@ -41,7 +43,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& uri, bool cr
 SqliteDatabase::~SqliteDatabase()
 {
     m_cache.clear();
+    // Closing the last connection would copy the write-ahead log into the damaged file.
+    if (isDamaged())
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(m_db);
+}
+
+void SqliteDatabase::setHealth(std::shared_ptr<StoreHealth> health)
+{
+    m_health = std::move(health);
+}
+
+bool SqliteDatabase::isDamaged() const
+{
+    return m_health && m_health->isDamaged();
 }
 
 void SqliteDatabase::fail(int code, const QString& context) const
@@ -49,6 +64,16 @@ void SqliteDatabase::fail(int code, const QString& context) const
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         message = context + QStringLiteral(": ") + message;
+    raise(code, message);
+}
+
+void SqliteDatabase::raise(int code, const QString& message) const
+{
+    if (StoreHealth::isDamageReport(code, message)) {
+        if (m_health)
+            m_health->markDamaged();
+        throw PersistenceError(PersistenceError::Code::Damaged, message, code);
+    }
     throw PersistenceError(PersistenceError::Code::Sqlite, message, code);
 }
 
@@ -67,7 +92,7 @@ void SqliteDatabase::exec(const QString& sql)
             QThread::msleep(1);
             continue;
         }
-        throw PersistenceError(PersistenceError::Code::Sqlite, message, rc);
+        raise(rc, message);
     }
 }
 
@@ -237,6 +262,9 @@ QString SqliteStatement::columnName(int column) const
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
     : m_db(db)
 {
+    if (m_db.isDamaged())
+        throw PersistenceError(
+            PersistenceError::Code::Damaged, QStringLiteral("The store is damaged: it is no longer written."));
     m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 

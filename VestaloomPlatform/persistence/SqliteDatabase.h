@@ -13,6 +13,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SqliteStatement;
+class StoreHealth;
 
 // One connection. Every value reaches SQL as a bound parameter; the statements built here
 // from text come only from our own descriptors.
@@ -33,8 +34,13 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE of this connection.
     qint64 changes() const;
     sqlite3* handle() const { return m_db; }
+    // The store's health: a damage report marks it, and then no write transaction starts.
+    void setHealth(std::shared_ptr<StoreHealth> health);
+    bool isDamaged() const;
 
     [[noreturn]] void fail(int code, const QString& context) const;
+    // The error for an SQLite failure: a damage report marks the store and throws Damaged.
+    [[noreturn]] void raise(int code, const QString& message) const;
 
 private:
     explicit SqliteDatabase(sqlite3* db)
@@ -42,6 +48,7 @@ private:
     {
     }
     sqlite3* m_db;
+    std::shared_ptr<StoreHealth> m_health;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
 };
 

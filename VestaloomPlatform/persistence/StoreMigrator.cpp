@@ -31,6 +31,20 @@ const Schema* schemaFor(const MigrationPlan& plan, const QVersionNumber& version
     return nullptr;
 }
 
+// A store written by a later version may hold what this one cannot read back or would undo
+// (its stamp, its new columns): it is refused, whatever its tables.
+void refuseNewerStore(SqliteDatabase& db, const Schema& current)
+{
+    const QVersionNumber stamped = StoreSchema::readVersion(db);
+    const qint64 userVersion = db.scalarInt(QStringLiteral("PRAGMA user_version"));
+    if (stamped > current.version || userVersion > current.version.majorVersion())
+        throw PersistenceError(PersistenceError::Code::NewerStoreVersion,
+            QStringLiteral("The store is stamped %1 (user_version %2), newer than %3.")
+                .arg(stamped.toString())
+                .arg(userVersion)
+                .arg(current.version.toString()));
+}
+
 // A lightweight stage: new entities get their tables, existing ones their new columns,
 // filled with the recorded default of the property.
 void applyStage(SqliteDatabase& db, const Schema& from, const Schema& to)
@@ -71,25 +85,34 @@ void applyStage(SqliteDatabase& db, const Schema& from, const Schema& to)
 }
 } // namespace
 
-int migrate(SqliteDatabase& db, const MigrationPlan& plan)
+int bringUpToDate(SqliteDatabase& db, const MigrationPlan& plan)
 {
-    const int start = recognise(db, plan);
-    if (start < 0)
-        throw PersistenceError(PersistenceError::Code::UnknownStoreVersion,
-            QStringLiteral("The store's structure matches no known schema version."));
     const Schema& current = plan.schemas.back();
-    if (start == int(plan.schemas.size()) - 1) {
-        if (StoreSchema::readVersion(db) != current.version) {
-            SqliteTransaction transaction(db);
-            StoreSchema::writeVersion(db, current.version);
-            transaction.commit();
-        }
-        return 0;
+    // Opening a current store is the common case: it needs no write lock.
+    if (!StoreSchema::isEmptyStore(db)) {
+        refuseNewerStore(db, current);
+        if (StoreSchema::readVersion(db) == current.version
+            && StoreSchema::readStructure(db) == StoreSchema::expectedStructure(current))
+            return 0;
     }
     int run = 0;
-    QVersionNumber version = plan.schemas[size_t(start)].version;
     try {
         SqliteTransaction transaction(db);
+        if (StoreSchema::isEmptyStore(db)) {
+            StoreSchema::createTables(db, current);
+            StoreSchema::writeVersion(db, current.version);
+            transaction.commit();
+            return 0;
+        }
+        // Another process may have made or migrated the store meanwhile: decide afresh.
+        refuseNewerStore(db, current);
+        const int start = recognise(db, plan);
+        if (start < 0)
+            throw PersistenceError(PersistenceError::Code::UnknownStoreVersion,
+                QStringLiteral("The store's structure matches no known schema version."));
+        QVersionNumber version = plan.schemas[size_t(start)].version;
+        if (version == current.version && StoreSchema::readVersion(db) == current.version)
+            return 0;
         while (version != current.version) {
             const MigrationStage* stage = nullptr;
             for (const MigrationStage& s : plan.stages)

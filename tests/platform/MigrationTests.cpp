@@ -2,10 +2,17 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 
+#include "CabinetModel.h"
+#include "TestWorker.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using testmodel::attr;
+using testmodel::rel;
 
 namespace
 {
@@ -57,16 +64,6 @@ private:
     {
     }
 };
-
-PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
-{
-    PropertyDescriptor p;
-    p.name = QString::fromLatin1(name);
-    p.type = type;
-    p.optional = optional;
-    p.defaultValue = std::move(def);
-    return p;
-}
 
 const EntityDescriptor& ToolV1::descriptor()
 {
@@ -200,4 +197,26 @@ TEST_F(MigrationTest, UnknownStructureFailsAndLeavesTheFileAsItWas)
         EXPECT_EQ(e.code(), PersistenceError::Code::UnknownStoreVersion);
     }
     EXPECT_EQ(bytesOf(path), before);
+}
+
+// Two processes opening an older store at once: one migrates it, the other finds it current.
+TEST_F(MigrationTest, TwoOpenersOfAnOlderStoreAtOnceMigrateItOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        QFile::remove(path);
+        writeVersion1Store();
+        std::atomic<int> stages = 0;
+        std::atomic<int> failures = 0;
+        testmodel::runTwiceAtOnce([&] {
+            try {
+                ModelContainer container(fullPlan(), { QStringLiteral("Tests"), path, false });
+                stages += container.migrationStagesRun();
+            } catch (const PersistenceError& e) {
+                ADD_FAILURE() << e.what();
+                ++failures;
+            }
+        });
+        ASSERT_EQ(failures, 0) << "round " << round;
+        EXPECT_EQ(stages, 1) << "round " << round;
+    }
 }

@@ -2,10 +2,15 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 
+#include "CabinetModel.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using testmodel::attr;
+using testmodel::rel;
 
 namespace
 {
@@ -96,31 +101,6 @@ private:
 void Shelf::addLabel(Label* l)
 {
     appendToMany(Labels, l);
-}
-
-PropertyDescriptor attr(const char* name, PropertyType type, bool optional, std::function<QVariant()> def = {})
-{
-    PropertyDescriptor p;
-    p.name = QString::fromLatin1(name);
-    p.type = type;
-    p.optional = optional;
-    p.defaultValue = std::move(def);
-    return p;
-}
-
-PropertyDescriptor rel(const char* name, PropertyType type, const char* target,
-    const EntityDescriptor& (*targetEntity)(), const char* inverse, DeleteRule rule, bool declared)
-{
-    PropertyDescriptor p;
-    p.name = QString::fromLatin1(name);
-    p.type = type;
-    p.optional = true;
-    p.target = QString::fromLatin1(target);
-    p.targetEntity = targetEntity;
-    p.inverse = QString::fromLatin1(inverse);
-    p.deleteRule = rule;
-    p.declared = declared;
-    return p;
 }
 
 auto newId = [] { return QVariant::fromValue(QUuid::createUuid()); };

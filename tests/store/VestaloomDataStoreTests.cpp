@@ -46,6 +46,12 @@ TEST(VestaloomDataStore, MakesTheMissingFoldersAndNamesTheConfiguration)
         EXPECT_EQ(container->configuration().filePath, QDir(base).filePath(QString("Vestaloom/") + c.file));
         EXPECT_EQ(container->schema().version, QVersionNumber(5, 0, 0));
         EXPECT_TRUE(QFileInfo(QDir(base).filePath("Vestaloom")).isDir());
+        EXPECT_EQ(QFileInfo(QDir(base).filePath("Vestaloom")).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser)
+            << "the folder of the household's receipts is the user's alone";
+        EXPECT_EQ(QFileInfo(container->configuration().filePath).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 }
 

@@ -1,0 +1,212 @@
+// ModelContext: loading groups of tables, reading rows into objects, fetching, lazy attachments.
+#include "persistence/ModelContext.h"
+
+#include "persistence/ModelContextInternals.h"
+#include "persistence/SqliteDatabase.h"
+#include "persistence/StoreSchema.h"
+#include "persistence/ValueCodec.h"
+
+using ModelContextDetail::ReadSnapshot;
+using ModelContextDetail::relSlot;
+using StoreSchema::quoted;
+
+void ModelContext::ensureLoaded(const EntityDescriptor& entity)
+{
+    EntityTable& t = table(entity);
+    if (!t.group->loaded)
+        loadGroup(*t.group);
+}
+
+PersistentModel* ModelContext::materializeRow(EntityTable& t, qint64 pk)
+{
+    std::unique_ptr<PersistentModel> object = t.entity->materialize();
+    PersistentModel* o = object.get();
+    o->m_context = this;
+    o->m_pk = pk;
+    t.byPk.emplace(pk, o);
+    t.objects.push_back(o);
+    m_owned.push_back(std::move(object));
+    return o;
+}
+
+bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStatement& row, bool fresh,
+    std::vector<PendingLink>& links, NoticeBuilder* notice)
+{
+    const EntityDescriptor& e = *t.entity;
+    const bool edited = o->m_snapshot != nullptr;
+    for (size_t c = 0; c < t.columnProperties.size(); ++c) {
+        const int pi = t.columnProperties[c];
+        const PropertyDescriptor& p = e.properties[size_t(pi)];
+        const int column = int(c) + 1;
+        if (p.type == PropertyType::ToOne) {
+            const bool linked = !row.isNull(column);
+            if ((fresh && linked) || (!fresh && !edited))
+                links.push_back({ o, pi, linked ? row.columnInt(column) : 0 });
+            continue;
+        }
+        const size_t s = size_t(e.slot[size_t(pi)]);
+        // An externally stored value: the column holds the byte count; the bytes load on first read.
+        QVariant value = ValueCodec::read(row, column, p.externalStorage ? PropertyType::Integer : p.type);
+        const char loaded = (p.externalStorage && !row.isNull(column)) ? 0 : 1;
+        if (fresh) {
+            o->m_data->attributes[s] = std::move(value);
+            o->m_data->loaded[s] = loaded;
+            continue;
+        }
+        // An object with local edits keeps them; what it did not change takes the stored value,
+        // in its current and in its last saved state.
+        if (edited) {
+            o->m_snapshot->attributes[s] = value;
+            o->m_snapshot->loaded[s] = loaded;
+            if (o->m_data->changed[size_t(pi)])
+                continue;
+        }
+        QVariant& current = o->m_data->attributes[s];
+        const bool same = p.externalStorage
+            ? (o->m_data->loaded[s] ? (current.isValid() ? QVariant(qint64(current.toByteArray().size())) : QVariant())
+                                    : current)
+                == value
+            : current == value;
+        if (notice && !same)
+            notice->updated(o, pi);
+        // A loaded attachment is read again on next access: its bytes may have changed at the same size.
+        if (!same || p.externalStorage) {
+            current = std::move(value);
+            o->m_data->loaded[s] = loaded;
+        }
+    }
+    return edited;
+}
+
+void ModelContext::resolveLinks(const std::vector<PendingLink>& links, NoticeBuilder* notice)
+{
+    const PropertyDescriptor* lastProperty = nullptr;
+    EntityTable* target = nullptr;
+    for (const PendingLink& link : links) {
+        const PropertyDescriptor& p = link.object->entity().properties[size_t(link.property)];
+        if (&p != lastProperty) {
+            target = &table(p.targetEntity());
+            lastProperty = &p;
+        }
+        auto it = link.targetPk ? target->byPk.find(link.targetPk) : target->byPk.end();
+        setStoredOne(link.object, link.property, it == target->byPk.end() ? nullptr : it->second, notice);
+    }
+}
+
+QList<PersistentModel*> ModelContext::storedMany(PersistentModel* owner, int property)
+{
+    const PropertyDescriptor& p = owner->entity().properties[size_t(property)];
+    EntityTable& target = table(p.targetEntity());
+    QList<PersistentModel*> out;
+    SqliteStatement& st
+        = db().prepare(QStringLiteral("SELECT target FROM ") + quoted(StoreSchema::joinTable(owner->entity(), p))
+            + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));
+    st.bindInt(1, owner->m_pk);
+    while (st.step()) {
+        auto g = target.byPk.find(st.columnInt(0));
+        if (g != target.byPk.end())
+            out.append(g->second);
+    }
+    st.reset();
+    return out;
+}
+
+void ModelContext::loadGroup(Group& group)
+{
+    const ReadSnapshot snapshot(db());
+    std::vector<PendingLink> links;
+    for (const EntityDescriptor* e : group.entities) {
+        EntityTable& t = table(*e);
+        const qint64 rows = db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name));
+        t.byPk.reserve(t.byPk.size() + size_t(rows));
+        t.objects.reserve(t.objects.size() + size_t(rows));
+        m_owned.reserve(m_owned.size() + size_t(rows));
+        SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
+            + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
+        while (st.step()) {
+            const qint64 pk = st.columnInt(0);
+            if (t.byPk.count(pk))
+                continue;
+            applyRow(t, materializeRow(t, pk), st, true, links, nullptr);
+        }
+        st.reset();
+    }
+    // Fresh objects: both ends are appended without looking for what cannot be there yet.
+    const PropertyDescriptor* lastProperty = nullptr;
+    EntityTable* target = nullptr;
+    for (const PendingLink& link : links) {
+        const PropertyDescriptor& p = link.object->entity().properties[size_t(link.property)];
+        if (&p != lastProperty) {
+            target = &table(p.targetEntity());
+            lastProperty = &p;
+        }
+        auto it = target->byPk.find(link.targetPk);
+        if (it == target->byPk.end())
+            continue;
+        relSlot(*link.object->m_data, link.object->entity(), link.property).one = it->second;
+        const int inv = p.inverseIndex();
+        if (inv >= 0)
+            stepInverse(it->second, inv, link.object, LinkStep::Append, false);
+    }
+    for (const EntityDescriptor* e : group.entities) {
+        EntityTable& t = table(*e);
+        for (size_t i = 0; i < e->properties.size(); ++i) {
+            const PropertyDescriptor& p = e->properties[i];
+            if (!StoreSchema::isJoinOwner(p))
+                continue;
+            EntityTable& target = table(p.targetEntity());
+            const int inv = p.inverseIndex();
+            SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
+                + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
+            while (st.step()) {
+                auto o = t.byPk.find(st.columnInt(0));
+                auto g = target.byPk.find(st.columnInt(1));
+                if (o == t.byPk.end() || g == target.byPk.end())
+                    continue;
+                relSlot(*o->second->m_data, *e, int(i)).many.append(g->second);
+                if (inv >= 0)
+                    stepInverse(g->second, inv, o->second, LinkStep::Append, false);
+            }
+            st.reset();
+        }
+    }
+    group.loaded = true;
+    invalidateLiveCache();
+}
+
+const std::vector<PersistentModel*>& ModelContext::liveObjects(const EntityDescriptor& entity)
+{
+    ensureLoaded(entity);
+    EntityTable& t = table(entity);
+    if (!t.liveValid) {
+        t.live.clear();
+        t.live.reserve(t.objects.size());
+        for (PersistentModel* o : t.objects)
+            if (!o->m_deleted)
+                t.live.push_back(o);
+        t.liveValid = true;
+    }
+    return t.live;
+}
+
+int ModelContext::countOf(const EntityDescriptor& entity)
+{
+    EntityTable& t = table(entity);
+    if (t.group->loaded)
+        return int(liveObjects(entity).size());
+    return int(db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(entity.name)));
+}
+
+QVariant ModelContext::loadExternal(PersistentModel* object, int property)
+{
+    const EntityDescriptor& e = object->entity();
+    SqliteStatement& st = db().prepare(QStringLiteral("SELECT data FROM ") + quoted(StoreSchema::externalTable(e))
+        + QStringLiteral(" WHERE pk = ? AND property = ?"));
+    st.bindInt(1, object->m_pk);
+    st.bindText(2, e.properties[size_t(property)].name);
+    QVariant v;
+    if (st.step())
+        v = QVariant(st.columnBlob(0));
+    st.reset();
+    return v;
+}

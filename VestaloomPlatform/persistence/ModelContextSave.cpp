@@ -1,0 +1,354 @@
+// ModelContext: saving pending changes in one transaction, and rolling them back.
+#include "persistence/ModelContext.h"
+
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContextInternals.h"
+#include "persistence/SqliteDatabase.h"
+#include "persistence/StoreSchema.h"
+#include "persistence/ValueCodec.h"
+
+#include <unordered_set>
+
+using StoreSchema::quoted;
+
+namespace
+{
+// Writes one object's row (insert or update), its changed external values and its join rows.
+class RowWriter
+{
+public:
+    explicit RowWriter(SqliteDatabase& db)
+        : m_db(db)
+    {
+    }
+
+    void write(PersistentModel* o, BackingData& data, bool insert)
+    {
+        const EntityDescriptor& e = o->entity();
+        const Statements& statements = statementsFor(e);
+        if (insert) {
+            SqliteStatement& st = *statements.insert;
+            st.bindInt(1, o->persistentIdentifier());
+            int index = 2;
+            for (int pi : statements.properties)
+                bindColumn(st, index++, e, pi, data);
+            st.run();
+        } else {
+            updateChangedColumns(o, data, statements);
+        }
+        for (size_t i = 0; i < e.properties.size(); ++i) {
+            const PropertyDescriptor& p = e.properties[i];
+            const size_t s = size_t(e.slot[i]);
+            if (p.externalStorage && (insert || data.changed[i]) && data.loaded[s]) {
+                if (!insert) {
+                    SqliteStatement& del = *statements.deleteExternal;
+                    del.bindInt(1, o->persistentIdentifier());
+                    del.bindText(2, p.name);
+                    del.run();
+                }
+                if (data.attributes[s].isValid()) {
+                    SqliteStatement& ins = *statements.insertExternal;
+                    ins.bindInt(1, o->persistentIdentifier());
+                    ins.bindText(2, p.name);
+                    ins.bindBlob(3, data.attributes[s].toByteArray());
+                    ins.run();
+                }
+            }
+            if (StoreSchema::isJoinOwner(p) && (insert || data.changed[i])) {
+                const JoinStatements& join = joinStatementsFor(e, p);
+                if (!insert) {
+                    SqliteStatement& del = *join.remove;
+                    del.bindInt(1, o->persistentIdentifier());
+                    del.run();
+                }
+                SqliteStatement& ins = *join.insert;
+                const QList<PersistentModel*>& targets = data.relationships[s].many;
+                for (qsizetype k = 0; k < targets.size(); ++k) {
+                    ins.reset();
+                    ins.bindInt(1, o->persistentIdentifier());
+                    ins.bindInt(2, targets[k]->persistentIdentifier());
+                    ins.bindInt(3, k);
+                    ins.run();
+                }
+            }
+        }
+    }
+
+private:
+    struct Statements;
+
+    void bindColumn(SqliteStatement& st, int index, const EntityDescriptor& e, int pi, const BackingData& data)
+    {
+        const PropertyDescriptor& p = e.properties[size_t(pi)];
+        const size_t s = size_t(e.slot[size_t(pi)]);
+        if (p.type == PropertyType::ToOne) {
+            PersistentModel* target = data.relationships[s].one;
+            if (target)
+                st.bindInt(index, target->persistentIdentifier());
+            else
+                st.bindNull(index);
+        } else if (p.externalStorage) {
+            const QVariant& v = data.attributes[s];
+            if (!data.loaded[s])
+                ValueCodec::bind(st, index, PropertyType::Integer, v); // the stored byte count, unchanged
+            else if (v.isValid())
+                st.bindInt(index, v.toByteArray().size());
+            else
+                st.bindNull(index);
+        } else {
+            ValueCodec::bind(st, index, p.type, data.attributes[s]);
+        }
+    }
+
+    // Only the columns changed here are written: a column another process or context committed
+    // meanwhile keeps its value. When both sides wrote the same property, this save, the later
+    // one, wins for that property.
+    void updateChangedColumns(PersistentModel* o, const BackingData& data, const Statements& statements)
+    {
+        const EntityDescriptor& e = o->entity();
+        QString sql;
+        std::vector<int> written;
+        for (int pi : statements.properties)
+            if (data.changed[size_t(pi)]) {
+                sql += (written.empty() ? QString() : QStringLiteral(", ")) + quoted(e.properties[size_t(pi)].name)
+                    + QStringLiteral(" = ?");
+                written.push_back(pi);
+            }
+        bool rowExists = false;
+        if (written.empty()) {
+            // Only links held at the other end or in join tables changed: the row itself stays.
+            SqliteStatement& st = *statements.exists;
+            st.bindInt(1, o->persistentIdentifier());
+            rowExists = st.step();
+            st.reset();
+        } else {
+            SqliteStatement& st = m_db.prepare(QStringLiteral("UPDATE ") + quoted(e.name) + QStringLiteral(" SET ")
+                + sql + QStringLiteral(" WHERE pk = ?"));
+            int index = 1;
+            for (int pi : written)
+                bindColumn(st, index++, e, pi, data);
+            st.bindInt(index, o->persistentIdentifier());
+            st.run();
+            rowExists = m_db.changes() != 0;
+        }
+        if (!rowExists)
+            // Deleted by another context whose notice has not arrived yet: writing nothing
+            // must not pass for a save.
+            throw PersistenceError(PersistenceError::Code::InvalidObject,
+                QStringLiteral("A %1 was deleted elsewhere before this save.").arg(e.name));
+    }
+
+    // The statements of one entity, prepared once per save rather than once per row.
+    struct Statements {
+        std::vector<int> properties; // column order after pk
+        SqliteStatement* insert = nullptr;
+        SqliteStatement* exists = nullptr;
+        SqliteStatement* deleteExternal = nullptr;
+        SqliteStatement* insertExternal = nullptr;
+    };
+    struct JoinStatements {
+        SqliteStatement* remove = nullptr;
+        SqliteStatement* insert = nullptr;
+    };
+
+    const Statements& statementsFor(const EntityDescriptor& e)
+    {
+        auto it = m_statements.find(&e);
+        if (it != m_statements.end())
+            return it->second;
+        Statements st;
+        QStringList cols;
+        for (size_t i = 0; i < e.properties.size(); ++i)
+            if (e.properties[i].type != PropertyType::ToMany) {
+                cols << quoted(e.properties[i].name);
+                st.properties.push_back(int(i));
+            }
+        QStringList marks(cols.size() + 1, QStringLiteral("?"));
+        st.insert = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(e.name) + QStringLiteral(" (pk, ")
+            + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
+            + QLatin1Char(')'));
+        st.exists = &m_db.prepare(QStringLiteral("SELECT 1 FROM ") + quoted(e.name) + QStringLiteral(" WHERE pk = ?"));
+        if (e.hasExternalStorage) {
+            st.deleteExternal = &m_db.prepare(QStringLiteral("DELETE FROM ") + quoted(StoreSchema::externalTable(e))
+                + QStringLiteral(" WHERE pk = ? AND property = ?"));
+            st.insertExternal = &m_db.prepare(QStringLiteral("INSERT INTO ") + quoted(StoreSchema::externalTable(e))
+                + QStringLiteral(" (pk, property, data) VALUES (?, ?, ?)"));
+        }
+        return m_statements.emplace(&e, std::move(st)).first->second;
+    }
+
+    const JoinStatements& joinStatementsFor(const EntityDescriptor& e, const PropertyDescriptor& p)
+    {
+        auto it = m_joins.find(&p);
+        if (it != m_joins.end())
+            return it->second;
+        const QString join = quoted(StoreSchema::joinTable(e, p));
+        JoinStatements st;
+        st.remove = &m_db.prepare(QStringLiteral("DELETE FROM ") + join + QStringLiteral(" WHERE owner = ?"));
+        st.insert = &m_db.prepare(
+            QStringLiteral("INSERT INTO ") + join + QStringLiteral(" (owner, target, ownerOrder) VALUES (?, ?, ?)"));
+        return m_joins.emplace(&p, st).first->second;
+    }
+
+    SqliteDatabase& m_db;
+    std::unordered_map<const EntityDescriptor*, Statements> m_statements;
+    std::unordered_map<const PropertyDescriptor*, JoinStatements> m_joins;
+};
+
+} // namespace
+
+void ModelContext::save()
+{
+    compact();
+    if (!hasChanges())
+        return;
+    QString injected;
+    if (m_container->takeInjectedFailure(&injected))
+        throw PersistenceError(PersistenceError::Code::InjectedFailure, injected);
+
+    std::vector<PersistentModel*> updated;
+    for (PersistentModel* o : m_changed)
+        if (!o->m_deleted && !o->m_inserted)
+            updated.push_back(o);
+    // Every linked object must be stored by this context, or the row would point nowhere.
+    auto checkLinks = [this](PersistentModel* o) {
+        for (const RelationshipSlot& s : o->m_data->relationships) {
+            auto check = [this](PersistentModel* t) {
+                if (t && (t->m_context != this || t->m_deleted))
+                    throw PersistenceError(PersistenceError::Code::InvalidObject,
+                        QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
+            };
+            check(s.one);
+            for (PersistentModel* t : s.many)
+                check(t);
+        }
+    };
+    for (PersistentModel* o : m_inserted)
+        checkLinks(o);
+    for (PersistentModel* o : updated)
+        checkLinks(o);
+
+    std::vector<PersistentModel*> assigned;
+    try {
+        SqliteTransaction transaction(db());
+        // A pk is never given twice, even after its row was deleted: a context that has not yet
+        // heard of the deletion must not find its stale object on a new row.
+        std::unordered_map<const EntityDescriptor*, qint64> next;
+        for (PersistentModel* o : m_inserted) {
+            auto it = next.find(&o->entity());
+            if (it == next.end()) {
+                const qint64 inTable
+                    = db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ") + quoted(o->entity().name));
+                SqliteStatement& mark = db().prepare(QStringLiteral("SELECT value FROM ")
+                    + quoted(StoreSchema::metadataTable()) + QStringLiteral(" WHERE key = ?"));
+                mark.bindText(1, QStringLiteral("pk.") + o->entity().name);
+                const qint64 issued = mark.step() ? mark.columnText(0).toLongLong() : 0;
+                mark.reset();
+                it = next.emplace(&o->entity(), std::max(inTable, issued)).first;
+            }
+            o->m_pk = ++it->second;
+            assigned.push_back(o);
+        }
+        for (const auto& [entity, last] : next) {
+            SqliteStatement& mark = db().prepare(QStringLiteral("INSERT OR REPLACE INTO ")
+                + quoted(StoreSchema::metadataTable()) + QStringLiteral(" (key, value) VALUES (?, ?)"));
+            mark.bindText(1, QStringLiteral("pk.") + entity->name);
+            mark.bindText(2, QString::number(last));
+            mark.run();
+        }
+        RowWriter writer(db());
+        for (PersistentModel* o : m_inserted)
+            writer.write(o, *o->m_data, true);
+        for (PersistentModel* o : updated)
+            writer.write(o, *o->m_data, false);
+        std::unordered_map<const EntityDescriptor*, SqliteStatement*> deletes;
+        for (PersistentModel* o : m_deleted) {
+            SqliteStatement*& del = deletes[&o->entity()];
+            if (!del)
+                del = &db().prepare(
+                    QStringLiteral("DELETE FROM ") + quoted(o->entity().name) + QStringLiteral(" WHERE pk = ?"));
+            del->bindInt(1, o->m_pk);
+            del->run();
+        }
+        transaction.commit();
+    } catch (...) {
+        for (PersistentModel* o : assigned)
+            o->m_pk = 0;
+        throw;
+    }
+
+    NoticeBuilder notice;
+    for (PersistentModel* o : m_inserted) {
+        notice.inserted(o);
+        o->m_inserted = false;
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        table(o->entity()).byPk.emplace(o->m_pk, o);
+    }
+    for (PersistentModel* o : updated) {
+        for (size_t i = 0; i < o->m_data->changed.size(); ++i)
+            if (o->m_data->changed[i])
+                notice.updated(o, int(i));
+        o->m_snapshot.reset();
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+    }
+    std::unordered_set<EntityTable*> compact;
+    for (PersistentModel* o : m_deleted) {
+        // The id as it was stored, even if the object was changed before its deletion.
+        notice.deleted(o, o->m_pk, ModelContextDetail::recordId(o, o->m_snapshot ? *o->m_snapshot : *o->m_data));
+        EntityTable& t = table(o->entity());
+        t.byPk.erase(o->m_pk);
+        compact.insert(&t);
+        o->m_snapshot.reset();
+        o->m_context = nullptr;
+    }
+    for (EntityTable* t : compact)
+        std::erase_if(t->objects, [](PersistentModel* o) { return o->m_context == nullptr; });
+    m_inserted.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    invalidateLiveCache();
+
+    const ChangeNotice sent = notice.take();
+    emit didSave(sent);
+    m_container->broadcast(this, sent);
+}
+
+void ModelContext::rollback()
+{
+    NoticeBuilder notice;
+    compact();
+    for (PersistentModel* o : m_inserted) {
+        notice.deleted(o, 0, ModelContextDetail::recordId(o, *o->m_data));
+        o->unlinkEverything();
+        o->m_inserted = false;
+        o->m_deleted = true;
+        o->m_context = nullptr;
+    }
+    m_needsCompaction = !m_inserted.empty();
+    m_inserted.clear();
+    compact();
+    for (PersistentModel* o : m_changed) {
+        const bool cameBack = o->m_deleted;
+        std::vector<int> reverted;
+        for (size_t i = 0; i < o->m_data->changed.size(); ++i)
+            if (o->m_data->changed[i])
+                reverted.push_back(int(i));
+        if (o->m_snapshot) {
+            *o->m_data = std::move(*o->m_snapshot);
+            o->m_snapshot.reset();
+        }
+        o->m_deleted = false;
+        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        if (cameBack)
+            notice.inserted(o);
+        for (int property : reverted)
+            notice.updated(o, property);
+    }
+    m_inserted.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    invalidateLiveCache();
+    const ChangeNotice sent = notice.take();
+    if (!sent.isEmpty())
+        emit objectsDidChange(sent);
+}
