@@ -27,7 +27,8 @@ struct FakeStores {
         r.open = [this](bool cloud, const QString&) -> std::unique_ptr<ModelContainer> {
             ++(cloud ? cloudCalls : localCalls);
             if (cloud ? cloudFails : localFails)
-                throw PersistenceError(PersistenceError::Code::FileSystem,
+                // An injected failure keeps its own text, so the test can tell which opening failed.
+                throw PersistenceError(PersistenceError::Code::InjectedFailure,
                     cloud ? QStringLiteral("cloud.store illisible") : QStringLiteral("local.store illisible"));
             return VestaloomDataStore::makeInMemoryContainer();
         };
