@@ -4,6 +4,7 @@
 #include "base/CoreStrings.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyItem.h"
+#include "text/TextKit.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -74,7 +75,7 @@ bool needsLegalWarranty(const WarrantyItem& item)
 {
     const QString legal = rawValue(WarrantyKind::legal);
     for (const DeviceWarranty* warranty : item.warranties())
-        if (warranty->kindRawValue() == legal)
+        if (TextKit::canonicalEquals(warranty->kindRawValue(), legal))
             return false;
     return true;
 }

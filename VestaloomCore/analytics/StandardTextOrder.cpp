@@ -7,7 +7,7 @@
 
 // Same settings as TextKit's first level: numbers by value, case and width ignored.
 StandardTextOrder::StandardTextOrder()
-    : m_primary(QLocale())
+    : m_primary(TextKit::collationLocale(QLocale()))
 {
     m_primary.setNumericMode(true);
     m_primary.setCaseSensitivity(Qt::CaseInsensitive);

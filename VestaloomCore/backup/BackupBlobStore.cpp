@@ -1,6 +1,7 @@
 // BackupBlobStore: the content-addressed store of attachment bytes shared by a folder's backups.
 #include "backup/BackupBlobStore.h"
 
+#include "backup/BackupFileError.h"
 #include "backup/BackupFileIO.h"
 #include "base/CoreLog.h"
 #include "base/CoreStrings.h"
@@ -52,7 +53,7 @@ BlobDigest BackupBlobStore::store(const QByteArray& bytes, bool* wrote)
         && qint64(info.st_size) == bytes.size())
         return digest;
     BackupFileIO::makeFolder(QFileInfo(target).path());
-    BackupFileIO::writeAtomically(target, bytes, BackupFileIO::Durability::deferred);
+    BackupFileIO::writeAtomically(target, bytes);
     if (wrote)
         *wrote = true;
     return digest;
@@ -69,12 +70,12 @@ QByteArray BackupBlobStore::data(const BlobDigest& digest) const
     const auto p = path(digest);
     if (!p)
         throw StoreError::missing(digest);
-    QFile file(*p);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = BackupFileIO::readAll(*p);
+    } catch (const BackupFileError&) {
         throw StoreError::missing(digest);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw StoreError::missing(digest);
+    }
     if (BlobDigest::hashing(bytes) != digest) {
         qCCritical(Log::backup(), "Binaire abîmé : %s", qUtf8Printable(Log::pub(digest.value())));
         throw StoreError::corrupted(digest);

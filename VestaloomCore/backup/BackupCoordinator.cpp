@@ -143,8 +143,8 @@ QFuture<std::optional<BackupFile>> BackupCoordinator::snapshotKeeping(BackupReas
 {
     const auto folder = m_destination->resolvedDirectory();
     if (!folder) {
-        // A chosen folder that went missing says so rather than asking for a first choice.
-        setLastError(m_destination->problem().value_or(L("Choisissez d’abord où ranger vos sauvegardes.")));
+        // The destination's own problem() tells a chosen folder that went missing; the screens show it.
+        setLastError(L("Choisissez d’abord où ranger vos sauvegardes."));
         return ready(std::optional<BackupFile>());
     }
     return runGuarded<BackupFile>(false,

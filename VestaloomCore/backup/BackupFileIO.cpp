@@ -2,13 +2,14 @@
 #include "backup/BackupFileIO.h"
 
 #include "backup/BackupFileError.h"
+#include "files/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,13 +53,6 @@ private:
     int m_fd;
 };
 
-void syncFolder(const QString& folder)
-{
-    Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get()); // best effort: some file systems refuse to sync a folder
-}
-
 } // namespace
 
 void BackupFileIO::makeFolder(const QString& path)
@@ -80,58 +74,35 @@ void BackupFileIO::makeFolder(const QString& path)
         throw BackupFileError(BackupFileError::Operation::creatingFolder, path, ENOTDIR);
 }
 
-void BackupFileIO::writeAtomically(const QString& path, const QByteArray& bytes, Durability durability)
+void BackupFileIO::writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo target(path);
-    const QString folder = target.path();
-    const QString temporary = folder + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate64(), 36) + kTemporarySuffix;
-    const QByteArray temporaryName = native(temporary);
-
-    const auto fail = [&](int error) {
-        ::unlink(temporaryName.constData());
+    const AtomicFile::Options options { QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+        AtomicFile::Durability::synced };
+    if (const int error = AtomicFile::write(path, bytes, options); error != 0)
         throw BackupFileError(BackupFileError::Operation::writing, path, error);
-    };
-
-    Descriptor fd(::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        throw BackupFileError(BackupFileError::Operation::writing, path, errno);
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd.get(), data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        data += n;
-        left -= n;
-    }
-    if (durability == Durability::synced && ::fdatasync(fd.get()) != 0)
-        fail(errno);
-    if (fd.close() != 0)
-        fail(errno);
-    if (::rename(temporaryName.constData(), native(path).constData()) != 0)
-        fail(errno);
-    if (durability == Durability::synced)
-        syncFolder(folder);
 }
 
-QByteArray BackupFileIO::readAll(const QString& path)
+QByteArray BackupFileIO::readAll(const QString& path, qint64 limit)
 {
     const auto fail = [&](int error) { throw BackupFileError(BackupFileError::Operation::reading, path, error); };
-    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        fail(errno);
+    // Looked at before opening: opening a pipe waits for a writer, and a device may never end.
     struct stat info {
     };
+    if (::stat(native(path).constData(), &info) != 0)
+        fail(errno);
+    if (!S_ISREG(info.st_mode))
+        fail(EISDIR);
+    if (info.st_size > limit)
+        fail(EFBIG);
+    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        fail(errno);
     if (::fstat(fd.get(), &info) != 0)
         fail(errno);
     if (!S_ISREG(info.st_mode))
         fail(EISDIR);
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
+    bytes.reserve(qsizetype(std::min<qint64>(info.st_size, limit)));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -142,22 +113,58 @@ QByteArray BackupFileIO::readAll(const QString& path)
         }
         if (n == 0)
             break;
+        if (bytes.size() + n > limit)
+            fail(EFBIG); // grew since the look
         bytes.append(buffer, qsizetype(n));
     }
     return bytes;
 }
 
-bool BackupFileIO::isTemporaryName(QStringView fileName)
+namespace
 {
-    return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(kTemporarySuffix);
+
+// The writer's temporary name for a final name: the final name and six letters or digits.
+bool isAtomicWriterName(QStringView fileName, const std::function<bool(QStringView)>& isFinalName)
+{
+    constexpr qsizetype kRandom = 6;
+    if (fileName.size() < kRandom + 2 || fileName[fileName.size() - kRandom - 1] != QLatin1Char('.'))
+        return false;
+    for (QChar c : fileName.last(kRandom))
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return isFinalName(fileName.chopped(kRandom + 1));
 }
 
-void BackupFileIO::removeStaleTemporaryFiles(const QString& folder, qint64 minimumAgeSeconds)
+// The name earlier versions wrote under: ".", the final name, ".", a base-36 number, ".partial".
+bool isEarlierWriterName(QStringView fileName, const std::function<bool(QStringView)>& isFinalName)
+{
+    if (!fileName.startsWith(QLatin1Char('.')) || !fileName.endsWith(kTemporarySuffix))
+        return false;
+    const QStringView inner = fileName.sliced(1).chopped(kTemporarySuffix.size());
+    const qsizetype dot = inner.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == inner.size() - 1 || inner.size() - dot - 1 > 13)
+        return false;
+    for (QChar c : inner.sliced(dot + 1))
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z')))
+            return false;
+    return isFinalName(inner.first(dot));
+}
+
+} // namespace
+
+bool BackupFileIO::isTemporaryName(QStringView fileName, const std::function<bool(QStringView)>& isFinalName)
+{
+    return isAtomicWriterName(fileName, isFinalName) || isEarlierWriterName(fileName, isFinalName);
+}
+
+void BackupFileIO::removeStaleTemporaryFiles(
+    const QString& folder, qint64 minimumAgeSeconds, const std::function<bool(QStringView)>& isFinalName)
 {
     const QDir dir(folder);
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries)
-        if (isTemporaryName(entry.fileName()) && entry.lastModified().toUTC() <= limit)
+        if (!entry.isSymLink() && isTemporaryName(entry.fileName(), isFinalName)
+            && entry.lastModified().toUTC() <= limit)
             QFile::remove(entry.absoluteFilePath());
 }

@@ -3,11 +3,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Backups hold receipts: folders this code creates are 0700 and files 0600, whatever the
-// umask. A file is written under a hidden temporary name in its own folder and renamed into
-// place, so its final name is either absent or complete, even when the process is killed;
-// listings skip hidden names and so never see a temporary file.
+// umask. A file is written under a temporary name in its own folder and renamed into place, so
+// its final name is either absent or complete, even when the process is killed; listings take
+// only final names and so never see a temporary file.
 // Every failure throws BackupFileError.
 namespace BackupFileIO
 {
@@ -15,24 +16,23 @@ namespace BackupFileIO
 // Creates the folder and every missing parent (0700 each); an existing folder is kept as it is.
 void makeFolder(const QString& path);
 
-enum class Durability {
-    // Flushed to the disk before the rename, and the folder after it.
-    synced,
-    // Left to the system's write-back (blobs: a blob lost to a power cut is found by its size
-    // at the next snapshot and written again, and counted missing by a restore).
-    deferred,
-};
+// Writes the bytes at the path atomically, replacing a file of the same name; the data and the
+// folder's entry reach the disk before it returns, so a manifest written after its blobs never
+// names a blob that a power cut could take back.
+void writeAtomically(const QString& path, const QByteArray& bytes);
 
-// Writes the bytes at the path atomically, replacing a file of the same name.
-void writeAtomically(const QString& path, const QByteArray& bytes, Durability durability = Durability::synced);
+// Backup files are read whole; none the backups write comes near this.
+inline constexpr qint64 maximumReadBytes = qint64(256) * 1024 * 1024;
 
-// The whole content of a file.
-QByteArray readAll(const QString& path);
+// The whole content of a regular file of at most `limit` bytes. A pipe, device or folder is
+// refused before it is opened, and a larger file before it is read.
+QByteArray readAll(const QString& path, qint64 limit = maximumReadBytes);
 
-// Whether a name is one of our temporary names.
-bool isTemporaryName(QStringView fileName);
-// Removes the temporary files left directly in the folder by a process that died while writing,
-// when they are older than the given age; never fails.
-void removeStaleTemporaryFiles(const QString& folder, qint64 minimumAgeSeconds);
+// Whether a name is a temporary name the writer gives a file whose final name passes isFinalName.
+bool isTemporaryName(QStringView fileName, const std::function<bool(QStringView)>& isFinalName);
+// Removes the writer's temporary files left directly in the folder by a process that died while
+// writing, when they are older than the given age; never fails. Other files are left alone.
+void removeStaleTemporaryFiles(
+    const QString& folder, qint64 minimumAgeSeconds, const std::function<bool(QStringView)>& isFinalName);
 
 } // namespace BackupFileIO

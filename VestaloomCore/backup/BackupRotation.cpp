@@ -80,9 +80,9 @@ QSet<QString> BackupRotation::filesToKeep(
     const QList<BackupFile>& backups, const QDateTime& now, const Calendar& calendar)
 {
     QSet<QString> keep;
-    const qint64 grace = qint64(protectiveGraceDays) * 86'400;
+    const qint64 graceMs = qint64(protectiveGraceDays) * 86'400'000;
     for (const BackupFile& backup : backups)
-        if (isProtective(backup.reason) && backup.createdAt.secsTo(now) <= grace)
+        if (isProtective(backup.reason) && backup.createdAt.msecsTo(now) <= graceMs)
             keep.insert(backup.id());
 
     QList<BackupFile> sorted = backups;

@@ -90,9 +90,11 @@ void BackupStore::purgeUnreferencedBlobs()
     // Temporary files left by a process killed while writing; an hour leaves any write that
     // might still be running elsewhere alone.
     constexpr qint64 staleAfter = 3600;
-    BackupFileIO::removeStaleTemporaryFiles(m_directory, staleAfter);
+    BackupFileIO::removeStaleTemporaryFiles(m_directory, staleAfter,
+        [](QStringView name) { return BackupRotation::parse(name.toString(), 0).has_value(); });
     for (const QFileInfo& sub : QDir(m_blobs.directory()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        BackupFileIO::removeStaleTemporaryFiles(sub.absoluteFilePath(), staleAfter);
+        BackupFileIO::removeStaleTemporaryFiles(
+            sub.absoluteFilePath(), staleAfter, [](QStringView name) { return BlobDigest::isValidText(name); });
 
     QSet<BlobDigest> referenced;
     for (const BackupFile& backup : all()) {

@@ -164,7 +164,7 @@ BackupFile BackupStore::snapshot(
     const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
     const QByteArray bytes = BackupManifest::encode(manifest);
     // Flushed: a manifest cut short by a power failure would stop every purge until removed.
-    BackupFileIO::writeAtomically(url, bytes, BackupFileIO::Durability::synced);
+    BackupFileIO::writeAtomically(url, bytes);
 
     qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
         qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(qint64(items.size()))),

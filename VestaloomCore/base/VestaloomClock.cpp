@@ -2,6 +2,7 @@
 #include "base/VestaloomClock.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <limits>
 
 namespace
@@ -42,6 +43,23 @@ std::optional<int> decimal(const QString& piece)
     return int(value);
 }
 
+// The process's own arguments, also before the application object exists (which is when
+// QCoreApplication::arguments() is still empty).
+QStringList processArguments()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::arguments();
+    QFile file(QStringLiteral("/proc/self/cmdline"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray& argument : file.readAll().split('\0'))
+        arguments.append(QString::fromLocal8Bit(argument));
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast(); // the text ends with a separator
+    return arguments;
+}
+
 } // namespace
 
 std::optional<QDateTime> VestaloomClock::referenceDate(const QStringList& arguments, const Calendar& calendar)
@@ -73,7 +91,7 @@ std::optional<QDateTime> VestaloomClock::referenceDate(const QStringList& argume
 
 std::optional<QDateTime> VestaloomClock::pinned()
 {
-    static const std::optional<QDateTime> value = referenceDate(QCoreApplication::arguments(), Calendar::current());
+    static const std::optional<QDateTime> value = referenceDate(processArguments(), Calendar::current());
     return value;
 }
 

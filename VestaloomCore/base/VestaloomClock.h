@@ -22,8 +22,9 @@ inline constexpr QLatin1String referenceDateArgument("-demo-reference-date");
 // over (2025-02-30). Pure: reads nothing but its arguments.
 std::optional<QDateTime> referenceDate(const QStringList& arguments, const Calendar& calendar);
 
-// referenceDate() over the launch arguments and the current calendar, computed once on first
-// use (thread-safe) and kept for the life of the process.
+// referenceDate() over the process's launch arguments and the current calendar, computed once
+// on first use (thread-safe, also before the application object exists) and kept for the life
+// of the process.
 std::optional<QDateTime> pinned();
 
 // The pinned instant when there is one, else the system's current instant.

@@ -2,6 +2,7 @@
 #include "plans/WidgetSnapshotStore.h"
 
 #include "files/AppGroupContainer.h"
+#include "files/AtomicFile.h"
 #include "text/TextKit.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -242,15 +242,8 @@ bool WidgetSnapshotStore::write(const WidgetSnapshot& snapshot)
     const std::optional<QByteArray> bytes = encode(snapshot);
     if (!bytes)
         return false;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file takes the old file's mode; the snapshot is the user's own business.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    if (file.write(*bytes) != bytes->size())
-        return false;
-    return file.commit();
+    // The snapshot is the user's own business.
+    return AtomicFile::write(*path, *bytes, { QFileDevice::ReadOwner | QFileDevice::WriteOwner }) == 0;
 }
 
 std::optional<WidgetSnapshot> WidgetSnapshotStore::read()

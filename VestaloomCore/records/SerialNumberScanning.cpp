@@ -143,9 +143,11 @@ QStringList withoutRepeats(const QStringList& values)
     QStringList unique;
     QSet<QString> seen;
     for (const QString& value : values) {
-        if (seen.contains(value))
+        // A composed and a decomposed é are one reading; the first form seen is kept.
+        const QString key = value.normalized(QString::NormalizationForm_C);
+        if (seen.contains(key))
             continue;
-        seen.insert(value);
+        seen.insert(key);
         unique.append(value);
     }
     return unique;

@@ -9,6 +9,7 @@
 #include "model/WarrantyExtension.h"
 #include "persistence/ModelContext.h"
 #include "store/ReferenceNameLookup.h"
+#include "text/TextKit.h"
 
 #include <QSet>
 #include <exception>
@@ -300,7 +301,7 @@ void ReferenceDataMigrator::migrate(ModelContext& context, const Calendar& calen
             // Read afresh, so that warranties made just above are seen.
             const QList<DeviceWarranty*> warranties = item->warranties();
             const bool mirrored = std::any_of(warranties.cbegin(), warranties.cend(), [&](const DeviceWarranty* w) {
-                return w->kind() == WarrantyKind::supplemental && w->providerName() == provider
+                return w->kind() == WarrantyKind::supplemental && TextKit::canonicalEquals(w->providerName(), provider)
                     && w->startDate() == start;
             });
             if (mirrored)

@@ -124,15 +124,20 @@ std::optional<QDateTime> parseDate(const QString& text, const Calendar& calendar
         return std::nullopt;
     const QByteArray utf8 = text.toUtf8();
     const std::string_view view(utf8.constData(), size_t(utf8.size()));
-    if (std::optional<QDateTime> instant = InternetDate::parse(view))
-        return instant;
-    if (std::optional<QDateTime> day = InternetDate::parseFullDate(view))
-        return day;
-    if (auto day = localDay(text, "ymd", QLatin1Char('-'), calendar))
-        return day;
-    if (auto day = localDay(text, "dmy", QLatin1Char('/'), calendar))
-        return day;
-    return localDay(text, "dmy", QLatin1Char('.'), calendar);
+    std::optional<QDateTime> date = InternetDate::parse(view);
+    if (!date)
+        date = InternetDate::parseFullDate(view);
+    if (!date)
+        date = localDay(text, "ymd", QLatin1Char('-'), calendar);
+    if (!date)
+        date = localDay(text, "dmy", QLatin1Char('/'), calendar);
+    if (!date)
+        date = localDay(text, "dmy", QLatin1Char('.'), calendar);
+    // A day the archive could not write ("01/01/0001" at local midnight falls in year 0 in UTC)
+    // would make every later export and backup fail: it reads as no date.
+    if (date && !InternetDate::isWritable(*date))
+        return std::nullopt;
+    return date;
 }
 
 // --- Import -------------------------------------------------------------------------------------

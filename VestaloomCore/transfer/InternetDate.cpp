@@ -43,6 +43,14 @@ QDateTime fromDaySeconds(const QDate& day, qint64 secondOfDay)
 
 } // namespace
 
+bool isWritable(const QDateTime& instant)
+{
+    if (!instant.isValid())
+        return false;
+    const int year = instant.toUTC().date().year();
+    return year >= 1 && year <= 9999;
+}
+
 std::optional<std::string> format(const QDateTime& instant)
 {
     if (!instant.isValid())

@@ -9,6 +9,9 @@
 namespace InternetDate
 {
 
+// Whether the instant is valid and its UTC year within 1 to 9999: what the archive can write.
+bool isWritable(const QDateTime& instant);
+
 // yyyy-MM-ddTHH:mm:ssZ in UTC; the fraction of a second is dropped (the instant's second is
 // written, also before 1970). Absent for an invalid instant or one outside the years 1 to 9999.
 std::optional<std::string> format(const QDateTime& instant);

@@ -35,7 +35,11 @@ QString JsonReader::path() const
 
 void JsonReader::fail(const QString& reason) const
 {
-    const QString where = path();
+    // A hostile document can make the path as long as itself; the start of it says enough.
+    constexpr qsizetype kShownPath = 120;
+    QString where = path();
+    if (where.size() > kShownPath)
+        where = where.first(kShownPath) + QStringLiteral("…");
     QString message = QStringLiteral("Archive illisible : ") + reason;
     if (!where.isEmpty())
         message += QStringLiteral(" (à « %1 »)").arg(where);
@@ -100,11 +104,18 @@ bool JsonReader::consumeNull()
     return true;
 }
 
+void JsonReader::enterLevel()
+{
+    if (m_levels.size() >= maximumDepth)
+        fail(QStringLiteral("imbrication trop profonde"));
+    ++m_pos;
+}
+
 void JsonReader::beginObject()
 {
     if (next() != '{')
         fail(QStringLiteral("un objet est attendu"));
-    ++m_pos;
+    enterLevel();
     m_levels.push_back(Level { true, true, {}, 0 });
 }
 
@@ -147,7 +158,7 @@ void JsonReader::beginArray()
 {
     if (next() != '[')
         fail(QStringLiteral("un tableau est attendu"));
-    ++m_pos;
+    enterLevel();
     m_levels.push_back(Level { false, true, {}, -1 });
 }
 

@@ -11,11 +11,15 @@
 // tree. The caller asks for what it expects (an object, a member, a text …) and the reader
 // throws ArchiveCodingError, with the position and the member path, on any syntax error,
 // invalid UTF-8, lone surrogate escape, or a value of another type than the one asked for.
-// Nesting is not recursive, so a deeply nested document cannot exhaust the stack.
+// Nesting is not recursive and at most maximumDepth deep, so a deeply nested document costs
+// neither stack nor memory; error messages stay short whatever the document.
 class JsonReader
 {
 public:
     enum class Type { Null, Boolean, Number, String, Array, Object };
+
+    // Objects and arrays nest at most this deep; the archive needs four levels.
+    static constexpr size_t maximumDepth = 64;
 
     // The bytes must outlive the reader. A leading UTF-8 byte-order mark is skipped.
     explicit JsonReader(std::string_view bytes);
@@ -57,6 +61,7 @@ public:
 
 private:
     void skipWhiteSpace();
+    void enterLevel(); // consumes the opening character of a container, within maximumDepth
     char next(); // the next significant character, not consumed; '\0' at the end
     void expect(char c);
     void afterValue();

@@ -2,11 +2,11 @@
 #include "files/WidgetCenter.h"
 
 #include "files/AppGroupContainer.h"
+#include "files/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 void WidgetCenter::reloadAllTimelines(const QString& groupIdentifier)
 {
@@ -22,9 +22,6 @@ void WidgetCenter::reloadAllTimelines(const QString& groupIdentifier)
             file.setFileTime(now, QFileDevice::FileModificationTime);
     }
     // Replaced, never rewritten in place: the rename is what a folder watch reports.
-    QSaveFile marker(dir.filePath(markerFileName()));
-    if (marker.open(QIODevice::WriteOnly) && marker.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        marker.write(now.toString(Qt::ISODate).toUtf8());
-        marker.commit();
-    }
+    AtomicFile::write(dir.filePath(markerFileName()), now.toString(Qt::ISODate).toUtf8(),
+        { QFileDevice::ReadOwner | QFileDevice::WriteOwner });
 }

@@ -103,13 +103,6 @@ int compareCodePoints(const QString& a, const QString& b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-// QCollator compares code units for the C locale, without numeric order; the collation of
-// American English stands in for it so that digit runs still compare by value.
-QLocale collationLocale(const QLocale& locale)
-{
-    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
-}
-
 // QCollator is costly to build, so each thread keeps one pair for the current locale.
 struct Collators {
     QLocale locale;
@@ -149,6 +142,11 @@ bool isHexDigit(QChar c)
 }
 
 } // namespace
+
+QLocale collationLocale(const QLocale& locale)
+{
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
 
 bool canonicalEquals(const QString& a, const QString& b)
 {

@@ -34,6 +34,11 @@ QString foldForSearch(const QString& text);
 // at both ends, then folded for case and diacritics in the current locale.
 QString nameKey(const QString& text);
 
+// The locale whose collation orders names for `locale`: QCollator compares code units for the C
+// locale, without numeric order, so the collation of American English stands in for it and digit
+// runs still compare by value.
+QLocale collationLocale(const QLocale& locale);
+
 // The order in which a file browser lists names (-1, 0 or 1): collation of the current locale with
 // digit runs compared by value, case and character width ignored at first; then case, then code
 // points break the remaining ties, so only canonically equal texts compare as 0.

@@ -90,6 +90,14 @@ TEST_F(LegalWarrantyPolicyTest, AnItemNeedsOneUntilAWarrantyIsExactlyLegal)
     EXPECT_FALSE(LegalWarrantyPolicy::needsLegalWarranty(*item));
 }
 
+TEST_F(LegalWarrantyPolicyTest, ADecomposedLegalKindCountsAsLegal)
+{
+    WarrantyItem* item = makeItem("Four", paris(2024, 8, 31));
+    addWarranty(item, WarrantyKind::manufacturer, paris(2024, 8, 31), paris(2026, 8, 31))
+        ->setKindRawValue(QString::fromUtf8("Le\u0301gale"));
+    EXPECT_FALSE(LegalWarrantyPolicy::needsLegalWarranty(*item));
+}
+
 TEST_F(LegalWarrantyPolicyTest, TheMadeWarrantyRunsFromThePurchaseForTheGivenMonths)
 {
     struct Case {

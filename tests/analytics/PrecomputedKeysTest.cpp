@@ -7,6 +7,7 @@
 #include "model/WarrantyExtension.h"
 #include "text/TextKit.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,20 @@ TEST(StandardTextOrderTest, AgreesWithTheLocalisedStandardComparison)
             EXPECT_EQ(order.compare(a, b), TextKit::localizedStandardCompare(a, b));
         }
     }
+}
+
+TEST(StandardTextOrderTest, NumbersCompareByValueUnderTheCLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const StandardTextOrder order;
+    const int twoAndTen = order.compare(QStringLiteral("2"), QStringLiteral("10"));
+    const int titles = order.compare(QStringLiteral("Lave-linge 10"), QStringLiteral("Lave-linge 2"));
+    const int reference = TextKit::localizedStandardCompare(QStringLiteral("2"), QStringLiteral("10"));
+    QLocale::setDefault(saved);
+    EXPECT_EQ(twoAndTen, -1);
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(reference, -1);
 }
 
 TEST(SearchTextCacheTest, ContainmentAgreesWithTheLocalisedContainment)

@@ -255,9 +255,9 @@ TEST_F(CoordinatorTest, MissingDestinationIsReportedAndNothingIsWrittenWhereItWa
 
     clock = clock.addSecs(60);
     EXPECT_EQ(result(coordinator->snapshot(BackupReason::manual)), std::nullopt);
-    EXPECT_EQ(coordinator->lastError(),
+    EXPECT_EQ(coordinator->lastError(), kChooseFirst);
+    EXPECT_EQ(coordinator->destination().problem(),
         QStringLiteral("Le dossier de sauvegarde est introuvable. Le volume est peut-être débranché."));
-    EXPECT_EQ(coordinator->destination().problem(), coordinator->lastError());
     EXPECT_TRUE(result(coordinator->protect(BackupReason::beforeErase)));
     EXPECT_TRUE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(coordinator->backups().isEmpty() || (coordinator->refresh(), coordinator->backups().isEmpty()));

@@ -133,6 +133,10 @@ TEST(BackupRotationTest, ProtectiveGraceEndsAtThirtyDaysToTheSecond)
         EXPECT_EQ(kept.contains(protective.id()), age <= 30 * kDay);
         EXPECT_EQ(kept.size(), 11 + (age <= 30 * kDay ? 1 : 0));
     }
+    // The age is exact: half a second past the thirty days is past the grace.
+    const BackupFile limit = backup(now.addSecs(-30 * kDay), BackupReason::beforeErase);
+    EXPECT_FALSE(BackupRotation::filesToKeep(fillers + QList<BackupFile> { limit }, now.addMSecs(500), kUtc)
+                     .contains(limit.id()));
     // A protective backup dated after `now` is within the grace too.
     const BackupFile future = backup(now.addSecs(3600), BackupReason::beforeRestore);
     EXPECT_TRUE(BackupRotation::filesToKeep(fillers + QList<BackupFile> { future }, now, kUtc).contains(future.id()));

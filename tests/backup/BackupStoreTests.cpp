@@ -301,3 +301,59 @@ TEST_F(BackupStoreTest, RotationLeavesTheBackupsItIsAskedToKeep)
     store.snapshot(BackupReason::beforeRestore, now.addSecs(1), *context());
     EXPECT_FALSE(QFileInfo::exists(chosen.url));
 }
+
+TEST_F(BackupStoreTest, ThePurgeRemovesOnlyTheWritersOwnStaleTemporaryFiles)
+{
+    BackupStore store = openStore();
+    const BlobDigest digest = store.blobs().store("reçu");
+    const QString blobFolder = QFileInfo(*store.blobs().path(digest)).path();
+    const QString manifest = QStringLiteral("vestaloom-20200101-000000-manual.json");
+    struct Case {
+        QString path;
+        bool stale;
+        bool removed;
+    };
+    const Case cases[] = {
+        { folder() + "/" + manifest + ".Ab12Cd", true, true },
+        { folder() + "/." + manifest + ".k3j2z9.partial", true, true },
+        { blobFolder + "/" + digest.value() + ".Qw12Er", true, true },
+        { folder() + "/" + manifest + ".Zz99Yy", false, false }, // a write that may still run
+        { folder() + "/.notes.partial", true, false }, // the user's own files
+        { folder() + "/.photo.jpg.k3j2z9.partial", true, false },
+        { folder() + "/photo.jpg.Ab12Cd", true, false },
+        { folder() + "/" + manifest + ".Ab12C", true, false },
+        { blobFolder + "/.notes.partial", true, false },
+    };
+    const QDateTime twoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    for (const Case& c : cases) {
+        writeFile(c.path, "x");
+        QFile file(c.path);
+        if (c.stale) {
+            ASSERT_TRUE(
+                file.open(QIODevice::ReadWrite) && file.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+        }
+    }
+
+    store.remove(store.snapshot(BackupReason::manual, now, *context()));
+
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << qPrintable(c.path);
+}
+
+TEST_F(BackupStoreTest, BackupFilesAreReadOnlyWhenRegularAndOfABoundedSize)
+{
+    BackupStore store = openStore();
+    const QString device = folder() + QStringLiteral("/vestaloom-20200101-000000-manual.json");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString pipe = folder() + QStringLiteral("/vestaloom-20200102-000000-manual.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString large = folder() + QStringLiteral("/vestaloom-20200103-000000-manual.json");
+    writeFile(large, QByteArray(4096, ' '));
+
+    for (const QString& path : { device, pipe }) {
+        const BackupFile file = *BackupRotation::parse(path, 0);
+        EXPECT_THROW(store.manifest(file), BackupFileError) << qPrintable(path);
+    }
+    EXPECT_THROW(BackupFileIO::readAll(large, 4095), BackupFileError);
+    EXPECT_EQ(BackupFileIO::readAll(large, 4096).size(), 4096);
+}

@@ -79,6 +79,10 @@ TEST(VestaloomClock, WithoutTheArgumentNowIsTheSystemClock)
     EXPECT_LE(now, QDateTime::currentDateTimeUtc());
 }
 
+// Read before main(), so before the application object exists, as a static object elsewhere in a
+// program may read it; the first read decides for the whole process.
+const std::optional<QDateTime> g_readBeforeTheApplication = VestaloomClock::pinned();
+
 // Run only by the test below, in a child process started with the argument.
 TEST(VestaloomClock, DISABLED_PinnedProcessChild)
 {
@@ -86,6 +90,7 @@ TEST(VestaloomClock, DISABLED_PinnedProcessChild)
         GTEST_SKIP() << "runs only in the child process started by PinnedForTheWholeProcess";
     const std::optional<QDateTime> pinned = VestaloomClock::pinned();
     ASSERT_TRUE(pinned.has_value());
+    EXPECT_EQ(g_readBeforeTheApplication, pinned);
     EXPECT_EQ(*pinned, VestaloomClock::referenceDate(QCoreApplication::arguments(), Calendar::current()));
     EXPECT_EQ(Calendar::current().date(*pinned), QDate(2024, 2, 29));
     EXPECT_EQ(VestaloomClock::now(), *pinned);

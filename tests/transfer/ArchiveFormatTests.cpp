@@ -1,6 +1,7 @@
 // The JSON archive's document form: exact bytes written, and what the strict reader accepts.
 #include "transfer/ArchiveCoding.h"
 #include "transfer/ArchiveCodingError.h"
+#include "transfer/JsonReader.h"
 
 #include "support/ModelPrinting.h"
 
@@ -363,12 +364,30 @@ TEST(ArchiveFormat, ReadsEscapesByteOrderMarkAndOffsets)
     EXPECT_EQ(a.items[0].purchaseDate, utc(2024, 3, 14, 9, 30));
 }
 
-TEST(ArchiveFormat, SkipsDeeplyNestedUndeclaredValuesWithoutRecursion)
+TEST(ArchiveFormat, SkipsNestedUndeclaredValuesAndRefusesNestingBeyondTheLimit)
 {
-    const int depth = 200000;
-    const QByteArray nested = QByteArray(depth, '[') + QByteArray(depth, ']');
-    const Archive a = decodeJSON("{\"manufacturers\" : [], \"items\" : [], \"extra\" : " + nested + "}");
-    EXPECT_TRUE(a.items.isEmpty());
-    EXPECT_THROW(decodeJSON("{\"manufacturers\" : [], \"items\" : [], \"extra\" : " + QByteArray(depth, '[') + "}"),
-        ArchiveCodingError);
+    // The document takes one level: 63 more fit, 64 do not.
+    const auto withExtra = [](int depth) {
+        return "{\"manufacturers\" : [], \"items\" : [], \"extra\" : " + QByteArray(depth, '[') + QByteArray(depth, ']')
+            + "}";
+    };
+    EXPECT_TRUE(decodeJSON(withExtra(int(JsonReader::maximumDepth) - 1)).items.isEmpty());
+    EXPECT_THROW(decodeJSON(withExtra(int(JsonReader::maximumDepth))), ArchiveCodingError);
+
+    // Twenty million brackets are refused at the limit, with a message of a line.
+    const QByteArray flood(20 * 1024 * 1024, '[');
+    try {
+        decodeJSON(flood);
+        ADD_FAILURE() << "a flood of brackets was read";
+    } catch (const ArchiveCodingError& error) {
+        EXPECT_LT(QString::fromUtf8(error.what()).size(), 300);
+    }
+    // A long key in the path does not make the message long either.
+    const QByteArray longKey = "{\"" + QByteArray(1024 * 1024, 'k') + "\" : tru}";
+    try {
+        decodeJSON(longKey);
+        ADD_FAILURE() << "a malformed document was read";
+    } catch (const ArchiveCodingError& error) {
+        EXPECT_LT(QString::fromUtf8(error.what()).size(), 300);
+    }
 }

@@ -79,6 +79,16 @@ TEST_F(CSVImport, RowBecomesAnItemWithItsLinksAndValues)
     EXPECT_EQ(names<EquipmentCategory>([](const EquipmentCategory& c) { return c.name(); }).size(), 1);
 }
 
+TEST_F(CSVImport, TheNullDateOfSpreadsheetsReadsAsNoDate)
+{
+    // "01/01/0001" at midnight in Paris is year 0 in UTC, which no export or backup could write.
+    import("Nom;Date d’achat;Expiration\nGrille-pain;01/01/0001;01/01/0001\n");
+    WarrantyItem* item = only(QStringLiteral("Grille-pain"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->purchaseDate(), now);
+    EXPECT_EQ(item->warrantyDurationMonths(), 24);
+}
+
 TEST_F(CSVImport, RowWithOnlyATitleTakesTheDefaults)
 {
     import("Nom\nGrille-pain\n");
@@ -161,6 +171,11 @@ TEST_F(CSVImport, ReadsTheDateFormsItKnows)
         { "14/03/24", std::nullopt },
         { "2024-03-14T09:00:00.5Z", std::nullopt },
         { "", std::nullopt },
+        // Only what the archive can write again: years 1 to 9999 in UTC.
+        { "01/01/0001", std::nullopt },
+        { "0001-01-01", utc(1, 1, 1) },
+        { "02/01/0001", paris(1, 1, 2, 0, 0) },
+        { "31/12/9999", paris(9999, 12, 31, 0, 0) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
