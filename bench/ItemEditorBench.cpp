@@ -1,6 +1,7 @@
 // The item editor at 100,000 items with 5,000 vendors and brands: opening, saving, the follow-up, a receipt.
 #include "support/BenchStoreGenerator.h"
 
+#include "base/VestaloomClock.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/WarrantyItemRepository.h"
 #include "integrations/ReceiptScannerManager.h"
@@ -14,7 +15,6 @@
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
 #include "plans/WidgetSnapshot.h"
-#include "store/VestaloomClock.h"
 #include "store/VestaloomDataStore.h"
 #include "store/WarrantyCatalogRepository.h"
 #include "text/TextKit.h"

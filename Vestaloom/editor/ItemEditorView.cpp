@@ -1,5 +1,6 @@
 #include "editor/ItemEditorView.h"
 
+#include "defaults/UserDefaults.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/WarrantyItemRepository.h"
@@ -12,7 +13,6 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "plans/ReviewPrompt.h"
-#include "settings/UserDefaults.h"
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
 #include "shell/FailedSaveReporter.h"
