@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QtConcurrent>
+#include <QPromise>
 #include <cmath>
 
 namespace
@@ -54,15 +54,19 @@ QList<ReceiptScannerManager::PageImage> pdfImages(const QByteArray& data)
 } // namespace
 
 ReceiptScannerManager::ReceiptScannerManager()
-    : m_recognizer(std::make_unique<ReceiptTextRecognizer>())
+    : m_worker(std::make_unique<QObject>())
+    , m_recognizer(std::make_unique<ReceiptTextRecognizer>())
 {
-    m_worker.setMaxThreadCount(1);
-    m_worker.setExpiryTimeout(-1);
+    m_thread.setObjectName(QStringLiteral("ReceiptScanner"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
 }
 
 ReceiptScannerManager::~ReceiptScannerManager()
 {
-    m_worker.waitForDone();
+    // Queued calls run before the thread's loop ends.
+    m_thread.quit();
+    m_thread.wait();
 }
 
 ReceiptScannerManager& ReceiptScannerManager::shared()
@@ -89,8 +93,21 @@ QList<ReceiptScannerManager::PageImage> ReceiptScannerManager::images(
 QFuture<ReceiptRecognition> ReceiptScannerManager::recognize(
     const QByteArray& data, const QString& fileExtension, ReceiptProgress progress)
 {
-    return QtConcurrent::run(&m_worker,
-        [this, data, fileExtension, progress = std::move(progress)] { return run(data, fileExtension, progress); });
+    auto promise = std::make_shared<QPromise<ReceiptRecognition>>();
+    QFuture<ReceiptRecognition> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [this, promise, data, fileExtension, progress = std::move(progress)] {
+            try {
+                promise->addResult(run(data, fileExtension, progress));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
 }
 
 ReceiptRecognition ReceiptScannerManager::run(

@@ -5,15 +5,16 @@
 
 #include <QImage>
 #include <QList>
-#include <QThreadPool>
+#include <QThread>
 #include <memory>
 
 class ReceiptTextRecognizer;
 
 // A PDF is rendered page by page (twice its size, onto white) until 12 images exist; any other
 // file is decoded as one image under the image allocation limit. Each image is read by one
-// Tesseract engine that lives as long as the manager and is only used from its single worker
-// thread, so calls are served one after the other and never mix their pages.
+// Tesseract engine that lives as long as the manager and is only used from its own thread (not a
+// pool, whose waiting callers may run a queued task themselves), so calls are served one after
+// the other and never mix their pages.
 class ReceiptScannerManager final : public ReceiptScanning
 {
 public:
@@ -41,6 +42,7 @@ public:
 private:
     ReceiptRecognition run(const QByteArray& data, const QString& fileExtension, const ReceiptProgress& progress);
 
-    QThreadPool m_worker;
+    QThread m_thread;
+    std::unique_ptr<QObject> m_worker; // lives on m_thread; calls are queued to it
     std::unique_ptr<ReceiptTextRecognizer> m_recognizer;
 };

@@ -1,5 +1,6 @@
 #include "shell/AppScreens.h"
 
+#include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
 #include "shell/ScreenFactories.h"
 
@@ -8,6 +9,6 @@
 
 void registerAppScreens(ScreenFactories& factories)
 {
-    (void)factories;
     registerDesktopServiceFollowUps(factories);
+    registerEditorScreens(factories);
 }

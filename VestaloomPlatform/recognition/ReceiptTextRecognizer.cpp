@@ -22,9 +22,6 @@ ReceiptTextRecognizer::~ReceiptTextRecognizer()
 QString ReceiptTextRecognizer::recognize(const QImage& page, int dotsPerInch)
 {
     if (!m_api) {
-        // OpenMP threads spin while they wait; dynamic adjustment gives Tesseract's parallel
-        // regions only the processors the load leaves free.
-        omp_set_dynamic(1);
         auto api = std::make_unique<tesseract::TessBaseAPI>();
         if (api->Init(nullptr, "fra+eng", tesseract::OEM_LSTM_ONLY) != 0)
             throw ReceiptTextRecognitionError(
@@ -33,6 +30,11 @@ QString ReceiptTextRecognizer::recognize(const QImage& page, int dotsPerInch)
     }
     if (page.isNull())
         return QString();
+    // Tesseract asks OpenMP for many threads, which spin while they wait: on a busy machine a page
+    // then takes a minute instead of a second. Dynamic adjustment gives its parallel regions only
+    // the processors the load leaves free. It is a setting of the calling thread, so it is made
+    // here, on the thread that recognises.
+    omp_set_dynamic(1);
     const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
     if (gray.isNull())
         throw ReceiptTextRecognitionError(QStringLiteral("La page n’a pas pu être préparée pour la reconnaissance."));

@@ -86,25 +86,27 @@ TEST(ReceiptScanner, UnreadableDocumentsFailWithTheirError)
 {
     ReceiptScannerManager scanner;
     const QByteArray junk("not a document at all");
-    try {
-        scanner.recognize(junk, QStringLiteral("pdf"), {}).waitForFinished();
-        FAIL() << "a PDF that cannot be opened";
-    } catch (const QUnhandledException& e) {
+    const auto failure = [&](const QString& extension) -> std::optional<AppError::Case> {
         try {
-            std::rethrow_exception(e.exception());
+            scanner.recognize(junk, extension, {}).waitForFinished();
         } catch (const AppError& error) {
-            EXPECT_EQ(error.errorCase(), AppError::Case::documentUnreadable);
+            return error.errorCase();
         }
-    }
-    try {
-        scanner.recognize(junk, QStringLiteral("jpg"), {}).waitForFinished();
-        FAIL() << "bytes that are no image";
-    } catch (const QUnhandledException& e) {
-        try {
-            std::rethrow_exception(e.exception());
-        } catch (const AppError& error) {
-            EXPECT_EQ(error.errorCase(), AppError::Case::documentFormatUnsupported);
-        }
-    }
+        return std::nullopt;
+    };
+    EXPECT_EQ(failure(QStringLiteral("pdf")), AppError::Case::documentUnreadable);
+    EXPECT_EQ(failure(QStringLiteral("jpg")), AppError::Case::documentFormatUnsupported);
+}
+
+// Callers waiting on the results never run a recognition themselves: one engine, one thread.
+TEST(ReceiptScanner, ConcurrentCallersAreServedOneAfterTheOther)
+{
+    ReceiptScannerManager scanner;
+    const QByteArray image = ReceiptDrawing::png({ QStringLiteral("TOTAL 5") });
+    QList<QFuture<ReceiptRecognition>> futures;
+    for (int i = 0; i < 3; ++i)
+        futures.append(scanner.recognize(image, QStringLiteral("png"), {}));
+    for (QFuture<ReceiptRecognition>& f : futures)
+        EXPECT_EQ(f.result().suggestions.amount, 5.0);
 }
 } // namespace

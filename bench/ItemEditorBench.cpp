@@ -1,0 +1,194 @@
+// The item editor at 100,000 items with 5,000 vendors and brands: opening, saving, the follow-up, a receipt.
+#include "support/BenchStoreGenerator.h"
+
+#include "base/VestaloomClock.h"
+#include "editor/ItemFormViewModel.h"
+#include "editor/WarrantyItemRepository.h"
+#include "integrations/ReceiptScannerManager.h"
+#include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/EquipmentCategory.h"
+#include "model/ItemTag.h"
+#include "model/Vendor.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "plans/WarrantyNotificationPlanner.h"
+#include "plans/WidgetSnapshot.h"
+#include "store/VestaloomDataStore.h"
+#include "store/WarrantyCatalogRepository.h"
+#include "text/TextKit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int referenceRows = 5000;
+
+QString store(int items)
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("vestaloom-bench"));
+    QDir().mkpath(folder);
+    const QString base = QDir(folder).filePath(QStringLiteral("editor-%1").arg(items));
+    if (QFileInfo::exists(VestaloomDataStore::storeURL(base, false)))
+        return base;
+    auto container = VestaloomDataStore::makeContainer(false, base);
+    ModelContext& context = *container->mainContext();
+    BenchStoreGenerator::Options options;
+    options.items = items;
+    BenchStoreGenerator::populate(context, options);
+    const int brands = context.fetchCount<Brand>();
+    for (int i = brands; i < referenceRows; ++i)
+        context.create<Brand>()->setName(QStringLiteral("Marque %1").arg(i));
+    const int vendors = context.fetchCount<Vendor>();
+    for (int i = vendors; i < referenceRows; ++i)
+        context.create<Vendor>()->setCompanyName(QStringLiteral("Enseigne %1").arg(i));
+    context.save();
+    return base;
+}
+
+// What the editor holds when it opens: each picker's records in name order.
+template <class T> QList<T*> byName(ModelContext& context, QString (T::*name)() const)
+{
+    FetchDescriptor<T> descriptor;
+    descriptor.sortBy.push_back(
+        [name](const T& a, const T& b) { return TextKit::localizedStandardCompare((a.*name)(), (b.*name)()); });
+    return context.fetch(descriptor);
+}
+
+struct Editor {
+    explicit Editor(int items)
+        : container(VestaloomDataStore::makeContainer(false, store(items)))
+        , context(*container->mainContext())
+        , catalog(context)
+        , repository(std::make_shared<SwiftDataWarrantyItemRepository>(
+              context, catalog, [](ModelContext& c, const std::exception&) { c.rollback(); }))
+        , items(context.fetch<WarrantyItem>())
+    {
+    }
+    std::unique_ptr<ItemFormViewModel> open(WarrantyItem* item)
+    {
+        auto form = std::make_unique<ItemFormViewModel>(24);
+        form->setRepository(repository);
+        form->load(item, byName(context, &EquipmentCategory::name), byName(context, &Brand::name),
+            byName(context, &Vendor::companyName), context.fetch<Buyer>(), QString());
+        return form;
+    }
+    std::unique_ptr<ModelContainer> container;
+    ModelContext& context;
+    SwiftDataWarrantyCatalogRepository catalog;
+    std::shared_ptr<SwiftDataWarrantyItemRepository> repository;
+    QList<WarrantyItem*> items;
+};
+
+void OpenEditorOnAnItem(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        auto form = editor.open(editor.items[(n++ * 7919) % editor.items.size()]);
+        benchmark::DoNotOptimize(form->currentFingerprint());
+    }
+}
+
+// The window's share of a save: the input, the repository and the store's commit.
+void SaveOneItemWindowSide(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    const QList<ItemTag*> tags = editor.context.fetch<ItemTag>();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WarrantyItem* item = editor.items[(n * 7919) % editor.items.size()];
+        auto form = editor.open(item);
+        form->setTitle(QStringLiteral("Renommé %1").arg(n++));
+        state.ResumeTiming();
+        if (!form->save(item, tags))
+            state.SkipWithError("save failed");
+    }
+}
+
+// What the follow-up gathers on the window's thread before the serial worker takes over: every
+// item in the catalogue's order, the reminder plans and the widget snapshot; each part apart.
+void FollowUpFetchItems(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.catalog.fetchItems().size());
+}
+
+void FollowUpPlans(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    const Calendar calendar = Calendar::current();
+    for (auto _ : state) {
+        const auto plans = WarrantyNotificationPlanner::plans(editor.items, VestaloomClock::now(), calendar);
+        state.counters["plans"] = double(plans.size());
+    }
+}
+
+void FollowUpSnapshot(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    const Calendar calendar = Calendar::current();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WidgetSnapshot::make(editor.items, VestaloomClock::now(), calendar, 5).activeCount);
+}
+
+// An A4 receipt photographed at 300 dpi.
+QByteArray receiptAt300Dpi()
+{
+    QImage image(2480, 3508, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(42);
+    painter.setFont(font);
+    const QStringList lines { QStringLiteral("BOULANGER PARIS NORD"), QStringLiteral("12 avenue de la République"),
+        QStringLiteral("Date : 12/03/2025   Caisse 4"), QStringLiteral("Ordinateur portable 15 pouces   999,00"),
+        QStringLiteral("Extension de garantie 2 ans   149,00"), QString::fromUtf8("N° de série : XK12345B"),
+        QStringLiteral("Sous-total   1 148,00"), QStringLiteral("TVA 20 %   191,33"),
+        QStringLiteral("TOTAL TTC   1 148,00 EUR"), QStringLiteral("Merci de votre visite") };
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(200, 300 + 80 * i, lines.at(i));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void RecognizeOnePageReceipt(benchmark::State& state)
+{
+    const QByteArray receipt = receiptAt300Dpi();
+    ReceiptScannerManager scanner;
+    scanner.recognize(receipt, QStringLiteral("png"), {}).waitForFinished(); // the engine starts once
+    for (auto _ : state) {
+        const ReceiptRecognition result = scanner.recognize(receipt, QStringLiteral("png"), {}).result();
+        if (!result.suggestions.serialNumber)
+            state.SkipWithError("serial number not read");
+    }
+}
+} // namespace
+
+BENCHMARK(OpenEditorOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOneItemWindowSide)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FollowUpFetchItems)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FollowUpSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RecognizeOnePageReceipt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

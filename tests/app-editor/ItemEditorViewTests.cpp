@@ -1,0 +1,138 @@
+// The item editor on screen (offscreen), driven by its object names.
+#include "editor/ItemEditorIdentifiers.h"
+#include "editor/ItemEditorView.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "store/AttachmentLimits.h"
+#include "support/ReceiptDrawing.h"
+#include "support/app/AppServicesFixture.h"
+#include "support/app/ScreenGrab.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace Id = ItemEditorIdentifiers;
+
+template <class T> T* find(QWidget& root, const char* name)
+{
+    return root.findChild<T*>(QLatin1String(name));
+}
+
+QStringList tabNames(QWidget& editor)
+{
+    QStringList names;
+    auto* tabs = editor.findChild<QTabBar*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        names.append(tabs->tabData(i).toString());
+    return names;
+}
+
+TEST(ItemEditorView, UnsavedInputGoesFalseTrueFalseAndSavingCloses)
+{
+    AppServicesFixture app;
+    int closed = 0;
+    ItemEditorView editor(app.services, std::nullopt, [&] { ++closed; });
+    QSignalSpy dirty(&editor, &ItemEditorView::unsavedInputChanged);
+    auto* title = find<QLineEdit>(editor, Id::title);
+    auto* save = find<QPushButton>(editor, Id::save);
+    ASSERT_TRUE(title && save);
+    EXPECT_EQ(find<QLabel>(editor, Id::navigationTitle)->text(), QStringLiteral("Nouvel équipement"));
+    EXPECT_FALSE(editor.hasUnsavedInput());
+    EXPECT_FALSE(save->isEnabled());
+
+    QTest::keyClicks(title, QStringLiteral("Perceuse"));
+    EXPECT_TRUE(editor.hasUnsavedInput());
+    EXPECT_TRUE(save->isEnabled());
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Delete);
+    EXPECT_FALSE(editor.hasUnsavedInput());
+    ASSERT_EQ(dirty.count(), 2);
+    EXPECT_TRUE(dirty.at(0).first().toBool());
+    EXPECT_FALSE(dirty.at(1).first().toBool());
+
+    QTest::keyClicks(title, QStringLiteral("Perceuse"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(app.services.context->fetch<WarrantyItem>().size(), 1);
+}
+
+TEST(ItemEditorView, TheLegalTabComesAndGoesWithItsDraft)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const QString prefix = QString::fromLatin1(Id::warrantyTabPrefix);
+    EXPECT_EQ(tabNames(editor), (QStringList { prefix + "Fabricant", prefix + "Vendeur", prefix + "Extension" }));
+    editor.form().addWarrantyDraft(WarrantyKind::legal);
+    EXPECT_EQ(tabNames(editor).first(), prefix + QString::fromUtf8("Légale"));
+    editor.form().removeWarrantyDraft(editor.form().warrantyDrafts().last().id);
+    EXPECT_EQ(tabNames(editor).size(), 3);
+}
+
+TEST(ItemEditorView, ProgressTextsFollowTheRecognition)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    auto* progress = find<QLabel>(editor, Id::receiptProgress);
+    editor.form().setIsScanning(true);
+    EXPECT_EQ(progress->text(), QString::fromUtf8("Analyse OCR…"));
+    editor.form().setAvancementOCR(ItemFormViewModel::Avancement { 1, 3 });
+    EXPECT_EQ(progress->text(), QStringLiteral("Page 2 sur 3"));
+    editor.form().setAvancementOCR(ItemFormViewModel::Avancement { 0, 1 });
+    EXPECT_EQ(progress->text(), QString::fromUtf8("Analyse OCR…"));
+}
+
+TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
+{
+    AppServicesFixture app;
+    QTemporaryDir dir;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const auto drop = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&editor, &event);
+    };
+    const QString big = dir.filePath(QStringLiteral("big.pdf"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(AttachmentLimits::maximumBytes + 1);
+    }
+    drop(big);
+    QTRY_COMPARE(app.prompts.alerts().size(), 1); // the "Erreur" alert
+    EXPECT_FALSE(editor.form().receiptData().has_value());
+
+    const QString ticket = dir.filePath(QStringLiteral("ticket.png"));
+    {
+        QFile file(ticket);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ReceiptDrawing::png());
+    }
+    drop(ticket);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.form().receiptData().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.form().isScanning(), 60000);
+    EXPECT_EQ(editor.form().serialNumber(), QStringLiteral("XK12345B"));
+    EXPECT_EQ(find<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("XK12345B"));
+    EXPECT_TRUE(editor.hasUnsavedInput());
+}
+
+TEST(ItemEditorView, RendersForANewItem)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const QString out = QDir::current().filePath(QStringLiteral("screens/item-editor-new-light.png"));
+    EXPECT_TRUE(ScreenGrab::write(editor, QSize(640, 760), ScreenGrab::Appearance::light, out));
+}
+} // namespace
