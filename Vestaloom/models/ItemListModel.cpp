@@ -50,16 +50,23 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
     const ItemFacts* f = m_live->index().find(m_rows.at(index.row()));
     if (!f)
         return {};
-    const WarrantyItem& item = *f->item;
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return f->title;
+    if (role == StatusRole)
+        return int(f->status);
+    return rowData(*f->item, role, m_live->index().calendar());
+}
+
+QVariant ItemListModel::rowData(const WarrantyItem& item, int role, const Calendar& calendar)
+{
     switch (role) {
     case Qt::DisplayRole:
-        return f->title;
     case Qt::AccessibleTextRole:
-        return f->title;
+        return item.title();
     case IdRole:
-        return f->id;
+        return item.id();
     case StatusRole:
-        return int(f->status);
+        return int(item.status());
     case SymbolRole:
         return item.categorySymbol();
     case HasExtensionRole:
@@ -79,9 +86,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         return tags.isEmpty() ? QVariant() : QVariant(tags.join(QStringLiteral("  ")));
     }
     case ExpiryLineRole:
-        return appText("Expiration : %@",
-            { Formatting::mediumDate(
-                item.effectiveExpirationDate(m_live->index().calendar()), m_live->index().calendar().timeZone()) });
+        return appText(
+            "Expiration : %@", { Formatting::mediumDate(item.effectiveExpirationDate(calendar), calendar.timeZone()) });
     default:
         return {};
     }

@@ -33,6 +33,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The roles of one item's row, for every list that draws item rows.
+    static QVariant rowData(const WarrantyItem& item, int role, const Calendar& calendar);
 
     void setCriteria(const ItemListCriteria& criteria);
     const ItemListCriteria& criteria() const { return m_criteria; }
