@@ -55,7 +55,13 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
 {
     setObjectName(MainWindowIds::mainPage);
     MainWindowModel& model = *m_model;
-    model.live().reload(services.now ? services.now() : QDateTime::currentDateTimeUtc());
+    // The facts were taken at the clock's instant; another day (a pinned test clock) reads them again.
+    if (services.now) {
+        const QDateTime now = services.now();
+        const QTimeZone zone = services.calendar.timeZone();
+        if (now.toTimeZone(zone).date() != model.live().index().now().toTimeZone(zone).date())
+            model.live().reload(now);
+    }
     model.restoreNavigationState();
     model.setFailureReporter(
         [this](const QString& description) { m_services.failedSaves->report(*m_services.context, description, this); });
@@ -129,8 +135,7 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     connect(&model, &MainWindowModel::savedFiltersChanged, this, publish);
     publishFocusedValues();
 
-    if (services.context)
-        m_tasks = new LaunchTasks(services, model, this);
+    m_tasks = new LaunchTasks(services, model, this);
 }
 
 ContentView::~ContentView()

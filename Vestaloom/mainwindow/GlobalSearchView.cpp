@@ -6,6 +6,7 @@
 #include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/ScreenBackground.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -33,7 +34,7 @@ GlobalSearchView::GlobalSearchView(MainWindowModel& window, QWidget* parent)
     , m_list(new QTreeWidget(this))
 {
     setObjectName(MainWindowIds::globalSearch);
-    dsScreenBackground(this);
+    followScreenBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 0);
     auto* title = new QLabel(appText("Rechercher"), this);
@@ -67,7 +68,8 @@ GlobalSearchView::GlobalSearchView(MainWindowModel& window, QWidget* parent)
         if (!hit.isValid())
             return;
         const int group = item->data(0, Qt::UserRole + 1).toInt();
-        open(m_results.groups.value(group).hits.value(hit.toInt()));
+        if (group < m_results.groups.size() && hit.toInt() < m_results.groups.at(group).hits.size())
+            open(m_results.groups.at(group).hits.at(hit.toInt()));
     });
     refresh();
 }

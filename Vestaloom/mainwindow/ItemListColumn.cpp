@@ -4,6 +4,7 @@
 #include "design/DSModifiers.h"
 #include "mainwindow/ItemRowDelegate.h"
 #include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/ScreenBackground.h"
 #include "models/ItemListModel.h"
 #include "models/MainWindowModel.h"
 #include "shell/AppStrings.h"
@@ -28,7 +29,7 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     , m_empty(new QWidget(this))
     , m_emptyButton(new QPushButton(m_empty))
 {
-    dsScreenBackground(this);
+    followScreenBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(8);

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int rowHeight = 92;
+constexpr int rowHeight = 86;
 constexpr int inset = 8;
 } // namespace
 
@@ -47,8 +47,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // Status badge at the trailing edge.
     const auto status = WarrantyStatus(index.data(ItemListModel::StatusRole).toInt());
     const QString badge = localizedName(status);
-    QFont badgeFont = DSFont::style(DSTextStyle::caption);
-    badgeFont.setWeight(QFont::DemiBold);
+    const QFont badgeFont = DSFont::style(DSTextStyle::caption, QFont::Medium);
     const QFontMetrics bm(badgeFont);
     const int badgeWidth = bm.horizontalAdvance(badge) + 16;
     const QRect badgeRect(r.right() - badgeWidth, r.top() + (r.height() - 22) / 2, badgeWidth, 22);
@@ -56,9 +55,11 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QPainterPath capsule;
     capsule.addRoundedRect(badgeRect, 11, 11);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(capsule, DSTag::washTint(tone, palette));
+    // On a selected row the badge takes the quaternary fill and primary ink, as DSTag does.
+    painter->fillPath(capsule,
+        selected ? dsQuaternaryFill(palette) : dsWithOpacity(DSTag::washTint(tone, palette), DSTag::washOpacity));
     painter->setFont(badgeFont);
-    painter->setPen(DSTag::textColor(tone, palette));
+    painter->setPen(selected ? ink : DSTag::textColor(tone, palette));
     painter->drawText(badgeRect, Qt::AlignCenter, badge);
 
     // Details column.

@@ -27,9 +27,11 @@ LaunchTasks::LaunchTasks(AppServices& services, MainWindowModel& window, QObject
     CloudKitSyncObserver::partage().demarrer();
     startImportMerges();
     connect(&window.live(), &LiveItemIndex::itemsChanged, this, &LaunchTasks::itemsChanged);
-    // Both passes run once when the window is shown, whatever the keys.
-    itemsChanged({}, true);
-    runPasses(true, true);
+    // Both passes run once when the window is shown, whatever the keys, after its first paint.
+    QTimer::singleShot(0, this, [this] {
+        itemsChanged({}, true);
+        runPasses(m_indexPasses == 0, m_calendarPasses == 0);
+    });
 }
 
 LaunchTasks::~LaunchTasks() = default;

@@ -8,6 +8,7 @@
 #include "format/Formatting.h"
 #include "mainwindow/ItemRowDelegate.h"
 #include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
 #include "settings/UserDefaults.h"
@@ -28,7 +29,7 @@ ReferentialItemsListView::ReferentialItemsListView(
     , m_model(new ItemRowsModel(services.context, services.calendar, this))
 {
     setObjectName(MainWindowIds::referentialItems);
-    dsScreenBackground(this);
+    followScreenBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -119,19 +119,47 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
     if (!reuseOrderedBase) {
         ItemListCriteria base = m_criteria;
         base.searchText.clear();
-        m_orderedBase = ItemListFilter::filtered(index, base);
+        m_orderedBase.clear();
+        for (const ItemFacts* f : ItemListFilter::filtered(index, base))
+            m_orderedBase.append(f->id);
         m_baseValid = true;
     }
     const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
     ids.reserve(m_orderedBase.size());
-    for (const ItemFacts* f : m_orderedBase)
-        if (ItemListFilter::matchesSearch(index, *f, needle))
-            ids.append(f->id);
+    if (needle.isEmpty())
+        return m_orderedBase;
+    for (const QUuid& id : std::as_const(m_orderedBase))
+        if (ItemListFilter::matchesSearch(index, *index.find(id), needle))
+            ids.append(id);
     return ids;
 }
 
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
+    if (!all && m_baseValid && !m_criteria.activeSavedFilter) {
+        // Only the touched items may move: take them out and put back those that still belong,
+        // each at its place in the kept order. Nothing else is sorted again.
+        const ItemFactsIndex& index = m_live->index();
+        QList<QUuid> base;
+        base.reserve(m_orderedBase.size());
+        for (const QUuid& id : std::as_const(m_orderedBase))
+            if (!touched.contains(id))
+                base.append(id);
+        const StandardTextOrder titles;
+        for (const QUuid& id : touched) {
+            const ItemFacts* f = index.find(id);
+            if (!f || !ItemListFilter::inBaseList(*f, m_criteria.destination)
+                || !ItemListFilter::matchesDestination(*f, m_criteria.destination))
+                continue;
+            const auto at = std::lower_bound(base.begin(), base.end(), id, [&](const QUuid& a, const QUuid& b) {
+                return ItemListFilter::precedes(*index.find(a), *index.find(b), m_criteria.sort, titles);
+            });
+            base.insert(at, id);
+        }
+        m_orderedBase = base;
+        applyDiff(compute(true), touched);
+        return;
+    }
     m_baseValid = false;
     const QList<QUuid> next = compute(false);
     if (all && next.size() + m_rows.size() > 4096) {

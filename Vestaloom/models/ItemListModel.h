@@ -53,6 +53,6 @@ private:
     ItemListCriteria m_criteria;
     QList<QUuid> m_rows;
     // The destination's list in order, before the search, for the next keystroke.
-    QList<const ItemFacts*> m_orderedBase;
+    QList<QUuid> m_orderedBase;
     bool m_baseValid = false;
 };
