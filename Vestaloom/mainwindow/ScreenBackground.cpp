@@ -1,5 +1,6 @@
 #include "mainwindow/ScreenBackground.h"
 
+#include "design/DSColor.h"
 #include "design/DSModifiers.h"
 
 #include <QApplication>
@@ -13,13 +14,23 @@ class PaletteFollower : public QObject
 public:
     using QObject::QObject;
 
+private:
+    bool m_applying = false;
+
+public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange) {
-            auto* widget = static_cast<QWidget*>(watched);
-            // Drop the colour set from the old palette before reading the new one.
+        if (m_applying || (event->type() != QEvent::ApplicationPaletteChange && event->type() != QEvent::PaletteChange))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QColor wanted = dsBackground();
+        if (widget->palette().color(QPalette::Window) != wanted
+            || widget->palette().color(QPalette::WindowText) != QApplication::palette().color(QPalette::WindowText)) {
+            m_applying = true;
+            // Drop the colours read from the old palette before reading the new one.
             widget->setPalette(QPalette());
             dsScreenBackground(widget);
+            m_applying = false;
         }
         return false;
     }
