@@ -174,6 +174,36 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 
 void ItemListModel::applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched)
 {
+    if (m_rows == next) {
+        // Nothing moved: only the touched rows draw again.
+        for (int row = 0; row < m_rows.size(); ++row)
+            if (touched.contains(m_rows.at(row))) {
+                const QModelIndex i = index(row);
+                emit dataChanged(i, i);
+            }
+        return;
+    }
+    if (touched.size() <= 64) {
+        // Few items touched: the untouched rows keep their order, so take the touched ones out
+        // and put back those the new list holds, at their place.
+        for (int row = int(m_rows.size()) - 1; row >= 0; --row)
+            if (touched.contains(m_rows.at(row))) {
+                beginRemoveRows({}, row, row);
+                m_rows.removeAt(row);
+                endRemoveRows();
+            }
+        if (m_rows.size() + touched.size() >= next.size()) {
+            for (int row = 0; row < next.size(); ++row) {
+                if (row < m_rows.size() && m_rows.at(row) == next.at(row))
+                    continue;
+                beginInsertRows({}, row, row);
+                m_rows.insert(row, next.at(row));
+                endInsertRows();
+            }
+            if (m_rows == next)
+                return;
+        }
+    }
     const QSet<QUuid> nextSet(next.cbegin(), next.cend());
     // Rows that leave the list, or whose place may have changed, go first (from the end).
     QList<QUuid> kept;
