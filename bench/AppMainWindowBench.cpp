@@ -99,6 +99,17 @@ Window& window(int items)
     return *slot;
 }
 
+// The floor under the next two: opening the store and loading every item, no window.
+void BM_OpenStoreOnly(benchmark::State& state)
+{
+    const QString base = store(int(state.range(0)));
+    for (auto _ : state) {
+        Services services(base);
+        benchmark::DoNotOptimize(services.services.context->fetch<WarrantyItem>().size());
+    }
+}
+BENCHMARK(BM_OpenStoreOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Opening the store, building the window and painting it with its list; then the launch pass.
 void BM_OpenWindowPainted(benchmark::State& state)
 {

@@ -53,7 +53,7 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     , m_services(services)
     , m_model(std::make_unique<MainWindowModel>(services.context, services.calendar, services.defaults, sceneKey))
 {
-    setObjectName(MainWindowIds::mainPage);
+    setObjectName(QStringLiteral("vestaloom.content-view"));
     MainWindowModel& model = *m_model;
     // The facts were taken at the clock's instant; another day (a pinned test clock) reads them again.
     if (services.now) {

@@ -59,6 +59,7 @@ MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* p
     setObjectName(MainWindowIds::root);
     m_onboarding = onboardingPage(this, [this] { m_services.defaults->set(tourKey, true); });
     addWidget(m_onboarding);
+    m_main->setObjectName(MainWindowIds::mainPage);
     addWidget(m_main);
     auto* layout = new QVBoxLayout(m_main);
     layout->setContentsMargins(0, 0, 0, 0);
