@@ -1,11 +1,13 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/DetailColumn.h"
+#include "mainwindow/GlobalSearchView.h"
 #include "mainwindow/ItemListColumn.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"
 #include "mainwindow/SidebarView.h"
+#include "model/SavedItemFilter.h"
 #include "models/ItemListModel.h"
 #include "models/SidebarModel.h"
 #include "shell/CommandBus.h"
@@ -196,4 +198,44 @@ TEST_F(MainWindowFixture, DetailColumnFollowsTheDestination)
     EXPECT_EQ(detail->rootKey(), "placeholder:brands");
     state().setDestination(K::search);
     EXPECT_EQ(detail->rootKey(), "item:" + a->id().toString());
+}
+
+TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
+{
+    valid("Four");
+    context()->save();
+    view().show();
+    state().setSearchText("fo");
+    app.prompts.answerNextText("Mes fours");
+    view().toolbar()->saveSearchButton()->click();
+    QTRY_VERIFY(!state().flag(F::showingSaveSearchPrompt));
+    ASSERT_NE(model().activeSavedFilter(), nullptr);
+    EXPECT_EQ(model().activeSavedFilter()->name(), "Mes fours");
+    EXPECT_TRUE(shows(view().toolbar(), view().toolbar()->deleteSearchButton()));
+    app.prompts.answerNext("Supprimer");
+    view().toolbar()->deleteSearchButton()->click();
+    QTRY_VERIFY(model().savedFilters().isEmpty());
+    EXPECT_EQ(app.prompts.alerts().last().alert.title, QString::fromUtf8("Supprimer la recherche « Mes fours » ?"));
+    EXPECT_EQ(state().searchText(), "fo");
+}
+
+TEST_F(MainWindowFixture, GlobalSearchCountsEveryMatchAndOpensItems)
+{
+    for (int i = 0; i < 7; ++i)
+        valid(QStringLiteral("Lampe %1").arg(i));
+    context()->save();
+    view().show();
+    state().setDestination(K::search);
+    auto* search = view().findChild<GlobalSearchView*>(MainWindowIds::globalSearch);
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->subtitle().isEmpty());
+    state().setGlobalSearchText("  ");
+    EXPECT_TRUE(search->results().isEmpty());
+    state().setGlobalSearchText("lampe");
+    EXPECT_EQ(search->subtitle(), QString::fromUtf8("7 résultat(s)"));
+    const GlobalSearchHit hit = search->results().groups.first().hits.first();
+    search->open(hit);
+    EXPECT_EQ(state().selectedItem(), hit.objectID);
+    EXPECT_EQ(state().destination(), SidebarDestination(K::search));
+    EXPECT_EQ(view().detailColumn()->rootKey(), "item:" + hit.objectID.toString());
 }
