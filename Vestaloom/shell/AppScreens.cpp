@@ -1,6 +1,7 @@
 #include "shell/AppScreens.h"
 
 #include "integrations/DesktopServiceFollowUps.h"
+#include "mainwindow/MainWindowScreens.h"
 #include "shell/ScreenFactories.h"
 
 // One include and one line per folder, e.g.
@@ -8,6 +9,6 @@
 
 void registerAppScreens(ScreenFactories& factories)
 {
-    (void)factories;
     registerDesktopServiceFollowUps(factories);
+    registerMainWindowScreens(factories);
 }

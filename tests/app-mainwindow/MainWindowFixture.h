@@ -2,7 +2,6 @@
 #pragma once
 
 #include "mainwindow/ContentView.h"
-#include "mainwindow/MainWindowScreens.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContext.h"
@@ -16,8 +15,6 @@
 class MainWindowFixture : public ::testing::Test
 {
 protected:
-    MainWindowFixture() { registerMainWindowScreens(*app.services.screens); }
-
     ModelContext* context() const { return app.services.context; }
     static QDateTime paris(int y, int m, int d)
     {
