@@ -1,5 +1,7 @@
 // The main window at 10,000 and 100,000 items: opening it, typing in its search, changing the
 // destination, the sidebar after a save, the menu after a selection change.
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/LaunchTasks.h"
 #include "mainwindow/MainMenuBar.h"
@@ -11,7 +13,6 @@
 #include "models/SidebarModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "settings/UserDefaults.h"
 #include "shell/AppServices.h"
 #include "shell/CommandBus.h"
 #include "shell/FailedSaveReporter.h"
@@ -19,7 +20,6 @@
 #include "shell/PromptService.h"
 #include "shell/ScreenFactories.h"
 #include "shell/UnsavedInputRegistry.h"
-#include "store/VestaloomClock.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"
 

@@ -1,12 +1,12 @@
 #include "mainwindow/LaunchTasks.h"
 
 #include "backup/BackupCoordinator.h"
+#include "defaults/UserDefaults.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContext.h"
 #include "plans/AsyncStream.h"
 #include "plans/CloudKitSyncObserver.h"
-#include "settings/UserDefaults.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/ErrorText.h"

@@ -1,12 +1,12 @@
 #include "mainwindow/MainRootView.h"
 
 #include "backup/BackupCoordinator.h"
+#include "defaults/UserDefaults.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
-#include "settings/UserDefaults.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/MainWindow.h"

@@ -1,6 +1,7 @@
 #include "mainwindow/ReferentialItemsListView.h"
 
 #include "analytics/WarrantyItemOrdering.h"
+#include "defaults/UserDefaults.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
-#include "settings/UserDefaults.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "defaults/UserDefaults.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
-#include "settings/UserDefaults.h"
 
 #include <QPushButton>
 
