@@ -71,22 +71,28 @@ void ItemFactsIndex::refresh(const QSet<QUuid>& ids)
 {
     if (ids.isEmpty())
         return;
-    QHash<QUuid, WarrantyItem*> present;
-    for (WarrantyItem* item :
-        m_context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return ids.contains(i.id()); }, {}, {} }))
-        present.insert(item->id(), item);
+    // Known items are read through the objects the index holds (the context keeps them alive);
+    // only an id the index has not seen needs a fetch.
+    bool unknown = false;
+    for (const QUuid& id : ids)
+        unknown |= !m_byId.contains(id);
+    QHash<QUuid, WarrantyItem*> fetched;
+    if (unknown)
+        for (WarrantyItem* item :
+            m_context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return ids.contains(i.id()); }, {}, {} }))
+            fetched.insert(item->id(), item);
     bool removed = false;
     for (const QUuid& id : ids) {
         const auto known = m_byId.constFind(id);
-        WarrantyItem* item = present.value(id);
         if (known != m_byId.cend()) {
-            if (item)
-                fill(m_facts[*known], item);
+            ItemFacts& f = m_facts[*known];
+            if (f.item && !f.item->isDeleted() && f.item->id() == id)
+                fill(f, f.item);
             else {
-                m_facts[*known].item = nullptr;
+                f.item = nullptr;
                 removed = true;
             }
-        } else if (item) {
+        } else if (WarrantyItem* item = fetched.value(id)) {
             ItemFacts f;
             fill(f, item);
             m_byId.insert(id, m_facts.size());

@@ -50,16 +50,23 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
     const ItemFacts* f = m_live->index().find(m_rows.at(index.row()));
     if (!f)
         return {};
-    const WarrantyItem& item = *f->item;
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return f->title;
+    if (role == StatusRole)
+        return int(f->status);
+    return rowData(*f->item, role, m_live->index().calendar());
+}
+
+QVariant ItemListModel::rowData(const WarrantyItem& item, int role, const Calendar& calendar)
+{
     switch (role) {
     case Qt::DisplayRole:
-        return f->title;
     case Qt::AccessibleTextRole:
-        return f->title;
+        return item.title();
     case IdRole:
-        return f->id;
+        return item.id();
     case StatusRole:
-        return int(f->status);
+        return int(item.status());
     case SymbolRole:
         return item.categorySymbol();
     case HasExtensionRole:
@@ -79,9 +86,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         return tags.isEmpty() ? QVariant() : QVariant(tags.join(QStringLiteral("  ")));
     }
     case ExpiryLineRole:
-        return appText("Expiration : %@",
-            { Formatting::mediumDate(
-                item.effectiveExpirationDate(m_live->index().calendar()), m_live->index().calendar().timeZone()) });
+        return appText(
+            "Expiration : %@", { Formatting::mediumDate(item.effectiveExpirationDate(calendar), calendar.timeZone()) });
     default:
         return {};
     }
@@ -113,19 +119,47 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
     if (!reuseOrderedBase) {
         ItemListCriteria base = m_criteria;
         base.searchText.clear();
-        m_orderedBase = ItemListFilter::filtered(index, base);
+        m_orderedBase.clear();
+        for (const ItemFacts* f : ItemListFilter::filtered(index, base))
+            m_orderedBase.append(f->id);
         m_baseValid = true;
     }
     const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
     ids.reserve(m_orderedBase.size());
-    for (const ItemFacts* f : m_orderedBase)
-        if (ItemListFilter::matchesSearch(index, *f, needle))
-            ids.append(f->id);
+    if (needle.isEmpty())
+        return m_orderedBase;
+    for (const QUuid& id : std::as_const(m_orderedBase))
+        if (ItemListFilter::matchesSearch(index, *index.find(id), needle))
+            ids.append(id);
     return ids;
 }
 
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
+    if (!all && m_baseValid && !m_criteria.activeSavedFilter) {
+        // Only the touched items may move: take them out and put back those that still belong,
+        // each at its place in the kept order. Nothing else is sorted again.
+        const ItemFactsIndex& index = m_live->index();
+        QList<QUuid> base;
+        base.reserve(m_orderedBase.size());
+        for (const QUuid& id : std::as_const(m_orderedBase))
+            if (!touched.contains(id))
+                base.append(id);
+        const StandardTextOrder titles;
+        for (const QUuid& id : touched) {
+            const ItemFacts* f = index.find(id);
+            if (!f || !ItemListFilter::inBaseList(*f, m_criteria.destination)
+                || !ItemListFilter::matchesDestination(*f, m_criteria.destination))
+                continue;
+            const auto at = std::lower_bound(base.begin(), base.end(), id, [&](const QUuid& a, const QUuid& b) {
+                return ItemListFilter::precedes(*index.find(a), *index.find(b), m_criteria.sort, titles);
+            });
+            base.insert(at, id);
+        }
+        m_orderedBase = base;
+        applyDiff(compute(true), touched);
+        return;
+    }
     m_baseValid = false;
     const QList<QUuid> next = compute(false);
     if (all && next.size() + m_rows.size() > 4096) {
@@ -140,6 +174,36 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 
 void ItemListModel::applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched)
 {
+    if (m_rows == next) {
+        // Nothing moved: only the touched rows draw again.
+        for (int row = 0; row < m_rows.size(); ++row)
+            if (touched.contains(m_rows.at(row))) {
+                const QModelIndex i = index(row);
+                emit dataChanged(i, i);
+            }
+        return;
+    }
+    if (touched.size() <= 64) {
+        // Few items touched: the untouched rows keep their order, so take the touched ones out
+        // and put back those the new list holds, at their place.
+        for (int row = int(m_rows.size()) - 1; row >= 0; --row)
+            if (touched.contains(m_rows.at(row))) {
+                beginRemoveRows({}, row, row);
+                m_rows.removeAt(row);
+                endRemoveRows();
+            }
+        if (m_rows.size() + touched.size() >= next.size()) {
+            for (int row = 0; row < next.size(); ++row) {
+                if (row < m_rows.size() && m_rows.at(row) == next.at(row))
+                    continue;
+                beginInsertRows({}, row, row);
+                m_rows.insert(row, next.at(row));
+                endInsertRows();
+            }
+            if (m_rows == next)
+                return;
+        }
+    }
     const QSet<QUuid> nextSet(next.cbegin(), next.cend());
     // Rows that leave the list, or whose place may have changed, go first (from the end).
     QList<QUuid> kept;

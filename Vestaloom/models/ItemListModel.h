@@ -33,6 +33,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The roles of one item's row, for every list that draws item rows.
+    static QVariant rowData(const WarrantyItem& item, int role, const Calendar& calendar);
 
     void setCriteria(const ItemListCriteria& criteria);
     const ItemListCriteria& criteria() const { return m_criteria; }
@@ -51,6 +53,6 @@ private:
     ItemListCriteria m_criteria;
     QList<QUuid> m_rows;
     // The destination's list in order, before the search, for the next keystroke.
-    QList<const ItemFacts*> m_orderedBase;
+    QList<QUuid> m_orderedBase;
     bool m_baseValid = false;
 };

@@ -46,3 +46,12 @@ struct ReferenceActions {
     std::function<void()> edit;
     std::function<void()> remove;
 };
+
+// The keys under which a window publishes the records above (the shell's FocusedValues).
+namespace FocusedKeys
+{
+inline const QString itemListActions = QStringLiteral("itemListActions");
+inline const QString sidebarVisibility = QStringLiteral("sidebarVisibility");
+inline const QString itemDocumentActions = QStringLiteral("itemDocumentActions");
+inline const QString referenceActions = QStringLiteral("referenceActions");
+} // namespace FocusedKeys

@@ -131,3 +131,23 @@ void MainWindowState::savedFilterSearchTextChanged(const QString& text)
     m_savedFilterState = next;
     emit savedFilterStateChanged();
 }
+
+void MainWindowState::setDashboardSlice(const std::optional<DashboardSlice>& value)
+{
+    const bool same = value.has_value() == m_dashboardSlice.has_value()
+        && (!value
+            || (value->id == m_dashboardSlice->id && value->title == m_dashboardSlice->title
+                && value->itemIDs == m_dashboardSlice->itemIDs));
+    if (same)
+        return;
+    m_dashboardSlice = value;
+    emit dashboardSliceChanged();
+}
+
+void MainWindowState::setDashboardSelection(const QVariant& value)
+{
+    if (value == m_dashboardSelection)
+        return;
+    m_dashboardSelection = value;
+    emit dashboardSelectionChanged();
+}

@@ -2,6 +2,7 @@
 // where a reaction needs it.
 #pragma once
 
+#include "analytics/DashboardSlice.h"
 #include "models/ItemSort.h"
 #include "models/SidebarDestination.h"
 #include "records/ActiveSavedFilter.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
 #include <optional>
 
 // Records are held by `id`, never by pointer. Reactions are connected after set-up, so the
@@ -31,7 +33,6 @@ public:
         category,
         warranty,
         repairCase,
-        dashboardSlice,
     };
     // The sheets, choosers and prompts the window presents.
     enum class Flag {
@@ -69,6 +70,13 @@ public:
     OptionalId browsed(Browsed b) const { return m_browsed[int(b)]; }
     void setBrowsed(Browsed b, const OptionalId& value);
 
+    // The row chosen in the vulnerability, timeline or budget dashboard.
+    const std::optional<DashboardSlice>& dashboardSlice() const { return m_dashboardSlice; }
+    void setDashboardSlice(const std::optional<DashboardSlice>& value);
+    // What the main dashboard has selected, as the dashboards define it.
+    const QVariant& dashboardSelection() const { return m_dashboardSelection; }
+    void setDashboardSelection(const QVariant& value);
+
     const OptionalId& selectionEnAttente() const { return m_selectionEnAttente; }
     void setSelectionEnAttente(const OptionalId& value);
     bool retablitLaSelection() const { return m_retablitLaSelection; }
@@ -95,6 +103,8 @@ signals:
     void sidebarVisibleChanged(bool visible);
     void flagChanged(MainWindowState::Flag flag, bool value);
     void browsedChanged(MainWindowState::Browsed which, const OptionalId& id);
+    void dashboardSliceChanged();
+    void dashboardSelectionChanged();
     void selectionEnAttenteChanged(const OptionalId& id);
     void pendingItemDeletionChanged(const OptionalId& id);
     void savedFilterPendingDeletionChanged(const OptionalId& id);
@@ -110,7 +120,9 @@ private:
     OptionalId m_selectedItem;
     bool m_sidebarVisible = true;
     bool m_flags[9] {};
-    OptionalId m_browsed[10];
+    OptionalId m_browsed[9];
+    std::optional<DashboardSlice> m_dashboardSlice;
+    QVariant m_dashboardSelection;
     OptionalId m_selectionEnAttente;
     bool m_retablitLaSelection = false;
     OptionalId m_pendingItemDeletion;

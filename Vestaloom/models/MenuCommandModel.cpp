@@ -63,7 +63,7 @@ const QStringList& menus()
     return list;
 }
 
-QList<MenuCommand> commands(const FocusedValues& focused)
+QList<MenuCommand> commands(const FocusedRecords& focused)
 {
     namespace N = MenuCommandNames;
     QList<MenuCommand> list {
@@ -124,7 +124,7 @@ QList<MenuCommand> commands(const FocusedValues& focused)
 
 namespace
 {
-std::function<void()> editAction(const FocusedValues& f)
+std::function<void()> editAction(const FocusedRecords& f)
 {
     if (f.reference && f.reference->edit)
         return f.reference->edit;
@@ -133,7 +133,7 @@ std::function<void()> editAction(const FocusedValues& f)
     return {};
 }
 
-std::function<void()> deleteAction(const FocusedValues& f)
+std::function<void()> deleteAction(const FocusedRecords& f)
 {
     if (f.reference && f.reference->remove)
         return f.reference->remove;
@@ -143,7 +143,7 @@ std::function<void()> deleteAction(const FocusedValues& f)
 }
 } // namespace
 
-MenuCommandState stateOf(const MenuCommand& c, const FocusedValues& f)
+MenuCommandState stateOf(const MenuCommand& c, const FocusedRecords& f)
 {
     MenuCommandState s;
     s.label = c.label;
@@ -189,7 +189,7 @@ MenuCommandState stateOf(const MenuCommand& c, const FocusedValues& f)
     return s;
 }
 
-void trigger(const MenuCommand& c, const FocusedValues& f, const std::function<void(const QString&)>& post,
+void trigger(const MenuCommand& c, const FocusedRecords& f, const std::function<void(const QString&)>& post,
     const std::function<bool()>& deleteHandledByText)
 {
     const auto call = [](const std::function<void()>& action) {

@@ -27,7 +27,7 @@ const QStringList& all();
 } // namespace MenuCommandNames
 
 // What the focused window publishes; each value is absent when it publishes none.
-struct FocusedValues {
+struct FocusedRecords {
     std::optional<ItemListActions> itemList;
     std::optional<SidebarVisibilityAction> sidebar;
     std::optional<ItemDocumentActions> document;
@@ -73,10 +73,10 @@ namespace MenuCommandModel
 // Top-level menus in their order.
 const QStringList& menus();
 // Every command in menu order; the saved-search entries follow the focused list.
-QList<MenuCommand> commands(const FocusedValues& focused);
-MenuCommandState stateOf(const MenuCommand& command, const FocusedValues& focused);
+QList<MenuCommand> commands(const FocusedRecords& focused);
+MenuCommandState stateOf(const MenuCommand& command, const FocusedRecords& focused);
 // Runs the command against the values focused now (nothing when the value or action has gone).
 // `deleteHandledByText` answers whether an editable text took Ctrl+Delete for itself.
-void trigger(const MenuCommand& command, const FocusedValues& focused, const std::function<void(const QString&)>& post,
+void trigger(const MenuCommand& command, const FocusedRecords& focused, const std::function<void(const QString&)>& post,
     const std::function<bool()>& deleteHandledByText = {});
 } // namespace MenuCommandModel

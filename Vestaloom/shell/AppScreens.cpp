@@ -2,6 +2,7 @@
 
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
+#include "mainwindow/MainWindowScreens.h"
 #include "shell/ScreenFactories.h"
 
 // One include and one line per folder, e.g.
@@ -11,4 +12,5 @@ void registerAppScreens(ScreenFactories& factories)
 {
     registerDesktopServiceFollowUps(factories);
     registerEditorScreens(factories);
+    registerMainWindowScreens(factories);
 }

@@ -140,6 +140,8 @@ TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
     context()->remove(b);
     save();
     EXPECT_EQ(titles(), (QStringList { "E", "C", "D" }));
+    a->setSerialNumber(QStringLiteral("S-1")); // stays in place: redrawn only
+    save();
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(inserted.count(), 2); // the moved row and the new one
     EXPECT_EQ(removed.count(), 2); // the moved row and the given one

@@ -4,7 +4,7 @@
 
 namespace
 {
-MenuCommand byKey(const FocusedValues& f, const QString& key)
+MenuCommand byKey(const FocusedRecords& f, const QString& key)
 {
     for (const MenuCommand& c : MenuCommandModel::commands(f))
         if (c.key == key)
@@ -16,7 +16,7 @@ MenuCommand byKey(const FocusedValues& f, const QString& key)
 
 TEST(MenuCommandModel, PostingCommandsAreNeverDisabledAndUseCtrl)
 {
-    const FocusedValues none;
+    const FocusedRecords none;
     QStringList posted;
     for (const MenuCommand& c : MenuCommandModel::commands(none))
         if (c.action == MenuCommand::Action::post) {
@@ -36,7 +36,7 @@ TEST(MenuCommandModel, PostingCommandsAreNeverDisabledAndUseCtrl)
 
 TEST(MenuCommandModel, FocusedCommandsFollowThePublishedValues)
 {
-    FocusedValues none;
+    FocusedRecords none;
     for (const char* key : { "edit", "delete-record", "save-search", "delete-search", "toggle-sidebar", "save-item",
              "share-dossier", "sort.Expiration", "saved-search.none" })
         EXPECT_FALSE(MenuCommandModel::stateOf(byKey(none, key), none).enabled) << key;
@@ -45,7 +45,7 @@ TEST(MenuCommandModel, FocusedCommandsFollowThePublishedValues)
     EXPECT_FALSE(MenuCommandModel::stateOf(byKey(none, "sort.Expiration"), none).checked);
     EXPECT_TRUE(MenuCommandModel::stateOf(byKey(none, "saved-search.none"), none).checked);
 
-    FocusedValues list;
+    FocusedRecords list;
     ItemListActions actions;
     std::optional<ItemSort> chosen;
     std::optional<QUuid> applied = QUuid();
@@ -81,7 +81,7 @@ TEST(MenuCommandModel, FocusedCommandsFollowThePublishedValues)
 
 TEST(MenuCommandModel, ReferenceActionsComeBeforeTheItemOnes)
 {
-    FocusedValues f;
+    FocusedRecords f;
     QString called;
     f.reference = ReferenceActions { {}, {}, [&] { called = "reference"; } };
     f.itemList = ItemListActions {};

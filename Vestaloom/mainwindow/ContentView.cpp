@@ -1,0 +1,383 @@
+#include "mainwindow/ContentView.h"
+
+#include "mainwindow/DataTransferActions.h"
+#include "mainwindow/DetailColumn.h"
+#include "mainwindow/GlobalSearchView.h"
+#include "mainwindow/ItemListColumn.h"
+#include "mainwindow/LaunchTasks.h"
+#include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/SidebarView.h"
+#include "model/SavedItemFilter.h"
+#include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
+#include "models/MainWindowModel.h"
+#include "models/MenuCommandModel.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/CommandBus.h"
+#include "shell/FailedSaveReporter.h"
+#include "shell/FocusedValues.h"
+#include "shell/PromptService.h"
+#include "shell/ScreenFactories.h"
+
+#include <QDialog>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+using F = MainWindowState::Flag;
+using K = SidebarDestination::Kind;
+
+struct Widths {
+    int minimum;
+    int ideal;
+    int maximum;
+};
+
+Widths contentWidths(const std::optional<SidebarDestination>& d)
+{
+    if (d && d->kind() == K::livret)
+        return { 420, 720, 900 };
+    if (d && d->isDashboard())
+        return { 560, 640, 760 };
+    return { 340, 430, 560 };
+}
+} // namespace
+
+ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_model(std::make_unique<MainWindowModel>(services.context, services.calendar, services.defaults, sceneKey))
+{
+    setObjectName(QStringLiteral("vestaloom.content-view"));
+    MainWindowModel& model = *m_model;
+    // The facts were taken at the clock's instant; another day (a pinned test clock) reads them again.
+    if (services.now) {
+        const QDateTime now = services.now();
+        const QTimeZone zone = services.calendar.timeZone();
+        if (now.toTimeZone(zone).date() != model.live().index().now().toTimeZone(zone).date())
+            model.live().reload(now);
+    }
+    model.restoreNavigationState();
+    model.setFailureReporter(
+        [this](const QString& description) { m_services.failedSaves->report(*m_services.context, description, this); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = new MainToolbar(model, this);
+    layout->addWidget(m_toolbar);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(MainWindowIds::splitView);
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter, 1);
+
+    m_sidebar = new SidebarView(model, m_splitter);
+    m_sidebar->setMinimumWidth(210);
+    m_sidebar->setMaximumWidth(260);
+    m_content = new QStackedWidget(m_splitter);
+    m_content->setObjectName(MainWindowIds::contentColumn);
+    m_itemList = new ItemListColumn(model, m_content);
+    m_content->addWidget(m_itemList);
+    m_detail = new DetailColumn(services, model, m_splitter);
+    m_detail->setMinimumWidth(360);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_content);
+    m_splitter->addWidget(m_detail);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 1);
+    m_splitter->setSizes({ 230, 430, 550 });
+
+    m_transfers = new DataTransferActions(services, model, this);
+    MainWindowState& s = model.state();
+    m_sidebar->setVisible(s.sidebarVisible());
+    connect(&s, &MainWindowState::sidebarVisibleChanged, m_sidebar, &QWidget::setVisible);
+    connect(&s, &MainWindowState::destinationChanged, this, [this] {
+        showContent();
+        applyWidths();
+    });
+    showContent();
+    applyWidths();
+
+    // The toolbar's and the menu's shared operations.
+    connect(m_toolbar, &MainToolbar::exportJSONRequested, m_transfers, &DataTransferActions::exportJSON);
+    connect(m_toolbar, &MainToolbar::exportCSVRequested, m_transfers, &DataTransferActions::exportCSV);
+    connect(m_toolbar, &MainToolbar::refreshNotificationsRequested, this,
+        [this] { m_model->handleMenuCommand(MenuCommandNames::refreshNotifications); });
+    connect(&model, &MainWindowModel::exportJSONRequested, m_transfers, &DataTransferActions::exportJSON);
+    connect(&model, &MainWindowModel::exportCSVRequested, m_transfers, &DataTransferActions::exportCSV);
+    connect(&model, &MainWindowModel::printRequested, this,
+        [this] { m_services.screens->runPrintDeviceList(m_services, this); });
+    connect(&model, &MainWindowModel::refreshNotificationsRequested, this, [this] {
+        m_services.screens->runRescheduleNotifications(m_services);
+        m_model->state().setAlertMessage(appText("Les notifications ont été actualisées."));
+    });
+    if (services.commands)
+        connect(services.commands, &CommandBus::posted, this,
+            [this](const QString& name) { m_model->handleMenuCommand(name); });
+
+    wireDialogs();
+    wireSheets();
+
+    // Republish for the menu bar whenever what the records hold may have changed.
+    const auto publish = [this] { publishFocusedValues(); };
+    connect(&s, &MainWindowState::destinationChanged, this, publish);
+    connect(&s, &MainWindowState::sortChanged, this, publish);
+    connect(&s, &MainWindowState::selectedItemChanged, this, publish);
+    connect(&s, &MainWindowState::flagChanged, this, publish);
+    connect(&s, &MainWindowState::savedFilterStateChanged, this, publish);
+    connect(&s, &MainWindowState::sidebarVisibleChanged, this, publish);
+    connect(&model, &MainWindowModel::savedFiltersChanged, this, publish);
+    publishFocusedValues();
+
+    m_tasks = new LaunchTasks(services, model, this);
+}
+
+ContentView::~ContentView()
+{
+    // The published actions capture this window: take them back before it goes.
+    if (FocusedValues* values = FocusedValues::forWindow(this)) {
+        values->clear(FocusedKeys::itemListActions);
+        values->clear(FocusedKeys::sidebarVisibility);
+    }
+}
+
+QWidget* ContentView::contentColumn() const
+{
+    return m_content->currentWidget();
+}
+
+void ContentView::publishFocusedValues()
+{
+    FocusedValues* values = FocusedValues::forWindow(this);
+    if (!values)
+        return;
+    if (auto actions = m_model->publishedItemListActions())
+        values->set(FocusedKeys::itemListActions, *actions);
+    else
+        values->clear(FocusedKeys::itemListActions);
+    values->set(FocusedKeys::sidebarVisibility, m_model->sidebarVisibilityAction());
+}
+
+void ContentView::showContent()
+{
+    const SidebarDestination d = orAll(m_model->state().destination());
+    if (d.isItemList()) {
+        m_content->setCurrentWidget(m_itemList);
+        return;
+    }
+    if (d.kind() == K::search) {
+        if (!m_search) {
+            m_search = new GlobalSearchView(*m_model, m_content);
+            m_content->addWidget(m_search);
+        }
+        m_content->setCurrentWidget(m_search);
+        return;
+    }
+    // Each other destination's view is made afresh, keeping no state across a change.
+    if (m_otherContent) {
+        m_content->removeWidget(m_otherContent);
+        m_otherContent->deleteLater();
+    }
+    m_otherKey = d.storageKey();
+    m_otherContent
+        = m_services.screens->makeContentColumn(m_otherKey, d.title(), m_services, m_content, &m_model->state());
+    m_content->addWidget(m_otherContent);
+    m_content->setCurrentWidget(m_otherContent);
+}
+
+void ContentView::applyWidths()
+{
+    const Widths w = contentWidths(m_model->state().destination());
+    m_content->setMinimumWidth(w.minimum);
+    m_content->setMaximumWidth(w.maximum);
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() == 3 && (sizes[1] < w.minimum || sizes[1] > w.maximum)) {
+        const int total = sizes[0] + sizes[1] + sizes[2];
+        sizes[1] = w.ideal;
+        sizes[2] = std::max(360, total - sizes[0] - w.ideal);
+        m_splitter->setSizes(sizes);
+    }
+}
+
+// --- Dialogs ---------------------------------------------------------------------------------------
+
+void ContentView::wireDialogs()
+{
+    MainWindowState& s = m_model->state();
+    // Each dialog is asked from the event loop, never from inside the change that calls for it.
+    const auto later = [this](void (ContentView::*ask)()) { QTimer::singleShot(0, this, ask); };
+    connect(&s, &MainWindowState::alertMessageChanged, this, [later](const auto& m) {
+        if (m)
+            later(&ContentView::showAlert);
+    });
+    connect(&s, &MainWindowState::selectionEnAttenteChanged, this, [later](const auto& id) {
+        if (id)
+            later(&ContentView::askAbandon);
+    });
+    connect(&s, &MainWindowState::pendingItemDeletionChanged, this, [later](const auto& id) {
+        if (id)
+            later(&ContentView::askItemDeletion);
+    });
+    connect(&s, &MainWindowState::savedFilterPendingDeletionChanged, this, [later](const auto& id) {
+        if (id)
+            later(&ContentView::askSavedSearchDeletion);
+    });
+    connect(&s, &MainWindowState::flagChanged, this, [later](F flag, bool on) {
+        if (flag == F::showingSaveSearchPrompt && on)
+            later(&ContentView::askSavedSearchName);
+    });
+}
+
+void ContentView::showAlert()
+{
+    MainWindowState& s = m_model->state();
+    if (!s.alertMessage() || m_asking)
+        return;
+    m_asking = true;
+    m_services.prompts->inform(this, appText("Vestaloom"), *s.alertMessage());
+    m_asking = false;
+    s.setAlertMessage(std::nullopt);
+}
+
+void ContentView::askAbandon()
+{
+    MainWindowState& s = m_model->state();
+    if (!s.selectionEnAttente() || m_asking)
+        return;
+    m_asking = true;
+    PromptService::Alert alert;
+    alert.title = appText("Abandonner la saisie en cours ?");
+    alert.message = appText("Les informations saisies ne seront pas enregistrées.");
+    alert.buttons = { { appText("Abandonner"), PromptService::Role::destructive, MainWindowIds::abandonConfirm },
+        { appText("Continuer la saisie"), PromptService::Role::cancel, MainWindowIds::abandonCancel } };
+    const int answer = m_services.prompts->ask(this, alert);
+    m_asking = false;
+    if (answer == 0)
+        m_model->abandonEditing();
+    else
+        m_model->continueEditing();
+}
+
+void ContentView::askItemDeletion()
+{
+    MainWindowState& s = m_model->state();
+    if (!s.pendingItemDeletion() || m_asking)
+        return;
+    const WarrantyItem* item = m_model->item(s.pendingItemDeletion());
+    m_asking = true;
+    PromptService::Alert alert;
+    alert.title = appText("Supprimer « %@ » ?", { item ? item->title() : QString() });
+    alert.message = appText("La fiche, ses documents et ses extensions seront supprimés.");
+    alert.buttons
+        = { { appText("Supprimer l’appareil"), PromptService::Role::destructive, MainWindowIds::deleteConfirm },
+              { appText("Annuler"), PromptService::Role::cancel, QString() } };
+    const int answer = m_services.prompts->ask(this, alert);
+    m_asking = false;
+    if (answer == 0)
+        m_model->confirmItemDeletion();
+    else
+        m_model->cancelItemDeletion();
+}
+
+void ContentView::askSavedSearchName()
+{
+    MainWindowState& s = m_model->state();
+    if (!s.flag(F::showingSaveSearchPrompt) || m_asking)
+        return;
+    m_asking = true;
+    const auto name
+        = m_services.prompts->askText(this, appText("Enregistrer la recherche"), appText("Nom"), s.savedSearchName());
+    m_asking = false;
+    s.setFlag(F::showingSaveSearchPrompt, false);
+    // "Enregistrer" cannot be chosen for a blank name: that answer counts as "Annuler".
+    if (!name || name->trimmed().isEmpty()) {
+        s.setSavedSearchName(QString());
+        return;
+    }
+    s.setSavedSearchName(*name);
+    m_model->saveCurrentSearch();
+}
+
+void ContentView::askSavedSearchDeletion()
+{
+    MainWindowState& s = m_model->state();
+    if (!s.savedFilterPendingDeletion() || m_asking)
+        return;
+    QString name;
+    for (const SavedItemFilter* f : m_model->savedFilters())
+        if (f->id() == *s.savedFilterPendingDeletion())
+            name = f->name();
+    m_asking = true;
+    PromptService::Alert alert;
+    alert.title = appText("Supprimer la recherche « %@ » ?", { name });
+    alert.message = appText("Les appareils ne sont pas touchés : seul ce raccourci de recherche disparaît.");
+    alert.buttons
+        = { { appText("Supprimer"), PromptService::Role::destructive, MainWindowIds::savedFiltersDeleteConfirm },
+              { appText("Annuler"), PromptService::Role::cancel, QString() } };
+    const int answer = m_services.prompts->ask(this, alert);
+    m_asking = false;
+    if (answer == 0)
+        m_model->confirmSavedFilterDeletion();
+    else
+        s.setSavedFilterPendingDeletion(std::nullopt);
+}
+
+// --- Sheets ----------------------------------------------------------------------------------------
+
+void ContentView::openSheet(QDialog* sheet, int flag)
+{
+    MainWindowState& s = m_model->state();
+    if (!sheet) {
+        s.setFlag(F(flag), false);
+        return;
+    }
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this, flag] { m_model->state().setFlag(F(flag), false); });
+    sheet->open();
+}
+
+void ContentView::wireSheets()
+{
+    using R = ScreenFactories::ReferenceKind;
+    connect(&m_model->state(), &MainWindowState::flagChanged, this, [this](F flag, bool on) {
+        if (!on)
+            return;
+        ScreenFactories& screens = *m_services.screens;
+        switch (flag) {
+        case F::showingManufacturerEditor:
+            openSheet(screens.makeReferenceEditor(m_services, this, R::manufacturer, std::nullopt, {}), int(flag));
+            break;
+        case F::showingVendorEditor:
+            openSheet(screens.makeReferenceEditor(m_services, this, R::vendor, std::nullopt,
+                          [this](QUuid id) {
+                              m_model->state().setBrowsed(MainWindowState::Browsed::vendor, id);
+                              m_model->state().setDestination(K::vendors);
+                          }),
+                int(flag));
+            break;
+        case F::showingSharedExtensionEditor:
+            openSheet(screens.makeReferenceEditor(m_services, this, R::sharedContract, std::nullopt, {}), int(flag));
+            break;
+        case F::showingRepairEditor:
+            openSheet(screens.makeRepairCaseEditor(m_services, this, std::nullopt, std::nullopt), int(flag));
+            break;
+        case F::showingCSVImport:
+            openSheet(screens.makeCsvImportSheet(m_services, this), int(flag));
+            break;
+        case F::showingImporter:
+            QTimer::singleShot(0, this, [this] {
+                m_model->state().setFlag(F::showingImporter, false);
+                m_transfers->chooseAndImportJSON();
+            });
+            break;
+        default:
+            break;
+        }
+    });
+}

@@ -1,0 +1,226 @@
+#include "mainwindow/DetailColumn.h"
+
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/NavigationStack.h"
+#include "mainwindow/ReferentialItemsListView.h"
+#include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/ItemTag.h"
+#include "models/LiveItemIndex.h"
+#include "models/MainWindowModel.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/EmptyStateView.h"
+#include "shell/ScreenFactories.h"
+#include "shell/UnsavedInputRegistry.h"
+
+#include <QVBoxLayout>
+
+namespace
+{
+using K = SidebarDestination::Kind;
+using B = MainWindowState::Browsed;
+
+struct Placeholder {
+    const char* title;
+    const char* symbol;
+};
+
+// The browsed or selected record of a destination, with the placeholder shown without one.
+struct Branch {
+    B browsed;
+    const char* kind;
+    Placeholder none;
+};
+
+std::optional<Branch> branchOf(K kind)
+{
+    switch (kind) {
+    case K::repairs:
+        return Branch { B::repairCase, "repair", { "Sélectionnez un dossier", "wrench.and.screwdriver" } };
+    case K::manufacturers:
+        return Branch { B::manufacturer, "manufacturer", { "Sélectionnez un fabricant", "building.2" } };
+    case K::brands:
+        return Branch { B::brand, "brand", { "Sélectionnez une marque", "building.2.crop.circle" } };
+    case K::vendors:
+        return Branch { B::vendor, "vendor", { "Sélectionnez un vendeur", "storefront" } };
+    case K::buyers:
+        return Branch { B::buyer, "buyer", { "Sélectionnez un acheteur", "person.2" } };
+    case K::tags:
+        return Branch { B::tag, "tag", { "Sélectionnez un tag", "tag" } };
+    case K::warrantyExtensions:
+        return Branch { B::sharedExtension, "contract", { "Sélectionnez un contrat de garantie", "doc.text" } };
+    case K::categoriesManagement:
+        return Branch { B::category, "category", { "Sélectionnez une catégorie", "square.grid.2x2" } };
+    case K::warranties:
+        return Branch { B::warranty, "warranty", { "Sélectionnez une garantie", "checkmark.shield" } };
+    default:
+        return std::nullopt;
+    }
+}
+
+template <class T> T* byId(ModelContext* context, const QUuid& id)
+{
+    const auto found = context->fetch<T>({ [&](const T& r) { return r.id() == id; }, {}, 1 });
+    return found.isEmpty() ? nullptr : found.first();
+}
+} // namespace
+
+DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_window(window)
+    , m_stack(new NavigationStack(this))
+{
+    setObjectName(MainWindowIds::detailColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    MainWindowState& s = window.state();
+    connect(&s, &MainWindowState::destinationChanged, this, &DetailColumn::refresh);
+    connect(&s, &MainWindowState::selectedItemChanged, this, &DetailColumn::refresh);
+    connect(&s, &MainWindowState::flagChanged, this, [this](MainWindowState::Flag f) {
+        if (f == MainWindowState::Flag::showingItemEditor)
+            refresh();
+    });
+    connect(&s, &MainWindowState::browsedChanged, this, &DetailColumn::refresh);
+    connect(&s, &MainWindowState::dashboardSliceChanged, this, [this] {
+        m_rootKey.clear();
+        refresh();
+    });
+    connect(&window, &MainWindowModel::countsChanged, this, [this] {
+        // A record deleted meanwhile falls back to its placeholder.
+        if (wantedKey() != m_rootKey)
+            refresh();
+    });
+    if (services.unsavedInput)
+        connect(services.unsavedInput, &UnsavedInputRegistry::unsavedInputChanged, this, [this] {
+            if (m_window.state().showingItemEditor())
+                m_window.state().setFlag(
+                    MainWindowState::Flag::editeurModifie, m_services.unsavedInput->hasUnsavedInput(m_stack->root()));
+        });
+    refresh();
+}
+
+QString DetailColumn::wantedKey() const
+{
+    const MainWindowState& s = m_window.state();
+    const SidebarDestination d = orAll(s.destination());
+    if (d.isItemList() || d.kind() == K::search) {
+        if (s.showingItemEditor())
+            return QStringLiteral("editor");
+        if (m_window.item(s.selectedItem()))
+            return QStringLiteral("item:") + s.selectedItem()->toString();
+        return QStringLiteral("placeholder:item");
+    }
+    switch (d.kind()) {
+    case K::dashboard:
+        return QStringLiteral("inspector");
+    case K::vulnerabilities:
+    case K::timeline:
+    case K::budget:
+        return s.dashboardSlice() ? QStringLiteral("slice:") + s.dashboardSlice()->id
+                                  : QStringLiteral("placeholder:slice");
+    case K::livret:
+        return QStringLiteral("placeholder:livret");
+    default:
+        break;
+    }
+    const auto branch = branchOf(d.kind());
+    const auto id = branch ? s.browsed(branch->browsed) : std::nullopt;
+    if (!branch || !id)
+        return QStringLiteral("placeholder:") + d.storageKey();
+    const QString kind = QString::fromLatin1(branch->kind);
+    // Records whose page is a list of items must still exist.
+    if ((kind == "brand" && !byId<Brand>(m_window.context(), *id))
+        || (kind == "buyer" && !byId<Buyer>(m_window.context(), *id))
+        || (kind == "tag" && !byId<ItemTag>(m_window.context(), *id)))
+        return QStringLiteral("placeholder:") + d.storageKey();
+    return kind + u':' + id->toString();
+}
+
+void DetailColumn::refresh()
+{
+    const QString key = wantedKey();
+    if (key == m_rootKey)
+        return;
+    m_rootKey = key;
+    m_stack->setRoot(makeRoot(key));
+}
+
+QWidget* DetailColumn::placeholder(const QString& title, const QString& symbol)
+{
+    auto* view = new EmptyStateView(title, QString(), symbol);
+    view->setProperty("placeholderTitle", title);
+    auto* holder = new QWidget;
+    holder->setObjectName(MainWindowIds::placeholder);
+    holder->setAccessibleName(title);
+    auto* layout = new QVBoxLayout(holder);
+    layout->addWidget(view);
+    return holder;
+}
+
+QWidget* DetailColumn::makeRoot(const QString& key)
+{
+    MainWindowState& s = m_window.state();
+    ScreenFactories& screens = *m_services.screens;
+    if (key == QLatin1String("editor")) {
+        ScreenFactories::ItemEditorRequest request;
+        request.onClose = [this] { m_window.closeItemEditor(); };
+        return screens.makeItemEditor(m_services, nullptr, &s, request);
+    }
+    if (key.startsWith(QLatin1String("item:")))
+        return screens.makeItemDetail(m_services, nullptr, &s, *s.selectedItem(), false);
+    if (key == QLatin1String("placeholder:item"))
+        return placeholder(appText("Sélectionnez un équipement"), QStringLiteral("checkmark.shield"));
+    if (key == QLatin1String("inspector"))
+        return screens.makeContentColumn(
+            QStringLiteral("dashboard-inspector"), appText("Accueil"), m_services, nullptr, &s);
+    if (key == QLatin1String("placeholder:slice"))
+        return placeholder(appText("Sélectionnez une ligne"), QStringLiteral("list.bullet.rectangle"));
+    if (key == QLatin1String("placeholder:livret"))
+        return placeholder(appText("Le livret se lit dans la colonne de gauche."), QStringLiteral("book.pages"));
+    if (key.startsWith(QLatin1String("slice:"))) {
+        const DashboardSlice slice = *s.dashboardSlice();
+        QList<WarrantyItem*> items;
+        for (const ItemFacts& f : m_window.live().index().all())
+            if (slice.itemIDs.contains(f.id))
+                items.append(f.item);
+        return listOf(slice.title, items, QStringLiteral("shippingbox"));
+    }
+    const SidebarDestination d = orAll(s.destination());
+    const auto branch = branchOf(d.kind());
+    if (key.startsWith(QLatin1String("placeholder:")) || !branch)
+        return branch ? placeholder(appText(branch->none.title), QString::fromLatin1(branch->none.symbol))
+                      : placeholder(d.title(), QString());
+    const QUuid id = *s.browsed(branch->browsed);
+    ModelContext* context = m_window.context();
+    if (d.kind() == K::brands) {
+        Brand* brand = byId<Brand>(context, id);
+        return listOf(brand->name(), brand->items(), QStringLiteral("building.2.crop.circle"));
+    }
+    if (d.kind() == K::buyers) {
+        Buyer* buyer = byId<Buyer>(context, id);
+        return listOf(buyer->displayName(), buyer->items(), QStringLiteral("person.2"));
+    }
+    if (d.kind() == K::tags) {
+        ItemTag* tag = byId<ItemTag>(context, id);
+        return listOf(u'#' + tag->name(), tag->items(), QStringLiteral("tag"));
+    }
+    // The other records' pages belong to their own screens: "<kind>-detail" seams.
+    return screens.makeContentColumn(
+        QString::fromLatin1(branch->kind) + QStringLiteral("-detail"), d.title(), m_services, nullptr, &s);
+}
+
+QWidget* DetailColumn::listOf(const QString& title, const QList<WarrantyItem*>& items, const QString& symbol)
+{
+    auto* view = new ReferentialItemsListView(m_services, title, items, symbol);
+    connect(view, &ReferentialItemsListView::itemActivated, this, &DetailColumn::pushItem);
+    return view;
+}
+
+void DetailColumn::pushItem(const QUuid& id)
+{
+    m_stack->push(m_services.screens->makeItemDetail(m_services, nullptr, &m_window.state(), id, true));
+}

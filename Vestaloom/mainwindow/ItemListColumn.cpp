@@ -1,0 +1,170 @@
+#include "mainwindow/ItemListColumn.h"
+
+#include "design/DSFont.h"
+#include "design/DSModifiers.h"
+#include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/ScreenBackground.h"
+#include "models/ItemListModel.h"
+#include "models/MainWindowModel.h"
+#include "shell/AppStrings.h"
+#include "shell/EmptyStateView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
+    : QWidget(parent)
+    , m_window(window)
+    , m_title(new QLabel(this))
+    , m_search(new QLineEdit(this))
+    , m_pages(new QStackedWidget(this))
+    , m_list(new QListView(this))
+    , m_empty(new QWidget(this))
+    , m_emptyButton(new QPushButton(m_empty))
+{
+    followScreenBackground(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(8);
+    m_title->setObjectName(MainWindowIds::itemListTitle);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(DSFont::screenTitle());
+    m_title->setContentsMargins(14, 0, 14, 0);
+    m_search->setObjectName(MainWindowIds::itemListSearch);
+    m_search->setPlaceholderText(appText("Nom, marque, N° de série, fabricant, OCR"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->setClearButtonEnabled(true);
+    auto* searchRow = new QHBoxLayout();
+    searchRow->setContentsMargins(12, 0, 12, 0);
+    searchRow->addWidget(m_search);
+    layout->addWidget(m_title);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_pages, 1);
+
+    m_list->setObjectName(MainWindowIds::itemList);
+    m_list->setModel(&window.itemList());
+    m_list->setItemDelegate(new ItemRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pages->addWidget(m_list);
+
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch();
+    m_empty->setObjectName(MainWindowIds::itemListEmpty);
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_emptyButton);
+    buttonRow->addStretch();
+    emptyLayout->addLayout(buttonRow);
+    emptyLayout->addStretch();
+    m_pages->addWidget(m_empty);
+
+    MainWindowState& s = window.state();
+    connect(m_search, &QLineEdit::textEdited, &s, &MainWindowState::setSearchText);
+    connect(&s, &MainWindowState::searchTextChanged, this, [this](const QString& text) {
+        if (m_search->text() != text)
+            m_search->setText(text);
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            m_window.state().setSelectedItem(m_window.itemList().idAt(current.row()));
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_list->indexAt(at);
+        if (!index.isValid())
+            return;
+        const QUuid id = m_window.itemList().idAt(index.row());
+        QMenu menu(this);
+        QAction* remove = menu.addAction(appText("Supprimer…"));
+        remove->setObjectName(QStringLiteral("vestaloom.item.row.delete"));
+        connect(remove, &QAction::triggered, this, [this, id] { m_window.state().setPendingItemDeletion(id); });
+        menu.exec(m_list->viewport()->mapToGlobal(at));
+    });
+    connect(m_emptyButton, &QPushButton::clicked, this, [this] {
+        if (m_emptyCase == QLatin1String("saved-search"))
+            m_window.removeActiveSavedSearch();
+        else
+            m_window.startNewItem();
+    });
+    auto* model = &window.itemList();
+    connect(model, &QAbstractItemModel::modelReset, this, &ItemListColumn::refresh);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ItemListColumn::refresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ItemListColumn::refresh);
+    connect(&s, &MainWindowState::selectedItemChanged, this, &ItemListColumn::showSelection);
+    connect(&s, &MainWindowState::destinationChanged, this, &ItemListColumn::refresh);
+    connect(&s, &MainWindowState::savedFilterStateChanged, this, &ItemListColumn::refresh);
+    connect(&window, &MainWindowModel::countsChanged, this, &ItemListColumn::refresh);
+    refresh();
+}
+
+void ItemListColumn::refresh()
+{
+    m_title->setText(m_window.itemListTitle());
+    const MainWindowState& s = m_window.state();
+    QString which;
+    if (m_window.itemList().rowCount() == 0) {
+        const bool retired = s.destination() && s.destination()->kind() == SidebarDestination::Kind::retired;
+        if (!s.searchText().trimmed().isEmpty())
+            which = QStringLiteral("search");
+        else if (m_window.activeSavedFilter())
+            which = QStringLiteral("saved-search");
+        else if (!m_window.hasActiveItems() && !retired)
+            which = QStringLiteral("first-item");
+        else
+            which = QStringLiteral("empty");
+    }
+    if (which != m_emptyCase || (which == QLatin1String("search"))) {
+        m_emptyCase = which;
+        delete m_emptyView;
+        m_emptyView = nullptr;
+        m_emptyButton->hide();
+        QString title = appText("Aucun équipement");
+        QString subtitle;
+        QString symbol = QStringLiteral("shippingbox");
+        if (which == QLatin1String("search")) {
+            title = appText("Aucun résultat pour « %@ »", { s.searchText() });
+            subtitle = appText("Vérifiez l’orthographe ou lancez une nouvelle recherche.");
+            symbol = QStringLiteral("magnifyingglass");
+        } else if (which == QLatin1String("saved-search")) {
+            subtitle = appText("Aucun appareil ne correspond à cette recherche enregistrée.");
+            symbol = QStringLiteral("bookmark");
+            m_emptyButton->setText(appText("Retirer la recherche"));
+            m_emptyButton->setObjectName(MainWindowIds::emptyRemoveSavedSearch);
+            m_emptyButton->show();
+        } else if (which == QLatin1String("first-item")) {
+            subtitle = appText("Ajoutez votre premier matériel avec le bouton +.");
+            m_emptyButton->setText(appText("Nouvel équipement"));
+            m_emptyButton->setObjectName(MainWindowIds::emptyAdd);
+            m_emptyButton->show();
+        } else {
+            subtitle = appText("Aucun appareil dans cette liste pour le moment.");
+        }
+        if (!which.isEmpty()) {
+            m_emptyView = new EmptyStateView(title, subtitle, symbol, m_empty);
+            static_cast<QVBoxLayout*>(m_empty->layout())->insertWidget(1, m_emptyView);
+        }
+    }
+    m_pages->setCurrentWidget(which.isEmpty() ? static_cast<QWidget*>(m_list) : m_empty);
+    showSelection();
+}
+
+void ItemListColumn::showSelection()
+{
+    const QSignalBlocker blocker(m_list->selectionModel());
+    const auto& selected = m_window.state().selectedItem();
+    const int row = selected ? m_window.itemList().rowOf(*selected) : -1;
+    if (row >= 0)
+        m_list->selectionModel()->setCurrentIndex(m_window.itemList().index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        m_list->selectionModel()->clear();
+    m_list->viewport()->update();
+}

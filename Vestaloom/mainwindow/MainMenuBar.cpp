@@ -1,0 +1,186 @@
+#include "mainwindow/MainMenuBar.h"
+
+#include "models/MenuCommandModel.h"
+#include "shell/AppServices.h"
+#include "shell/CommandBus.h"
+#include "shell/FocusedValues.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace
+{
+// The records the window publishes now.
+FocusedRecords recordsOf(QWidget* window)
+{
+    FocusedRecords records;
+    const FocusedValues* values = FocusedValues::forWindow(window);
+    if (!values)
+        return records;
+    if (const auto* v = values->value<ItemListActions>(FocusedKeys::itemListActions))
+        records.itemList = *v;
+    if (const auto* v = values->value<SidebarVisibilityAction>(FocusedKeys::sidebarVisibility))
+        records.sidebar = *v;
+    if (const auto* v = values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions))
+        records.document = *v;
+    if (const auto* v = values->value<ReferenceActions>(FocusedKeys::referenceActions))
+        records.reference = *v;
+    return records;
+}
+
+// Ctrl+Delete in an editable text deletes to the beginning of the line there, before the
+// record command's shortcut can see it.
+class DeleteShortcutFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::ControlModifier)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && !line->isReadOnly()) {
+            if (event->type() == QEvent::KeyPress) {
+                line->home(true);
+                line->del();
+            }
+            event->accept();
+            return event->type() == QEvent::KeyPress;
+        }
+        QTextEdit* text = qobject_cast<QTextEdit*>(watched);
+        QPlainTextEdit* plain = qobject_cast<QPlainTextEdit*>(watched);
+        if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly())) {
+            if (event->type() == QEvent::KeyPress) {
+                QTextCursor cursor = text ? text->textCursor() : plain->textCursor();
+                cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                text ? text->setTextCursor(cursor) : plain->setTextCursor(cursor);
+            }
+            event->accept();
+            return event->type() == QEvent::KeyPress;
+        }
+        return false;
+    }
+};
+
+struct Entry {
+    MenuCommand command;
+    QPointer<QAction> action;
+};
+
+class MenuBarController : public QObject
+{
+public:
+    MenuBarController(QMainWindow* window, AppServices& services)
+        : QObject(window)
+        , m_window(window)
+        , m_services(services)
+    {
+        QMenuBar* bar = window->menuBar();
+        bar->setObjectName(QStringLiteral("vestaloom.menu"));
+        for (const QString& title : MenuCommandModel::menus()) {
+            QMenu* menu = bar->addMenu(title);
+            menu->setObjectName(QStringLiteral("vestaloom.menu.") + QString::number(m_menus.size()));
+            m_menus.insert(title, menu);
+        }
+        build();
+        if (FocusedValues* values = FocusedValues::forWindow(window))
+            connect(values, &FocusedValues::changed, this, &MenuBarController::refresh);
+        static DeleteShortcutFilter* filter = [] {
+            auto* f = new DeleteShortcutFilter(qApp);
+            qApp->installEventFilter(f);
+            return f;
+        }();
+        Q_UNUSED(filter);
+    }
+
+private:
+    void build()
+    {
+        for (QMenu* menu : std::as_const(m_menus))
+            menu->clear();
+        m_submenus.clear();
+        m_entries.clear();
+        const FocusedRecords records = recordsOf(m_window);
+        for (const MenuCommand& c : MenuCommandModel::commands(records)) {
+            QMenu* menu = m_menus.value(c.menu);
+            if (!c.submenu.isEmpty()) {
+                QMenu*& sub = m_submenus[c.submenu];
+                if (!sub) {
+                    sub = menu->addMenu(c.submenu);
+                    sub->setObjectName(QStringLiteral("vestaloom.menu.") + c.key.section(u'.', 0, 0));
+                }
+                menu = sub;
+            }
+            if (c.separatorBefore)
+                menu->addSeparator();
+            QAction* a = menu->addAction(c.label);
+            a->setObjectName(QStringLiteral("vestaloom.menu.") + c.key);
+            a->setShortcut(c.shortcut);
+            a->setShortcutContext(Qt::WindowShortcut);
+            a->setCheckable(c.checkable);
+            connect(a, &QAction::triggered, this, [this, c] {
+                MenuCommandModel::trigger(c, recordsOf(m_window), [this](const QString& name) {
+                    if (m_services.commands)
+                        m_services.commands->post(name);
+                });
+            });
+            m_entries.append({ c, a });
+        }
+        m_savedSearchKeys = savedSearchKeys(records);
+        refresh();
+    }
+
+    QStringList savedSearchKeys(const FocusedRecords& records) const
+    {
+        QStringList keys;
+        if (records.itemList)
+            for (const SavedFilterEntry& e : records.itemList->savedFilters)
+                keys.append(e.id.toString() + e.name);
+        return keys;
+    }
+
+    void refresh()
+    {
+        const FocusedRecords records = recordsOf(m_window);
+        if (savedSearchKeys(records) != m_savedSearchKeys) {
+            build();
+            return;
+        }
+        for (const Entry& e : std::as_const(m_entries)) {
+            if (!e.action)
+                continue;
+            const MenuCommandState s = MenuCommandModel::stateOf(e.command, records);
+            e.action->setEnabled(s.enabled);
+            e.action->setChecked(s.checked);
+            e.action->setText(s.label);
+        }
+        for (QMenu* sub : std::as_const(m_submenus))
+            sub->setEnabled(records.itemList.has_value());
+    }
+
+    QMainWindow* m_window;
+    AppServices& m_services;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, QMenu*> m_submenus;
+    QList<Entry> m_entries;
+    QStringList m_savedSearchKeys;
+};
+} // namespace
+
+namespace MainMenuBar
+{
+void install(QMainWindow* window, AppServices& services)
+{
+    new MenuBarController(window, services);
+}
+} // namespace MainMenuBar

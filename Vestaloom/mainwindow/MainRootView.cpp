@@ -1,0 +1,151 @@
+#include "mainwindow/MainRootView.h"
+
+#include "backup/BackupCoordinator.h"
+#include "defaults/UserDefaults.h"
+#include "design/DSColor.h"
+#include "design/DSFont.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/MainWindow.h"
+#include "shell/ScreenFactories.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString tourKey = QStringLiteral("tourCompleted");
+
+QWidget* onboardingPage(QWidget* parent, const std::function<void()>& finish)
+{
+    // design: the onboarding tour panel replaces this page when it exists.
+    auto* page = new QWidget(parent);
+    page->setObjectName(MainWindowIds::onboarding);
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    auto* title = new QLabel(appText("Bienvenue dans Vestaloom"), page);
+    title->setFont(DSFont::screenTitle());
+    title->setAlignment(Qt::AlignCenter);
+    auto* subtitle = new QLabel(appText("Le carnet de vos équipements et de leurs garanties."), page);
+    subtitle->setAlignment(Qt::AlignCenter);
+    auto* start = new QPushButton(appText("Commencer"), page);
+    start->setObjectName(MainWindowIds::onboardingFinish);
+    QObject::connect(start, &QPushButton::clicked, page, finish);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    row->addWidget(start);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+} // namespace
+
+MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* parent)
+    : QStackedWidget(parent)
+    , m_services(services)
+    , m_sceneKey(window ? window->objectName() + u'/' : QString())
+    , m_main(new QWidget(this))
+    , m_lastBackupCheck(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-2000))
+{
+    setObjectName(MainWindowIds::root);
+    m_onboarding = onboardingPage(this, [this] { m_services.defaults->set(tourKey, true); });
+    addWidget(m_onboarding);
+    m_main->setObjectName(MainWindowIds::mainPage);
+    addWidget(m_main);
+    auto* layout = new QVBoxLayout(m_main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (services.storageFallbackActive) {
+        // design: the storage fall-back notice panel replaces this banner when it exists.
+        auto* notice = new QLabel(appText("La base synchronisée n’a pas pu être ouverte : Vestaloom utilise la "
+                                          "base locale de cet ordinateur."),
+            m_main);
+        notice->setObjectName(MainWindowIds::storageNotice);
+        notice->setWordWrap(true);
+        notice->setTextFormat(Qt::PlainText);
+        notice->setContentsMargins(14, 8, 14, 8);
+        notice->setAutoFillBackground(true);
+        QPalette p = notice->palette();
+        p.setColor(QPalette::Window, dsWithOpacity(dsStatusWarning(p), 0.15));
+        notice->setPalette(p);
+        layout->addWidget(notice);
+    }
+    if (window)
+        MainMenuBar::install(window, services);
+    connect(services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == tourKey)
+            showCurrentPage();
+    });
+    if (services.backups)
+        connect(services.backups, &BackupCoordinator::needsDestinationChoiceChanged, this, [this] {
+            updateDestinationSheet();
+            if (!m_services.backups->needsDestinationChoice())
+                runBackupCheck();
+        });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationBecameActive();
+    });
+    showCurrentPage();
+}
+
+void MainRootView::showCurrentPage()
+{
+    const bool done = m_services.defaults->boolValue(tourKey).value_or(false);
+    if (done && !m_content) {
+        m_content = new ContentView(m_services, m_sceneKey, m_main);
+        m_main->layout()->addWidget(m_content);
+    }
+    setCurrentWidget(done ? m_main : m_onboarding);
+    updateDestinationSheet();
+}
+
+void MainRootView::updateDestinationSheet()
+{
+    const bool wanted = m_services.defaults->boolValue(tourKey).value_or(false) && m_services.backups
+        && m_services.backups->needsDestinationChoice();
+    if (wanted && !m_destinationSheet && isVisible()) {
+        m_destinationSheet = m_services.screens->makeBackupDestinationSheet(m_services, this);
+        if (m_destinationSheet) {
+            m_destinationSheet->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_destinationSheet, &QObject::destroyed, this, [this] { m_destinationSheet = nullptr; });
+            m_destinationSheet->open();
+        }
+    } else if (!wanted && m_destinationSheet) {
+        m_destinationSheet->accept();
+    }
+}
+
+void MainRootView::showEvent(QShowEvent* event)
+{
+    QStackedWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        runBackupCheck();
+    }
+    updateDestinationSheet();
+}
+
+void MainRootView::runBackupCheck()
+{
+    m_lastBackupCheck = m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
+    ++m_backupChecks;
+    if (m_services.backups)
+        m_services.backups->snapshotIfDueAtLaunch();
+}
+
+void MainRootView::applicationBecameActive()
+{
+    const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
+    if (m_lastBackupCheck.secsTo(now) > 3600)
+        runBackupCheck();
+}

@@ -1,0 +1,43 @@
+// The root of a main window: the onboarding gate, then the storage notice over the main page;
+// the backup destination sheet and the backup checks.
+#pragma once
+
+#include <QDateTime>
+#include <QStackedWidget>
+
+class ContentView;
+class MainWindow;
+struct AppServices;
+
+class MainRootView : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    MainRootView(AppServices& services, MainWindow* window, QWidget* parent = nullptr);
+
+    ContentView* content() const { return m_content; }
+    const QDateTime& lastBackupCheck() const { return m_lastBackupCheck; }
+    int backupChecks() const { return m_backupChecks; }
+
+    // Stamps the time, then asks for the launch backup when a backup service exists.
+    void runBackupCheck();
+    // The application became active: a check when more than an hour went by since the last one.
+    void applicationBecameActive();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showCurrentPage();
+    void updateDestinationSheet();
+
+    AppServices& m_services;
+    QString m_sceneKey;
+    QWidget* m_onboarding;
+    QWidget* m_main;
+    ContentView* m_content = nullptr;
+    QDialog* m_destinationSheet = nullptr;
+    QDateTime m_lastBackupCheck; // distant past until the first check
+    int m_backupChecks = 0;
+    bool m_shownOnce = false;
+};

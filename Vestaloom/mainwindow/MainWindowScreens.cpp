@@ -1,0 +1,10 @@
+#include "mainwindow/MainWindowScreens.h"
+
+#include "mainwindow/MainRootView.h"
+#include "shell/ScreenFactories.h"
+
+void registerMainWindowScreens(ScreenFactories& factories)
+{
+    factories.rootContent
+        = [](AppServices& services, MainWindow* window) -> QWidget* { return new MainRootView(services, window); };
+}

@@ -1,0 +1,241 @@
+#include "MainWindowFixture.h"
+
+#include "mainwindow/DetailColumn.h"
+#include "mainwindow/GlobalSearchView.h"
+#include "mainwindow/ItemListColumn.h"
+#include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/NavigationStack.h"
+#include "mainwindow/SidebarView.h"
+#include "model/SavedItemFilter.h"
+#include "models/ItemListModel.h"
+#include "models/SidebarModel.h"
+#include "shell/CommandBus.h"
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+using K = SidebarDestination::Kind;
+using F = MainWindowState::Flag;
+
+namespace
+{
+// Whether the toolbar shows the control (it may still sit in the overflow menu).
+bool shows(QToolBar* toolbar, QWidget* control)
+{
+    for (QAction* a : toolbar->actions())
+        if (toolbar->widgetForAction(a) == control)
+            return a->isVisible();
+    return false;
+}
+} // namespace
+
+TEST_F(MainWindowFixture, SidebarRowsCarryTheirIdentifiersAndCounts)
+{
+    expiring("Lave-linge");
+    valid("Four");
+    context()->save();
+    view().show();
+    SidebarView* sidebar = view().findChild<SidebarView*>(MainWindowIds::sidebar);
+    ASSERT_NE(sidebar, nullptr);
+    QAbstractItemModelTester tester(sidebar->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const char* key : { "dashboard", "search", "all", "expiring", "expired", "renewal", "manufacturers",
+             "warranty-extensions", "categories-management", "livret" })
+        EXPECT_TRUE(sidebar->rowOf(QStringLiteral("vestaloom.sidebar.") + key).isValid()) << key;
+    EXPECT_FALSE(sidebar->rowOf("vestaloom.sidebar.retired").isValid());
+    EXPECT_EQ(sidebar->rowOf("vestaloom.sidebar.all").data(SidebarModel::CountRole), QVariant(2));
+    EXPECT_EQ(sidebar->rowOf("vestaloom.sidebar.expiring").data(SidebarModel::CountRole), QVariant(1));
+    // Choosing a row sets the destination; the window's destination selects its row.
+    sidebar->setCurrentIndex(sidebar->rowOf("vestaloom.sidebar.expiring"));
+    EXPECT_EQ(state().destination(), SidebarDestination(K::expiring));
+    state().setDestination(K::livret);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->rowOf("vestaloom.sidebar.livret"));
+}
+
+TEST_F(MainWindowFixture, ColumnBoundsFollowTheDestination)
+{
+    view().show();
+    QWidget* content = view().findChild<QWidget*>(MainWindowIds::contentColumn);
+    ASSERT_NE(content, nullptr);
+    struct Case {
+        std::optional<SidebarDestination> destination;
+        int minimum, maximum;
+    };
+    for (const Case& c : { Case { std::nullopt, 340, 560 }, Case { SidebarDestination(K::livret), 420, 900 },
+             Case { SidebarDestination(K::dashboard), 560, 760 }, Case { SidebarDestination(K::budget), 560, 760 },
+             Case { SidebarDestination(K::brands), 340, 560 }, Case { SidebarDestination(K::all), 340, 560 } }) {
+        state().setDestination(c.destination);
+        EXPECT_EQ(content->minimumWidth(), c.minimum);
+        EXPECT_EQ(content->maximumWidth(), c.maximum);
+        const int width = view().splitter()->sizes().at(1);
+        EXPECT_GE(width, c.minimum);
+        EXPECT_LE(width, c.maximum);
+    }
+    EXPECT_EQ(view().sidebar()->minimumWidth(), 210);
+    EXPECT_EQ(view().sidebar()->maximumWidth(), 260);
+    EXPECT_EQ(view().detailColumn()->minimumWidth(), 360);
+}
+
+TEST_F(MainWindowFixture, ToolbarPerDestination)
+{
+    view().show();
+    MainToolbar* toolbar = view().toolbar();
+    struct Case {
+        std::optional<SidebarDestination> destination;
+        bool lists, add;
+    };
+    for (const Case& c : { Case { std::nullopt, true, true }, Case { SidebarDestination(K::dashboard), false, true },
+             Case { SidebarDestination(K::manufacturers), false, false },
+             Case { SidebarDestination(K::repairs), false, false }, Case { SidebarDestination(K::livret), false, true },
+             Case { SidebarDestination(K::search), false, true },
+             Case { SidebarDestination::category(QUuid::createUuid()), true, true } }) {
+        state().setDestination(c.destination);
+        EXPECT_EQ(shows(toolbar, toolbar->sortMenu()), c.lists);
+        EXPECT_EQ(shows(toolbar, toolbar->savedFiltersMenu()), c.lists);
+        EXPECT_EQ(shows(toolbar, toolbar->addButton()), c.add);
+        EXPECT_TRUE(shows(toolbar, toolbar->dataMenu()));
+    }
+    // The add button on a dashboard switches to all items and opens the editor.
+    state().setDestination(K::dashboard);
+    toolbar->addButton()->click();
+    EXPECT_EQ(state().destination(), SidebarDestination(K::all));
+    EXPECT_TRUE(state().showingItemEditor());
+    EXPECT_EQ(view().detailColumn()->rootKey(), "editor");
+}
+
+TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
+{
+    auto* a = valid("A");
+    auto* b = valid("B");
+    context()->save();
+    view().show();
+    state().setSelectedItem(a->id());
+    state().setFlag(F::showingItemEditor, true);
+    state().setFlag(F::editeurModifie, true);
+    QListView* list = view().itemListColumn()->list();
+
+    app.prompts.answerNext("Continuer la saisie");
+    list->setCurrentIndex(model().itemList().index(model().itemList().rowOf(b->id())));
+    QTRY_COMPARE(app.prompts.alerts().size(), 1);
+    EXPECT_EQ(app.prompts.alerts().last().alert.title, "Abandonner la saisie en cours ?");
+    EXPECT_EQ(state().selectedItem(), a->id());
+    EXPECT_EQ(list->currentIndex().row(), model().itemList().rowOf(a->id()));
+    EXPECT_TRUE(state().showingItemEditor());
+
+    app.prompts.answerNext("Abandonner");
+    list->setCurrentIndex(model().itemList().index(model().itemList().rowOf(b->id())));
+    QTRY_COMPARE(app.prompts.alerts().size(), 2);
+    QTRY_COMPARE(state().selectedItem(), std::optional<QUuid>(b->id()));
+    EXPECT_FALSE(state().showingItemEditor());
+
+    // Clearing the selection never asks.
+    state().setFlag(F::showingItemEditor, true);
+    state().setFlag(F::editeurModifie, true);
+    state().setSelectedItem(std::nullopt);
+    QTest::qWait(20);
+    EXPECT_EQ(app.prompts.alerts().size(), 2);
+    EXPECT_TRUE(state().showingItemEditor());
+}
+
+TEST_F(MainWindowFixture, DeletingAnItemAsksThenDeletes)
+{
+    auto* a = valid("Four");
+    context()->save();
+    view().show();
+    state().setSelectedItem(a->id());
+    app.prompts.answerNext("Supprimer l’appareil");
+    state().setPendingItemDeletion(a->id());
+    QTRY_VERIFY(!state().pendingItemDeletion().has_value());
+    EXPECT_EQ(app.prompts.alerts().last().alert.title, QString::fromUtf8("Supprimer « Four » ?"));
+    EXPECT_EQ(app.prompts.alerts().last().alert.buttons.first().identifier, "vestaloom.item.delete.confirm");
+    EXPECT_EQ(model().itemList().rowCount(), 0);
+    EXPECT_FALSE(state().selectedItem().has_value());
+    EXPECT_EQ(view().itemListColumn()->emptyCase(), "first-item");
+}
+
+TEST_F(MainWindowFixture, QueuedCommandsReachEveryWindowOnceInOrder)
+{
+    CommandBus& bus = *app.services.commands;
+    view();
+    ContentView second(app.services, QStringLiteral("main-2/"));
+    QStringList seen;
+    QObject::connect(&bus, &CommandBus::posted, [&](const QString& name) { seen.append(name); });
+    bus.post(CommandBus::showLivret);
+    bus.post(CommandBus::newVendor);
+    EXPECT_TRUE(seen.isEmpty());
+    bus.mainWindowAppeared();
+    QTRY_COMPARE(seen.size(), 2);
+    EXPECT_EQ(seen, (QStringList { CommandBus::showLivret, CommandBus::newVendor }));
+    for (MainWindowModel* m : { &model(), &second.model() }) {
+        EXPECT_EQ(m->state().destination(), SidebarDestination(K::vendors));
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_TRUE(bus.pendingMenuCommands().isEmpty());
+}
+
+TEST_F(MainWindowFixture, DetailColumnFollowsTheDestination)
+{
+    auto* a = valid("A");
+    context()->save();
+    view().show();
+    DetailColumn* detail = view().detailColumn();
+    EXPECT_EQ(detail->rootKey(), "placeholder:item");
+    state().setSelectedItem(a->id());
+    EXPECT_EQ(detail->rootKey(), "item:" + a->id().toString());
+    state().setDestination(K::livret);
+    EXPECT_EQ(detail->rootKey(), "placeholder:livret");
+    state().setDestination(K::dashboard);
+    EXPECT_EQ(detail->rootKey(), "inspector");
+    state().setDestination(K::timeline);
+    EXPECT_EQ(detail->rootKey(), "placeholder:slice");
+    state().setDashboardSlice(DashboardSlice { "row", "Ligne", { a->id(), QUuid::createUuid() } });
+    EXPECT_EQ(detail->rootKey(), "slice:row");
+    state().setDestination(K::brands);
+    EXPECT_EQ(detail->rootKey(), "placeholder:brands");
+    state().setDestination(K::search);
+    EXPECT_EQ(detail->rootKey(), "item:" + a->id().toString());
+}
+
+TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
+{
+    valid("Four");
+    context()->save();
+    view().show();
+    state().setSearchText("fo");
+    app.prompts.answerNextText("Mes fours");
+    view().toolbar()->saveSearchButton()->click();
+    QTRY_VERIFY(!state().flag(F::showingSaveSearchPrompt));
+    ASSERT_NE(model().activeSavedFilter(), nullptr);
+    EXPECT_EQ(model().activeSavedFilter()->name(), "Mes fours");
+    EXPECT_TRUE(shows(view().toolbar(), view().toolbar()->deleteSearchButton()));
+    app.prompts.answerNext("Supprimer");
+    view().toolbar()->deleteSearchButton()->click();
+    QTRY_VERIFY(model().savedFilters().isEmpty());
+    EXPECT_EQ(app.prompts.alerts().last().alert.title, QString::fromUtf8("Supprimer la recherche « Mes fours » ?"));
+    EXPECT_EQ(state().searchText(), "fo");
+}
+
+TEST_F(MainWindowFixture, GlobalSearchCountsEveryMatchAndOpensItems)
+{
+    for (int i = 0; i < 7; ++i)
+        valid(QStringLiteral("Lampe %1").arg(i));
+    context()->save();
+    view().show();
+    state().setDestination(K::search);
+    auto* search = view().findChild<GlobalSearchView*>(MainWindowIds::globalSearch);
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->subtitle().isEmpty());
+    state().setGlobalSearchText("  ");
+    EXPECT_TRUE(search->results().isEmpty());
+    state().setGlobalSearchText("lampe");
+    EXPECT_EQ(search->subtitle(), QString::fromUtf8("7 résultat(s)"));
+    const GlobalSearchHit hit = search->results().groups.first().hits.first();
+    search->open(hit);
+    EXPECT_EQ(state().selectedItem(), hit.objectID);
+    EXPECT_EQ(state().destination(), SidebarDestination(K::search));
+    EXPECT_EQ(view().detailColumn()->rootKey(), "item:" + hit.objectID.toString());
+}

@@ -1,0 +1,124 @@
+#include "MainWindowFixture.h"
+
+#include "mainwindow/DataTransferActions.h"
+#include "mainwindow/MainMenuBar.h"
+#include "shell/FocusedValues.h"
+#include "transfer/DataTransferService.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using K = SidebarDestination::Kind;
+using F = MainWindowState::Flag;
+
+namespace
+{
+QAction* action(QMainWindow& window, const QString& key)
+{
+    return window.menuBar()->findChild<QAction*>(QStringLiteral("vestaloom.menu.") + key);
+}
+} // namespace
+
+TEST_F(MainWindowFixture, MenuFollowsThePublishedValuesAtOnce)
+{
+    auto* a = valid("A");
+    context()->save();
+    QMainWindow window;
+    auto* content = new ContentView(app.services, QStringLiteral("main-1/"));
+    window.setCentralWidget(content);
+    MainMenuBar::install(&window, app.services);
+    window.show();
+    content->publishFocusedValues();
+    MainWindowState& s = content->model().state();
+
+    QAction* remove = action(window, "delete-record");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(remove->shortcut(), QKeySequence("Ctrl+Delete"));
+    s.setSelectedItem(a->id());
+    EXPECT_TRUE(remove->isEnabled());
+    s.setFlag(F::showingItemEditor, true);
+    EXPECT_FALSE(remove->isEnabled());
+    // A disabled action's shortcut never fires.
+    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_FALSE(s.pendingItemDeletion().has_value());
+
+    EXPECT_TRUE(action(window, "sort.Expiration")->isChecked());
+    action(window, "sort.Valeur globale")->trigger();
+    EXPECT_EQ(s.sort(), ItemSort::value);
+    EXPECT_TRUE(action(window, "sort.Valeur globale")->isChecked());
+    s.setDestination(K::dashboard);
+    EXPECT_FALSE(action(window, "sort.Expiration")->isEnabled());
+    EXPECT_FALSE(action(window, "save-search")->isEnabled());
+    EXPECT_TRUE(action(window, "new-item")->isEnabled());
+
+    EXPECT_EQ(action(window, "toggle-sidebar")->text(), QString::fromUtf8("Masquer la barre latérale"));
+    action(window, "toggle-sidebar")->trigger();
+    EXPECT_FALSE(s.sidebarVisible());
+    EXPECT_EQ(action(window, "toggle-sidebar")->text(), QString::fromUtf8("Afficher la barre latérale"));
+}
+
+TEST_F(MainWindowFixture, JsonImportReadsUpToTheLimitAndNoFurther)
+{
+    valid("Four");
+    context()->save();
+    const QByteArray archive = DataTransferService::json(context()->fetch<WarrantyItem>(), {}, {}, {}, {}, {}, {});
+    context()->remove(context()->fetch<WarrantyItem>().first());
+    context()->save();
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, qint64 size) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(archive);
+        file.write(QByteArray(size - archive.size(), ' '));
+        return file.fileName();
+    };
+    view();
+    DataTransferActions* transfers = view().transfers();
+    transfers->importFile(write("big.json", DataTransferActions::importLimit + 1));
+    ASSERT_TRUE(state().alertMessage().has_value());
+    EXPECT_TRUE(state().alertMessage()->startsWith("Import impossible : ")) << state().alertMessage()->toStdString();
+    EXPECT_EQ(context()->fetchCount<WarrantyItem>(), 0);
+    state().setAlertMessage(std::nullopt);
+
+    transfers->importFile(write("exact.json", DataTransferActions::importLimit));
+    EXPECT_EQ(state().alertMessage(), QString::fromUtf8("Import terminé."));
+    EXPECT_EQ(context()->fetchCount<WarrantyItem>(), 1);
+    EXPECT_FALSE(context()->hasChanges());
+
+    state().setAlertMessage(std::nullopt);
+    QFile broken(dir.filePath("broken.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"items\": [");
+    broken.close();
+    transfers->importFile(broken.fileName());
+    EXPECT_TRUE(state().alertMessage()->startsWith("Import impossible : "));
+    EXPECT_FALSE(context()->hasChanges());
+}
+
+TEST_F(MainWindowFixture, ExportsAreWrittenAtomically)
+{
+    valid("Four");
+    context()->save();
+    view();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Vestaloom-export.csv");
+    app.prompts.answerNextFile(path);
+    view().transfers()->exportCSV();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Four"));
+    EXPECT_EQ(app.prompts.panels().last().suggestedName, "Vestaloom-export.csv");
+    // Cancelling writes nothing and says nothing; a failed write keeps the file and tells why.
+    view().transfers()->exportJSON();
+    EXPECT_FALSE(state().alertMessage().has_value());
+    app.prompts.answerNextFile(dir.filePath("missing-folder/Vestaloom-backup.json"));
+    view().transfers()->exportJSON();
+    EXPECT_TRUE(state().alertMessage().has_value());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing-folder/Vestaloom-backup.json")));
+    EXPECT_EQ(app.prompts.panels().last().suggestedName, "Vestaloom-backup.json");
+}

@@ -1,0 +1,43 @@
+#include "MainWindowFixture.h"
+
+#include "defaults/UserDefaults.h"
+#include "mainwindow/MainRootView.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+
+#include <QPushButton>
+
+TEST_F(MainWindowFixture, OnboardingGatesTheMainPage)
+{
+    app.services.defaults->set(QStringLiteral("tourCompleted"), false);
+    MainRootView root(app.services, nullptr);
+    root.show();
+    EXPECT_EQ(root.currentWidget()->objectName(), MainWindowIds::onboarding);
+    EXPECT_EQ(root.content(), nullptr);
+    root.findChild<QPushButton*>(MainWindowIds::onboardingFinish)->click();
+    EXPECT_EQ(app.services.defaults->boolValue(QStringLiteral("tourCompleted")), true);
+    EXPECT_EQ(root.currentWidget()->objectName(), MainWindowIds::mainPage);
+    ASSERT_NE(root.content(), nullptr);
+    // The default is followed live: turned off elsewhere, the tour comes back.
+    app.services.defaults->set(QStringLiteral("tourCompleted"), false);
+    EXPECT_EQ(root.currentWidget()->objectName(), MainWindowIds::onboarding);
+}
+
+TEST_F(MainWindowFixture, BackupChecksAtShowAndAfterMoreThanAnHour)
+{
+    QDateTime now = AppServicesFixture::pinnedNow();
+    app.services.now = [&now] { return now; };
+    MainRootView root(app.services, nullptr);
+    EXPECT_EQ(root.backupChecks(), 0);
+    root.show();
+    EXPECT_EQ(root.backupChecks(), 1);
+    EXPECT_EQ(root.lastBackupCheck(), now);
+    now = now.addSecs(3600);
+    root.applicationBecameActive();
+    EXPECT_EQ(root.backupChecks(), 1);
+    now = now.addSecs(1);
+    root.applicationBecameActive();
+    EXPECT_EQ(root.backupChecks(), 2);
+    // A pinned clock never moves: no further check.
+    root.applicationBecameActive();
+    EXPECT_EQ(root.backupChecks(), 2);
+}
