@@ -236,11 +236,17 @@ TEST_F(ItemFormRealRecognition, AThreePagePdfReportsEveryPageAndACancelledOneApp
     EXPECT_EQ(form->serialNumber(), QStringLiteral("XK12345B"));
 
     // The editor closes while a recognition runs: nothing is applied afterwards.
+    // Cancelled the moment it starts: a small image is recognised faster than a test can poll.
     const QString before = form->ocrText();
+    const auto cancelOnStart
+        = QObject::connect(form.get(), &ItemFormViewModel::changed, form.get(), [&](ItemFormViewModel::Field f) {
+              if (f == ItemFormViewModel::Field::TacheOCR)
+                  form->cancelRecognition();
+          });
     wait(form->importReceipt(
         write(QStringLiteral("autre.png"), ReceiptDrawing::png({ QStringLiteral("Total 5") })), {}, {}, {}));
+    QObject::disconnect(cancelOnStart);
     QFuture<void> running = form->tacheOCR();
-    form->cancelRecognition();
     QTRY_VERIFY_WITH_TIMEOUT(running.isFinished(), 60000);
     EXPECT_EQ(form->ocrText(), before);
     EXPECT_EQ(form->price(), 1234.56);
