@@ -75,6 +75,13 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
         }
         if (launch.demoData)
             seedDemonstrationData();
+        // The command-line shortcuts write the same store: take their commits in when they say so,
+        // and whenever the application becomes active (a notice may have been missed).
+        connect(m_commands.get(), &CommandBus::storeChangedElsewhere, this, [this] { refreshFromStore(); });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                refreshFromStore();
+        });
     }
     if (m_reviewPrompt)
         m_reviewPresenter = std::make_unique<ReviewRequestPresenter>(*m_reviewPrompt);
@@ -82,6 +89,16 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     registerAppScreens(*m_screens);
     m_commands->setFocusMainWindow([this] { return focusMainWindow(); });
     m_commands->setOpenMainWindow([this] { openMainWindow(); });
+}
+
+void AppShell::refreshFromStore()
+{
+    try {
+        m_container->refreshFromStore();
+    } catch (const std::exception& error) {
+        // The next save reports the store's state to the user; a failed refresh only delays the news.
+        qWarning("Refresh from the store failed: %s", error.what());
+    }
 }
 
 AppShell::~AppShell()

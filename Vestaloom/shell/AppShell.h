@@ -72,6 +72,7 @@ public:
     void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
 
 private:
+    void refreshFromStore();
     MainWindow* bringMainWindowForward();
     void seedDemonstrationData();
 

@@ -2,7 +2,9 @@
 #include "shell/AppShell.h"
 #include "defaults/UserDefaults.h"
 #include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupErrorView.h"
@@ -187,4 +189,33 @@ TEST_F(AppShellTest, QuittingWithoutInputAsksNothing)
     EXPECT_TRUE(prompts->alerts().isEmpty());
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(AppShellTest, AnotherProcessesCommitReachesTheWindowsWhenItSaysSo)
+{
+    QTemporaryDir base;
+    AppStore::Opening opening;
+    opening.container = VestaloomDataStore::makeContainer(false, base.path());
+    ModelContainer& container = *opening.container;
+    auto item = std::make_unique<VestaloomSchemaV5::WarrantyItem>();
+    item->setTitle(QStringLiteral("Lave-linge"));
+    VestaloomSchemaV5::WarrantyItem* held = item.get();
+    container.mainContext()->insert(std::move(item));
+    container.mainContext()->save();
+
+    auto shell = std::make_unique<AppShell>(LaunchOptions::fromArguments({ QStringLiteral("vestaloom") }),
+        std::move(opening), defaults, std::make_unique<ScriptedPrompts>());
+
+    // The command line is another process: another container on the same file stands for it.
+    auto other = VestaloomDataStore::makeContainer(false, base.path());
+    auto theirs = other->mainContext()->fetch<VestaloomSchemaV5::WarrantyItem>();
+    ASSERT_EQ(theirs.size(), 1);
+    theirs.front()->setTitle(QStringLiteral("Lave-linge Bosch"));
+    other->mainContext()->save();
+
+    shell->services().commands->notifyStoreChanged({ held->id() });
+    EXPECT_EQ(held->title(), QStringLiteral("Lave-linge Bosch"));
+}
 } // namespace
