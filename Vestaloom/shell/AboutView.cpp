@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,15 +14,46 @@ namespace
 
 const QString website = QStringLiteral(VESTALOOM_WEBSITE);
 
+// A rich-text label keeps the link colour of the palette it was laid out with; this one follows
+// palette changes (a light/dark switch while the window is open).
+class LinkLabel : public QLabel
+{
+public:
+    LinkLabel(const QString& label, const QString& address, QWidget* parent)
+        : QLabel(parent)
+        , m_label(label)
+        , m_address(address)
+    {
+        setTextFormat(Qt::RichText);
+        setOpenExternalLinks(true);
+        setAlignment(Qt::AlignCenter);
+        setAccessibleName(label);
+        render();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            render();
+    }
+
+private:
+    void render()
+    {
+        setText(QStringLiteral("<a href=\"%1\" style=\"color:%3\">%2</a>")
+                    .arg(m_address.toHtmlEscaped(), m_label.toHtmlEscaped(), palette().color(QPalette::Link).name()));
+    }
+
+    QString m_label;
+    QString m_address;
+};
+
 QLabel* link(const QString& label, const QString& address, const QString& name, QWidget* parent)
 {
-    auto* view = new QLabel(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), label.toHtmlEscaped()), parent);
+    auto* view = new LinkLabel(label, address, parent);
     view->setObjectName(name);
-    view->setAccessibleName(label);
-    view->setTextFormat(Qt::RichText);
-    view->setOpenExternalLinks(true);
-    view->setAlignment(Qt::AlignCenter);
     return view;
 }
 

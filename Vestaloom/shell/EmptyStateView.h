@@ -1,24 +1,16 @@
-// EmptyStateView: a centred symbol, title and subtitle, for screens with nothing to show.
+// EmptyStateView: the design system's content-unavailable view, under the shell's object names.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "design/DSContentUnavailable.h"
 
-class QLabel;
-
-// Object names: "vestaloom.empty-state" on the view, ".title" and ".subtitle" on its labels.
-class EmptyStateView : public QWidget
+// Object name: "vestaloom.empty-state".
+class EmptyStateView : public DSContentUnavailable
 {
     Q_OBJECT
 public:
-    // symbolName: a symbol name of the design system ("externaldrive.badge.exclamationmark"); may be empty.
+    // symbolName: a symbol name of the design system ("exclamationmark.triangle"); may be empty.
     EmptyStateView(const QString& title, const QString& subtitle, const QString& symbolName = QString(),
         QWidget* parent = nullptr);
 
-    QString title() const;
-    QString subtitle() const;
-
-private:
-    QLabel* m_title;
-    QLabel* m_subtitle;
+    QString subtitle() const { return description(); }
 };

@@ -10,10 +10,10 @@
 #include <QPalette>
 
 // Every token is computed from a palette at each call and never cached, so a screen that reads
-// its colours while painting (or again on QEvent::ApplicationPaletteChange) follows light and
-// dark palettes and the user's accent colour. The default palette is the application's.
-// The platform's translucent system fills and label colours are the palette's text colour at
-// the platform's opacities; only the four status colours are the product's own.
+// its colours while painting (or again on QEvent::PaletteChange, which a window passes down to its children) follows
+// light and dark palettes and the user's accent colour. The default palette is the application's. The platform's
+// translucent system fills and label colours are the palette's text colour at the platform's opacities; only the four
+// status colours are the product's own.
 using DSColorToken = QColor (*)(const QPalette&);
 
 // True when the palette's window colour is dark (the dark variants of the status colours apply).

@@ -40,6 +40,7 @@ DSContentUnavailable::DSContentUnavailable(
 void DSContentUnavailable::setContent(const QString& symbol, const QString& title, const QString& description)
 {
     m_symbol->setSymbol(symbol);
+    m_symbol->setVisible(!symbol.isEmpty());
     m_title->setText(title);
     m_description->setText(description);
     m_description->setVisible(!description.isEmpty());

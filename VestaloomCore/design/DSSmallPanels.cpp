@@ -149,8 +149,10 @@ void DSChartLegend::rebuild()
         delete item;
     }
     const int columns = shownColumns();
+    // Cells fill their flexible column and paint their content leading, so a label never loses width to
+    // the layout's alignment.
     for (qsizetype i = 0; i < m_entries.size(); ++i)
-        m_grid->addWidget(new LegendCell(m_entries.at(i), this), int(i / columns), int(i % columns), Qt::AlignLeft);
+        m_grid->addWidget(new LegendCell(m_entries.at(i), this), int(i / columns), int(i % columns));
     for (int column = 0; column < columns; ++column)
         m_grid->setColumnStretch(column, 1);
 }

@@ -179,7 +179,14 @@ QIcon DSSymbol::icon(const QString& symbol)
     if (bundled().contains(symbol) && symbol != QLatin1String("fallback"))
         return bundledIcon(symbol);
     const QString name = themeName(symbol);
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+    if (name.isEmpty())
+        return bundledIcon(QStringLiteral("fallback"));
+    // Symbols are tinted: a full-colour theme icon (the large sizes of devices and places) would come out as a
+    // solid silhouette, so its monochrome "-symbolic" form is preferred wherever the theme has one.
+    const QString symbolic = name + QStringLiteral("-symbolic");
+    if (QIcon::hasThemeIcon(symbolic))
+        return QIcon::fromTheme(symbolic);
+    if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     return bundledIcon(QStringLiteral("fallback"));
 }

@@ -37,7 +37,9 @@ void DSSymbolView::setColor(const QColor& color)
 
 void DSSymbolView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // Inside a window only the palette passed down by the parent tells of a light/dark switch; render()
+    // changes the pixmap, not the palette, so it cannot loop.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         render();
     QLabel::changeEvent(event);
 }

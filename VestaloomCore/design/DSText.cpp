@@ -1,6 +1,7 @@
 #include "design/DSText.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 
 DSText::DSText(const QString& text, DSFontToken font, DSColorToken color, QWidget* parent)
     : QLabel(parent)
@@ -33,13 +34,19 @@ void DSText::setFixedFont(const QFont& font)
 
 void DSText::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationFontChange)
+    // Only top-level windows receive the application's palette change; a label inside a window learns of a
+    // light/dark switch through the palette its parent passes down.
+    const QEvent::Type type = event->type();
+    if (!m_applying
+        && (type == QEvent::ApplicationPaletteChange || type == QEvent::ApplicationFontChange
+            || type == QEvent::PaletteChange))
         applyTokens();
     QLabel::changeEvent(event);
 }
 
 void DSText::applyTokens()
 {
+    const QScopedValueRollback<bool> applying(m_applying, true); // setPalette below sends a PaletteChange
     setFont(m_fixedFont ? *m_fixedFont : m_font());
     QPalette palette = this->palette();
     const QColor color = m_color(QGuiApplication::palette());

@@ -27,6 +27,7 @@ protected:
 
 private:
     void applyTokens();
+    bool m_applying = false;
 
     DSFontToken m_font;
     DSColorToken m_color;

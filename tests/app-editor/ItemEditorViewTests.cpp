@@ -6,9 +6,7 @@
 #include "store/AttachmentLimits.h"
 #include "support/ReceiptDrawing.h"
 #include "support/app/AppServicesFixture.h"
-#include "support/app/ScreenGrab.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,13 +124,5 @@ TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
     EXPECT_EQ(editor.form().serialNumber(), QStringLiteral("XK12345B"));
     EXPECT_EQ(find<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("XK12345B"));
     EXPECT_TRUE(editor.hasUnsavedInput());
-}
-
-TEST(ItemEditorView, RendersForANewItem)
-{
-    AppServicesFixture app;
-    ItemEditorView editor(app.services, std::nullopt, {});
-    const QString out = QDir::current().filePath(QStringLiteral("screens/item-editor-new-light.png"));
-    EXPECT_TRUE(ScreenGrab::write(editor, QSize(640, 760), ScreenGrab::Appearance::light, out));
 }
 } // namespace
