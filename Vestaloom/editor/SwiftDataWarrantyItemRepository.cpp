@@ -1,7 +1,6 @@
 #include "analytics/LegalWarrantyPolicy.h"
 #include "base/VestaloomClock.h"
 #include "editor/ItemFormLog.h"
-#include "editor/TrimmedOrNil.h"
 #include "editor/WarrantyItemRepository.h"
 #include "model/Brand.h"
 #include "model/DeviceWarranty.h"
@@ -10,6 +9,7 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "store/WarrantyCatalogRepository.h"
+#include "text/TrimmedOrNil.h"
 
 #include <QHash>
 

@@ -1,10 +1,11 @@
 // Where the application and its agent keep the files of the desktop services, and how they write them.
 #include "integrations/DesktopServiceFiles.h"
 
+#include "files/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <array>
@@ -50,15 +51,10 @@ bool DesktopServiceFiles::writePrivately(const QString& path, const QByteArray& 
             && !QFileInfo(folder).isDir())
             return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file would take the old file's mode; reminders and item names are private.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    // Reminders and item names are private: the new file is the user's alone, whatever the old one's mode.
+    AtomicFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return AtomicFile::write(path, bytes, options) == 0;
 }
 
 namespace

@@ -65,20 +65,6 @@ QString IntentText::agreed(const char* key, const QVariantList& arguments)
     return result;
 }
 
-std::optional<QString> IntentText::trimmedOrNil(const QString& text)
-{
-    // QString::trimmed removes the platform's whitespace-and-newline set (Unicode spaces included).
-    QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
-std::optional<QString> IntentText::trimmedOrNil(const std::optional<QString>& text)
-{
-    return text ? trimmedOrNil(*text) : std::nullopt;
-}
-
 QString IntentText::trimmedRequired(const QString& text, const char* field)
 {
     std::optional<QString> trimmed = trimmedOrNil(text);

@@ -1,6 +1,8 @@
 // The intents' texts: string-table lookup, placeholders, agreement markup and the trimming of parameters.
 #pragma once
 
+#include "text/TrimmedOrNil.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,8 +23,7 @@ QString format(const char* key, const QStringList& arguments);
 QString agreed(const char* key, const QVariantList& arguments);
 
 // Whitespace and line breaks removed at both ends; nothing when no character is left.
-std::optional<QString> trimmedOrNil(const QString& text);
-std::optional<QString> trimmedOrNil(const std::optional<QString>& text);
+using ::trimmedOrNil;
 // The trimmed text of a required parameter; throws ReferenceIntentError::required carrying the
 // field's name when nothing is left.
 QString trimmedRequired(const QString& text, const char* field);

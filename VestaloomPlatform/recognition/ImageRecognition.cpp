@@ -1,5 +1,6 @@
 // Image analysis behind label reading: guarded decoding, barcode detection and line-by-line text recognition.
 #include "recognition/ImageRecognition.h"
+#include "recognition/TesseractLines.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -7,7 +8,6 @@
 
 #include <ZXing/ReadBarcode.h>
 #include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
 
 #include <omp.h>
 
@@ -133,20 +133,7 @@ QStringList textLines(const QImage& image)
     if (api.Recognize(nullptr) != 0)
         return lines;
 
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it)
-        return lines;
-    do {
-        const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        if (!text)
-            continue;
-        QString line = QString::fromUtf8(text.get());
-        // A line's text ends with its own line break.
-        while (!line.isEmpty() && (line.back() == QLatin1Char('\n') || line.back() == QLatin1Char('\r')))
-            line.chop(1);
-        lines.append(line);
-    } while (it->Next(tesseract::RIL_TEXTLINE));
-    return lines;
+    return tesseractTextLines(api);
 }
 
 } // namespace ImageRecognition

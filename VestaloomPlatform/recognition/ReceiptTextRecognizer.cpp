@@ -1,9 +1,9 @@
 #include "recognition/ReceiptTextRecognizer.h"
+#include "recognition/TesseractLines.h"
 
 #include <QStringList>
 #include <omp.h>
 #include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
 
 ReceiptTextRecognitionError::ReceiptTextRecognitionError(QString message)
     : m_message(std::move(message))
@@ -47,20 +47,8 @@ QString ReceiptTextRecognizer::recognize(const QImage& page, int dotsPerInch)
         throw ReceiptTextRecognitionError(QStringLiteral("La reconnaissance du texte a échoué."));
     }
 
-    QStringList lines;
-    if (const std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
-        it && !it->Empty(tesseract::RIL_TEXTLINE)) {
-        do {
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
-                continue;
-            QString line = QString::fromUtf8(text.get());
-            while (!line.isEmpty() && (line.back() == QLatin1Char('\n') || line.back() == QLatin1Char('\r')))
-                line.chop(1);
-            if (!line.trimmed().isEmpty())
-                lines.append(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
+    QStringList lines = tesseractTextLines(*m_api);
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     m_api->Clear();
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,4 +1,4 @@
-#include "editor/TrimmedOrNil.h"
+#include "text/TrimmedOrNil.h"
 
 std::optional<QString> trimmedOrNil(const QString& text)
 {
@@ -6,4 +6,9 @@ std::optional<QString> trimmedOrNil(const QString& text)
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;
+}
+
+std::optional<QString> trimmedOrNil(const std::optional<QString>& text)
+{
+    return text ? trimmedOrNil(*text) : std::nullopt;
 }

@@ -6,3 +6,4 @@
 
 // Trims Unicode white space and line breaks at both ends.
 std::optional<QString> trimmedOrNil(const QString& text);
+std::optional<QString> trimmedOrNil(const std::optional<QString>& text);
