@@ -3,6 +3,7 @@
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
 #include "mainwindow/MainWindowScreens.h"
+#include "reference/ReferenceScreens.h"
 #include "shell/ScreenFactories.h"
 
 // One include and one line per folder, e.g.
@@ -13,4 +14,5 @@ void registerAppScreens(ScreenFactories& factories)
     registerDesktopServiceFollowUps(factories);
     registerEditorScreens(factories);
     registerMainWindowScreens(factories);
+    registerReferenceScreens(factories);
 }

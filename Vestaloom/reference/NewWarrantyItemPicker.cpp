@@ -1,0 +1,84 @@
+#include "reference/NewWarrantyItemPicker.h"
+
+#include "analytics/StandardTextOrder.h"
+#include "design/DSSymbol.h"
+#include "model/DeviceWarranty.h"
+#include "model/Manufacturer.h"
+#include "model/WarrantyItem.h"
+#include "reference/ReferenceIdentifiers.h"
+#include "reference/ReferenceRecords.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/FailedSaveReporter.h"
+#include "text/TextKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NewWarrantyItemPicker::NewWarrantyItemPicker(AppServices& services, QWidget* parent)
+    : QDialog(parent)
+    , m_services(services)
+    , m_list(new QListWidget(this))
+{
+    setWindowTitle(appText("Nouvelle garantie"));
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    auto* heading = new QLabel(windowTitle(), this);
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    m_list->setUniformItemSizes(true);
+    m_list->setIconSize(QSize(16, 16));
+    layout->addWidget(m_list, 1);
+    auto* cancel = new QPushButton(appText("Annuler"), this);
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    QList<WarrantyItem*> items = services.context ? services.context->fetch<WarrantyItem>() : QList<WarrantyItem*>();
+    const StandardTextOrder order;
+    std::stable_sort(items.begin(), items.end(),
+        [&](const WarrantyItem* a, const WarrantyItem* b) { return order.lessThan(a->title(), b->title()); });
+    for (const WarrantyItem* item : items) {
+        auto* row = new QListWidgetItem(DSSymbol::icon(item->categorySymbol()), item->title(), m_list);
+        row->setData(Qt::UserRole, item->id());
+        row->setData(Qt::AccessibleDescriptionRole, ReferenceIds::warrantyItem + TextKit::uuidText(item->id()));
+    }
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* row) { choose(row->data(Qt::UserRole).toUuid()); });
+    setMinimumSize(420, 360);
+    resize(480, 420);
+}
+
+void NewWarrantyItemPicker::choose(const QUuid& id)
+{
+    ModelContext* context = m_services.context;
+    WarrantyItem* item = recordById<WarrantyItem>(context, id);
+    if (!item)
+        return;
+    const Manufacturer* maker = item->manufacturer();
+    const QString provider = maker ? maker->name() : item->brandName();
+    auto* warranty = context->insert(std::make_unique<DeviceWarranty>(QUuid::createUuid(), WarrantyKind::manufacturer,
+        provider, item->purchaseDate(), item->initialExpirationDate(m_services.calendar), std::nullopt, std::nullopt,
+        std::nullopt));
+    item->appendWarranty(warranty);
+    const QUuid warrantyId = warranty->id();
+    try {
+        context->save();
+    } catch (const std::exception& error) {
+        m_services.failedSaves->report(*context, error, this);
+        return;
+    }
+    accept();
+    emit created(warrantyId);
+}

@@ -1,0 +1,133 @@
+#include "reference/ReferenceEditorSheet.h"
+
+#include "design/DSEyebrow.h"
+#include "persistence/ModelContext.h"
+#include "reference/ReferenceIdentifiers.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/FailedSaveReporter.h"
+#include "shell/FormHelpers.h"
+#include "text/TrimmedOrNil.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString& title, QWidget* parent)
+    : QDialog(parent)
+    , m_services(services)
+    , m_body(new QVBoxLayout())
+    , m_cancel(new QPushButton(appText("Annuler"), this))
+    , m_save(new QPushButton(appText("Enregistrer"), this))
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(title, this);
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    m_body->setSpacing(14);
+    layout->addLayout(m_body, 1);
+
+    m_cancel->setObjectName(ReferenceIds::editorCancel);
+    m_save->setObjectName(ReferenceIds::editorSave);
+    m_save->setDefault(true);
+    m_save->setAutoDefault(true);
+    m_cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ReferenceEditorSheet::save);
+    setMissingRequired(false);
+}
+
+void ReferenceEditorSheet::save()
+{
+    if (m_missing || !m_services.context)
+        return;
+    ModelContext& context = *m_services.context;
+    try {
+        const QUuid id = write(context);
+        context.save();
+        if (onSave)
+            onSave(id);
+        accept();
+    } catch (const std::exception& error) {
+        m_services.failedSaves->report(context, error, this);
+    }
+}
+
+QFormLayout* ReferenceEditorSheet::addSection(const QString& header)
+{
+    if (!header.isEmpty())
+        m_body->addWidget(new DSEyebrow(header, DSEyebrow::Tone::muted, this));
+    auto* form = new QFormLayout();
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
+    m_body->addLayout(form);
+    return form;
+}
+
+void ReferenceEditorSheet::setMissingRequired(bool missing)
+{
+    m_missing = missing;
+    m_save->setEnabled(!missing);
+    m_save->setToolTip(m_saveHelp ? editorSaveHelpText(missing) : QString());
+}
+
+void ReferenceEditorSheet::setSheetSize(QSize minimum, QSize ideal)
+{
+    setMinimumSize(minimum);
+    resize(ideal);
+}
+
+QPlainTextEdit* ReferenceEditorSheet::textArea(const QString& identifier, const QString& text, int lines)
+{
+    auto* area = new QPlainTextEdit(this);
+    area->setObjectName(identifier);
+    area->setPlainText(text);
+    area->setTabChangesFocus(true);
+    const int line = area->fontMetrics().lineSpacing();
+    area->setMinimumHeight(line * lines + 12);
+    return area;
+}
+
+QLineEdit* ReferenceEditorSheet::textField(const QString& identifier, const QString& text, const QString& placeholder)
+{
+    auto* field = new QLineEdit(text, this);
+    field->setObjectName(identifier);
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
+QString trimmedText(const QString& text)
+{
+    return trimmedOrNil(text).value_or(QString());
+}
+
+QString trimmedBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}

@@ -1,0 +1,83 @@
+// The rows of one reference table: every record of the kind, searched and sorted on keys made once.
+#pragma once
+
+#include "reference/ReferenceSortKey.h"
+#include "reference/ReferenceTableSpec.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <vector>
+
+struct ChangeNotice;
+
+// Each row keeps its searched texts folded for case and its sort keys (collation keys of texts),
+// made when the row is read from the store, so a keystroke is one pass over folded texts and a
+// change of order one sort over keys, whatever the number of records. The displayed rows are the
+// rows in the current order whose folded texts contain the folded search text; ties of the order
+// fall back to the table's initial order, then to the fetch order.
+//
+// The model follows the main context: a save or rollback that touches the kind reads the rows
+// again (a reset); one that touches the searched relation refolds; any other redraws.
+class ReferenceTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    ReferenceTableModel(AppServices& services, ReferenceTableSpec spec, QObject* parent = nullptr);
+
+    const ReferenceTableSpec& spec() const { return m_spec; }
+    AppServices& services() const { return m_services; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    PersistentModel* recordAt(int row) const;
+    QUuid idAt(int row) const;
+    // The displayed row of the id; -1 when the search hides it or it does not exist.
+    int rowOf(const QUuid& id) const;
+    int totalCount() const { return int(m_rows.size()); }
+
+    const QString& search() const { return m_search; }
+    void setSearch(const QString& text);
+    const QList<ReferenceSortOrder>& order() const { return m_order; }
+    void setOrder(const QList<ReferenceSortOrder>& order);
+    // A click on a header: a sortable column comes first (ascending), or turns round when it
+    // already is; the others keep breaking ties. Other columns change nothing.
+    void clickColumn(int column);
+
+    // Reads every record again.
+    void reload();
+
+signals:
+    void searchChanged(const QString& text);
+    void orderChanged();
+    // After every change of the displayed rows (a reset of the model).
+    void rowsReplaced();
+
+private:
+    struct Row {
+        PersistentModel* record = nullptr;
+        QUuid id;
+        std::vector<QString> folded;
+        std::vector<std::optional<ReferenceSortKey>> keys;
+    };
+
+    void readRows();
+    void foldRow(Row& row) const;
+    void ensureKeys(int column);
+    void sortRows();
+    void filterRows();
+    void replaceDisplayed(const std::function<void()>& change);
+    void noticeArrived(const ChangeNotice& notice);
+
+    AppServices& m_services;
+    ReferenceTableSpec m_spec;
+    QCollator m_collator;
+    std::vector<Row> m_rows;
+    std::vector<bool> m_keyed; // per column: keys made for every row
+    std::vector<int> m_sorted; // indices of m_rows in the current order
+    std::vector<int> m_displayed; // the sorted rows the search keeps
+    QString m_search;
+    QList<ReferenceSortOrder> m_order;
+};

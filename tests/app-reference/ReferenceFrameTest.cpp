@@ -1,0 +1,195 @@
+// The shared frame of the reference tables: selection by id, actions, context menu, deletion, order.
+#include "app-reference/ReferenceFixture.h"
+#include "models/ListActions.h"
+#include "reference/ReferenceIdentifiers.h"
+#include "reference/ReferenceTableFrame.h"
+#include "reference/ReferenceTableModel.h"
+#include "reference/ReferenceTableSpecs.h"
+#include "reference/ReferenceTableView.h"
+#include "reference/ReferenceTables.h"
+#include "shell/FocusedValues.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace
+{
+using Kind = ScreenFactories::ReferenceKind;
+
+QStringList displayedNames(const ReferenceTableModel& model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names.append(model.data(model.index(row, 0)).toString());
+    return names;
+}
+} // namespace
+
+class ReferenceFrameTest : public ReferenceFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : { "Bosch", "Miele", "Sony" })
+            ids.append(brand(QString::fromUtf8(name))->id());
+        save();
+        frame = new ReferenceTableFrame(services(), brandTableSpec(), &window);
+        view = std::make_unique<ReferenceTableView>(frame);
+    }
+
+    QList<QUuid> ids;
+    ReferenceTableFrame* frame = nullptr;
+    std::unique_ptr<ReferenceTableView> view;
+};
+
+TEST_F(ReferenceFrameTest, ActionsFollowTheDisplayedSelection)
+{
+    struct Case {
+        const char* name;
+        QList<int> selected;
+        QString search;
+        bool edit;
+        bool remove;
+        std::optional<int> browsed;
+    };
+    const Case cases[] = {
+        { "none", {}, {}, false, false, std::nullopt },
+        { "one", { 1 }, {}, true, true, 1 },
+        { "two", { 0, 2 }, {}, false, true, std::nullopt },
+        { "two, one hidden by the search", { 0, 2 }, QStringLiteral("so"), true, true, std::nullopt },
+        { "one, hidden", { 0 }, QStringLiteral("so"), false, false, 0 },
+    };
+    const auto* add = view->findChild<QToolButton*>(ReferenceIds::add);
+    const auto* edit = view->findChild<QToolButton*>(ReferenceIds::edit);
+    const auto* remove = view->findChild<QToolButton*>(ReferenceIds::remove);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->model().setSearch(QString());
+        frame->setSelection({});
+        QSet<QUuid> selection;
+        for (int i : c.selected)
+            selection.insert(ids[i]);
+        frame->setSelection(selection);
+        frame->model().setSearch(c.search);
+        const ReferenceActions actions = frame->actions();
+        EXPECT_TRUE(bool(actions.add));
+        EXPECT_EQ(bool(actions.edit), c.edit);
+        EXPECT_EQ(bool(actions.remove), c.remove);
+        EXPECT_TRUE(add->isEnabled());
+        EXPECT_EQ(edit->isEnabled(), c.edit);
+        EXPECT_EQ(remove->isEnabled(), c.remove);
+        // The browsed record follows the selection when it changes, not the search.
+        EXPECT_EQ(
+            window.browsed(MainWindowState::Browsed::brand), c.browsed ? std::optional(ids[*c.browsed]) : std::nullopt);
+        const auto* published
+            = FocusedValues::forWindow(view.get())->value<ReferenceActions>(FocusedKeys::referenceActions);
+        ASSERT_NE(published, nullptr);
+        EXPECT_EQ(bool(published->edit), c.edit);
+    }
+}
+
+TEST_F(ReferenceFrameTest, EditAndDeleteActOnTheVisibleRowOnly)
+{
+    frame->setSelection({ ids[0], ids[2] });
+    frame->model().setSearch(QStringLiteral("SON"));
+    QSignalSpy requests(frame, &ReferenceTableFrame::editorRequested);
+    frame->actions().edit();
+    frame->actions().edit();
+    ASSERT_EQ(requests.size(), 2);
+    const auto first = requests.at(0).at(0).value<EditorRequest>();
+    const auto second = requests.at(1).at(0).value<EditorRequest>();
+    EXPECT_EQ(first.value, ids[2]);
+    // Every request opens a fresh sheet, also for the same record.
+    EXPECT_NE(first.id, second.id);
+
+    frame->deleteSelected();
+    EXPECT_EQ(context().fetchCount<Brand>(), 2);
+    EXPECT_TRUE(frame->selection().isEmpty());
+    frame->model().setSearch(QString());
+    EXPECT_EQ(displayedNames(frame->model()), (QStringList { "Bosch", "Miele" }));
+}
+
+TEST_F(ReferenceFrameTest, ContextMenuActsOnTheClickedRowOrTheSelectionHoldingIt)
+{
+    EXPECT_TRUE(frame->menuEntries(frame->menuTargets(std::nullopt)).isEmpty());
+
+    frame->setSelection({ ids[0], ids[1], ids[2] });
+    QStringList texts;
+    for (const auto& e : frame->menuEntries(frame->menuTargets(ids[1])))
+        texts.append(e.text);
+    EXPECT_EQ(texts, QStringList { "Supprimer la fiche…" });
+
+    frame->setSelection({ ids[0] });
+    const auto entries = frame->menuEntries(frame->menuTargets(ids[2]));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].text, "Modifier");
+    EXPECT_EQ(entries[1].text, "Supprimer la fiche…");
+    EXPECT_TRUE(entries[1].destructive);
+    QSignalSpy requests(frame, &ReferenceTableFrame::editorRequested);
+    entries[0].run();
+    // The clicked row becomes the selection (the detail column shows it), then its editor opens.
+    EXPECT_EQ(frame->selection(), QSet<QUuid> { ids[2] });
+    EXPECT_EQ(window.browsed(MainWindowState::Browsed::brand), ids[2]);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).at(0).value<EditorRequest>().value, ids[2]);
+}
+
+TEST_F(ReferenceFrameTest, ConfirmedDeleteAsksThenDeletesOnlyOnSupprimer)
+{
+    frame->setSelection({ ids[1] });
+    frame->confirmDelete(); // unanswered: "Annuler"
+    EXPECT_EQ(context().fetchCount<Brand>(), 3);
+    EXPECT_EQ(frame->selection(), QSet<QUuid> { ids[1] });
+    ASSERT_EQ(app.prompts.alerts().size(), 1);
+    EXPECT_EQ(app.prompts.alerts()[0].alert.title, "Supprimer cette marque ?");
+
+    app.prompts.answerNext(QStringLiteral("Supprimer"));
+    frame->confirmDelete();
+    EXPECT_EQ(context().fetchCount<Brand>(), 2);
+}
+
+TEST_F(ReferenceFrameTest, AFailedDeleteRollsBackAndStillClearsTheSelection)
+{
+    frame->setSelection({ ids[0], ids[1] });
+    failNextSave();
+    frame->deleteSelected();
+    EXPECT_EQ(context().fetchCount<Brand>(), 3);
+    EXPECT_EQ(displayedNames(frame->model()), (QStringList { "Bosch", "Miele", "Sony" }));
+    EXPECT_TRUE(frame->selection().isEmpty());
+    EXPECT_EQ(window.browsed(MainWindowState::Browsed::brand), std::nullopt);
+    EXPECT_EQ(app.prompts.alertTitles(), QStringList { "Enregistrement impossible" });
+}
+
+TEST_F(ReferenceFrameTest, RowsFollowTheStoreAndTheSearchIsUntrimmedAndCaseInsensitive)
+{
+    brand(QStringLiteral("REMARKABLE"));
+    brand(QStringLiteral("Marker"));
+    brand(QStringLiteral("Ma rque"));
+    save();
+    ReferenceTableModel& model = frame->model();
+    model.setSearch(QStringLiteral("mark"));
+    EXPECT_EQ(displayedNames(model), (QStringList { "Marker", "REMARKABLE" }));
+    model.setSearch(QStringLiteral(" "));
+    EXPECT_EQ(displayedNames(model), QStringList { "Ma rque" });
+}
+
+TEST_F(ReferenceFrameTest, HeadersSortSortableColumnsOnly)
+{
+    ReferenceTableModel& model = frame->model();
+    model.clickColumn(1); // "Appareils": not sortable
+    EXPECT_EQ(displayedNames(model), (QStringList { "Bosch", "Miele", "Sony" }));
+    model.clickColumn(0);
+    EXPECT_EQ(displayedNames(model), (QStringList { "Sony", "Miele", "Bosch" }));
+    model.clickColumn(0);
+    EXPECT_EQ(displayedNames(model), (QStringList { "Bosch", "Miele", "Sony" }));
+}
+
+TEST_F(ReferenceFrameTest, TextOrderIsTheLocalisedStandardOrder)
+{
+    for (const char* name : { "four 10", "Four 2", "éclair", "Zeta" })
+        brand(QString::fromUtf8(name));
+    save();
+    frame->model().reload();
+    EXPECT_EQ(displayedNames(frame->model()),
+        (QStringList { "Bosch", "éclair", "Four 2", "four 10", "Miele", "Sony", "Zeta" }));
+}
