@@ -7,6 +7,7 @@
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
+#include "detail/ContactLinks.h"
 #include "format/Formatting.h"
 #include "model/DeviceWarranty.h"
 #include "model/EquipmentCategory.h"
@@ -15,7 +16,6 @@
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
-#include "reference/ManufacturerLinks.h"
 #include "reference/ReferenceIdentifiers.h"
 #include "reference/ReferenceRecords.h"
 #include "reference/ReferenceScreens.h"
@@ -183,28 +183,31 @@ bool ManufacturerDetailView::build(QVBoxLayout* column)
     const QString summary = appText("%lld équipement(s) · %@ couvert(s)",
         { QString::number(items.size()), Formatting::currency(maker->coveredValue(), parkCurrency(services())) });
     inset->addLayout(header(QStringLiteral("building.2"), QColor(), maker->name(), summary, 8));
-    const auto web = ManufacturerLinks::web(maker->websiteURL());
-    const auto phone = ManufacturerLinks::phone(maker->supportPhone());
+    // The links are titled with the stored texts, never with the addresses.
+    const QString webText = maker->websiteURL().value_or(QString());
+    const QString phoneText = maker->supportPhone().value_or(QString());
+    const auto web = webText.isEmpty() ? std::nullopt : webSiteLink(webText);
+    const auto phone = phoneText.isEmpty() ? std::nullopt : phoneLink(phoneText);
     if (web || phone) {
         DSPanelGroupBox* box = panel(appText("Support & SAV"));
         QGridLayout* layout = grid(24);
-        const auto addLink = [&](const QString& label, const ManufacturerLinks::Link& link) {
+        const auto addLink = [&](const QString& label, const QString& title, const QUrl& address) {
             auto* value = new QLabel();
             value->setTextFormat(Qt::RichText);
             value->setText(QStringLiteral("<a style=\"color:%3\" href=\"%1\">%2</a>")
-                               .arg(link.address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                   link.title.toHtmlEscaped(), dsAccent().name()));
-            value->setOpenExternalLinks(true);
+                               .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped(),
+                                   dsAccent().name()));
             value->setTextInteractionFlags(Qt::TextBrowserInteraction);
-            value->setProperty("linkAddress", link.address);
+            value->setProperty("linkAddress", address);
+            connect(value, &QLabel::linkActivated, value, [address] { openContactLink(address); });
             const int row = layout->rowCount();
             layout->addWidget(new DSText(label, &DSFont::body, &dsInkSecondary), row, 0, Qt::AlignLeft);
             layout->addWidget(value, row, 1, Qt::AlignLeft);
         };
         if (web)
-            addLink(appText("Site web"), *web);
+            addLink(appText("Site web"), webText, *web);
         if (phone)
-            addLink(appText("Téléphone"), *phone);
+            addLink(appText("Téléphone"), phoneText, *phone);
         box->contentLayout()->addLayout(layout);
         inset->addWidget(box);
     }

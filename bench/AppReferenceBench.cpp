@@ -1,0 +1,182 @@
+// The reference tables at scale: the device-warranty table of a store of 100,000 items (200,000
+// warranties) opened, searched and sorted, and a keystroke in a table of 5,000 vendors.
+#include "base/VestaloomClock.h"
+#include "defaults/UserDefaults.h"
+#include "model/DeviceWarranty.h"
+#include "model/Vendor.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "reference/ReferenceTableFrame.h"
+#include "reference/ReferenceTableModel.h"
+#include "reference/ReferenceTableView.h"
+#include "reference/ReferenceTables.h"
+#include "shell/AppServices.h"
+#include "shell/FailedSaveReporter.h"
+#include "shell/FocusedValues.h"
+#include "shell/PromptService.h"
+#include "shell/ScreenFactories.h"
+#include "store/VestaloomDataStore.h"
+#include "support/BenchStoreGenerator.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace
+{
+using Kind = ScreenFactories::ReferenceKind;
+
+// The services of a table over one store, its records already loaded (as in a running window).
+struct Services {
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+    UserDefaults defaults { folder.filePath("defaults.ini") };
+    DialogPromptService prompts;
+    FailedSaveReporter failedSaves { prompts };
+    FocusTracker focus;
+    ScreenFactories screens;
+    AppServices services;
+
+    explicit Services(std::unique_ptr<ModelContainer> opened)
+        : container(std::move(opened))
+    {
+        services.container = container.get();
+        services.context = container->mainContext();
+        services.now = [] { return VestaloomClock::now(); };
+        services.calendar = Calendar(QTimeZone("Europe/Paris"));
+        services.defaults = &defaults;
+        services.prompts = &prompts;
+        services.failedSaves = &failedSaves;
+        services.focus = &focus;
+        services.screens = &screens;
+        services.context->fetch<WarrantyItem>();
+        services.context->fetch<DeviceWarranty>();
+        services.context->fetch<Vendor>();
+    }
+};
+
+Services& itemStore()
+{
+    static std::unique_ptr<Services> services;
+    if (!services) {
+        BenchStoreGenerator::Options options;
+        options.items = 100'000;
+        const QString path = BenchStoreGenerator::cachedStore(QStringLiteral("mainwindow-100000"), options);
+        services = std::make_unique<Services>(VestaloomDataStore::makeContainer(false, path));
+    }
+    return *services;
+}
+
+Services& vendorStore()
+{
+    static std::unique_ptr<Services> services;
+    if (!services) {
+        services = std::make_unique<Services>(VestaloomDataStore::makeInMemoryContainer());
+        ModelContext& context = *services->services.context;
+        for (int i = 0; i < 5'000; ++i)
+            context.insert(std::make_unique<Vendor>(QUuid::createUuid(), QStringLiteral("Magasin %1 Électro").arg(i),
+                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, VestaloomClock::now()));
+        context.save();
+    }
+    return *services;
+}
+
+std::unique_ptr<ReferenceTableView> openTable(Services& s, Kind kind)
+{
+    std::unique_ptr<ReferenceTableView> view(makeReferenceTable(s.services, kind, nullptr));
+    view->resize(900, 700);
+    view->show();
+    QApplication::processEvents();
+    return view;
+}
+
+std::map<Kind, std::unique_ptr<ReferenceTableView>>& tables()
+{
+    static std::map<Kind, std::unique_ptr<ReferenceTableView>> open;
+    return open;
+}
+
+ReferenceTableView& table(Kind kind)
+{
+    auto& slot = tables()[kind];
+    if (!slot)
+        slot = openTable(kind == Kind::vendor ? vendorStore() : itemStore(), kind);
+    return *slot;
+}
+
+void BM_WarrantyTableOpen(benchmark::State& state)
+{
+    Services& s = itemStore();
+    for (auto _ : state) {
+        auto view = openTable(s, Kind::deviceWarranty);
+        benchmark::DoNotOptimize(view->frame().model().rowCount());
+    }
+    state.counters["rows"] = double(table(Kind::deviceWarranty).frame().model().rowCount());
+}
+BENCHMARK(BM_WarrantyTableOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke in the search field, the view repainted: "fo" then "f" in turn.
+void keystroke(benchmark::State& state, Kind kind)
+{
+    ReferenceTableView& view = table(kind);
+    ReferenceTableModel& model = view.frame().model();
+    bool longer = false;
+    for (auto _ : state) {
+        model.setSearch((longer = !longer) ? QStringLiteral("fo") : QStringLiteral("f"));
+        QApplication::processEvents();
+    }
+    state.counters["shown"] = double(model.rowCount());
+    model.setSearch(QString());
+}
+
+void BM_WarrantyTableKeystroke(benchmark::State& state)
+{
+    keystroke(state, Kind::deviceWarranty);
+}
+BENCHMARK(BM_WarrantyTableKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_VendorTableKeystroke(benchmark::State& state)
+{
+    keystroke(state, Kind::vendor);
+}
+BENCHMARK(BM_VendorTableKeystroke)->Unit(benchmark::kMillisecond);
+
+// A click on "Organisme" (a text column): the first one makes the collation keys, the next
+// ones only sort over them.
+void BM_WarrantyTableSortByProvider(benchmark::State& state)
+{
+    ReferenceTableModel& model = table(Kind::deviceWarranty).frame().model();
+    for (auto _ : state) {
+        model.clickColumn(2);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WarrantyTableSortByProvider)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WarrantyTableSortByProvider)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_WarrantyTableSortByEnd(benchmark::State& state)
+{
+    ReferenceTableModel& model = table(Kind::deviceWarranty).frame().model();
+    for (auto _ : state) {
+        model.clickColumn(3);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WarrantyTableSortByEnd)->Unit(benchmark::kMillisecond)->Iterations(6);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tables().clear();
+    return 0;
+}
