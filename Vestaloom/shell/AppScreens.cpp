@@ -1,5 +1,6 @@
 #include "shell/AppScreens.h"
 
+#include "dashboards/DashboardScreens.h"
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
 #include "mainwindow/MainWindowScreens.h"
@@ -11,6 +12,7 @@
 
 void registerAppScreens(ScreenFactories& factories)
 {
+    registerDashboardScreens(factories);
     registerDesktopServiceFollowUps(factories);
     registerEditorScreens(factories);
     registerMainWindowScreens(factories);

@@ -1,0 +1,63 @@
+// The home dashboard's three charts (status ring, category bars, brand bars) and their card.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class HomeDashboardModel;
+class QChartView;
+class QVBoxLayout;
+
+// A transparent layer over a chart that hands each single click to `onClick` in its own
+// coordinates; hidden from accessibility.
+class ChartClickLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    ChartClickLayer(std::function<void(const QPointF&)> onClick, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void(const QPointF&)> m_onClick;
+};
+
+// A card with a section title above its content, which is at least 230 points high.
+class DashboardChartCard : public QWidget
+{
+    Q_OBJECT
+public:
+    DashboardChartCard(const QString& title, QWidget* content, QWidget* parent = nullptr);
+};
+
+// One chart of the dashboard, redrawn from the model's rows and selection whenever they change.
+class DashboardChart : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { status, category, brand };
+
+    DashboardChart(HomeDashboardModel& model, Kind kind, int rowHeight, QWidget* parent = nullptr);
+
+    QChartView* chartView() const { return m_view; }
+    ChartClickLayer* clickLayer() const { return m_layer; }
+    // The row names top to bottom (bar charts), for the click rule.
+    QStringList rowNames() const;
+    // The plot area in the click layer's coordinates.
+    QRectF plotArea() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    void clicked(const QPointF& point);
+
+    HomeDashboardModel& m_model;
+    Kind m_kind;
+    int m_rowHeight;
+    QChartView* m_view;
+    ChartClickLayer* m_layer;
+};

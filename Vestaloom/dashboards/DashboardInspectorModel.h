@@ -1,0 +1,38 @@
+// DashboardInspectorModel: the title and the items the inspector lists for the window's selection.
+#pragma once
+
+#include "dashboards/DashboardSelection.h"
+
+#include <QList>
+#include <QObject>
+
+class MainWindowState;
+struct AppServices;
+namespace VestaloomSchemaV5
+{
+class WarrantyItem;
+}
+
+// Recomputed when the selection changes and on each store change notice (changed); "Réinitialiser"
+// clears the window's selection. No widget.
+class DashboardInspectorModel : public QObject
+{
+    Q_OBJECT
+public:
+    DashboardInspectorModel(AppServices& services, MainWindowState& state, QObject* parent = nullptr);
+
+    const QString& title() const { return m_title; }
+    const QList<VestaloomSchemaV5::WarrantyItem*>& items() const { return m_items; }
+    bool canReset() const;
+    void reset();
+    void refresh();
+
+signals:
+    void changed();
+
+private:
+    AppServices& m_services;
+    MainWindowState& m_state;
+    QString m_title;
+    QList<VestaloomSchemaV5::WarrantyItem*> m_items;
+};

@@ -1,0 +1,97 @@
+#include "dashboards/DashboardRows.h"
+
+#include "analytics/StandardTextOrder.h"
+#include "analytics/WarrantyEvaluator.h"
+#include "analytics/WarrantyItemOrdering.h"
+#include "model/WarrantyItem.h"
+#include "shell/AppStrings.h"
+
+#include <QHash>
+#include <algorithm>
+
+using VestaloomSchemaV5::WarrantyItem;
+
+namespace DashboardRows
+{
+
+QList<WarrantyItem*> activeItems(const QList<WarrantyItem*>& items)
+{
+    QList<WarrantyItem*> active;
+    active.reserve(items.size());
+    for (WarrantyItem* item : items)
+        if (item->isActive())
+            active.append(item);
+    return active;
+}
+
+QList<StatusCount> statusCounts(const QList<WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
+{
+    QList<StatusCount> rows;
+    for (WarrantyStatus s : allCases<WarrantyStatus>())
+        rows.append({ s, 0 });
+    WarrantyEvaluator evaluator(now, calendar);
+    for (const WarrantyItem* item : items)
+        ++rows[int(evaluator.status(*item))].count;
+    return rows;
+}
+
+QList<NamedCount> categoryCounts(const QList<WarrantyItem*>& items)
+{
+    QHash<QString, qint64> counts;
+    for (const WarrantyItem* item : items)
+        ++counts[item->categoryName()];
+    QList<NamedCount> rows;
+    rows.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        rows.append({ it.key(), it.value() });
+    const StandardTextOrder order;
+    std::sort(rows.begin(), rows.end(), [&](const NamedCount& a, const NamedCount& b) {
+        return a.count != b.count ? a.count > b.count : order.lessThan(a.name, b.name);
+    });
+    return rows;
+}
+
+QString brandDisplayName(const WarrantyItem& item)
+{
+    const QString name = item.brandName();
+    return name.isEmpty() ? appText("Sans marque") : name;
+}
+
+QList<NamedAmount> brandValues(const QList<WarrantyItem*>& items)
+{
+    QHash<QString, double> sums;
+    for (const WarrantyItem* item : items)
+        sums[brandDisplayName(*item)] += item->totalCost();
+    QList<NamedAmount> rows;
+    rows.reserve(sums.size());
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        rows.append({ it.key(), it.value() });
+    const StandardTextOrder order;
+    std::sort(rows.begin(), rows.end(), [&](const NamedAmount& a, const NamedAmount& b) {
+        return a.amount != b.amount ? a.amount > b.amount : order.lessThan(a.name, b.name);
+    });
+    if (rows.size() > brandLimit)
+        rows.resize(brandLimit);
+    return rows;
+}
+
+QList<WarrantyItem*> recentItems(const QList<WarrantyItem*>& items, int count)
+{
+    QList<WarrantyItem*> recent;
+    if (count < 1)
+        return recent;
+    recent.reserve(count);
+    // A bounded insertion keeps the pass linear for a large park.
+    for (WarrantyItem* item : items) {
+        if (recent.size() == count && !WarrantyItemOrdering::byPurchaseDescending(item, recent.back()))
+            continue;
+        const auto at
+            = std::upper_bound(recent.begin(), recent.end(), item, WarrantyItemOrdering::byPurchaseDescending);
+        recent.insert(at, item);
+        if (recent.size() > count)
+            recent.removeLast();
+    }
+    return recent;
+}
+
+} // namespace DashboardRows

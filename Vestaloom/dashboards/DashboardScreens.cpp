@@ -1,0 +1,44 @@
+#include "dashboards/DashboardScreens.h"
+
+#include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DeviceListPrinting.h"
+#include "dashboards/HomeDashboardView.h"
+#include "dashboards/InsightDashboardView.h"
+#include "dashboards/RepairCaseDetailView.h"
+#include "dashboards/RepairCaseEditorView.h"
+#include "dashboards/RepairsDashboardView.h"
+#include "models/MainWindowState.h"
+#include "shell/ScreenFactories.h"
+
+void registerDashboardScreens(ScreenFactories& factories)
+{
+    factories.contentColumns.insert(
+        QStringLiteral("dashboard"), [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+            return new HomeDashboardView(services, *state, parent);
+        });
+    factories.contentColumns.insert(QStringLiteral("dashboard-inspector"),
+        [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+            return new DashboardInspectorView(services, *state, parent);
+        });
+    factories.contentColumns.insert(
+        QStringLiteral("repairs"), [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+            return new RepairsDashboardView(services, *state, parent);
+        });
+    factories.contentColumns.insert(QStringLiteral("repair-detail"),
+        [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+            const auto id = state->browsed(MainWindowState::Browsed::repairCase);
+            return new RepairCaseDetailView(services, state, id.value_or(QUuid()), parent);
+        });
+    factories.repairCaseEditor
+        = [](AppServices& services, QWidget* parent, std::optional<QUuid>, std::optional<QUuid> itemId) -> QDialog* {
+        return new RepairCaseEditorView(services, itemId, parent);
+    };
+    factories.printDeviceList = &DeviceListPrinting::print;
+    using K = InsightDashboardView::Kind;
+    for (const auto& [key, kind] : { std::pair { "vulnerabilities", K::vulnerabilities },
+             std::pair { "timeline", K::timeline }, std::pair { "budget", K::budget } })
+        factories.contentColumns.insert(QString::fromLatin1(key),
+            [kind](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+                return new InsightDashboardView(services, *state, kind, parent);
+            });
+}

@@ -1,0 +1,6 @@
+// Registers the dashboards, the repair screens and the printed list in the application's screen factories.
+#pragma once
+
+class ScreenFactories;
+
+void registerDashboardScreens(ScreenFactories& factories);

@@ -1,0 +1,109 @@
+#include "dashboards/HomeDashboardModel.h"
+
+#include "analytics/LifecycleAdvice.h"
+#include "analytics/WarrantyDashboardService.h"
+#include "dashboards/StoreWatch.h"
+#include "defaults/UserDefaults.h"
+#include "format/Formatting.h"
+#include "model/WarrantyItem.h"
+#include "models/MainWindowState.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "store/VestaloomDisplayFormatting.h"
+
+using VestaloomSchemaV5::WarrantyItem;
+
+HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& state, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_state(state)
+{
+    connect(&state, &MainWindowState::dashboardSelectionChanged, this, &HomeDashboardModel::selectionChanged);
+    StoreWatch::onChange(services.context, StoreWatch::Scope::items, this, [this] { refresh(); });
+    refresh();
+}
+
+void HomeDashboardModel::refresh()
+{
+    const QList<WarrantyItem*> items
+        = m_services.context ? m_services.context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
+    const QList<WarrantyItem*> active = DashboardRows::activeItems(items);
+    const QDateTime now = m_services.now();
+    const Calendar& calendar = m_services.calendar;
+    m_currency = m_services.defaults
+        ? VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale())
+        : VestaloomDisplayFormatting::currencyCode(QLocale());
+    const WarrantyDashboardSnapshot snapshot = WarrantyDashboardService::snapshot(items, now, calendar);
+    const qsizetype replacements = LifecycleAdvice::upcomingReplacements(items, 12, now, calendar).size();
+    using S = DashboardSelection;
+    const auto count = [](qint64 n) { return QString::number(n); };
+    m_tiles = {
+        { QStringLiteral("equipements"), appText("Équipements"), count(active.size()), S::all() },
+        { QStringLiteral("valeur-couverte"), appText("Valeur couverte"),
+            Formatting::currency(snapshot.coveredValue, m_currency), S::all() },
+        { QStringLiteral("sous-7-jours"), appText("Sous 7 jours"), count(snapshot.expiringWithin7Days),
+            S::expirationWindow(7) },
+        { QStringLiteral("sous-30-jours"), appText("Sous 30 jours"), count(snapshot.expiringWithin30Days),
+            S::expirationWindow(30) },
+        { QStringLiteral("sous-90-jours"), appText("Sous 90 jours"), count(snapshot.expiringWithin90Days),
+            S::expirationWindow(90) },
+        { QStringLiteral("a-renouveler"), appText("À renouveler"), count(snapshot.renewalsRequired),
+            S::ofStatus(WarrantyStatus::renewalRequired) },
+        { QStringLiteral("a-remplacer"), appText("À remplacer"), count(replacements), S::replacementWindow(12) },
+    };
+    m_statusCounts = DashboardRows::statusCounts(active, now, calendar);
+    m_categoryCounts = DashboardRows::categoryCounts(active);
+    m_brandValues = DashboardRows::brandValues(active);
+    m_recent = DashboardRows::recentItems(items);
+    emit dataChanged();
+}
+
+OptionalSelection HomeDashboardModel::selection() const
+{
+    return DashboardSelections::fromVariant(m_state.dashboardSelection());
+}
+
+void HomeDashboardModel::select(const DashboardSelection& selection)
+{
+    m_state.setDashboardSelection(DashboardSelections::toVariant(selection));
+}
+
+void HomeDashboardModel::toggle(const DashboardSelection& selection)
+{
+    m_state.setDashboardSelection(
+        DashboardSelections::toVariant(DashboardSelections::toggled(this->selection(), selection)));
+}
+
+void HomeDashboardModel::toggleStatusNamed(const QString& name)
+{
+    for (WarrantyStatus s : allCases<WarrantyStatus>())
+        if (localizedName(s) == name) {
+            toggle(DashboardSelection::ofStatus(s));
+            return;
+        }
+}
+
+QString HomeDashboardModel::statusChartValue() const
+{
+    QStringList parts;
+    for (const StatusCount& row : m_statusCounts)
+        parts.append(localizedName(row.status) + QStringLiteral(" : ") + QString::number(row.count));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString HomeDashboardModel::categoryChartValue() const
+{
+    QStringList parts;
+    for (const NamedCount& row : m_categoryCounts)
+        parts.append(row.name + QStringLiteral(" : ") + QString::number(row.count));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString HomeDashboardModel::brandChartValue() const
+{
+    QStringList parts;
+    for (const NamedAmount& row : m_brandValues)
+        parts.append(row.name + QStringLiteral(" : ") + Formatting::currency(row.amount, m_currency));
+    return parts.join(QStringLiteral(", "));
+}

@@ -1,0 +1,159 @@
+#include "dashboards/InsightDashboardView.h"
+
+#include "analytics/DashboardInsights.h"
+#include "analytics/LifecycleAdvice.h"
+#include "dashboards/BudgetChart.h"
+#include "dashboards/DashboardIdentifiers.h"
+#include "dashboards/InsightListView.h"
+#include "dashboards/StoreWatch.h"
+#include "design/DSColor.h"
+#include "design/DSEyebrow.h"
+#include "design/DSFont.h"
+#include "design/DSText.h"
+#include "mainwindow/ScreenBackground.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/WarrantyItem.h"
+#include "models/MainWindowState.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "store/VestaloomDisplayFormatting.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using VestaloomSchemaV5::SharedWarrantyExtension;
+using VestaloomSchemaV5::WarrantyItem;
+
+namespace
+{
+// A filled square in a colour token, read when painted, then its label in the row subtitle font.
+class LegendSwatch : public QWidget
+{
+public:
+    LegendSwatch(DSColorToken colour, QWidget* parent)
+        : QWidget(parent)
+        , m_colour(colour)
+    {
+        setFixedSize(10, 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_colour(palette()));
+        p.drawRoundedRect(rect(), 2, 2);
+    }
+
+private:
+    DSColorToken m_colour;
+};
+
+QWidget* legendLabel(const QString& text, DSColorToken colour, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(new LegendSwatch(colour, holder));
+    row->addWidget(new DSText(text, &DSFont::rowSubtitle, &dsInkSecondary, holder));
+    return holder;
+}
+} // namespace
+
+InsightDashboardView::InsightDashboardView(AppServices& services, MainWindowState& state, Kind kind, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_state(state)
+    , m_kind(kind)
+    , m_title(new DSText(QString(), &DSFont::screenTitle, &dsInk, this))
+    , m_subtitle(new DSText(QString(), &DSFont::rowSubtitle, &dsInkSecondary, this))
+    , m_list(new InsightListView(
+          [this](const std::optional<DashboardSlice>& slice) { m_state.setDashboardSlice(slice); }, this))
+{
+    static const QString names[] = { DashboardIds::vulnerabilities, DashboardIds::timeline, DashboardIds::budget };
+    const QString name = names[int(kind)];
+    setObjectName(name);
+    followScreenBackground(this);
+    m_title->setObjectName(name + DashboardIds::screenTitle);
+    m_subtitle->setObjectName(name + DashboardIds::screenSubtitle);
+    m_list->setObjectName(name + DashboardIds::insightList);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(2);
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(20, 0, 20, 10);
+    header->setSpacing(2);
+    header->addWidget(m_title);
+    header->addWidget(m_subtitle);
+    layout->addLayout(header);
+    if (kind == Kind::budget) {
+        auto* section = new QWidget(this);
+        auto* box = new QVBoxLayout(section);
+        box->setContentsMargins(16, 6, 16, 10);
+        box->setSpacing(8);
+        box->addWidget(new DSEyebrow(appText("Valeur du parc par année d’achat"), DSEyebrow::Tone::muted, section));
+        m_chart = new BudgetChart(section);
+        m_chart->setObjectName(DashboardIds::budgetChart);
+        box->addWidget(m_chart);
+        auto* legend = new QHBoxLayout;
+        legend->setSpacing(18);
+        legend->addWidget(legendLabel(appText("Sous garantie"), &dsStatusValid, section));
+        legend->addWidget(legendLabel(appText("Hors garantie"), &dsInkSecondary, section));
+        legend->addStretch();
+        box->addLayout(legend);
+        layout->addWidget(section);
+    }
+    layout->addWidget(m_list, 1);
+    connect(&state, &MainWindowState::dashboardSliceChanged, this, [this] {
+        const auto& slice = m_state.dashboardSlice();
+        m_list->showChosen(slice ? std::optional(slice->id) : std::nullopt);
+    });
+    StoreWatch::onChange(services.context, StoreWatch::Scope::items, this, [this] { refresh(); });
+    refresh();
+    const auto& slice = state.dashboardSlice();
+    m_list->showChosen(slice ? std::optional(slice->id) : std::nullopt);
+}
+
+QString InsightDashboardView::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+InsightPage InsightDashboardView::compute() const
+{
+    ModelContext* context = m_services.context;
+    const QList<WarrantyItem*> items = context ? context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
+    const QDateTime now = m_services.now();
+    const QString currency = m_services.defaults
+        ? VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale())
+        : VestaloomDisplayFormatting::currencyCode(QLocale());
+    switch (m_kind) {
+    case Kind::vulnerabilities:
+        return InsightRows::vulnerabilities(items, now, m_services.calendar);
+    case Kind::timeline:
+        return InsightRows::timeline(items,
+            context ? context->fetch<SharedWarrantyExtension>() : QList<SharedWarrantyExtension*> {}, now,
+            m_services.calendar, currency);
+    case Kind::budget: {
+        const BudgetSummary summary = DashboardInsights::budget(items, now, m_services.calendar);
+        static_cast<BudgetChart*>(m_chart)->setSummary(summary);
+        return InsightRows::budget(
+            summary, LifecycleAdvice::replacementBudget(items, 5, now, m_services.calendar), currency);
+    }
+    }
+    return {};
+}
+
+void InsightDashboardView::refresh()
+{
+    const InsightPage page = compute();
+    m_title->setText(page.title);
+    m_subtitle->setText(page.subtitle);
+    m_list->setRows(page.rows);
+}

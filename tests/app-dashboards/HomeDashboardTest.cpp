@@ -1,0 +1,139 @@
+// The home dashboard and its inspector offscreen: tiles, chart clicks, reset, store changes.
+#include "app-dashboards/DashboardsFixture.h"
+#include "dashboards/DashboardCharts.h"
+#include "dashboards/DashboardIdentifiers.h"
+#include "dashboards/DashboardInspectorModel.h"
+#include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DashboardTile.h"
+#include "dashboards/HomeDashboardModel.h"
+#include "dashboards/HomeDashboardView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+using S = DashboardSelection;
+
+class HomeDashboardTest : public DashboardsFixture
+{
+protected:
+    OptionalSelection selection() const { return DashboardSelections::fromVariant(state.dashboardSelection()); }
+    DashboardTile* tile(HomeDashboardView& view, const char* key)
+    {
+        return view.findChild<DashboardTile*>(DashboardIds::tilePrefix + key);
+    }
+};
+
+TEST_F(HomeDashboardTest, EmptyParkShowsZerosAndNoRecentItem)
+{
+    HomeDashboardView view(app.services, state);
+    for (const HomeDashboardModel::Tile& t : view.model().tiles())
+        if (t.key != QLatin1String("valeur-couverte"))
+            EXPECT_EQ(t.value, "0") << t.label.toStdString();
+    EXPECT_TRUE(view.model().tiles()[1].value.startsWith(u'0')) << "a zero amount in the park currency";
+    EXPECT_FALSE(view.findChild<QWidget*>(DashboardIds::recentEmpty)->isHidden());
+    EXPECT_EQ(view.chart(1)->height(), 40 + 28) << "one row high without bars";
+}
+
+TEST_F(HomeDashboardTest, TilesSetTheirSelectionAndNeverClearIt)
+{
+    item("Bientôt", paris(2024, 3, 25));
+    save();
+    HomeDashboardView view(app.services, state);
+    view.resize(760, 1000);
+
+    QTest::mouseClick(tile(view, "sous-30-jours"), Qt::LeftButton);
+    EXPECT_EQ(selection(), S::expirationWindow(30));
+    EXPECT_TRUE(tile(view, "sous-30-jours")->isSelected());
+    QTest::mouseClick(tile(view, "sous-30-jours"), Qt::LeftButton);
+    EXPECT_EQ(selection(), S::expirationWindow(30)) << "clicking the selected tile keeps it";
+
+    QTest::mouseClick(tile(view, "valeur-couverte"), Qt::LeftButton);
+    EXPECT_EQ(selection(), S::all());
+    EXPECT_TRUE(tile(view, "equipements")->isSelected()) << "both tiles of all are drawn selected";
+    EXPECT_FALSE(tile(view, "sous-30-jours")->isSelected());
+    QTest::mouseClick(tile(view, "a-renouveler"), Qt::LeftButton);
+    EXPECT_EQ(selection(), S::ofStatus(WarrantyStatus::renewalRequired));
+    QTest::mouseClick(tile(view, "a-remplacer"), Qt::LeftButton);
+    EXPECT_EQ(selection(), S::replacementWindow(12));
+}
+
+TEST_F(HomeDashboardTest, RingClickTogglesTheStatusAndTheInspectorFollows)
+{
+    item("Valide A");
+    item("Valide B");
+    item("Expiré", paris(2020, 1, 1));
+    save();
+    HomeDashboardView view(app.services, state);
+    view.resize(760, 1000);
+    view.show();
+    DashboardInspectorView inspector(app.services, state);
+    auto* title = inspector.findChild<QLabel*>(DashboardIds::inspectorTitle);
+    auto* reset = inspector.findChild<QPushButton*>(DashboardIds::inspectorReset);
+    EXPECT_EQ(title->text(), "Points d’attention");
+    EXPECT_TRUE(reset->isHidden());
+
+    // Just right of straight up from the centre of the ring: the valid sector comes first.
+    ChartClickLayer* layer = view.chart(0)->clickLayer();
+    const QPoint up((layer->width() + 1) / 2, 5);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, up);
+    EXPECT_EQ(selection(), S::ofStatus(WarrantyStatus::valid));
+    EXPECT_EQ(title->text(), "Valide");
+    EXPECT_EQ(inspector.model().items().size(), 2);
+    EXPECT_FALSE(reset->isHidden());
+
+    QTest::mouseClick(layer, Qt::LeftButton, {}, up);
+    EXPECT_EQ(selection(), std::nullopt) << "the same sector again clears";
+
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(layer->width() - 1, layer->height() - 1));
+    EXPECT_EQ(selection(), std::nullopt) << "outside the circle";
+
+    view.model().select(S::category("Autre"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(selection(), std::nullopt);
+    EXPECT_EQ(title->text(), "Points d’attention");
+}
+
+TEST_F(HomeDashboardTest, BarClickAndAccessibilityFiltersToggleTheirName)
+{
+    item("Télé", paris(2026, 1, 1), 24, QStringLiteral("Acme"), 500);
+    item("Radio", paris(2026, 1, 1), 24, QString(), 100);
+    save();
+    HomeDashboardView view(app.services, state);
+    view.resize(760, 1000);
+    view.show();
+    DashboardChart* brands = view.chart(2);
+    ASSERT_EQ(brands->rowNames(), QStringList({ "Acme", "Sans marque" }));
+    const QRectF plot = brands->plotArea();
+    // Second row, at the far right of the plot where no bar reaches.
+    QTest::mouseClick(brands->clickLayer(), Qt::LeftButton, {},
+        QPoint(int(plot.right()) - 2, int(plot.top() + plot.height() * 0.75)));
+    EXPECT_EQ(selection(), S::brand("Sans marque"));
+
+    const QList<QAction*> filters = view.chart(0)->actions();
+    ASSERT_EQ(filters.size(), 4);
+    filters[2]->trigger(); // "Filtrer sur Expirée"
+    EXPECT_EQ(selection(), S::ofStatus(WarrantyStatus::expired));
+    EXPECT_EQ(brands->accessibleDescription(), QStringLiteral("Acme : 500,00\u00A0€, Sans marque : 100,00\u00A0€"));
+}
+
+TEST_F(HomeDashboardTest, StoreChangesRecomputeTheFigures)
+{
+    HomeDashboardView view(app.services, state);
+    DashboardInspectorModel inspector(app.services, state);
+    state.setDashboardSelection(DashboardSelections::toVariant(S::all()));
+    EXPECT_EQ(tile(view, "equipements")->value(), "0");
+
+    // Given an item saved elsewhere in the main context
+    item("Nouveau");
+    sold("Vendu");
+    save();
+
+    EXPECT_EQ(tile(view, "equipements")->value(), "1") << "the sold item does not count";
+    EXPECT_EQ(view.model().recentItems().size(), 2) << "but it is among the recent items";
+    EXPECT_EQ(inspector.items().size(), 2) << "and all lists it";
+}
+
+} // namespace
