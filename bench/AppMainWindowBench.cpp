@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
@@ -110,6 +111,50 @@ void BM_OpenStoreOnly(benchmark::State& state)
 }
 BENCHMARK(BM_OpenStoreOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Builds the window's content in `frame` and paints it with its list.
+ContentView* paintWindow(Services& services, QMainWindow& frame)
+{
+    auto* content = new ContentView(services.services, QStringLiteral("main-1/"));
+    frame.setCentralWidget(content);
+    frame.resize(1280, 780);
+    benchmark::DoNotOptimize(frame.grab());
+    return content;
+}
+
+// What a launch pays: a new process (this program, started with "--launch <store> <stage>") that
+// creates its application, opens the store, paints the window with its list and, for the second
+// figure, runs the launch pass, then exits. Measured from the parent, process start included.
+int launchChild(const QString& base, bool throughLaunchPass)
+{
+    Services services(base);
+    QMainWindow frame;
+    ContentView* content = paintWindow(services, frame);
+    if (throughLaunchPass)
+        content->tasks()->runReferenceDataPass();
+    return 0;
+}
+
+void freshLaunch(benchmark::State& state, const char* stage)
+{
+    const QString base = store(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--launch"), base, stage });
+        if (!child.waitForFinished(120'000) || child.exitCode() != 0)
+            state.SkipWithError("the launch process failed");
+    }
+}
+void BM_FreshProcessWindowPainted(benchmark::State& state)
+{
+    freshLaunch(state, "painted");
+}
+BENCHMARK(BM_FreshProcessWindowPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_FreshProcessThroughLaunchPass(benchmark::State& state)
+{
+    freshLaunch(state, "launch-pass");
+}
+BENCHMARK(BM_FreshProcessThroughLaunchPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Opening the store, building the window and painting it with its list; then the launch pass.
 void BM_OpenWindowPainted(benchmark::State& state)
 {
@@ -117,10 +162,7 @@ void BM_OpenWindowPainted(benchmark::State& state)
     for (auto _ : state) {
         Services services(base);
         QMainWindow frame;
-        auto* content = new ContentView(services.services, QStringLiteral("main-1/"));
-        frame.setCentralWidget(content);
-        frame.resize(1280, 780);
-        benchmark::DoNotOptimize(frame.grab());
+        paintWindow(services, frame);
         state.PauseTiming();
         frame.close();
         state.ResumeTiming();
@@ -134,11 +176,7 @@ void BM_OpenWindowThroughLaunchPass(benchmark::State& state)
     for (auto _ : state) {
         Services services(base);
         QMainWindow frame;
-        auto* content = new ContentView(services.services, QStringLiteral("main-1/"));
-        frame.setCentralWidget(content);
-        frame.resize(1280, 780);
-        benchmark::DoNotOptimize(frame.grab());
-        content->tasks()->runReferenceDataPass();
+        paintWindow(services, frame)->tasks()->runReferenceDataPass();
     }
 }
 BENCHMARK(BM_OpenWindowThroughLaunchPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -218,6 +256,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (argc == 4 && qstrcmp(argv[1], "--launch") == 0)
+        return launchChild(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "launch-pass") == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

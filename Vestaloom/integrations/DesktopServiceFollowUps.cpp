@@ -32,6 +32,16 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
             WarrantyNotificationPlanner::plans(items, services.now(), services.calendar), services.calendar);
         WidgetSnapshotPublisher::refresh(items, *services.defaults);
     };
+    factories.refreshWidgetSnapshot = [](AppServices& services) {
+        if (services.context)
+            WidgetSnapshotPublisher::refresh(allItems(services), *services.defaults);
+    };
+    factories.requestNotificationAuthorization = [](AppServices&) {
+        // The answer changes nothing here: refused or granted, reminders are scheduled the same way.
+        NotificationManager manager;
+        if (manager.isAvailable())
+            manager.requestAuthorization();
+    };
     factories.calendarPass = [](AppServices& services) {
         if (!services.context || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
             return;

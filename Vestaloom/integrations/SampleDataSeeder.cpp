@@ -1,5 +1,7 @@
 #include "integrations/SampleDataSeeder.h"
 
+#include "design/DemoReceipt.h"
+
 #include "analytics/LegalWarrantyPolicy.h"
 #include "defaults/UserDefaults.h"
 #include "integrations/SampleDataTables.h"
@@ -220,6 +222,17 @@ void storeSeededReferences(UserDefaults& defaults, const ReferentielsSemes& refe
         object.insert(QLatin1String(key), array);
     }
     defaults.set(storageKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+ReceiptMaker demonstrationReceipt()
+{
+    return [](const QString& vendor, const QString& title, const QDateTime& purchaseDate, double price,
+               const QString& currency, const QLocale& locale) -> std::optional<Receipt> {
+        std::optional<QByteArray> pdf = DemoReceipt::pdf(vendor, title, purchaseDate, price, currency, locale);
+        if (!pdf)
+            return std::nullopt;
+        return Receipt { DemoReceipt::text(vendor, title, purchaseDate, price, currency, locale), std::move(*pdf) };
+    };
 }
 
 int seed(ModelContext& context, const QDateTime& now, const Calendar& calendar, UserDefaults& defaults,

@@ -55,6 +55,9 @@ struct Receipt {
 using ReceiptMaker = std::function<std::optional<Receipt>(const QString& vendor, const QString& title,
     const QDateTime& purchaseDate, double price, const QString& currency, const QLocale& locale)>;
 
+// The design system's demonstration invoice (its text and one-page PDF). Main thread.
+ReceiptMaker demonstrationReceipt();
+
 // The number of devices created (0 when all were there). `defaults`: where the identifiers are
 // kept (the standard user defaults in the application). Without a receipt maker no receipt is made.
 int seed(ModelContext& context, const QDateTime& now, const Calendar& calendar, UserDefaults& defaults,

@@ -1,10 +1,8 @@
 #include "mainwindow/GlobalSearchView.h"
 
 #include "analytics/GlobalSearchService.h"
-#include "design/DSColor.h"
 #include "design/DSFont.h"
-#include "design/DSModifiers.h"
-#include "design/DSSymbol.h"
+#include "design/DSSearchResults.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/ScreenBackground.h"
 #include "model/Brand.h"
@@ -20,8 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
-#include <QTreeWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 GlobalSearchView::GlobalSearchView(MainWindowModel& window, QWidget* parent)
@@ -29,9 +26,7 @@ GlobalSearchView::GlobalSearchView(MainWindowModel& window, QWidget* parent)
     , m_window(window)
     , m_field(new QLineEdit(this))
     , m_subtitle(new QLabel(this))
-    , m_pages(new QStackedWidget(this))
-    , m_placeholder(new QLabel(this))
-    , m_list(new QTreeWidget(this))
+    , m_body(new QScrollArea(this))
 {
     setObjectName(MainWindowIds::globalSearch);
     followScreenBackground(this);
@@ -49,28 +44,13 @@ GlobalSearchView::GlobalSearchView(MainWindowModel& window, QWidget* parent)
     m_field->setClearButtonEnabled(true);
     m_field->setText(window.state().globalSearchText());
     layout->addWidget(m_field);
-    m_placeholder->setObjectName(MainWindowIds::globalSearch + QStringLiteral(".placeholder"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setWordWrap(true);
-    m_placeholder->setTextFormat(Qt::PlainText);
-    m_list->setObjectName(MainWindowIds::globalSearch + QStringLiteral(".results"));
-    m_list->setHeaderHidden(true);
-    m_list->setRootIsDecorated(false);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_pages->addWidget(m_placeholder);
-    m_pages->addWidget(m_list);
-    layout->addWidget(m_pages, 1);
+    m_body->setObjectName(MainWindowIds::globalSearch + QStringLiteral(".results"));
+    m_body->setWidgetResizable(true);
+    m_body->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_body, 1);
     connect(m_field, &QLineEdit::textEdited, &window.state(), &MainWindowState::setGlobalSearchText);
     connect(&window.state(), &MainWindowState::globalSearchTextChanged, this, &GlobalSearchView::refresh);
     connect(&window, &MainWindowModel::countsChanged, this, &GlobalSearchView::refresh);
-    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        const QVariant hit = item->data(0, Qt::UserRole);
-        if (!hit.isValid())
-            return;
-        const int group = item->data(0, Qt::UserRole + 1).toInt();
-        if (group < m_results.groups.size() && hit.toInt() < m_results.groups.at(group).hits.size())
-            open(m_results.groups.at(group).hits.at(hit.toInt()));
-    });
     refresh();
 }
 
@@ -89,35 +69,17 @@ void GlobalSearchView::refresh()
         c->fetch<Brand>(), c->fetch<Vendor>(), c->fetch<Buyer>(), c->fetch<ItemTag>(),
         c->fetch<SharedWarrantyExtension>());
     m_subtitle->setText(subtitle());
-    m_list->clear();
-    if (m_results.isEmpty()) {
-        m_placeholder->setText(query.trimmed().isEmpty()
-                ? appText("Cherchez dans tous vos équipements et référentiels.")
-                : appText("Aucun résultat pour « %@ »", { query.trimmed() }));
-        m_pages->setCurrentWidget(m_placeholder);
-        return;
-    }
-    for (int g = 0; g < m_results.groups.size(); ++g) {
-        const GlobalSearchGroup& group = m_results.groups[g];
-        auto* header = new QTreeWidgetItem(m_list, { localizedTitle(group.kind) });
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setFont(0, DSFont::eyebrow());
-        for (int h = 0; h < group.hits.size(); ++h) {
-            const GlobalSearchHit& hit = group.hits[h];
-            auto* row = new QTreeWidgetItem(
-                header, { hit.subtitle ? hit.title + QStringLiteral(" — ") + *hit.subtitle : hit.title });
-            row->setIcon(0, DSSymbol::icon(symbol(group.kind)));
-            row->setData(0, Qt::UserRole, h);
-            row->setData(0, Qt::UserRole + 1, g);
-        }
-        if (group.isTruncated()) {
-            auto* more = new QTreeWidgetItem(
-                header, { appText("et %lld autre(s)", { QString::number(group.totalCount - group.hits.size()) }) });
-            more->setFlags(Qt::ItemIsEnabled);
-        }
-    }
-    m_list->expandAll();
-    m_pages->setCurrentWidget(m_list);
+    // Both views are built from one result set; a new one replaces the old in the scroll area.
+    QWidget* body = m_results.isEmpty() ? static_cast<QWidget*>(new DSSearchPlaceholder(query, false))
+                                        : new DSSearchResultsList(m_results, [this](const GlobalSearchHit& hit) {
+                                              // Later, from the event loop: opening may change the destination and
+                                              // remove this view.
+                                              QMetaObject::invokeMethod(
+                                                  this, [this, hit] { open(hit); }, Qt::QueuedConnection);
+                                          });
+    followScreenBackground(body);
+    delete m_body->takeWidget();
+    m_body->setWidget(body);
 }
 
 void GlobalSearchView::open(const GlobalSearchHit& hit)

@@ -8,8 +8,7 @@
 class MainWindowModel;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
-class QStackedWidget;
+class QScrollArea;
 
 class GlobalSearchView : public QWidget
 {
@@ -28,8 +27,6 @@ private:
     MainWindowModel& m_window;
     QLineEdit* m_field;
     QLabel* m_subtitle;
-    QStackedWidget* m_pages;
-    QLabel* m_placeholder;
-    QTreeWidget* m_list;
+    QScrollArea* m_body;
     GlobalSearchResults m_results;
 };

@@ -52,6 +52,8 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     m_list->setModel(&window.itemList());
     m_list->setItemDelegate(new ItemRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
+    // Rows take the column's width; they never scroll sideways.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);

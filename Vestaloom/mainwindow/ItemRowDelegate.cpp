@@ -19,7 +19,9 @@ constexpr int inset = 8;
 
 QSize ItemRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return { option.rect.width() > 0 ? option.rect.width() : 320, rowHeight };
+    // No width of its own: the list gives each row the viewport's width.
+    Q_UNUSED(option)
+    return { 0, rowHeight };
 }
 
 void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -38,7 +38,16 @@ LaunchTasks::~LaunchTasks() = default;
 
 void LaunchTasks::launchPass()
 {
+    // The snapshot and the authorisation follow the reference-data pass, whatever its outcome.
+    connect(this, &LaunchTasks::launchPassFinished, this, &LaunchTasks::finishLaunchPass, Qt::SingleShotConnection);
     runReferenceDataPass();
+}
+
+void LaunchTasks::finishLaunchPass()
+{
+    m_services.screens->runRefreshWidgetSnapshot(m_services);
+    if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
+        m_services.screens->runRequestNotificationAuthorization(m_services);
 }
 
 void LaunchTasks::runReferenceDataPass()

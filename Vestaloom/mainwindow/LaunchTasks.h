@@ -32,6 +32,7 @@ signals:
 
 private:
     void launchPass();
+    void finishLaunchPass();
     void startImportMerges();
     // Keeps each item's piece of both keys; runs a pass when a key changed.
     void itemsChanged(const QSet<QUuid>& touched, bool all);

@@ -2,8 +2,8 @@
 
 #include "backup/BackupCoordinator.h"
 #include "defaults/UserDefaults.h"
-#include "design/DSColor.h"
-#include "design/DSFont.h"
+#include "design/DSOnboardingView.h"
+#include "design/DSStorageNotice.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
@@ -14,39 +14,11 @@
 
 #include <QDialog>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString tourKey = QStringLiteral("tourCompleted");
-
-QWidget* onboardingPage(QWidget* parent, const std::function<void()>& finish)
-{
-    // design: the onboarding tour panel replaces this page when it exists.
-    auto* page = new QWidget(parent);
-    page->setObjectName(MainWindowIds::onboarding);
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch();
-    auto* title = new QLabel(appText("Bienvenue dans Vestaloom"), page);
-    title->setFont(DSFont::screenTitle());
-    title->setAlignment(Qt::AlignCenter);
-    auto* subtitle = new QLabel(appText("Le carnet de vos équipements et de leurs garanties."), page);
-    subtitle->setAlignment(Qt::AlignCenter);
-    auto* start = new QPushButton(appText("Commencer"), page);
-    start->setObjectName(MainWindowIds::onboardingFinish);
-    QObject::connect(start, &QPushButton::clicked, page, finish);
-    layout->addWidget(title);
-    layout->addWidget(subtitle);
-    auto* row = new QHBoxLayout();
-    row->addStretch();
-    row->addWidget(start);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addStretch();
-    return page;
-}
 } // namespace
 
 MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* parent)
@@ -57,28 +29,18 @@ MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* p
     , m_lastBackupCheck(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-2000))
 {
     setObjectName(MainWindowIds::root);
-    m_onboarding = onboardingPage(this, [this] { m_services.defaults->set(tourKey, true); });
+    m_onboarding = new DSOnboardingView(
+        DSOnboardingTour::steps(), [this] { return m_services.screens->makeLivretInvitation(m_services, nullptr); },
+        [this] { m_services.defaults->set(tourKey, true); }, this);
+    m_onboarding->setObjectName(MainWindowIds::onboarding);
     addWidget(m_onboarding);
     m_main->setObjectName(MainWindowIds::mainPage);
     addWidget(m_main);
     auto* layout = new QVBoxLayout(m_main);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (services.storageFallbackActive) {
-        // design: the storage fall-back notice panel replaces this banner when it exists.
-        auto* notice = new QLabel(appText("La base synchronisée n’a pas pu être ouverte : Vestaloom utilise la "
-                                          "base locale de cet ordinateur."),
-            m_main);
-        notice->setObjectName(MainWindowIds::storageNotice);
-        notice->setWordWrap(true);
-        notice->setTextFormat(Qt::PlainText);
-        notice->setContentsMargins(14, 8, 14, 8);
-        notice->setAutoFillBackground(true);
-        QPalette p = notice->palette();
-        p.setColor(QPalette::Window, dsWithOpacity(dsStatusWarning(p), 0.15));
-        notice->setPalette(p);
-        layout->addWidget(notice);
-    }
+    if (services.storageFallbackActive)
+        layout->addWidget(new DSStorageFallbackNotice({}, m_main));
     if (window)
         MainMenuBar::install(window, services);
     connect(services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {

@@ -17,7 +17,7 @@ QToolButton* button(QWidget* parent, const QString& id, const QString& label, co
     b->setObjectName(id);
     b->setText(label);
     b->setAccessibleName(label);
-    b->setIcon(DSSymbol::icon(symbol));
+    DSSymbol::setButtonSymbol(b, symbol);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     return b;
@@ -125,7 +125,7 @@ void MainToolbar::refresh()
     // The delete button only while the applied saved search still exists.
     m_deleteAction->setVisible(list && m_window.activeSavedFilter() != nullptr);
     const bool applied = m_window.state().savedFilterState().filterID().has_value();
-    m_savedMenu->setIcon(DSSymbol::icon(applied ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark")));
+    DSSymbol::setButtonSymbol(m_savedMenu, applied ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark"));
     m_savedMenu->setProperty("applied", applied);
     m_addAction->setVisible(showsAddButton());
 }

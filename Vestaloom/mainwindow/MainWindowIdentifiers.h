@@ -7,9 +7,7 @@ namespace MainWindowIds
 {
 inline const QString root = QStringLiteral("vestaloom.root");
 inline const QString onboarding = QStringLiteral("vestaloom.root.onboarding");
-inline const QString onboardingFinish = QStringLiteral("vestaloom.root.onboarding.finish");
 inline const QString mainPage = QStringLiteral("vestaloom.root.main");
-inline const QString storageNotice = QStringLiteral("vestaloom.storage-notice");
 inline const QString splitView = QStringLiteral("Vestaloom.main");
 inline const QString sidebar = QStringLiteral("vestaloom.sidebar");
 inline const QString contentColumn = QStringLiteral("vestaloom.content");

@@ -23,7 +23,7 @@ NavigationStack::NavigationStack(QWidget* parent)
     m_back->setObjectName(MainWindowIds::detailBack);
     m_back->setText(appText("Retour"));
     m_back->setAccessibleName(appText("Retour"));
-    m_back->setIcon(DSSymbol::icon(QStringLiteral("chevron.left")));
+    DSSymbol::setButtonSymbol(m_back, QStringLiteral("chevron.left"));
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_back->setAutoRaise(true);
     bar->addWidget(m_back);

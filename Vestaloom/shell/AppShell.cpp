@@ -259,7 +259,8 @@ void AppShell::finishPendingWork()
 void AppShell::seedDemonstrationData()
 {
     try {
-        SampleDataSeeder::seed(*m_services.context, m_services.now(), m_services.calendar, m_defaults);
+        SampleDataSeeder::seed(*m_services.context, m_services.now(), m_services.calendar, m_defaults,
+            SampleDataSeeder::demonstrationReceipt());
     } catch (const std::exception&) {
         // A failed seeding leaves the store as it was; start-up goes on.
     }

@@ -1,7 +1,6 @@
 #include "shell/ScreenFactories.h"
 
 #include "shell/AppStrings.h"
-#include "shell/DefaultRootView.h"
 #include "shell/EmptyStateView.h"
 
 namespace
@@ -18,7 +17,8 @@ QWidget* ScreenFactories::makeRootContent(AppServices& services, MainWindow* win
 {
     if (rootContent)
         return rootContent(services, window);
-    return new DefaultRootView(services);
+    Q_UNUSED(services)
+    return new EmptyStateView(appText("Vestaloom"), appText("Cet écran n’est pas encore disponible."), QString());
 }
 
 QWidget* ScreenFactories::makeContentColumn(const QString& storageKey, const QString& title, AppServices& services,
@@ -72,6 +72,11 @@ QWidget* ScreenFactories::makeBooklet(AppServices& services, QWidget* parent) co
     return unavailable(appText("Livret"), parent);
 }
 
+QWidget* ScreenFactories::makeLivretInvitation(AppServices& services, QWidget* parent) const
+{
+    return livretInvitation ? livretInvitation(services, parent) : nullptr;
+}
+
 QDialog* ScreenFactories::makeCsvImportSheet(AppServices& services, QWidget* parent) const
 {
     return csvImportSheet ? csvImportSheet(services, parent) : nullptr;
@@ -98,6 +103,18 @@ void ScreenFactories::runCalendarPass(AppServices& services) const
 {
     if (calendarPass)
         calendarPass(services);
+}
+
+void ScreenFactories::runRefreshWidgetSnapshot(AppServices& services) const
+{
+    if (refreshWidgetSnapshot)
+        refreshWidgetSnapshot(services);
+}
+
+void ScreenFactories::runRequestNotificationAuthorization(AppServices& services) const
+{
+    if (requestNotificationAuthorization)
+        requestNotificationAuthorization(services);
 }
 
 void ScreenFactories::runDesktopIndexPass(AppServices& services) const

@@ -51,7 +51,8 @@ public:
     using FollowUp = std::function<void(AppServices&)>;
 
     // The root of each main window, under its start-up error page: the main window folder
-    // registers its root view (onboarding gate, storage notice, three columns).
+    // registers its root view (onboarding gate, storage notice, three columns); unregistered, an
+    // empty state.
     RootFactory rootContent;
     // The content column of each non-item destination, keyed by the destination's storage key
     // ("dashboard", "vulnerabilities", "timeline", "repairs", "budget", "manufacturers",
@@ -64,11 +65,14 @@ public:
     RepairCaseEditorFactory repairCaseEditor;
     PanelFactory settingsContent; // the settings window's content
     PanelFactory booklet; // the booklet view
+    PanelFactory livretInvitation; // the booklet's invitation card, on the tour's last step
     SheetFactory csvImportSheet; // the CSV import sheet (main window and settings)
     SheetFactory backupDestinationSheet; // asks for the backup folder; cannot be dismissed
     Action printDeviceList; // prints the list of devices
     // Reschedule every reminder, then refresh the widget snapshot (after an item's save …).
     FollowUp rescheduleNotifications;
+    FollowUp refreshWidgetSnapshot; // the widget's snapshot alone (the launch pass)
+    FollowUp requestNotificationAuthorization; // asks the desktop, when notifications can be used
     FollowUp calendarPass; // when the calendar synchronisation is on
     FollowUp desktopIndexPass; // the desktop search index of the items
 
@@ -88,10 +92,13 @@ public:
         AppServices& services, QWidget* parent, std::optional<QUuid> repairCaseId, std::optional<QUuid> itemId) const;
     QWidget* makeSettingsContent(AppServices& services, QWidget* parent) const;
     QWidget* makeBooklet(AppServices& services, QWidget* parent) const;
+    QWidget* makeLivretInvitation(AppServices& services, QWidget* parent) const; // nullptr until registered
     QDialog* makeCsvImportSheet(AppServices& services, QWidget* parent) const; // nullptr until registered
     QDialog* makeBackupDestinationSheet(AppServices& services, QWidget* parent) const; // nullptr until registered
     void runPrintDeviceList(AppServices& services, QWidget* parent) const;
     void runRescheduleNotifications(AppServices& services) const;
+    void runRefreshWidgetSnapshot(AppServices& services) const;
+    void runRequestNotificationAuthorization(AppServices& services) const;
     void runCalendarPass(AppServices& services) const;
     void runDesktopIndexPass(AppServices& services) const;
 };

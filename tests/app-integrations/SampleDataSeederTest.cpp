@@ -86,6 +86,21 @@ TEST_F(SampleDataSeederTest, AnEmptyStoreReceivesTheWholeHousehold)
     EXPECT_EQ(context().fetch<SavedItemFilter>().first()->name(), QStringLiteral("Cuisine"));
 }
 
+TEST_F(SampleDataSeederTest, TheDemonstrationReceiptIsOneItemsPdfWithItsText)
+{
+    SampleDataSeeder::seed(
+        context(), app.services.now(), app.services.calendar, defaults(), SampleDataSeeder::demonstrationReceipt());
+    QList<WarrantyItem*> withReceipt;
+    for (WarrantyItem* item : context().fetch<WarrantyItem>())
+        if (item->receiptData())
+            withReceipt.append(item);
+    ASSERT_EQ(withReceipt.size(), 1);
+    EXPECT_TRUE(withReceipt.first()->receiptData()->startsWith("%PDF"));
+    EXPECT_EQ(withReceipt.first()->receiptFileExtension().value_or(QString()), QStringLiteral("pdf"));
+    EXPECT_TRUE(withReceipt.first()->receiptOCRText().value_or(QString()).contains(QStringLiteral("FA-2024-0917")));
+    EXPECT_TRUE(withReceipt.first()->receiptOCRText().value_or(QString()).contains(withReceipt.first()->title()));
+}
+
 TEST_F(SampleDataSeederTest, ASecondSeedingAddsNothing)
 {
     ASSERT_EQ(seed(), 16);

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "design/DSPanelIdentifiers.h"
+#include "design/DSSearchResults.h"
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/GlobalSearchView.h"
 #include "mainwindow/ItemListColumn.h"
@@ -12,6 +14,7 @@
 #include "models/SidebarModel.h"
 #include "shell/CommandBus.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSplitter>
@@ -231,11 +234,16 @@ TEST_F(MainWindowFixture, GlobalSearchCountsEveryMatchAndOpensItems)
     EXPECT_TRUE(search->subtitle().isEmpty());
     state().setGlobalSearchText("  ");
     EXPECT_TRUE(search->results().isEmpty());
+    EXPECT_NE(search->findChild<DSSearchPlaceholder*>(), nullptr);
     state().setGlobalSearchText("lampe");
     EXPECT_EQ(search->subtitle(), QString::fromUtf8("7 résultat(s)"));
+    // Five hits shown, then the line for the two others; a click on a hit opens it.
+    const auto hits = search->findChildren<QAbstractButton*>(DSPanelIdentifiers::searchHit);
+    ASSERT_EQ(hits.size(), 5);
+    EXPECT_NE(search->findChild<QWidget*>(DSPanelIdentifiers::searchMore), nullptr);
     const GlobalSearchHit hit = search->results().groups.first().hits.first();
-    search->open(hit);
-    EXPECT_EQ(state().selectedItem(), hit.objectID);
+    hits.first()->click();
+    QTRY_COMPARE(state().selectedItem(), std::optional<QUuid>(hit.objectID));
     EXPECT_EQ(state().destination(), SidebarDestination(K::search));
     EXPECT_EQ(view().detailColumn()->rootKey(), "item:" + hit.objectID.toString());
 }

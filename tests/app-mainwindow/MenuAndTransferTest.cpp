@@ -1,4 +1,7 @@
 #include "MainWindowFixture.h"
+#include "backup/BackupCoordinator.h"
+#include "backup/BackupDestinationStore.h"
+#include "persistence/ModelContainer.h"
 
 #include "mainwindow/DataTransferActions.h"
 #include "mainwindow/MainMenuBar.h"
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +102,48 @@ TEST_F(MainWindowFixture, JsonImportReadsUpToTheLimitAndNoFurther)
     transfers->importFile(broken.fileName());
     EXPECT_TRUE(state().alertMessage()->startsWith("Import impossible : "));
     EXPECT_FALSE(context()->hasChanges());
+}
+
+TEST_F(MainWindowFixture, AnImportThatCannotBeProtectedOrSavedChangesNothing)
+{
+    valid("Four");
+    context()->save();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("archive.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(DataTransferService::json(context()->fetch<WarrantyItem>(), {}, {}, {}, {}, {}, {}));
+    file.close();
+    context()->remove(context()->fetch<WarrantyItem>().first());
+    context()->save();
+    view();
+    DataTransferActions* transfers = view().transfers();
+
+    // A save that fails inside the import: nothing is left half-imported or pending.
+    app.services.container->failNextSave(QStringLiteral("disque plein"));
+    transfers->importFile(file.fileName());
+    ASSERT_TRUE(state().alertMessage().has_value());
+    EXPECT_TRUE(state().alertMessage()->startsWith("Import impossible : ")) << state().alertMessage()->toStdString();
+    EXPECT_EQ(context()->fetchCount<WarrantyItem>(), 0);
+    EXPECT_FALSE(context()->hasChanges());
+
+    // A backup folder whose blob folder cannot be made (a file has its name): the protective
+    // backup fails, and the import does not run.
+    state().setAlertMessage(std::nullopt);
+    QTemporaryDir backupFolder;
+    QFile blobs(backupFolder.filePath("blobs"));
+    ASSERT_TRUE(blobs.open(QIODevice::WriteOnly));
+    blobs.close();
+    BackupDestinationStore(*app.services.defaults).choose(backupFolder.path());
+    BackupCoordinator backups(*app.services.container, *app.services.defaults);
+    ASSERT_FALSE(backups.needsDestinationChoice());
+    app.services.backups = &backups;
+    QSignalSpy finished(transfers, &DataTransferActions::importFinished);
+    transfers->importFile(file.fileName());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
+    app.services.backups = nullptr;
+    EXPECT_EQ(
+        state().alertMessage(), QString::fromUtf8("La sauvegarde de protection a échoué : l’import n’a pas eu lieu."));
+    EXPECT_EQ(context()->fetchCount<WarrantyItem>(), 0);
 }
 
 TEST_F(MainWindowFixture, ExportsAreWrittenAtomically)

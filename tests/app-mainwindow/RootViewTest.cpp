@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include "defaults/UserDefaults.h"
+#include "design/DSPanelIdentifiers.h"
+#include "design/DSStorageNotice.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 
@@ -13,7 +15,8 @@ TEST_F(MainWindowFixture, OnboardingGatesTheMainPage)
     root.show();
     EXPECT_EQ(root.currentWidget()->objectName(), MainWindowIds::onboarding);
     EXPECT_EQ(root.content(), nullptr);
-    root.findChild<QPushButton*>(MainWindowIds::onboardingFinish)->click();
+    // The tour is the design system's; skipping it finishes it.
+    root.findChild<QPushButton*>(DSPanelIdentifiers::tourSkip)->click();
     EXPECT_EQ(app.services.defaults->boolValue(QStringLiteral("tourCompleted")), true);
     EXPECT_EQ(root.currentWidget()->objectName(), MainWindowIds::mainPage);
     ASSERT_NE(root.content(), nullptr);
@@ -40,4 +43,16 @@ TEST_F(MainWindowFixture, BackupChecksAtShowAndAfterMoreThanAnHour)
     // A pinned clock never moves: no further check.
     root.applicationBecameActive();
     EXPECT_EQ(root.backupChecks(), 2);
+}
+
+TEST_F(MainWindowFixture, TheStorageNoticeShowsOnlyAfterAFallBack)
+{
+    for (const bool fallback : { false, true }) {
+        app.services.storageFallbackActive = fallback;
+        MainRootView root(app.services, nullptr);
+        const auto* notice = root.findChild<DSStorageFallbackNotice*>();
+        EXPECT_EQ(notice != nullptr, fallback);
+        if (notice)
+            EXPECT_FALSE(notice->hasAction());
+    }
 }

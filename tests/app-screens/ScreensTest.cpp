@@ -42,8 +42,8 @@ TEST(ScreensTest, RendersEveryScreenInBothPalettes)
                  std::pair { ScreenGrab::Appearance::dark, "dark" } }) {
             AppServicesFixture app(screen.withStore);
             if (app.services.context)
-                SampleDataSeeder::seed(
-                    *app.services.context, app.services.now(), app.services.calendar, *app.services.defaults);
+                SampleDataSeeder::seed(*app.services.context, app.services.now(), app.services.calendar,
+                    *app.services.defaults, SampleDataSeeder::demonstrationReceipt());
             std::unique_ptr<QWidget> widget(screen.make(app.services));
             ASSERT_NE(widget, nullptr) << screen.name.toStdString();
             const QSize size = screen.size.isValid() ? screen.size : widget->sizeHint();

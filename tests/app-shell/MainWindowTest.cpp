@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "shell/CommandBus.h"
+#include "shell/EmptyStateView.h"
 #include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"
 #include "shell/UnsavedInputRegistry.h"
@@ -65,16 +66,12 @@ TEST(MainWindowTest, TheRootContentComesFromItsFactoryAndReceivesQueuedCommands)
     EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
 }
 
-TEST(MainWindowTest, TheDefaultRootShowsTheOnboardingGateUntilTheTourIsCompleted)
+TEST(MainWindowTest, WithoutARegisteredRootAWindowShowsAnEmptyState)
 {
     AppServicesFixture app;
-    app.services.defaults->set(QStringLiteral("tourCompleted"), false);
+    app.services.screens->rootContent = {};
     MainWindow window(app.services, QStringLiteral("main-1"));
-    auto* root = qobject_cast<QStackedWidget*>(window.rootContent());
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->currentWidget()->objectName(), QStringLiteral("vestaloom.root.onboarding"));
-    app.services.defaults->set(QStringLiteral("tourCompleted"), true);
-    EXPECT_EQ(root->currentWidget()->objectName(), QStringLiteral("vestaloom.root.main"));
+    EXPECT_NE(qobject_cast<EmptyStateView*>(window.rootContent()), nullptr);
 }
 
 TEST(MainWindowTest, ClosingAWindowWhoseEditorHoldsInputAsksFirst)
@@ -109,6 +106,8 @@ TEST(MainWindowTest, ClosingWithoutInputAsksNothing)
     window->show();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(app.prompts.alerts().isEmpty());
+    // Gone before the services it uses are.
+    QTRY_VERIFY(window.isNull());
 }
 
 } // namespace

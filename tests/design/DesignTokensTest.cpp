@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QSet>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace
@@ -153,5 +156,28 @@ TEST(DesignSymbols, TheInstalledThemeProvidesTheMappedIcons)
              "heart.fill", "chevron.left", "clock.badge.exclamationmark", "exclamationmark.icloud",
              "wrench.and.screwdriver", "questionmark.circle", "square.and.arrow.down", "xmark" }) {
         EXPECT_TRUE(DSSymbol::isKnown(QString::fromLatin1(name))) << name;
+    }
+}
+
+TEST(DesignSymbols, AButtonsSymbolIsTintedAgainWhenItsPaletteChanges)
+{
+    // Every drawn pixel of the glyph has the button's text colour, before and after a switch.
+    const auto inkOf = [](const QToolButton& button) {
+        const QImage image = button.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    colours.insert(image.pixel(x, y) | 0xff000000u);
+        return colours;
+    };
+    QToolButton button;
+    QPalette palette = button.palette();
+    for (const QColor ink : { QColor(Qt::black), QColor(Qt::white) }) {
+        palette.setColor(QPalette::ButtonText, ink);
+        button.setPalette(palette);
+        if (ink == Qt::black)
+            DSSymbol::setButtonSymbol(&button, QStringLiteral("bookmark"));
+        EXPECT_EQ(inkOf(button), QSet<QRgb> { ink.rgb() });
     }
 }
