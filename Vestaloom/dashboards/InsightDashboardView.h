@@ -23,9 +23,10 @@ public:
 
     InsightListView* list() const { return m_list; }
     QString subtitle() const;
+    // Also run on each store change notice.
+    void refresh();
 
 private:
-    void refresh();
     InsightPage compute() const;
 
     AppServices& m_services;

@@ -7,6 +7,7 @@
 #include "design/DSFont.h"
 #include "design/DSSmallPanels.h"
 #include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
 #include "mainwindow/ScreenBackground.h"
@@ -17,7 +18,7 @@
 #include "shell/AppStrings.h"
 #include "shell/PromptService.h"
 
-#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,9 +29,10 @@ namespace
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
     }
@@ -54,6 +56,7 @@ RepairCaseDetailView::RepairCaseDetailView(
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_model->setAlertParent(this);
     auto* page = new QWidget;
     followScreenBackground(page);
@@ -110,7 +113,7 @@ RepairCaseDetailView::RepairCaseDetailView(
     stack->addWidget(m_quoteBox);
 
     m_movesBox = new DSPanelGroupBox(appText("Faire avancer"), page);
-    m_moves = new QHBoxLayout;
+    m_moves = new QGridLayout;
     m_movesBox->contentLayout()->addLayout(m_moves);
     stack->addWidget(m_movesBox);
 
@@ -160,9 +163,7 @@ void RepairCaseDetailView::refresh()
     clear(m_verdict);
     if (m_model->cost()) {
         if (const auto verdict = m_model->verdict()) {
-            auto* divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            m_verdict->addWidget(divider);
+            m_verdict->addWidget(new DSRule(false));
             auto* card = new DSRepairVerdictCard(*verdict);
             card->setObjectName(DashboardIds::repairVerdict);
             m_verdict->addWidget(card);
@@ -178,15 +179,16 @@ void RepairCaseDetailView::refresh()
     clear(m_moves);
     const QList<RepairCaseStatus> moves = m_model->moves();
     m_movesBox->setVisible(!moves.isEmpty());
-    auto* flow = static_cast<QHBoxLayout*>(m_moves);
+    // Three buttons a row: the five moves never fit the detail column on one line.
+    auto* grid = static_cast<QGridLayout*>(m_moves);
     for (RepairCaseStatus s : moves) {
         auto* button = new QPushButton(localizedName(s));
         button->setObjectName(DashboardIds::repairMovePrefix + rawValue(s));
         // The move rebuilds these buttons; they are deleted only once the click has returned.
         connect(button, &QPushButton::clicked, this, [this, s] { m_model->move(s); });
-        flow->addWidget(button);
+        const int index = grid->count();
+        grid->addWidget(button, index / 3, index % 3);
     }
-    flow->addStretch();
 
     clear(m_history);
     if (m_model->history().isEmpty())

@@ -5,8 +5,14 @@
 #include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
+#include "dashboards/RepairCaseDetailModel.h"
+#include "dashboards/RepairCaseDetailView.h"
+#include "dashboards/RepairCaseEditorView.h"
 #include "dashboards/RepairsDashboardView.h"
+#include "model/RepairCase.h"
 #include "models/MainWindowState.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppServices.h"
 
 namespace
 {
@@ -14,7 +20,11 @@ namespace
 template <class View, class... Args> QWidget* withState(AppServices& services, Args... args)
 {
     auto* state = new MainWindowState;
-    auto* view = new View(services, *state, args...);
+    View* view;
+    if constexpr (std::is_same_v<View, RepairCaseDetailView>)
+        view = new View(services, state, args...);
+    else
+        view = new View(services, *state, args...);
     state->setParent(view);
     return view;
 }
@@ -49,3 +59,16 @@ VESTALOOM_SCREEN("dashboard-budget", QSize(460, 800), [](AppServices& services) 
 });
 VESTALOOM_SCREEN("repairs-dashboard", QSize(520, 640),
     [](AppServices& services) { return withState<RepairsDashboardView>(services); });
+VESTALOOM_SCREEN("repair-case-detail", QSize(520, 900), [](AppServices& services) -> QWidget* {
+    const auto cases = services.context->fetch<RepairCase>();
+    return withState<RepairCaseDetailView>(services, cases.isEmpty() ? QUuid() : cases.front()->id());
+});
+VESTALOOM_SCREEN("repair-case-detail-quote", QSize(520, 900), [](AppServices& services) -> QWidget* {
+    const auto cases = services.context->fetch<RepairCase>();
+    auto* view = static_cast<RepairCaseDetailView*>(
+        withState<RepairCaseDetailView>(services, cases.isEmpty() ? QUuid() : cases.back()->id()));
+    view->model().setCost(180);
+    return view;
+});
+VESTALOOM_SCREEN("repair-case-editor", QSize(460, 420),
+    [](AppServices& services) -> QWidget* { return new RepairCaseEditorView(services); });
