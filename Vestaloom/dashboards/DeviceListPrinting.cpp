@@ -17,8 +17,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 using VestaloomSchemaV5::WarrantyItem;
@@ -122,30 +124,59 @@ void setUpPage(QPrinter& printer)
 int printTo(QPrinter& printer, QTextDocument& document, const std::function<bool(int, int)>& progress)
 {
     const double resolution = printer.resolution();
-    const QRectF page = printer.pageLayout().paintRectPixels(int(resolution));
+    const QRectF paper = printer.pageLayout().paintRectPixels(int(resolution));
     // Laid out in the printer's pixels, at the imageable width but never below 700 points;
     // a wider text is scaled down to the page width rather than cut into columns of pages.
-    const double textWidth = std::max(page.width(), minimumTextWidth * resolution / 72);
-    const double scale = page.width() / textWidth;
+    const double textWidth = std::max(paper.width(), minimumTextWidth * resolution / 72);
+    const double scale = paper.width() / textWidth;
     document.documentLayout()->setPaintDevice(&printer);
-    document.setPageSize(QSizeF(textWidth, page.height() / scale));
+    document.setPageSize(QSizeF(textWidth, paper.height() / scale));
     const int pages = document.pageCount();
+    const double pageHeight = document.pageSize().height();
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const double pageHeight = document.pageSize().height();
+    // Each block is drawn once on the page it falls on (twice when it spans two): a clip per page
+    // over the whole document would visit every block for every page.
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    int page = 0;
     int printed = 0;
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !printer.newPage())
-            break;
+    const auto startPage = [&] {
         painter.save();
         painter.scale(scale, scale);
-        painter.translate(0, -i * pageHeight);
-        document.drawContents(&painter, QRectF(0, i * pageHeight, textWidth, pageHeight));
+        painter.translate(0, -page * pageHeight);
+        painter.setClipRect(QRectF(0, page * pageHeight, textWidth, pageHeight));
+    };
+    // False when the printing stops.
+    const auto nextPage = [&] {
         painter.restore();
         ++printed;
-        if (progress && !progress(printed, pages))
+        if ((progress && !progress(printed, pages)) || page + 1 >= pages || !printer.newPage())
+            return false;
+        ++page;
+        startPage();
+        return true;
+    };
+    startPage();
+    bool going = pages > 0;
+    for (QTextBlock block = document.begin(); going && block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        while (going && box.top() >= (page + 1) * pageHeight)
+            going = nextPage();
+        if (!going)
             break;
+        block.layout()->draw(&painter, box.topLeft());
+        while (going && box.bottom() > (page + 1) * pageHeight) {
+            going = nextPage();
+            if (going)
+                block.layout()->draw(&painter, box.topLeft());
+        }
+    }
+    if (going) {
+        painter.restore();
+        ++printed;
+        if (progress)
+            progress(printed, pages);
     }
     painter.end();
     return printed;

@@ -2,15 +2,14 @@
 
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
+#include "dashboards/ParkCurrency.h"
 #include "dashboards/StoreWatch.h"
-#include "defaults/UserDefaults.h"
 #include "format/Formatting.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
-#include "store/VestaloomDisplayFormatting.h"
 
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -31,9 +30,7 @@ void HomeDashboardModel::refresh()
     const QList<WarrantyItem*> active = DashboardRows::activeItems(items);
     const QDateTime now = m_services.now();
     const Calendar& calendar = m_services.calendar;
-    m_currency = m_services.defaults
-        ? VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale())
-        : VestaloomDisplayFormatting::currencyCode(QLocale());
+    m_currency = parkCurrency(m_services);
     const WarrantyDashboardSnapshot snapshot = WarrantyDashboardService::snapshot(items, now, calendar);
     const qsizetype replacements = LifecycleAdvice::upcomingReplacements(items, 12, now, calendar).size();
     using S = DashboardSelection;

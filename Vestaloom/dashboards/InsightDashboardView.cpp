@@ -5,6 +5,7 @@
 #include "dashboards/BudgetChart.h"
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/InsightListView.h"
+#include "dashboards/ParkCurrency.h"
 #include "dashboards/StoreWatch.h"
 #include "design/DSColor.h"
 #include "design/DSEyebrow.h"
@@ -17,7 +18,6 @@
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
-#include "store/VestaloomDisplayFormatting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,9 +130,7 @@ InsightPage InsightDashboardView::compute() const
     ModelContext* context = m_services.context;
     const QList<WarrantyItem*> items = context ? context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
     const QDateTime now = m_services.now();
-    const QString currency = m_services.defaults
-        ? VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale())
-        : VestaloomDisplayFormatting::currencyCode(QLocale());
+    const QString currency = parkCurrency(m_services);
     switch (m_kind) {
     case Kind::vulnerabilities:
         return InsightRows::vulnerabilities(items, now, m_services.calendar);

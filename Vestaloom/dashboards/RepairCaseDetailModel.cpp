@@ -1,6 +1,7 @@
 #include "dashboards/RepairCaseDetailModel.h"
 
 #include "analytics/LifecycleAdvice.h"
+#include "dashboards/ParkCurrency.h"
 #include "dashboards/StoreWatch.h"
 #include "format/Formatting.h"
 #include "model/RepairCase.h"
@@ -12,7 +13,6 @@
 #include "shell/AppStrings.h"
 #include "shell/FailedSaveReporter.h"
 #include "store/RepairCaseRepository.h"
-#include "store/VestaloomDisplayFormatting.h"
 
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -118,8 +118,7 @@ std::optional<RepairVerdict> RepairCaseDetailModel::verdict() const
 
 QString RepairCaseDetailModel::currency() const
 {
-    return m_services.defaults ? VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale())
-                               : VestaloomDisplayFormatting::currencyCode(QLocale());
+    return parkCurrency(m_services);
 }
 
 QList<RepairCaseStatus> RepairCaseDetailModel::moves() const

@@ -99,6 +99,10 @@ TEST_F(DeviceListPrintingTest, PrintingToAPdfGivesLandscapePagesWithTheMargins)
     const QSizeF size = pdf.pagePointSize(0);
     EXPECT_GT(size.width(), size.height()) << "landscape";
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Liste des appareils")));
+    // Every page carries its share of the list, the last one the last item.
+    for (int i = 1; i < pages; ++i)
+        EXPECT_TRUE(pdf.getAllText(i).text().contains(QStringLiteral("Appareil"))) << "page " << i + 1;
+    EXPECT_TRUE(pdf.getAllText(pages - 1).text().contains(QStringLiteral("Appareil 59")));
 }
 
 } // namespace
