@@ -1,9 +1,11 @@
 // Backups at household scale: a first snapshot of 10,000 items with 1,000 receipts of 1 MiB and
 // a second one with nothing changed, beside `cp -r` plus `sha256sum` of the same receipt files
-// (the physical floor: copying the bytes once and hashing them once).
+// (the physical floor: copying the bytes once and hashing them once), and what syncing each
+// blob to the disk before its manifest costs against leaving it to the system's write-back.
 #include "support/BenchStoreGenerator.h"
 
 #include "backup/BackupStore.h"
+#include "files/AtomicFile.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
@@ -174,8 +176,33 @@ void CopyAndHashFloor(benchmark::State& state)
         = benchmark::Counter(double(m.receiptBytes) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The receipts written as blobs are: one atomic write each, synced (range(0) = 1) or deferred.
+void BlobWrites(benchmark::State& state)
+{
+    const Material& m = material();
+    const AtomicFile::Durability durability
+        = state.range(0) ? AtomicFile::Durability::synced : AtomicFile::Durability::deferred;
+    QList<QByteArray> receipts;
+    for (int i = 0; i < m.receipts; ++i)
+        receipts.append(receiptContent(i * kReceiptEvery));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        timed(state, [&] {
+            for (qsizetype i = 0; i < receipts.size(); ++i) {
+                const QString path = dir.filePath(QStringLiteral("blob-%1").arg(i));
+                if (AtomicFile::write(path, receipts[i], { std::nullopt, durability }) != 0)
+                    state.SkipWithError("write failed");
+            }
+        });
+    }
+    state.SetLabel(state.range(0) ? "synced" : "deferred");
+    state.counters["MB/s"]
+        = benchmark::Counter(double(m.receiptBytes) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BlobWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(CopyAndHashFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BackupFirstSnapshot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BackupSecondSnapshotUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -14,6 +14,7 @@
 #include "shortcuts/ShortcutCommands.h"
 #include "shortcuts/VestaloomShortcuts.h"
 #include "store/AppError.h"
+#include "store/StoreErrorDescription.h"
 #include "text/TextKit.h"
 
 #include <QJsonArray>
@@ -199,7 +200,7 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
         return failure(error.errorCase() == AppError::Case::databaseUnavailable ? databaseUnavailable : storeFailure,
             error.errorDescription());
     } catch (const PersistenceError& error) {
-        return failure(storeFailure, error.message());
+        return failure(storeFailure, describeStoreError(error));
     }
 
     // Without a running application nobody listens, and nothing needs telling.

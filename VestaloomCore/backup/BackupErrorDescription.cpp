@@ -8,6 +8,7 @@
 #include "persistence/PersistenceError.h"
 #include "store/AppError.h"
 #include "store/FileReadError.h"
+#include "store/StoreErrorDescription.h"
 #include "transfer/ArchiveCodingError.h"
 
 QString describeBackupError(const std::exception_ptr& error)
@@ -23,7 +24,7 @@ QString describeBackupError(const std::exception_ptr& error)
     } catch (const ArchiveCodingError& e) {
         return e.message();
     } catch (const PersistenceError& e) {
-        return e.message();
+        return describeStoreError(e); // SQLite's text and SQL stay in the log
     } catch (const AppError& e) {
         return e.errorDescription();
     } catch (const FileReadError& e) {

@@ -138,21 +138,6 @@ bool beginsWithAnyLabel(const QString& lowerCaseText)
     return std::any_of(labels.begin(), labels.end(), [&](const Label& label) { return beginsWith(clusters, label); });
 }
 
-QStringList withoutRepeats(const QStringList& values)
-{
-    QStringList unique;
-    QSet<QString> seen;
-    for (const QString& value : values) {
-        // A composed and a decomposed é are one reading; the first form seen is kept.
-        const QString key = value.normalized(QString::NormalizationForm_C);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        unique.append(value);
-    }
-    return unique;
-}
-
 } // namespace
 
 namespace SerialNumberScanning
@@ -216,6 +201,21 @@ QStringList candidates(const QString& text)
     for (const auto& entry : unlabelled)
         result.append(entry.first);
     return result;
+}
+
+QStringList withoutRepeats(const QStringList& values)
+{
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString& value : values) {
+        // A composed and a decomposed é are one reading; the first form seen is kept.
+        const QString key = value.normalized(QString::NormalizationForm_C);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        unique.append(value);
+    }
+    return unique;
 }
 
 QStringList read(const QByteArray& imageData)

@@ -22,6 +22,11 @@ std::optional<QString> clean(const QString& text);
 // values longest first. Duplicates are kept.
 QStringList candidates(const QString& text);
 
+// The values in their order, each once: a value canonically equivalent to an earlier one (the
+// same accented letter composed or decomposed) is a repeat. Barcodes and printed text often give
+// the same number.
+QStringList withoutRepeats(const QStringList& values);
+
 // Candidates found in an image file's bytes, barcodes first, each value once. Slow (text
 // recognition takes seconds): call it off the main thread, or use readAsync. Never throws; bytes
 // that are no image give an empty list.

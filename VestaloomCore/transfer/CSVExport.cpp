@@ -7,6 +7,7 @@
 #include "model/WarrantyItem.h"
 #include "transfer/CNumber.h"
 #include "transfer/CSVCell.h"
+#include "transfer/CSVColumn.h"
 #include "transfer/CSVImportService.h"
 #include "transfer/InternetDate.h"
 
@@ -58,6 +59,7 @@ QByteArray csv(const QList<WarrantyItem*>& items, const QDateTime& now, const Ca
         const std::optional<Repairability> repairability = item->repairability();
 
         cells = {
+            // in the order of CSVColumn::Id
             item->title(),
             item->categoryName(),
             item->brandName(),
@@ -81,7 +83,8 @@ QByteArray csv(const QList<WarrantyItem*>& items, const QDateTime& now, const Ca
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 text += separator;
-            text += CSVCell::quoted(cells[i]);
+            const auto column = CSVColumn::Id(i);
+            text += CSVCell::quoted(CSVColumn::holdsFreeText(column) ? CSVCell::guarded(cells[i]) : cells[i]);
         }
     }
     return text.toUtf8();

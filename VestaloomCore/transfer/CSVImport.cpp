@@ -12,6 +12,7 @@
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
+#include "transfer/CSVRowLoop.h"
 #include "transfer/CSVRowRules.h"
 #include "transfer/ImportUnit.h"
 #include "transfer/InternetDate.h"
@@ -262,21 +263,9 @@ std::optional<QString> nonEmpty(const QString& cell)
 Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime& now, const QString& deviseParDefaut,
     const Calendar& calendar)
 {
-    const Parsed parsed = parse(data);
-    const ColumnIndexes indexes = columnIndexes(parsed.headers);
-
+    CSVRowLoop rows(data, context);
     ImportUnit unit(context);
 
-    QSet<QString> knownSerials;
-    const QList<WarrantyItem*> present = context.fetch<WarrantyItem>();
-    knownSerials.reserve(present.size() + parsed.rows.size());
-    for (const WarrantyItem* item : present) {
-        if (const std::optional<QString> serial = item->serialNumber()) {
-            const QString key = CSVRowRules::key(*serial);
-            if (!key.isEmpty())
-                knownSerials.insert(key);
-        }
-    }
     auto categories = indexOf<EquipmentCategory>(context, [](const EquipmentCategory& c) { return c.name(); });
     auto brands = indexOf<Brand>(context, [](const Brand& b) { return b.name(); });
     auto manufacturers = indexOf<Manufacturer>(context, [](const Manufacturer& m) { return m.name(); });
@@ -287,56 +276,24 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
     const ChoiceMatcher<Repairability> repairabilities;
     const ChoiceMatcher<LifecycleStatus> lifecycles;
 
-    // Each column's position looked up once for the whole file; cellAt() then reads as cell() does.
-    const auto position = [&](const QString& key) { return indexes.value(key, -1); };
-    const auto cellAt = [](qsizetype at, const QStringList& row) {
-        return at >= 0 && at < row.size() ? FoldedText::trimmedWhiteSpace(row[at]) : QString();
-    };
-    const qsizetype kName = position(QStringLiteral("Nom"));
-    const qsizetype kCategory = position(QStringLiteral("Catégorie"));
-    const qsizetype kBrand = position(QStringLiteral("Marque"));
-    const qsizetype kManufacturer = position(QStringLiteral("Fabricant"));
-    const qsizetype kModel = position(QStringLiteral("Modèle"));
-    const qsizetype kSerial = position(QStringLiteral("Numéro de série"));
-    const qsizetype kPurchase = position(QStringLiteral("Date d’achat"));
-    const qsizetype kExpiry = position(QStringLiteral("Expiration"));
-    const qsizetype kPrice = position(QStringLiteral("Prix"));
-    const qsizetype kCurrency = position(QStringLiteral("Devise"));
-    const qsizetype kVendor = position(QStringLiteral("Vendeur"));
-    const qsizetype kBuyer = position(QStringLiteral("Acheteur"));
-    const qsizetype kTags = position(QStringLiteral("Tags"));
-    const qsizetype kRepairability = position(QStringLiteral("Réparabilité"));
-    const qsizetype kReplacement = position(QStringLiteral("Valeur de remplacement"));
-    const qsizetype kLifecycle = position(QStringLiteral("État"));
-
     Report report;
-    for (const QStringList& row : parsed.rows) {
-        const QString title = cellAt(kName, row);
-        if (title.isEmpty()) {
-            ++report.skipped[SkipReason::emptyTitle];
-            continue;
-        }
-        const QString serial = cellAt(kSerial, row);
-        const QString serialKey = CSVRowRules::key(serial);
-        if (!serialKey.isEmpty() && knownSerials.contains(serialKey)) {
-            ++report.skipped[SkipReason::duplicateSerial];
-            continue;
-        }
-
-        const QDateTime purchaseDate = parseDate(cellAt(kPurchase, row), calendar).value_or(now);
+    rows.run(report.skipped, [&](const CSVRowLoop::Row& row) {
+        const QString title = row.cell(CSVColumn::name);
+        const QString serial = row.cell(CSVColumn::serialNumber);
+        const QDateTime purchaseDate = parseDate(row.cell(CSVColumn::purchaseDate), calendar).value_or(now);
         qint64 months = 24;
-        if (const std::optional<QDateTime> expiry = parseDate(cellAt(kExpiry, row), calendar)) {
+        if (const std::optional<QDateTime> expiry = parseDate(row.cell(CSVColumn::expiration), calendar)) {
             const qint64 counted = calendar.monthsBetween(purchaseDate, *expiry);
             if (counted > 0)
                 months = counted;
         }
-        const QString code = cellAt(kCurrency, row).toUpper();
+        const QString code = row.cell(CSVColumn::currency).toUpper();
         const QString currency = graphemeCount(code) == 3 ? code : deviseParDefaut;
-        const QString brandText = cellAt(kBrand, row);
+        const QString brandText = row.cell(CSVColumn::brand);
 
         // Reference records first, in the order a row names them; each is inserted as it is made.
         EquipmentCategory* category = resolve(
-            cellAt(kCategory, row), categories, context,
+            row.cell(CSVColumn::category), categories, context,
             [&](const QString& name) {
                 return std::make_unique<EquipmentCategory>(QUuid::createUuid(), name, QStringLiteral("shippingbox"),
                     QStringLiteral("#4A90E2"), now, std::nullopt);
@@ -347,13 +304,13 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
             [&](const QString& name) { return std::make_unique<Brand>(QUuid::createUuid(), name, std::nullopt, now); },
             [](const Brand& b) { return b.name(); });
         Manufacturer* manufacturer = resolve(
-            cellAt(kManufacturer, row), manufacturers, context,
+            row.cell(CSVColumn::manufacturer), manufacturers, context,
             [](const QString& name) {
                 return std::make_unique<Manufacturer>(
                     QUuid::createUuid(), name, std::nullopt, std::nullopt, std::nullopt);
             },
             [](const Manufacturer& m) { return m.name(); });
-        const QString vendorText = cellAt(kVendor, row);
+        const QString vendorText = row.cell(CSVColumn::vendor);
         Vendor* vendor = resolve(
             vendorText, vendors, context,
             [&](const QString& name) {
@@ -362,10 +319,10 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
             },
             [](const Vendor& v) { return v.companyName(); });
         Buyer* buyer = resolve(
-            cellAt(kBuyer, row), buyers, context, [&](const QString& text) { return makeBuyer(text, now); },
+            row.cell(CSVColumn::buyer), buyers, context, [&](const QString& text) { return makeBuyer(text, now); },
             [](const Buyer& b) { return b.displayName(); });
         QList<ItemTag*> itemTags;
-        for (const QString& piece : CSVRowRules::tagPieces(cellAt(kTags, row))) {
+        for (const QString& piece : row.tagPieces()) {
             ItemTag* tag = resolve(
                 piece, tags, context,
                 [&](const QString& name) {
@@ -377,24 +334,22 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
         }
 
         WarrantyItem* item = context.insert(std::make_unique<WarrantyItem>(QUuid::createUuid(), title,
-            ItemCategory::other, brandText, manufacturer, nonEmpty(cellAt(kModel, row)), nonEmpty(serial), purchaseDate,
-            months, decimal(cellAt(kPrice, row)), currency, nonEmpty(vendorText), std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, QList<qint64>(), false));
+            ItemCategory::other, brandText, manufacturer, nonEmpty(row.cell(CSVColumn::model)), nonEmpty(serial),
+            purchaseDate, months, decimal(row.cell(CSVColumn::price)), currency, nonEmpty(vendorText), std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, QList<qint64>(), false));
         item->setCategoryEntity(category);
         item->setBrandEntity(brand);
         item->setVendorEntity(vendor);
         item->setBuyer(buyer);
-        item->setRepairability(repairabilities.match(cellAt(kRepairability, row)));
-        item->setReplacementValue(decimal(cellAt(kReplacement, row)));
-        if (const std::optional<LifecycleStatus> lifecycle = lifecycles.match(cellAt(kLifecycle, row)))
+        item->setRepairability(repairabilities.match(row.cell(CSVColumn::repairability)));
+        item->setReplacementValue(decimal(row.cell(CSVColumn::replacementValue)));
+        if (const std::optional<LifecycleStatus> lifecycle = lifecycles.match(row.cell(CSVColumn::lifecycle)))
             item->setLifecycle(*lifecycle);
         if (!itemTags.isEmpty())
             item->setTags(itemTags);
 
-        if (!serialKey.isEmpty())
-            knownSerials.insert(serialKey);
         ++report.created;
-    }
+    });
 
     context.save();
     unit.commit();

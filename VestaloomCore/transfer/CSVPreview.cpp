@@ -7,8 +7,8 @@
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
-#include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
+#include "transfer/CSVRowLoop.h"
 #include "transfer/CSVRowRules.h"
 
 #include <QSet>
@@ -61,17 +61,7 @@ qint64 Preview::newReferentialCount() const
 
 Preview preview(const QByteArray& data, ModelContext& context)
 {
-    const Parsed parsed = parse(data);
-    const ColumnIndexes indexes = columnIndexes(parsed.headers);
-
-    QSet<QString> knownSerials;
-    for (const WarrantyItem* item : context.fetch<WarrantyItem>()) {
-        if (const std::optional<QString> serial = item->serialNumber()) {
-            const QString key = CSVRowRules::key(*serial);
-            if (!key.isEmpty())
-                knownSerials.insert(key);
-        }
-    }
+    CSVRowLoop rows(data, context);
     NameKind categories = knownNames<EquipmentCategory>(context, [](const EquipmentCategory& c) { return c.name(); });
     NameKind brands = knownNames<Brand>(context, [](const Brand& b) { return b.name(); });
     NameKind manufacturers = knownNames<Manufacturer>(context, [](const Manufacturer& m) { return m.name(); });
@@ -80,28 +70,16 @@ Preview preview(const QByteArray& data, ModelContext& context)
     NameKind tags = knownNames<ItemTag>(context, [](const ItemTag& t) { return t.name(); });
 
     Preview result;
-    for (const QStringList& row : parsed.rows) {
-        if (cell(QStringLiteral("Nom"), row, indexes).isEmpty()) {
-            ++result.skipped[SkipReason::emptyTitle];
-            continue;
-        }
-        const QString serialKey = CSVRowRules::key(cell(QStringLiteral("Numéro de série"), row, indexes));
-        if (!serialKey.isEmpty()) {
-            if (knownSerials.contains(serialKey)) {
-                ++result.skipped[SkipReason::duplicateSerial];
-                continue;
-            }
-            knownSerials.insert(serialKey);
-        }
+    rows.run(result.skipped, [&](const CSVRowLoop::Row& row) {
         ++result.willCreate;
-        noteNewName(cell(QStringLiteral("Catégorie"), row, indexes), categories);
-        noteNewName(cell(QStringLiteral("Marque"), row, indexes), brands);
-        noteNewName(cell(QStringLiteral("Fabricant"), row, indexes), manufacturers);
-        noteNewName(cell(QStringLiteral("Vendeur"), row, indexes), vendors);
-        noteNewName(cell(QStringLiteral("Acheteur"), row, indexes), buyers);
-        for (const QString& piece : CSVRowRules::tagPieces(cell(QStringLiteral("Tags"), row, indexes)))
+        noteNewName(row.cell(CSVColumn::category), categories);
+        noteNewName(row.cell(CSVColumn::brand), brands);
+        noteNewName(row.cell(CSVColumn::manufacturer), manufacturers);
+        noteNewName(row.cell(CSVColumn::vendor), vendors);
+        noteNewName(row.cell(CSVColumn::buyer), buyers);
+        for (const QString& piece : row.tagPieces())
             noteNewName(piece, tags);
-    }
+    });
     result.newCategories = categories.added;
     result.newBrands = brands.added;
     result.newManufacturers = manufacturers.added;

@@ -1,5 +1,12 @@
 // vestaloom-shortcuts run as a process against a temporary store: output, exit statuses, JSON, change messages.
 #include "ipc/InstanceChannel.h"
+#include "model/Brand.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "shortcuts/ApplicationStore.h"
+#include "store/StoreErrorDescription.h"
+#include "support/ModelPrinting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace
 {
@@ -70,6 +78,18 @@ protected:
     }
 
     QString storePath() const { return dir.filePath(QStringLiteral("foyer.store")); }
+
+    // The application's end of the socket, in the runtime folder the command runs with; null
+    // when it cannot listen.
+    std::unique_ptr<InstanceChannel> listeningApplication()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
+        auto channel = std::make_unique<InstanceChannel>();
+        const bool listening = channel->listen();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        return listening ? std::move(channel) : nullptr;
+    }
 
     QTemporaryDir dir;
 };
@@ -193,14 +213,9 @@ TEST_F(CommandLineProcessTest, DevicesRoundTripThroughTheirIdentifiersAndNames)
 
 TEST_F(CommandLineProcessTest, ARunningApplicationIsToldWhichRecordsAChangeTouched)
 {
-    // The application's end of the socket, in the runtime folder the command runs with.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
-    InstanceChannel application;
-    const bool listening = application.listen();
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    ASSERT_TRUE(listening);
-    QSignalSpy changed(&application, &InstanceChannel::changed);
+    const std::unique_ptr<InstanceChannel> application = listeningApplication();
+    ASSERT_TRUE(application);
+    QSignalSpy changed(application.get(), &InstanceChannel::changed);
 
     const QString id = json({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") })
                            .object()[QStringLiteral("id")]
@@ -226,4 +241,98 @@ TEST_F(CommandLineProcessTest, HelpListsTheShortcutsWithTheirPhrases)
     const ProcessRun bare = run({});
     EXPECT_EQ(bare.status, 2);
     EXPECT_EQ(bare.err, help.out);
+}
+
+TEST_F(CommandLineProcessTest, AFailedSaveIsReportedInFrenchWithoutTheDatabaseText)
+{
+    ASSERT_EQ(run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") }).status, 0);
+    // The store refuses every new brand, as a full or locked disk would refuse the write.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER refuse BEFORE INSERT ON \"Brand\" BEGIN SELECT RAISE(ABORT, 'INSERT refused'); END",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    const ProcessRun result
+        = run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Moulinex") });
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+        describeStoreError(PersistenceError(PersistenceError::Code::Sqlite, QString(), SQLITE_CONSTRAINT_TRIGGER))
+            + QLatin1Char('\n'));
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("La base de données Vestaloom a rencontré une erreur")));
+    EXPECT_FALSE(result.err.contains(QLatin1String("INSERT")));
+    EXPECT_EQ(result.out, QString());
+}
+
+// A window of the application listens while the command line creates, updates and deletes: each
+// change is in the store by the time its message arrives, and the message names the records it
+// touched.
+TEST_F(CommandLineProcessTest, EachChangeIsCommittedAndTheListeningWindowHearsItsRecords)
+{
+    const std::unique_ptr<InstanceChannel> window = listeningApplication();
+    ASSERT_TRUE(window);
+    QSignalSpy changed(window.get(), &InstanceChannel::changed);
+    const auto heard = [&]() -> QList<QUuid> {
+        if (!changed.wait(5000))
+            return {};
+        return changed.takeFirst().at(0).value<QList<QUuid>>();
+    };
+    // What the store holds, read by a process of its own as the window would after the message.
+    struct Stored {
+        std::optional<QString> brand;
+        std::optional<QString> device;
+        QUuid deviceBrand;
+    };
+    const auto stored = [&](const QUuid& brandID, const QUuid& deviceID) {
+        Stored out;
+        std::unique_ptr<ModelContainer> container = ApplicationStore::openFile(storePath());
+        ModelContext& context = *container->mainContext();
+        for (const Brand* brand : context.fetch<Brand>())
+            if (brand->id() == brandID)
+                out.brand = brand->name();
+        for (const WarrantyItem* item : context.fetch<WarrantyItem>()) {
+            if (item->id() == deviceID) {
+                out.device = item->title();
+                out.deviceBrand = item->brandEntity() ? item->brandEntity()->id() : QUuid();
+            }
+        }
+        return out;
+    };
+
+    const QUuid brand
+        = QUuid::fromString(json({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") })
+                                .object()[QStringLiteral("id")]
+                                .toString());
+    ASSERT_FALSE(brand.isNull());
+    EXPECT_EQ(heard(), QList<QUuid> { brand });
+    EXPECT_EQ(stored(brand, {}).brand, QStringLiteral("Seb"));
+
+    ASSERT_EQ(run({ QStringLiteral("update-brand"), QStringLiteral("--brand"), brand.toString(QUuid::WithoutBraces),
+                      QStringLiteral("--name"), QStringLiteral("SEB France") })
+                  .status,
+        0);
+    EXPECT_EQ(heard(), QList<QUuid> { brand });
+    EXPECT_EQ(stored(brand, {}).brand, QStringLiteral("SEB France"));
+
+    const QUuid device = QUuid::fromString(
+        json({ QStringLiteral("create-device"), QStringLiteral("--name"), QStringLiteral("Cafetière"),
+                 QStringLiteral("--brand"), brand.toString(QUuid::WithoutBraces) })
+            .object()[QStringLiteral("id")]
+            .toString());
+    ASSERT_FALSE(device.isNull());
+    EXPECT_TRUE(heard().contains(device));
+    EXPECT_EQ(stored(brand, device).device, QStringLiteral("Cafetière"));
+    EXPECT_EQ(stored(brand, device).deviceBrand, brand);
+
+    ASSERT_EQ(run({ QStringLiteral("delete-devices"), device.toString(QUuid::WithoutBraces) }).status, 0);
+    EXPECT_TRUE(heard().contains(device));
+    EXPECT_EQ(stored(brand, device).device, std::nullopt);
+
+    ASSERT_EQ(run({ QStringLiteral("delete-brands"), brand.toString(QUuid::WithoutBraces) }).status, 0);
+    EXPECT_EQ(heard(), QList<QUuid> { brand });
+    EXPECT_EQ(stored(brand, device).brand, std::nullopt);
+    EXPECT_TRUE(changed.isEmpty());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "backup/BackupManifest.h"
+#include "support/ResultPrinting.h"
 #include "support/StoreFixture.h"
 
 #include <QCoreApplication>

@@ -145,6 +145,36 @@ TEST(SerialNumberScanningText, CandidatesPutLabelledFirstThenLongestFirst)
     }
 }
 
+// ---- withoutRepeats ----------------------------------------------------------------------------
+
+struct RepeatsCase {
+    const char* name;
+    QStringList values;
+    QStringList expected;
+};
+
+TEST(SerialNumberScanningText, RepeatsAreCanonicallyEquivalentValuesAndTheFirstFormStays)
+{
+    const QString composed = QStringLiteral("S\u00c9R-1234");
+    const QString decomposed = QStringLiteral("SE\u0301R-1234");
+    const std::array cases {
+        RepeatsCase {
+            "the same value twice", { QStringLiteral("AB-12"), QStringLiteral("AB-12") }, { QStringLiteral("AB-12") } },
+        RepeatsCase { "composed, then decomposed", { composed, decomposed }, { composed } },
+        RepeatsCase { "decomposed, then composed", { decomposed, QStringLiteral("X-99"), composed },
+            { decomposed, QStringLiteral("X-99") } },
+        RepeatsCase { "case differs: two values", { QStringLiteral("ab-12"), QStringLiteral("AB-12") },
+            { QStringLiteral("ab-12"), QStringLiteral("AB-12") } },
+        RepeatsCase { "a compatibility form is another value",
+            { QStringLiteral("AB-12"), QStringLiteral("\uff21B-12") },
+            { QStringLiteral("AB-12"), QStringLiteral("\uff21B-12") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SerialNumberScanning::withoutRepeats(c.values), c.expected);
+    }
+}
+
 // ---- read --------------------------------------------------------------------------------------
 
 QByteArray png(const QImage& image)

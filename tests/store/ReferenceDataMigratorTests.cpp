@@ -598,19 +598,25 @@ TEST_F(ReferenceDataMigratorTests, ExtensionsAreMirroredUnlessAnEqualSupplementa
         const char* name;
         QList<Extension> extensions;
         int expectedMirrors;
+        QString existingProvider = QStringLiteral("Assureur");
     };
-    // Every item already holds a supplemental warranty from "Assureur" starting at `start`.
+    // Every item already holds a supplemental warranty from its existing provider starting at `start`.
     const Case cases[] = {
         { "the same provider and start is not mirrored", { { "Assureur", start } }, 0 },
         { "a start one second later is mirrored", { { "Assureur", start.addSecs(1) } }, 1 },
         { "a provider differing only in case is mirrored", { { "assureur", start } }, 1 },
         { "two identical extensions give one mirror", { { "Garantie+", start }, { "Garantie+", start } }, 1 },
+        { "a decomposed accent is the same provider", { { QStringLiteral("Assure\u0301"), start } }, 0,
+            QStringLiteral("Assur\u00e9") },
+        { "a composed accent is the same provider", { { QStringLiteral("Assur\u00e9"), start } }, 0,
+            QStringLiteral("Assure\u0301") },
+        { "a provider without the accent is mirrored", { { "Assure", start } }, 1, QStringLiteral("Assur\u00e9") },
     };
     QList<WarrantyItem*> items;
     for (const Case& c : cases) {
         WarrantyItem* item = makeItem(QString::fromUtf8(c.name), paris(2023, 3, 1), 24);
         DeviceWarranty* existing = addWarranty(item, WarrantyKind::supplemental, start, start.addYears(1));
-        existing->setProviderName(QStringLiteral("Assureur"));
+        existing->setProviderName(c.existingProvider);
         for (const Extension& e : c.extensions) {
             WarrantyExtension* extension = addExtension(item, 12);
             extension->setProvider(e.provider);

@@ -10,6 +10,8 @@
 #include "model/WarrantyKind.h"
 #include "model/WarrantyStatus.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -65,5 +67,23 @@ inline void PrintTo(const QDateTime& v, std::ostream* os)
 inline void PrintTo(const QUuid& v, std::ostream* os)
 {
     *os << v.toString(QUuid::WithoutBraces).toStdString();
+}
+inline void PrintTo(const QDate& v, std::ostream* os)
+{
+    *os << (v.isValid() ? v.toString(Qt::ISODate).toStdString() : std::string("<invalid day>"));
+}
+// Printable ASCII as it is, other bytes as \xHH, the first 256 bytes only.
+inline void PrintTo(const QByteArray& v, std::ostream* os)
+{
+    static const char hex[] = "0123456789abcdef";
+    *os << v.size() << " bytes \"";
+    for (const char c : v.left(256)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"')
+            *os << c;
+        else
+            *os << "\\x" << hex[byte >> 4] << hex[byte & 0xf];
+    }
+    *os << (v.size() > 256 ? "\"…" : "\"");
 }
 #endif

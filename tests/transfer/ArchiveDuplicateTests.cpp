@@ -9,14 +9,6 @@
 
 using namespace DataTransferService;
 
-namespace DataTransferService
-{
-inline void PrintTo(DuplicateMatchReason r, std::ostream* os)
-{
-    *os << rawValue(r).toStdString();
-}
-} // namespace DataTransferService
-
 class ArchiveDuplicates : public TransferFixture
 {
 protected:

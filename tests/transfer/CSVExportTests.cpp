@@ -99,3 +99,61 @@ TEST_F(CSVExport, ExportImportExportGivesTheSameFile)
     EXPECT_EQ(again.created, 1);
     EXPECT_EQ(again.skipped.value(CSVImportService::SkipReason::duplicateSerial), 1);
 }
+
+// Free text that a spreadsheet would run as a formula is written behind an apostrophe, and the
+// import takes the apostrophe away again; numbers the program writes are never touched.
+TEST_F(CSVExport, FormulaLikeTextIsWrittenAsTextAndImportsBackUnchanged)
+{
+    struct Case {
+        QString text;
+        QString cell; // as the file holds it, without the quotes
+    };
+    const Case cases[] = {
+        { QStringLiteral("=SOMME(A1:A9)"), QStringLiteral("'=SOMME(A1:A9)") },
+        { QStringLiteral("+33 1 02 03 04 05"), QStringLiteral("'+33 1 02 03 04 05") },
+        { QStringLiteral("-5 % en magasin"), QStringLiteral("'-5 % en magasin") },
+        { QStringLiteral("@appel"), QStringLiteral("'@appel") },
+        { QStringLiteral("\tcmd"), QStringLiteral("'\tcmd") },
+        { QStringLiteral("\rcmd"), QStringLiteral("'\rcmd") },
+        { QStringLiteral("'apostrophe"), QStringLiteral("''apostrophe") },
+        { QStringLiteral("'=déjà protégé"), QStringLiteral("''=déjà protégé") },
+        { QStringLiteral("'"), QStringLiteral("''") },
+        { QStringLiteral("Lave-linge =2"), QStringLiteral("Lave-linge =2") },
+        { QStringLiteral("aujourd'hui"), QStringLiteral("aujourd'hui") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        auto source = VestaloomDataStore::makeInMemoryContainer();
+        ModelContext& from = *source->mainContext();
+        WarrantyItem* item = from.create<WarrantyItem>(QUuid::createUuid(), c.text, ItemCategory::other, c.text,
+            nullptr, c.text, c.text, now, 24, -5.0, QStringLiteral("EUR"), c.text, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, QList<qint64>(), false);
+        item->setReplacementValue(-12.5);
+        from.save();
+
+        const QByteArray bytes = csv({ item }, now, calendar);
+        const CSVImportService::Parsed parsed = CSVImportService::parse(bytes);
+        ASSERT_EQ(parsed.rows.size(), 1);
+        const QStringList& cells = parsed.rows[0];
+        for (const char* key : { "Nom", "Marque", "Modèle", "Numéro de série", "Vendeur" })
+            EXPECT_EQ(cells[parsed.headers.indexOf(QString::fromUtf8(key))], c.cell) << key;
+        EXPECT_EQ(cells[parsed.headers.indexOf(QStringLiteral("Prix"))], QStringLiteral("-5.0"));
+        EXPECT_EQ(cells[parsed.headers.indexOf(QStringLiteral("Coût total"))], QStringLiteral("-5.0"));
+        EXPECT_EQ(cells[parsed.headers.indexOf(QStringLiteral("Valeur de remplacement"))], QStringLiteral("-12.5"));
+
+        auto other = VestaloomDataStore::makeInMemoryContainer();
+        ModelContext& target = *other->mainContext();
+        const CSVImportService::Preview preview = CSVImportService::preview(bytes, target);
+        EXPECT_EQ(preview.newBrands, QStringList { c.text });
+        ASSERT_EQ(CSVImportService::importCSV(bytes, target, now, QStringLiteral("EUR"), calendar).created, 1);
+        const WarrantyItem* back = target.fetch<WarrantyItem>().value(0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->title(), c.text);
+        EXPECT_EQ(back->brandName(), c.text);
+        EXPECT_EQ(back->modelNumber(), c.text);
+        EXPECT_EQ(back->serialNumber(), c.text);
+        EXPECT_EQ(back->vendorName(), c.text);
+        EXPECT_EQ(back->purchasePrice(), -5.0);
+        EXPECT_EQ(back->replacementValue(), -12.5);
+    }
+}

@@ -10,14 +10,6 @@
 
 using namespace CSVImportService;
 
-namespace CSVImportService
-{
-inline void PrintTo(SkipReason r, std::ostream* os)
-{
-    *os << rawValue(r).toStdString();
-}
-} // namespace CSVImportService
-
 class CSVImport : public TransferFixture
 {
 protected:
@@ -272,19 +264,21 @@ TEST_F(CSVImport, FailedSaveLeavesTheContextAsItWas)
 }
 
 // A generated file with titles missing, serials repeated (in the file and against the store),
-// reference names in several spellings, new and known: the preview says what the import does.
+// rows cut short, reference names in several spellings, new and known, some behind the export's
+// text mark: the preview says what the import does.
 TEST_F(CSVImport, PreviewEqualsTheImportOnAGeneratedFile)
 {
     makeSmallStore(*context());
     QRandomGenerator random(42);
     const auto pick = [&](const QStringList& list) { return list[int(random.bounded(list.size()))]; };
-    const QStringList titles { QStringLiteral("Four"), QStringLiteral("Radio"), QStringLiteral("  "), QString() };
+    const QStringList titles { QStringLiteral("Four"), QStringLiteral("Radio"), QStringLiteral("  "), QString(),
+        QStringLiteral("'=Somme") };
     const QStringList serials { QString(), QString(), QStringLiteral("S1"), QStringLiteral("s1 "), QStringLiteral("S2"),
-        QStringLiteral("FD 0412 00817"), QStringLiteral("\u0301") };
+        QStringLiteral("FD 0412 00817"), QStringLiteral("\u0301"), QStringLiteral("'-S3"), QStringLiteral("-s3") };
     const QStringList categories { QString(), QStringLiteral("Cuisine"), QStringLiteral("cuisine"),
         QStringLiteral("Salon"), QStringLiteral("SALON"), QStringLiteral("Garage") };
     const QStringList brands { QString(), QStringLiteral("Bosch"), QStringLiteral("BOSCH"), QStringLiteral("Miele"),
-        QStringLiteral("Mièle"), QStringLiteral("\u0301") };
+        QStringLiteral("Mièle"), QStringLiteral("\u0301"), QStringLiteral("'+Plus"), QStringLiteral("+plus") };
     const QStringList buyers { QString(), QStringLiteral("Léa Fontaine"), QStringLiteral("lea fontaine"),
         QStringLiteral("Paul Émile"), QStringLiteral("Fontaine") };
     const QStringList tags { QString(), QStringLiteral("Maison"), QStringLiteral("maison, Bureau"),
@@ -295,6 +289,8 @@ TEST_F(CSVImport, PreviewEqualsTheImportOnAGeneratedFile)
             + pick(serials) + QLatin1Char(';') + pick(categories) + QLatin1Char(';') + pick(brands) + QLatin1Char(';')
             + pick(brands) + QLatin1Char(';') + pick(categories) + QLatin1Char(';') + pick(buyers)
             + QStringLiteral(";\"") + pick(tags) + QStringLiteral("\";") + QString::number(i) + QLatin1Char('\n');
+        if (i % 25 == 7)
+            file += pick(titles) + QLatin1Char(';') + pick(serials) + QLatin1Char('\n');
     }
     const QByteArray bytes = file.toUtf8();
 
@@ -322,7 +318,7 @@ TEST_F(CSVImport, PreviewEqualsTheImportOnAGeneratedFile)
     EXPECT_EQ(p.newVendors, added(vendorsBefore, names<Vendor>([](const Vendor& v) { return v.companyName(); })));
     EXPECT_EQ(p.newBuyers, added(buyersBefore, names<Buyer>([](const Buyer& b) { return b.displayName(); })));
     EXPECT_EQ(p.newTags, added(tagsBefore, names<ItemTag>([](const ItemTag& t) { return t.name(); })));
-    EXPECT_EQ(p.newBrands.size(), 1); // Miele or Mièle, as the first row wrote it
+    EXPECT_EQ(p.newBrands.size(), 2); // Miele or Mièle, and +Plus, each as the first row wrote it
     EXPECT_EQ(p.newTags.size(), 2); // Bureau and Cave; Maison is stored
     EXPECT_EQ(p.newReferentialCount(),
         p.newCategories.size() + p.newBrands.size() + p.newManufacturers.size() + p.newVendors.size()

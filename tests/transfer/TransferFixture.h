@@ -7,6 +7,7 @@
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
+#include "support/ResultPrinting.h"
 #include "support/StoreFixture.h"
 
 #include <QByteArray>
