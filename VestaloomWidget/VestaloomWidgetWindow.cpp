@@ -52,9 +52,12 @@ void VestaloomWidgetWindow::reload()
         layout()->addWidget(content);
     }
     m_content = content;
+    content->show(); // a child added to a window already shown stays hidden until told
     m_nextReload = timeline.reloadAfter;
-    m_hourly.start(
-        int(qBound<qint64>(qint64(0), QDateTime::currentDateTime().msecsTo(m_nextReload), qint64(3'600'000))));
+    // Counted on the provider's own clock; never less than a minute, so a reload date that could
+    // not be moved on (now itself) cannot turn into a loop.
+    const qint64 wait = timeline.entry.date.msecsTo(m_nextReload);
+    m_hourly.start(int(qBound(qint64(60'000), wait, qint64(3'600'000))));
     ++m_reloads;
     emit reloaded();
 }

@@ -1,5 +1,6 @@
 #include "shell/AppScreens.h"
 
+#include "LivretScreens.h"
 #include "dashboards/DashboardScreens.h"
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
@@ -15,6 +16,7 @@ void registerAppScreens(ScreenFactories& factories)
     registerDashboardScreens(factories);
     registerDesktopServiceFollowUps(factories);
     registerEditorScreens(factories);
+    registerLivretScreens(factories);
     registerMainWindowScreens(factories);
     registerReferenceScreens(factories);
 }

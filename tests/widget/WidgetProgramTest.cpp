@@ -174,6 +174,7 @@ TEST(WidgetWindow, OneAtomicRewriteOfTheSnapshotIsOneReload)
     QTest::qWait(600); // longer than the quiet time: a second reload would have come
     EXPECT_EQ(window.reloadCount(), 2);
     EXPECT_EQ(countShown(window), QStringLiteral("9"));
+    EXPECT_TRUE(window.findChild<QLabel*>(ids::count)->isVisible()) << "the new content is on screen";
     EXPECT_EQ(window.findChildren<DSWidgetRow*>().size(), 3);
 
     // A file left there unreadable is a missing one.

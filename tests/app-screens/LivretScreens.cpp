@@ -1,0 +1,28 @@
+// The booklet in French, as the main window's destination, and the desktop widget in each family
+// over the demonstration household's snapshot.
+#include "LivretView.h"
+#include "VestaloomWidgetWindow.h"
+#include "app-screens/ScreenCatalog.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppServices.h"
+
+namespace
+{
+QWidget* widgetWindow(AppServices& services, WidgetFamily family)
+{
+    const QDateTime now = services.now();
+    const auto items = services.context->fetch<VestaloomSchemaV5::WarrantyItem>();
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(items, now, services.calendar, 5);
+    return new VestaloomWidgetWindow(
+        family, VestaloomProvider([snapshot] { return std::optional(snapshot); }, [now] { return now; }), QString());
+}
+} // namespace
+
+VESTALOOM_SCREEN("livret", QSize(720, 780), [](AppServices&) -> QWidget* { return new LivretView(false); });
+VESTALOOM_SCREEN(
+    "widget-small", QSize(170, 170), [](AppServices& services) { return widgetWindow(services, WidgetFamily::small); });
+VESTALOOM_SCREEN("widget-medium", QSize(364, 170),
+    [](AppServices& services) { return widgetWindow(services, WidgetFamily::medium); });
+VESTALOOM_SCREEN(
+    "widget-large", QSize(364, 382), [](AppServices& services) { return widgetWindow(services, WidgetFamily::large); });
