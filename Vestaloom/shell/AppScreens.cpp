@@ -2,6 +2,7 @@
 
 #include "LivretScreens.h"
 #include "dashboards/DashboardScreens.h"
+#include "detail/DetailScreens.h"
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
 #include "mainwindow/MainWindowScreens.h"
@@ -15,6 +16,7 @@ void registerAppScreens(ScreenFactories& factories)
 {
     registerDashboardScreens(factories);
     registerDesktopServiceFollowUps(factories);
+    registerDetailScreens(factories);
     registerEditorScreens(factories);
     registerLivretScreens(factories);
     registerMainWindowScreens(factories);

@@ -1,0 +1,157 @@
+#include "detail/DetailWidgets.h"
+
+#include "design/DSContainers.h"
+#include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
+#include "design/DSText.h"
+#include "detail/ContactLinks.h"
+#include "detail/DetailIdentifiers.h"
+#include "shell/AppStrings.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace
+{
+class SymbolIcon : public QObject
+{
+public:
+    SymbolIcon(QAbstractButton* button, const QString& symbol, DSColorToken color)
+        : QObject(button)
+        , m_button(button)
+        , m_symbol(symbol)
+        , m_color(color)
+    {
+        apply();
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const int side = m_button->iconSize().height();
+        m_button->setIcon(
+            QIcon(DSSymbol::pixmap(m_symbol, side, m_color(m_button->palette()), m_button->devicePixelRatioF())));
+    }
+
+    QAbstractButton* m_button;
+    QString m_symbol;
+    DSColorToken m_color;
+};
+} // namespace
+
+namespace DetailWidgets
+{
+
+void setSymbolIcon(QAbstractButton* button, const QString& symbolName, DSColorToken color)
+{
+    new SymbolIcon(button, symbolName, color);
+}
+
+DSText* text(
+    const QString& content, DSTextStyle style, DSColorToken color, std::optional<QFont::Weight> weight, bool wrap)
+{
+    auto* label = new DSText(content, &DSFont::body, color);
+    label->setFixedFont(weight ? DSFont::style(style, *weight) : DSFont::style(style));
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QWidget* symbol(const QString& name, DSTextStyle style, DSColorToken color, int frameWidth)
+{
+    const int side = QFontMetrics(DSFont::style(style)).height();
+    auto* view = new DSSymbolView(name, side, color, nullptr, frameWidth);
+    view->setAccessibleName(QString());
+    view->setAlignment(Qt::AlignCenter);
+    if (frameWidth > 0)
+        view->setFixedWidth(frameWidth);
+    return view;
+}
+
+DSPanelGroupBox* group(const char* title, const QString& key)
+{
+    auto* box = new DSPanelGroupBox(appText(title));
+    box->setObjectName(QString::fromLatin1(DetailIds::sectionPrefix) + key);
+    box->setAccessibleName(appText(title));
+    return box;
+}
+
+QGridLayout* rowGrid(int rowSpacing)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(28);
+    grid->setVerticalSpacing(rowSpacing);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+void addRow(QGridLayout* grid, const QString& key, const QString& label, const QString& value)
+{
+    const int row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
+    auto* name = text(label, DSTextStyle::body, &dsInkSecondary);
+    auto* shown = text(value, DSTextStyle::body, &dsInk, std::nullopt, true);
+    shown->setObjectName(QString::fromLatin1(DetailIds::rowPrefix) + key);
+    shown->setAccessibleName(label);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignTop);
+    // No alignment: the value takes the whole column, so a long one wraps instead of being cut.
+    grid->addWidget(shown, row, 1);
+}
+
+QPushButton* button(const QString& title, const QString& symbolName, const QString& help, const char* identifier)
+{
+    auto* b = new QPushButton(title);
+    if (!symbolName.isEmpty())
+        setSymbolIcon(b, symbolName);
+    b->setObjectName(QString::fromLatin1(identifier));
+    b->setAccessibleName(help.isEmpty() ? title : help);
+    b->setToolTip(help);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QPushButton* link(
+    const QUrl& url, const QString& title, const QString& symbolName, const QString& help, const char* identifier)
+{
+    auto* b = button(title, symbolName, help, identifier);
+    b->setProperty("url", url);
+    QObject::connect(b, &QPushButton::clicked, b, [url] { openContactLink(url); });
+    return b;
+}
+
+} // namespace DetailWidgets
+
+ClickableRow::ClickableRow(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClickableRow::finish()
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ClickableRow::paintEvent(QPaintEvent*)
+{
+    if (!isDown() && !hasFocus())
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), dsWithOpacity(dsInk(palette()), isDown() ? 0.08 : 0.04));
+}

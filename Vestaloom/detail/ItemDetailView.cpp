@@ -1,0 +1,345 @@
+#include "detail/ItemDetailView.h"
+
+#include "design/DSColor.h"
+#include "detail/DetailIdentifiers.h"
+#include "detail/DetailSections.h"
+#include "detail/DetailWidgets.h"
+#include "detail/DocumentPreviewView.h"
+#include "detail/ItemDetailModel.h"
+#include "mainwindow/ScreenBackground.h"
+#include "model/DeviceWarranty.h"
+#include "model/WarrantyItem.h"
+#include "models/ListActions.h"
+#include "models/MainWindowState.h"
+#include "shell/AppServices.h"
+#include "shell/AppStrings.h"
+#include "shell/FocusedValues.h"
+#include "shell/PromptService.h"
+#include "shell/ScreenFactories.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Section = ItemDetailModel::Section;
+
+namespace
+{
+// Which page published the record a window holds: pages come and go in any order (a pushed page
+// shows before the root hides), and only the publisher withdraws it.
+const char* publisherProperty = "vestaloomItemDocumentPublisher";
+
+QToolButton* toolButton(const QString& title, const QString& symbol, const QString& help, const char* identifier,
+    DSColorToken color = &dsInk)
+{
+    auto* b = new QToolButton;
+    b->setText(title);
+    DetailWidgets::setSymbolIcon(b, symbol, color);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setObjectName(QString::fromLatin1(identifier));
+    b->setAccessibleName(help);
+    b->setToolTip(help);
+    return b;
+}
+} // namespace
+
+ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId, std::function<void()> requestDeletion,
+    MainWindowState* windowState, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_model(new ItemDetailModel(services, itemId, this))
+    , m_requestDeletion(std::move(requestDeletion))
+    , m_windowState(windowState)
+    , m_body(new QStackedLayout(this))
+    , m_pageWidget(new QWidget(this))
+    , m_scroll(new QScrollArea(m_pageWidget))
+{
+    setObjectName(DetailIds::page);
+    auto* page = new QVBoxLayout(m_pageWidget);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(makeToolbar());
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    followScreenBackground(m_scroll->viewport());
+    followScreenBackground(m_pageWidget);
+    page->addWidget(m_scroll, 1);
+    m_body->addWidget(m_pageWidget);
+    rebuild();
+
+    connect(m_model, &ItemDetailModel::itemChanged, this, &ItemDetailView::rebuild);
+    connect(m_model, &ItemDetailModel::itemRemoved, this, [this] {
+        withdrawActions();
+        m_pageWidget->setEnabled(false);
+    });
+    connect(m_model, &ItemDetailModel::showingEditorChanged, this, &ItemDetailView::showEditor);
+    connect(m_model, &ItemDetailModel::showingDocumentChanged, this, &ItemDetailView::showReceipt);
+    connect(m_model, &ItemDetailModel::selectedWarrantyDocumentChanged, this, &ItemDetailView::showWarrantyDocument);
+    connect(m_model, &ItemDetailModel::selectedSharedExtensionChanged, this, &ItemDetailView::showContract);
+}
+
+ItemDetailView::~ItemDetailView()
+{
+    withdrawActions();
+}
+
+QWidget* ItemDetailView::makeToolbar()
+{
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 6, 16, 6);
+    row->addStretch();
+    auto* share = toolButton(appText("Partager le dossier"), QStringLiteral("square.and.arrow.up"),
+        appText("Partager le dossier"), DetailIds::dossier);
+    connect(share, &QToolButton::clicked, this, &ItemDetailView::exportDossier);
+    row->addWidget(share);
+    auto* edit
+        = toolButton(appText("Modifier"), QStringLiteral("pencil"), appText("Modifier l’équipement"), DetailIds::edit);
+    connect(edit, &QToolButton::clicked, this, [this] { m_model->setShowingEditor(true); });
+    row->addWidget(edit);
+    if (m_requestDeletion) {
+        auto* remove = toolButton(appText("Supprimer l’appareil"), QStringLiteral("trash"),
+            appText("Supprimer l’appareil"), DetailIds::remove, &dsStatusExpired);
+        connect(remove, &QToolButton::clicked, this, [this] { m_requestDeletion(); });
+        row->addWidget(remove);
+    }
+    return bar;
+}
+
+void ItemDetailView::rebuild()
+{
+    const WarrantyItem* item = m_model->item();
+    if (!item || m_model->showingEditor())
+        return;
+    setWindowTitle(item->title());
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(28);
+    for (const Section section : m_model->sections()) {
+        QWidget* shown = nullptr;
+        switch (section) {
+        case Section::header:
+            shown = DetailSections::header(*m_model);
+            break;
+        case Section::coverage:
+            shown = DetailSections::coverage(*m_model);
+            break;
+        case Section::actions:
+            shown = DetailSections::actions(*m_model);
+            break;
+        case Section::information:
+            shown = DetailSections::information(*m_model);
+            break;
+        case Section::manufacturer:
+            shown = DetailSections::manufacturer(*m_model);
+            break;
+        case Section::vendor:
+            shown = DetailSections::vendor(*m_model);
+            break;
+        case Section::buyer:
+            shown = DetailSections::buyer(*m_model);
+            break;
+        case Section::warranties:
+            shown = DetailSections::warranties(*m_model);
+            break;
+        case Section::contracts:
+            shown = DetailSections::contracts(*m_model);
+            break;
+        case Section::notifications:
+            shown = DetailSections::notifications(*m_model, this);
+            break;
+        case Section::documents:
+            shown = DetailSections::documents(*m_model, this);
+            break;
+        case Section::notes:
+            shown = DetailSections::notes(*m_model);
+            break;
+        }
+        column->addWidget(shown);
+    }
+    column->addStretch(1);
+    if (QWidget* old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_content = content;
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void ItemDetailView::exportDossier()
+{
+    m_model->exportDossier(this);
+    if (const auto error = m_model->exportError()) {
+        m_services.prompts->inform(this, appText("Partager le dossier"), *error, PromptService::Style::warning);
+        m_model->setExportError(std::nullopt);
+    }
+}
+
+void ItemDetailView::showEditor(bool showing)
+{
+    if (showing) {
+        withdrawActions();
+        ScreenFactories::ItemEditorRequest request;
+        request.itemId = m_model->itemId();
+        request.inPlace = true;
+        QPointer<ItemDetailModel> model = m_model;
+        request.onClose = [model] {
+            if (model)
+                model->setShowingEditor(false);
+        };
+        m_editor = m_services.screens->makeItemEditor(m_services, this, m_windowState, request);
+        m_body->addWidget(m_editor);
+        m_body->setCurrentWidget(m_editor);
+        return;
+    }
+    m_body->setCurrentWidget(m_pageWidget);
+    if (m_editor) {
+        // The editor may be closing from one of its own handlers.
+        m_body->removeWidget(m_editor);
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    rebuild();
+    if (isVisible())
+        publishActions();
+}
+
+void ItemDetailView::showReceipt(bool showing)
+{
+    if (!showing) {
+        if (m_receiptSheet)
+            m_receiptSheet->close();
+        return;
+    }
+    const WarrantyItem* item = m_model->item();
+    if (!item) {
+        m_model->setShowingDocument(false);
+        return;
+    }
+    auto* sheet
+        = new DocumentPreviewView(item->receiptData(), item->receiptFileExtension(), item->receiptOCRText(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, m_model, [model = m_model] { model->setShowingDocument(false); });
+    m_receiptSheet = sheet;
+    sheet->open();
+}
+
+void ItemDetailView::showWarrantyDocument(const std::optional<QUuid>& id)
+{
+    if (!id) {
+        if (m_warrantySheet)
+            m_warrantySheet->close();
+        return;
+    }
+    const WarrantyItem* item = m_model->item();
+    DeviceWarranty* warranty = nullptr;
+    for (DeviceWarranty* w : item ? item->warranties() : QList<DeviceWarranty*>()) {
+        if (w->id() == *id)
+            warranty = w;
+    }
+    if (!warranty) {
+        m_model->setSelectedWarrantyDocument(std::nullopt);
+        return;
+    }
+    auto* sheet
+        = new DocumentPreviewView(warranty->documentData(), warranty->documentFileExtension(), std::nullopt, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(
+        sheet, &QDialog::finished, m_model, [model = m_model] { model->setSelectedWarrantyDocument(std::nullopt); });
+    m_warrantySheet = sheet;
+    sheet->open();
+}
+
+void ItemDetailView::showContract(const std::optional<QUuid>& id)
+{
+    if (!id) {
+        if (m_contractSheet)
+            m_contractSheet->close();
+        return;
+    }
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(DetailIds::contractSheet);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setMinimumSize(480, 480);
+    sheet->resize(560, 640);
+    // The contract's card reads its record from a window state of its own, and clears it when
+    // the contract is deleted from the card.
+    auto* state = new MainWindowState(sheet);
+    state->setBrowsed(MainWindowState::Browsed::sharedExtension, *id);
+    connect(state, &MainWindowState::browsedChanged, sheet, [sheet](MainWindowState::Browsed which, const auto& now) {
+        if (which == MainWindowState::Browsed::sharedExtension && !now)
+            sheet->reject();
+    });
+    auto* layout = new QVBoxLayout(sheet);
+    auto* bar = new QHBoxLayout;
+    auto* close = new QPushButton(appText("Fermer"), sheet);
+    close->setObjectName(DetailIds::contractSheetClose);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    bar->addWidget(close);
+    bar->addStretch();
+    layout->addLayout(bar);
+    layout->addWidget(m_services.screens->makeContentColumn(
+                          QStringLiteral("contract-detail"), appText("Contrat de garantie"), m_services, sheet, state),
+        1);
+    connect(sheet, &QDialog::finished, m_model, [model = m_model] { model->setSelectedSharedExtension(std::nullopt); });
+    m_contractSheet = sheet;
+    sheet->open();
+}
+
+void ItemDetailView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_model->showingEditor())
+        publishActions();
+}
+
+void ItemDetailView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    withdrawActions();
+}
+
+void ItemDetailView::publishActions()
+{
+    if (!m_model->item())
+        return;
+    FocusedValues* values = FocusedValues::forWindow(this);
+    QPointer<ItemDetailView> self = this;
+    ItemDocumentActions actions;
+    actions.shareDossier = [self] {
+        if (self)
+            self->exportDossier();
+    };
+    actions.edit = [self] {
+        if (self)
+            self->m_model->setShowingEditor(true);
+    };
+    values->setProperty(publisherProperty, QVariant::fromValue(static_cast<void*>(this)));
+    values->set(FocusedKeys::itemDocumentActions, actions);
+    m_published = true;
+}
+
+void ItemDetailView::withdrawActions()
+{
+    if (!m_published)
+        return;
+    m_published = false;
+    FocusedValues* values = FocusedValues::forWindow(this);
+    if (values->property(publisherProperty).value<void*>() != static_cast<void*>(this))
+        return;
+    values->setProperty(publisherProperty, QVariant());
+    values->clear(FocusedKeys::itemDocumentActions);
+}

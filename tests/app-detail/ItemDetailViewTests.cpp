@@ -1,0 +1,175 @@
+// The item detail page on screen (offscreen), driven by its object names.
+#include "DetailFixture.h"
+#include "detail/DetailIdentifiers.h"
+#include "detail/ItemDetailModel.h"
+#include "detail/ItemDetailView.h"
+#include "models/ListActions.h"
+#include "shell/FocusedValues.h"
+#include "shell/ScreenFactories.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+template <class T = QWidget> T* find(QWidget& root, const QString& name)
+{
+    return root.findChild<T*>(name);
+}
+
+QStringList shownSections(QWidget& page)
+{
+    QStringList keys;
+    const QString prefix = QString::fromLatin1(DetailIds::sectionPrefix);
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (w->objectName().startsWith(prefix) && w->isVisibleTo(&page))
+            keys.append(w->objectName().mid(prefix.size()));
+    }
+    return keys;
+}
+
+class ItemDetailViewTest : public DetailFixture
+{
+};
+
+TEST_F(ItemDetailViewTest, AFullItemShowsEverySectionAndTheToolbar)
+{
+    WarrantyItem* i = item(QStringLiteral("Lave-linge"));
+    i->setManufacturer(manufacturer(QStringLiteral("Bosch")));
+    i->manufacturer()->setSupportPhone(QStringLiteral("+33 (0)1 40 10"));
+    i->manufacturer()->setWebsiteURL(QStringLiteral("www.bosch.fr"));
+    i->setVendorEntity(vendor(QStringLiteral("Darty"), QStringLiteral("sav@darty.fr"), QStringLiteral("01 23")));
+    i->setBuyer(buyer(QStringLiteral("Léa"), QStringLiteral("Martin")));
+    i->setTags({ tag(QStringLiteral("Cuisine")) });
+    i->setNotes(QStringLiteral("Filtre à nettoyer"));
+    warranty(i, WarrantyKind::manufacturer, paris(2025, 3, 15), paris(2027, 3, 15));
+    contract(QStringLiteral("Pack"), { i }, paris(2028, 1, 1));
+    save();
+    int deletions = 0;
+    ItemDetailView page(app.services, i->id(), [&] { ++deletions; });
+    page.resize(720, 900);
+    page.show();
+
+    EXPECT_EQ(shownSections(page),
+        (QStringList { "coverage", "actions", "information", "manufacturer", "vendor", "buyer", "warranties",
+            "contracts", "notifications", "documents", "notes" }));
+    EXPECT_EQ(find<QLabel>(page, DetailIds::title)->text(), QStringLiteral("Lave-linge"));
+    EXPECT_EQ(find<QLabel>(page, DetailIds::title)->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(find(page, DetailIds::tags));
+    EXPECT_EQ(find<QPushButton>(page, DetailIds::manufacturerWebsite)->property("url").toUrl(),
+        QUrl(QStringLiteral("https://www.bosch.fr")));
+    EXPECT_EQ(find<QPushButton>(page, DetailIds::manufacturerCall)->property("url").toUrl(),
+        QUrl(QStringLiteral("tel:+33014010")));
+    EXPECT_EQ(find<QPushButton>(page, DetailIds::manufacturerCall)->accessibleDescription(),
+        QStringLiteral("+33 (0)1 40 10"));
+    EXPECT_EQ(find<QPushButton>(page, DetailIds::vendorMail)->property("url").toUrl(),
+        QUrl(QStringLiteral("mailto:sav@darty.fr")));
+
+    auto* remove = find<QAbstractButton>(page, DetailIds::remove);
+    ASSERT_TRUE(remove);
+    remove->click();
+    EXPECT_EQ(deletions, 1);
+    // The page itself deletes nothing.
+    EXPECT_EQ(context().fetchCount<WarrantyItem>(), 1);
+}
+
+TEST_F(ItemDetailViewTest, APageWithoutDeletionHasOnlyShareAndEdit)
+{
+    WarrantyItem* i = item(QStringLiteral("Radio"), paris(2015, 1, 1), 12);
+    save();
+    ItemDetailView page(app.services, i->id(), {});
+    EXPECT_TRUE(find(page, DetailIds::dossier));
+    EXPECT_TRUE(find(page, DetailIds::edit));
+    EXPECT_FALSE(find(page, DetailIds::remove));
+    page.show();
+    EXPECT_EQ(
+        shownSections(page), (QStringList { "coverage", "information", "warranties", "notifications", "documents" }));
+    EXPECT_TRUE(find(page, DetailIds::warrantiesEmpty));
+    EXPECT_FALSE(find(page, DetailIds::divider));
+}
+
+TEST_F(ItemDetailViewTest, EditReplacesThePageUntilTheEditorCloses)
+{
+    WarrantyItem* i = item(QStringLiteral("Four"));
+    save();
+    std::function<void()> closeEditor;
+    ScreenFactories::ItemEditorRequest asked;
+    app.services.screens->itemEditor
+        = [&](AppServices&, QWidget* parent, MainWindowState*, const ScreenFactories::ItemEditorRequest& request) {
+              asked = request;
+              closeEditor = request.onClose;
+              auto* editor = new QWidget(parent);
+              editor->setObjectName(QStringLiteral("editor"));
+              return editor;
+          };
+    ItemDetailView page(app.services, i->id(), {});
+    page.show();
+    FocusedValues* values = FocusedValues::forWindow(&page);
+    ASSERT_TRUE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+
+    find<QAbstractButton>(page, DetailIds::edit)->click();
+    ASSERT_TRUE(page.editor());
+    EXPECT_TRUE(page.editor()->isVisible());
+    EXPECT_EQ(asked.itemId, i->id());
+    EXPECT_TRUE(asked.inPlace);
+    // The toolbar goes with the page, and so does the menu bar's record.
+    EXPECT_FALSE(find(page, DetailIds::edit)->isVisible());
+    EXPECT_FALSE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+
+    closeEditor();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.editor());
+    EXPECT_TRUE(find(page, DetailIds::edit)->isVisible());
+    const auto* actions = values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions);
+    ASSERT_TRUE(actions);
+    EXPECT_FALSE(actions->save);
+    // The menu bar's edit command opens the editor too.
+    actions->edit();
+    EXPECT_TRUE(page.model().showingEditor());
+}
+
+TEST_F(ItemDetailViewTest, TogglesSaveInPressOrderAndTheReceiptOpensItsPreview)
+{
+    WarrantyItem* i = item(QStringLiteral("Télé"));
+    i->setReceiptData(QByteArray("garbage"));
+    i->setReceiptFileExtension(QStringLiteral("png"));
+    i->setReceiptOCRText(QStringLiteral("Total"));
+    save();
+    app.services.screens->rescheduleNotifications = [](AppServices&) {};
+    ItemDetailView page(app.services, i->id(), {});
+    page.show();
+    const QString prefix = QString::fromLatin1(DetailIds::alertPrefix);
+    find<QPushButton>(page, prefix + "30")->click();
+    find<QPushButton>(page, prefix + "0")->click();
+    EXPECT_EQ(i->alertLeadDays(), (QList<qint64> { 30, 0 }));
+    EXPECT_FALSE(context().hasChanges());
+    QCoreApplication::processEvents();
+    // Redrawn from the store: the toggles show the stored list.
+    EXPECT_TRUE(find<QPushButton>(page, prefix + "30")->isChecked());
+    EXPECT_TRUE(find<QPushButton>(page, prefix + "0")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(page, prefix + "7")->isChecked());
+
+    find<QPushButton>(page, DetailIds::documentPreview)->click();
+    ASSERT_TRUE(page.receiptSheet());
+    EXPECT_TRUE(page.model().showingDocument());
+    page.receiptSheet()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.model().showingDocument());
+    EXPECT_FALSE(page.receiptSheet());
+}
+
+TEST_F(ItemDetailViewTest, AFailedExportShowsItsAlertOnceAndClearsIt)
+{
+    WarrantyItem* i = item(QStringLiteral("Aspirateur"));
+    save();
+    ItemDetailView page(app.services, i->id(), {});
+    app.prompts.answerNextFile(QStringLiteral("/nonexistent-folder/dossier.pdf"));
+    find<QAbstractButton>(page, DetailIds::dossier)->click();
+    ASSERT_EQ(app.prompts.alerts().size(), 1);
+    EXPECT_EQ(app.prompts.alerts().first().alert.title, QStringLiteral("Partager le dossier"));
+    EXPECT_FALSE(page.model().exportError());
+}
+} // namespace
