@@ -7,6 +7,7 @@
 #include "integrations/DesktopServiceFollowUps.h"
 #include "mainwindow/MainWindowScreens.h"
 #include "reference/ReferenceScreens.h"
+#include "settings/SettingsScreens.h"
 #include "shell/ScreenFactories.h"
 
 // One include and one line per folder, e.g.
@@ -21,4 +22,5 @@ void registerAppScreens(ScreenFactories& factories)
     registerLivretScreens(factories);
     registerMainWindowScreens(factories);
     registerReferenceScreens(factories);
+    registerSettingsScreens(factories);
 }
