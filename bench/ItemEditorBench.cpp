@@ -3,6 +3,7 @@
 
 #include "base/VestaloomClock.h"
 #include "editor/ItemFormViewModel.h"
+#include "editor/ItemSaveFollowUp.h"
 #include "editor/WarrantyItemRepository.h"
 #include "integrations/ReceiptScannerManager.h"
 #include "model/Brand.h"
@@ -73,7 +74,7 @@ struct Editor {
     }
     std::unique_ptr<ItemFormViewModel> open(WarrantyItem* item)
     {
-        auto form = std::make_unique<ItemFormViewModel>(24);
+        auto form = std::make_unique<ItemFormViewModel>(&VestaloomClock::now, 24);
         form->setRepository(repository);
         form->load(item, byName(context, &EquipmentCategory::name), byName(context, &Brand::name),
             byName(context, &Vendor::companyName), context.fetch<Buyer>(), QString());
@@ -96,11 +97,26 @@ void OpenEditorOnAnItem(benchmark::State& state)
     }
 }
 
-// The window's share of a save: the input, the repository and the store's commit.
+// Sinks that keep nothing: the figures are those of the follow-up itself.
+ItemSaveFollowUp::Sinks discardingSinks()
+{
+    ItemSaveFollowUp::Sinks sinks;
+    sinks.reschedule
+        = [](const QList<WarrantyNotificationPlan>& plans, const Calendar&) { benchmark::DoNotOptimize(plans.size()); };
+    sinks.writeSnapshot = [](const WidgetSnapshot& snapshot) { benchmark::DoNotOptimize(snapshot.activeCount); };
+    return sinks;
+}
+
+// The window's share of a save: the input, the repository, the store's commit, then the
+// follow-up's gathering and hand-over (its copies already made, as after the first save).
 void SaveOneItemWindowSide(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
     const QList<ItemTag*> tags = editor.context.fetch<ItemTag>();
+    const Calendar calendar = Calendar::current();
+    ItemSaveFollowUp followUp(editor.context);
+    followUp.setSinks(discardingSinks());
+    followUp.run(VestaloomClock::now(), calendar).waitForFinished();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,18 +126,38 @@ void SaveOneItemWindowSide(benchmark::State& state)
         state.ResumeTiming();
         if (!form->save(item, tags))
             state.SkipWithError("save failed");
+        QFuture<void> worker = followUp.run(VestaloomClock::now(), calendar);
+        state.PauseTiming();
+        worker.waitForFinished();
+        state.ResumeTiming();
     }
 }
 
-// What the follow-up gathers on the window's thread before the serial worker takes over: every
-// item in the catalogue's order, the reminder plans and the widget snapshot; each part apart.
-void FollowUpFetchItems(benchmark::State& state)
+// Once per process, on the first save: a copy of every item for the worker.
+void FollowUpFirstGathering(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(editor.catalog.fetchItems().size());
+    for (auto _ : state) {
+        ItemSaveFollowUp followUp(editor.context);
+        QFuture<void> worker = followUp.run(VestaloomClock::now(), Calendar::current());
+        state.PauseTiming();
+        worker.waitForFinished();
+        state.ResumeTiming();
+    }
 }
 
+// The worker's share: plans of every item and the widget snapshot, over the copies.
+void FollowUpOnTheWorker(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    ItemSaveFollowUp followUp(editor.context);
+    followUp.setSinks(discardingSinks());
+    followUp.run(VestaloomClock::now(), Calendar::current()).waitForFinished();
+    for (auto _ : state)
+        followUp.run(VestaloomClock::now(), Calendar::current()).waitForFinished();
+}
+
+// What the core's rules cost over the items of the main context, each apart.
 void FollowUpPlans(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
@@ -179,7 +215,8 @@ void RecognizeOnePageReceipt(benchmark::State& state)
 
 BENCHMARK(OpenEditorOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveOneItemWindowSide)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FollowUpFetchItems)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RecognizeOnePageReceipt)->Unit(benchmark::kMillisecond)->Iterations(3);

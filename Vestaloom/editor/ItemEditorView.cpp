@@ -1,74 +1,66 @@
 #include "editor/ItemEditorView.h"
 
 #include "defaults/UserDefaults.h"
+#include "design/DSColor.h"
+#include "design/DSFont.h"
+#include "design/DSText.h"
+#include "editor/ItemDetailsSections.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
+#include "editor/ItemFormLog.h"
+#include "editor/ItemSaveFollowUp.h"
+#include "editor/PurchaseSections.h"
+#include "editor/ReceiptSection.h"
+#include "editor/SharedContractsSection.h"
 #include "editor/WarrantyItemRepository.h"
-#include "model/Brand.h"
+#include "editor/WarrantySection.h"
 #include "model/Buyer.h"
-#include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
+#include "model/SharedWarrantyExtension.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
+#include "models/ListActions.h"
+#include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "plans/ReviewPrompt.h"
+#include "records/SerialNumberScanning.h"
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
 #include "shell/FailedSaveReporter.h"
+#include "shell/FocusedValues.h"
 #include "shell/FormHelpers.h"
 #include "shell/PromptService.h"
-#include "shell/ScreenFactories.h"
 #include "shell/UnsavedInputRegistry.h"
+#include "store/AttachmentLimits.h"
 #include "store/WarrantyCatalogRepository.h"
-#include "text/TextKit.h"
 
-#include <QComboBox>
-#include <QDateEdit>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using Field = ItemFormViewModel::Field;
+using Kind = ScreenFactories::ReferenceKind;
 
 namespace
 {
-template <class T> QList<T*> sorted(ModelContext& context, QString (T::*key)() const)
+QFont navigationFont()
 {
-    FetchDescriptor<T> descriptor;
-    descriptor.sortBy.push_back(
-        [key](const T& a, const T& b) { return TextKit::localizedStandardCompare((a.*key)(), (b.*key)()); });
-    return context.fetch(descriptor);
+    return DSFont::style(DSTextStyle::headline);
 }
 
-template <class T>
-void fillPicker(
-    QComboBox* box, const QString& none, const QList<T*>& records, const std::function<QString(T*)>& text, T* selected)
+const PromptService::FilePanel documentPanel()
 {
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(none);
-    for (T* record : records)
-        box->addItem(text(record));
-    box->setCurrentIndex(selected ? int(records.indexOf(selected)) + 1 : 0);
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    PromptService::FilePanel panel;
+    panel.nameFilters = { QStringLiteral("PDF, PNG ou JPEG (*.pdf *.png *.jpg *.jpeg)") };
+    return panel;
 }
 } // namespace
 
@@ -85,7 +77,7 @@ ItemEditorView::ItemEditorView(
     if (services.defaults)
         if (const auto months = effectiveLegalWarrantyMonths(*services.defaults))
             legal = *months;
-    m_form = std::make_unique<ItemFormViewModel>(legal);
+    m_form = std::make_unique<ItemFormViewModel>(services.now, legal);
     ModelContext& context = *services.context;
     auto catalog = std::make_shared<SwiftDataWarrantyCatalogRepository>(context);
     m_form->setRepository(std::make_shared<SwiftDataWarrantyItemRepository>(
@@ -95,413 +87,194 @@ ItemEditorView::ItemEditorView(
             else
                 c.rollback();
         }));
-    m_form->setFollowUp([&services](const QList<WarrantyItem*>&) {
-        if (services.screens)
-            services.screens->runRescheduleNotifications(services);
+    m_form->setFollowUp([followUp = QPointer<ItemSaveFollowUp>(ItemSaveFollowUp::of(services)), now = services.now,
+                            calendar = services.calendar] {
+        if (followUp)
+            followUp->run(now(), calendar);
     });
 
-    refreshLists();
+    if (m_itemId) {
+        const QUuid id = *m_itemId;
+        const auto found
+            = context.fetch<WarrantyItem>({ [id](const WarrantyItem& i) { return i.id() == id; }, {}, {} });
+        m_item = found.isEmpty() ? nullptr : found.first();
+    }
+    m_records = ItemEditorRecords::fetch(context);
     const QString defaultBuyer = services.defaults
         ? services.defaults->stringValue(QStringLiteral("defaultBuyerID")).value_or(QString())
         : QString();
-    m_form->load(item(), m_categories, m_brands, m_vendors, m_buyers, defaultBuyer);
+    m_form->load(item(), m_records.categories, m_records.brands, m_records.vendors, m_records.buyers, defaultBuyer);
     build();
-    refreshFields();
 
-    // Connected after loading, so the initial values are not edits.
+    // Connected after loading, so the loaded values are not edits.
     connect(m_form.get(), &ItemFormViewModel::purchaseDateChanged, this,
         [this](const QDateTime& previous) { m_form->syncDraftDates(previous, m_form->duration()); });
     connect(m_form.get(), &ItemFormViewModel::durationChanged, this,
         [this](qint64 previous) { m_form->syncDraftDates(m_form->purchaseDate(), previous); });
-    connect(m_form.get(), &ItemFormViewModel::changed, this, [this](ItemFormViewModel::Field field) {
-        using F = ItemFormViewModel::Field;
-        if (field == F::Manufacturer || field == F::Vendor)
-            m_form->refreshDraftProviders();
-        if (field == F::WarrantyDrafts)
-            refreshWarranties();
-        else if (field == F::IsScanning || field == F::AvancementOCR || field == F::ReceiptData || field == F::OcrText)
-            refreshReceipt();
-        else
-            refreshFields();
-        if (field == F::ErrorMessage && m_form->errorMessage()) {
-            const QString message = *m_form->errorMessage();
-            m_services.prompts->inform(this, QStringLiteral("Erreur"), message, PromptService::Style::warning);
-            m_form->setErrorMessage(std::nullopt);
-        }
-        updateDirty();
-    });
-    connect(&context, &ModelContext::didSave, this, [this] { refreshLists(); });
-    connect(&context, &ModelContext::objectsDidChange, this, [this] { refreshLists(); });
+    connect(m_form.get(), &ItemFormViewModel::changed, this, &ItemEditorView::onFormChanged);
+    connect(&context, &ModelContext::didSave, this, &ItemEditorView::onStoreChanged);
+    connect(&context, &ModelContext::objectsDidChange, this, &ItemEditorView::onStoreChanged);
     updateDirty();
-    if (!m_itemId)
-        m_title->setFocus();
 }
 
 ItemEditorView::~ItemEditorView()
 {
     m_form->cancelRecognition();
+    if (m_published)
+        if (FocusedValues* values = FocusedValues::forWindow(this))
+            values->clear(FocusedKeys::itemDocumentActions);
+    if (m_services.unsavedInput)
+        m_services.unsavedInput->setUnsaved(this, false);
 }
 
 WarrantyItem* ItemEditorView::item() const
 {
-    if (!m_itemId)
-        return nullptr;
-    const QUuid id = *m_itemId;
-    const auto found
-        = m_services.context->fetch<WarrantyItem>({ [id](const WarrantyItem& i) { return i.id() == id; }, {}, {} });
-    return found.isEmpty() ? nullptr : found.first();
+    return m_item && !m_item->isDeleted() ? m_item : nullptr;
 }
 
-void ItemEditorView::refreshLists()
+QSize ItemEditorView::sizeHint() const
 {
-    ModelContext& context = *m_services.context;
-    m_categories = sorted(context, &EquipmentCategory::name);
-    m_brands = sorted(context, &Brand::name);
-    m_vendors = sorted(context, &Vendor::companyName);
-    m_buyers = sorted(context, &Buyer::lastName);
-    m_manufacturers = sorted(context, &Manufacturer::name);
-    m_tags = sorted(context, &ItemTag::name);
-    if (m_title)
-        refreshFields();
+    // Without a host the editor is its own window, of this size; a host's column sets it otherwise.
+    return m_onClose ? QWidget::sizeHint() : QSize(640, 760);
 }
 
 void ItemEditorView::build()
 {
+    if (!m_onClose)
+        setMinimumSize(560, 560);
     auto* outer = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* cancelButton = new QPushButton(QStringLiteral("Annuler"), this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QWidget(this);
+    auto* header = new QHBoxLayout(toolbar);
+    header->setContentsMargins(12, 8, 12, 8);
+    auto* cancelButton = new QPushButton(QStringLiteral("Annuler"), toolbar);
     cancelButton->setObjectName(QLatin1String(ItemEditorIdentifiers::cancel));
-    auto* heading = plainLabel(ItemEditorTexts::navigationTitle(m_itemId.has_value()), this);
+    auto* heading
+        = new DSText(ItemEditorTexts::navigationTitle(m_itemId.has_value()), &navigationFont, &dsInk, toolbar);
     heading->setObjectName(QLatin1String(ItemEditorIdentifiers::navigationTitle));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    m_save = new QPushButton(QStringLiteral("Enregistrer"), this);
+    m_save = new QPushButton(QStringLiteral("Enregistrer"), toolbar);
     m_save->setObjectName(QLatin1String(ItemEditorIdentifiers::save));
     m_save->setAccessibleName(QStringLiteral("Enregistrer"));
-    m_save->setDefault(true);
     header->addWidget(cancelButton);
     header->addStretch();
     header->addWidget(heading);
     header->addStretch();
     header->addWidget(m_save);
-    outer->addLayout(header);
+    outer->addWidget(toolbar);
     connect(cancelButton, &QPushButton::clicked, this, &ItemEditorView::cancel);
     connect(m_save, &QPushButton::clicked, this, &ItemEditorView::save);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &ItemEditorView::cancel);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    const auto shortcut = [this](QKeySequence key, void (ItemEditorView::*action)()) {
+        auto* s = new QShortcut(key, this, this, action);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), &ItemEditorView::cancel);
+    // Text editors take Return for a new line before a shortcut sees it.
+    shortcut(QKeySequence(Qt::Key_Return), &ItemEditorView::save);
+    shortcut(QKeySequence(Qt::Key_Enter), &ItemEditorView::save);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* sections = new QVBoxLayout(content);
+    sections->setContentsMargins(16, 8, 16, 16);
+    sections->setSpacing(18);
     scroll->setWidget(content);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll, 1);
 
-    // Achat
-    auto* purchase = new QGroupBox(QStringLiteral("Achat"), content);
-    auto* purchaseForm = new QFormLayout(purchase);
-    m_purchaseDate = new QDateEdit(purchase);
-    m_purchaseDate->setObjectName(QLatin1String(ItemEditorIdentifiers::purchaseDate));
-    m_purchaseDate->setCalendarPopup(true);
-    purchaseForm->addRow(QString::fromUtf8("Date d’achat"), m_purchaseDate);
-    m_duration = new QSpinBox(purchase);
-    m_duration->setObjectName(QLatin1String(ItemEditorIdentifiers::duration));
-    m_duration->setRange(1, 1200);
-    m_duration->setSuffix(QStringLiteral(" mois"));
-    m_duration->setPrefix(QStringLiteral("Durée de garantie : "));
-    purchaseForm->addRow(QString(), m_duration);
-    m_price = new DSAmountField(QString(), std::nullopt, purchase);
-    m_price->setFixedWidth(96);
-    purchaseForm->addRow(QStringLiteral("Prix"), m_price);
-    m_currency = new QComboBox(purchase);
-    purchaseForm->addRow(QStringLiteral("Devise"), m_currency);
-    m_vendor = new QComboBox(purchase);
-    purchaseForm->addRow(QStringLiteral("Vendeur"), m_vendor);
-    m_buyer = new QComboBox(purchase);
-    purchaseForm->addRow(QStringLiteral("Acheteur"), m_buyer);
-    sections->addWidget(purchase);
-
-    // Équipement
-    auto* equipment = new QGroupBox(QString::fromUtf8("Équipement"), content);
-    auto* equipmentForm = new QFormLayout(equipment);
-    m_title = new QLineEdit(equipment);
-    m_title->setObjectName(QLatin1String(ItemEditorIdentifiers::title));
-    m_title->setPlaceholderText(QStringLiteral("Requis"));
-    equipmentForm->addRow(QStringLiteral("Nom du matériel"), m_title);
-    m_category = new QComboBox(equipment);
-    equipmentForm->addRow(QString::fromUtf8("Catégorie"), m_category);
-    m_brand = new QComboBox(equipment);
-    equipmentForm->addRow(QStringLiteral("Marque"), m_brand);
-    m_modelNumber = new QLineEdit(equipment);
-    m_modelNumber->setPlaceholderText(QStringLiteral("Facultatif"));
-    equipmentForm->addRow(QString::fromUtf8("N° de modèle"), m_modelNumber);
-    m_serialNumber = new QLineEdit(equipment);
-    m_serialNumber->setObjectName(QLatin1String(ItemEditorIdentifiers::serialNumber));
-    m_serialNumber->setPlaceholderText(QStringLiteral("Facultatif"));
-    equipmentForm->addRow(QString::fromUtf8("N° de série"), m_serialNumber);
-    sections->addWidget(equipment);
-
-    // Fabricant & SAV
-    auto* maker = new QGroupBox(QStringLiteral("Fabricant && SAV"), content);
-    auto* makerForm = new QFormLayout(maker);
-    m_manufacturer = new QComboBox(maker);
-    makerForm->addRow(QStringLiteral("Fabricant"), m_manufacturer);
-    sections->addWidget(maker);
-
-    // Garanties
-    auto* warranties = new QGroupBox(QStringLiteral("Garanties"), content);
-    auto* warrantyLayout = new QVBoxLayout(warranties);
-    m_warrantyTabs = new QTabBar(warranties);
-    warrantyLayout->addWidget(m_warrantyTabs);
-    m_warrantyRows = new QVBoxLayout;
-    warrantyLayout->addLayout(m_warrantyRows);
-    m_warrantySummary = plainLabel(QString(), warranties);
-    m_warrantySummary->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantySummary));
-    m_warrantySummary->setWordWrap(true);
-    warrantyLayout->addWidget(m_warrantySummary);
-    sections->addWidget(warranties);
-    connect(m_warrantyTabs, &QTabBar::currentChanged, this, [this](int index) {
-        const QList<WarrantyKind> kinds = ItemEditorTexts::visibleKinds(m_form->warrantyDrafts());
-        if (index >= 0 && index < kinds.size() && kinds[index] != m_warrantyTab) {
-            m_warrantyTab = kinds[index];
-            refreshWarranties();
-        }
-    });
-
-    // Facture / reçu
-    auto* receipt = new QGroupBox(QString::fromUtf8("Facture / reçu"), content);
-    auto* receiptLayout = new QVBoxLayout(receipt);
-    auto* receiptRow = new QHBoxLayout;
-    auto* choose = new QPushButton(QString::fromUtf8("Choisir un PDF ou une image…"), receipt);
-    choose->setObjectName(QLatin1String(ItemEditorIdentifiers::chooseReceipt));
-    m_receiptBar = new QProgressBar(receipt);
-    m_receiptBar->setObjectName(QLatin1String(ItemEditorIdentifiers::receiptProgressBar));
-    m_receiptBar->setFixedWidth(160);
-    m_receiptBar->setTextVisible(false);
-    m_receiptProgress = plainLabel(QString(), receipt);
-    m_receiptProgress->setObjectName(QLatin1String(ItemEditorIdentifiers::receiptProgress));
-    m_receiptAttached = plainLabel(QStringLiteral("Document joint"), receipt);
-    m_receiptAttached->setObjectName(QLatin1String(ItemEditorIdentifiers::receiptAttached));
-    receiptRow->addWidget(choose);
-    receiptRow->addWidget(m_receiptBar);
-    receiptRow->addWidget(m_receiptProgress);
-    receiptRow->addWidget(m_receiptAttached);
-    receiptRow->addStretch();
-    receiptLayout->addLayout(receiptRow);
-    m_ocrText = new QPlainTextEdit(receipt);
-    m_ocrText->setObjectName(QLatin1String(ItemEditorIdentifiers::ocrText));
-    m_ocrText->setMinimumHeight(100);
-    receiptLayout->addWidget(m_ocrText);
-    sections->addWidget(receipt);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        PromptService::FilePanel panel;
-        panel.nameFilters = { QStringLiteral("Documents (*.pdf *.png *.jpg *.jpeg)") };
-        if (const auto path = m_services.prompts->openFile(this, panel))
-            importReceipt(*path);
-    });
-
-    // Notes
-    auto* notes = new QGroupBox(QStringLiteral("Notes"), content);
-    auto* notesLayout = new QVBoxLayout(notes);
-    m_notes = new QPlainTextEdit(notes);
-    m_notes->setMinimumHeight(80);
-    notesLayout->addWidget(m_notes);
-    sections->addWidget(notes);
+    const bool canCreate = m_services.screens && m_services.screens->referenceEditor;
+    m_purchase = new PurchaseSection(*m_form, m_records, m_services.calendar, canCreate, content);
+    m_equipment = new EquipmentSection(*m_form, m_records, content);
+    m_lifecycle = new LifecycleSection(*m_form, m_services.calendar, m_services.now, content);
+    m_maker = new MakerSection(*m_form, m_records, canCreate, content);
+    m_warranties = new WarrantySection(*m_form, m_services.calendar, content);
+    m_contracts = new SharedContractsSection(
+        *m_form, m_records, [this] { return item(); }, content);
+    m_receipt = new ReceiptSection(*m_form, content);
+    m_tags = new TagsSection(*m_form, m_records, canCreate, content);
+    m_notes = new NotesSection(*m_form, content);
+    for (QWidget* section : std::initializer_list<QWidget*> {
+             m_purchase, m_equipment, m_lifecycle, m_maker, m_warranties, m_contracts, m_receipt, m_tags, m_notes })
+        sections->addWidget(section);
     sections->addStretch();
 
-    connect(m_title, &QLineEdit::textEdited, m_form.get(), &ItemFormViewModel::setTitle);
-    connect(m_modelNumber, &QLineEdit::textEdited, m_form.get(), &ItemFormViewModel::setModelNumber);
-    connect(m_serialNumber, &QLineEdit::textEdited, m_form.get(), &ItemFormViewModel::setSerialNumber);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_form->setNotes(m_notes->toPlainText()); });
-    connect(m_ocrText, &QPlainTextEdit::textChanged, this, [this] { m_form->setOcrText(m_ocrText->toPlainText()); });
-    connect(m_price, &DSAmountField::valueChanged, m_form.get(), &ItemFormViewModel::setPrice);
-    connect(m_duration, &QSpinBox::valueChanged, this, [this](int months) { m_form->setDuration(months); });
-    connect(m_purchaseDate, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        // The date picker edits the day; the time of day stays the form's.
-        const QDateTime current = m_form->purchaseDate();
-        m_form->setPurchaseDate(QDateTime(date, current.time(), current.timeZone()));
-    });
-    connect(m_currency, &QComboBox::currentTextChanged, this, [this](const QString& code) {
-        if (!code.isEmpty())
-            m_form->setCurrency(code);
-    });
-    const auto pick = [this](QComboBox* box, auto records, auto setter) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, records, setter](int index) {
-            const auto& list = this->*records;
-            (m_form.get()->*setter)(index > 0 && index <= list.size() ? list[index - 1] : nullptr);
-        });
-    };
-    pick(m_vendor, &ItemEditorView::m_vendors, &ItemFormViewModel::setVendor);
-    pick(m_buyer, &ItemEditorView::m_buyers, &ItemFormViewModel::setBuyer);
-    pick(m_category, &ItemEditorView::m_categories, &ItemFormViewModel::setCategory);
-    pick(m_brand, &ItemEditorView::m_brands, &ItemFormViewModel::setBrand);
-    pick(m_manufacturer, &ItemEditorView::m_manufacturers, &ItemFormViewModel::setManufacturer);
-    refreshWarranties();
-    refreshReceipt();
-}
-
-void ItemEditorView::refreshFields()
-{
-    if (!m_title)
-        return;
-    const auto keep = [](QWidget* w) { return QSignalBlocker(w); };
-    {
-        auto b = keep(m_title);
-        if (m_title->text() != m_form->title())
-            m_title->setText(m_form->title());
-    }
-    {
-        auto b = keep(m_purchaseDate);
-        m_purchaseDate->setDate(m_services.calendar.date(m_form->purchaseDate()));
-    }
-    {
-        auto b = keep(m_duration);
-        m_duration->setValue(int(m_form->duration()));
-    }
-    if (m_price->value() != m_form->price()) {
-        auto b = keep(m_price);
-        m_price->setValue(m_form->price());
-    }
-    {
-        auto b = keep(m_currency);
-        m_currency->clear();
-        m_currency->addItems(ItemEditorTexts::currencyChoices(m_form->currency()));
-        m_currency->setCurrentText(m_form->currency());
-    }
-    {
-        auto b = keep(m_modelNumber);
-        if (m_modelNumber->text() != m_form->modelNumber())
-            m_modelNumber->setText(m_form->modelNumber());
-    }
-    {
-        auto b = keep(m_serialNumber);
-        if (m_serialNumber->text() != m_form->serialNumber())
-            m_serialNumber->setText(m_form->serialNumber());
-    }
-    {
-        auto b = keep(m_notes);
-        if (m_notes->toPlainText() != m_form->notes())
-            m_notes->setPlainText(m_form->notes());
-    }
-    fillPicker<Vendor>(
-        m_vendor, QStringLiteral("Aucun"), m_vendors, [](Vendor* v) { return v->companyName(); }, m_form->vendor());
-    fillPicker<Buyer>(
-        m_buyer, QStringLiteral("Aucun"), m_buyers, [](Buyer* b) { return b->displayName(); }, m_form->buyer());
-    fillPicker<EquipmentCategory>(
-        m_category, QString::fromUtf8("Non classé"), m_categories, [](EquipmentCategory* c) { return c->name(); },
-        m_form->category());
-    fillPicker<Brand>(
-        m_brand, QStringLiteral("Aucune"), m_brands, [](Brand* b) { return b->name(); }, m_form->brand());
-    fillPicker<Manufacturer>(
-        m_manufacturer, QStringLiteral("Aucun"), m_manufacturers, [](Manufacturer* m) { return m->name(); },
-        m_form->manufacturer());
+    connect(m_purchase, &PurchaseSection::createRequested, this, &ItemEditorView::quickCreate);
+    connect(m_maker, &MakerSection::createRequested, this, &ItemEditorView::quickCreate);
+    connect(m_tags, &TagsSection::createRequested, this, &ItemEditorView::quickCreate);
+    connect(m_equipment, &EquipmentSection::scanSerialRequested, this, &ItemEditorView::scanSerial);
+    connect(m_warranties, &WarrantySection::documentRequested, this, &ItemEditorView::chooseWarrantyDocument);
+    connect(m_warranties, &WarrantySection::deletionRequested, this, &ItemEditorView::confirmDeletion);
+    connect(m_contracts, &SharedContractsSection::editRequested, this, [this](const QUuid& id) { openContract(id); });
+    connect(m_contracts, &SharedContractsSection::newContractRequested, this, [this] { openContract(std::nullopt); });
+    connect(m_contracts, &SharedContractsSection::detachRequested, this, &ItemEditorView::confirmDetach);
+    connect(m_receipt, &ReceiptSection::chooseRequested, this, &ItemEditorView::chooseReceipt);
     m_save->setEnabled(m_form->canSave());
     m_save->setToolTip(editorSaveHelpText(!m_form->canSave()));
 }
 
-void ItemEditorView::refreshWarranties()
+void ItemEditorView::onFormChanged(Field field)
 {
-    const QList<WarrantyKind> kinds = ItemEditorTexts::visibleKinds(m_form->warrantyDrafts());
-    if (!kinds.contains(m_warrantyTab))
-        m_warrantyTab = WarrantyKind::manufacturer;
-    {
-        const QSignalBlocker block(m_warrantyTabs);
-        while (m_warrantyTabs->count() > 0)
-            m_warrantyTabs->removeTab(0);
-        for (WarrantyKind kind : kinds) {
-            const int index = m_warrantyTabs->addTab(localizedName(kind));
-            m_warrantyTabs->setTabData(
-                index, QString::fromLatin1(ItemEditorIdentifiers::warrantyTabPrefix) + rawValue(kind));
-        }
-        m_warrantyTabs->setCurrentIndex(int(kinds.indexOf(m_warrantyTab)));
+    switch (field) {
+    case Field::Manufacturer:
+    case Field::Vendor:
+        m_form->refreshDraftProviders();
+        break;
+    case Field::WarrantyDrafts:
+        m_warranties->refresh();
+        break;
+    case Field::IsScanning:
+    case Field::AvancementOCR:
+    case Field::ReceiptData:
+    case Field::OcrText:
+        m_receipt->refresh();
+        break;
+    case Field::ContratsEnAttente:
+        m_contracts->refresh();
+        break;
+    case Field::Notes:
+        m_notes->refresh();
+        break;
+    case Field::ErrorMessage:
+        if (m_form->errorMessage())
+            QTimer::singleShot(0, this, &ItemEditorView::showError);
+        break;
+    case Field::Title:
+        m_save->setEnabled(m_form->canSave());
+        m_save->setToolTip(editorSaveHelpText(!m_form->canSave()));
+        publishActions();
+        break;
+    default:
+        break;
     }
-    while (QLayoutItem* child = m_warrantyRows->takeAt(0)) {
-        delete child->widget();
-        delete child;
-    }
-    const QList<WarrantyDraft> drafts = m_form->warrantyDrafts();
-    int shown = 0;
-    for (const WarrantyDraft& draft : drafts) {
-        if (draft.kind != m_warrantyTab)
-            continue;
-        ++shown;
-        auto* row = new QWidget;
-        auto* form = new QFormLayout(row);
-        const QUuid id = draft.id;
-        const auto edit = [this, id](const std::function<void(WarrantyDraft&)>& change) {
-            QList<WarrantyDraft> list = m_form->warrantyDrafts();
-            for (WarrantyDraft& d : list)
-                if (d.id == id)
-                    change(d);
-            m_form->setWarrantyDrafts(list);
-        };
-        if (draft.kind == WarrantyKind::legal) {
-            form->addRow(QStringLiteral("Organisme responsable"),
-                plainLabel(draft.providerName.isEmpty() ? QStringLiteral("Vendeur") : draft.providerName, row));
-        } else {
-            auto* provider = new QLineEdit(draft.providerName, row);
-            provider->setPlaceholderText(QStringLiteral("Facultatif"));
-            connect(provider, &QLineEdit::editingFinished, this,
-                [edit, provider] { edit([&](WarrantyDraft& d) { d.providerName = provider->text(); }); });
-            form->addRow(QStringLiteral("Organisme responsable"), provider);
-        }
-        auto* end = new QDateEdit(m_services.calendar.date(draft.endDate), row);
-        end->setCalendarPopup(true);
-        end->setMinimumDate(m_services.calendar.date(draft.startDate));
-        connect(end, &QDateEdit::editingFinished, this, [this, edit, end] {
-            edit([&](WarrantyDraft& d) {
-                d.endDate = m_services.calendar
-                                .makeDate(end->date().year(), end->date().month(), end->date().day(),
-                                    d.endDate.time().hour(), d.endDate.time().minute(), d.endDate.time().second())
-                                .value_or(d.endDate);
-            });
-        });
-        form->addRow(QStringLiteral("Fin"), end);
-        auto* remove = new QPushButton(QStringLiteral("Supprimer cette garantie"), row);
-        connect(remove, &QPushButton::clicked, this, [this, id] {
-            if (m_services.prompts->confirm(
-                    this, QStringLiteral("Supprimer cette garantie ?"), QString(), QStringLiteral("Supprimer")))
-                m_form->removeWarrantyDraft(id);
-        });
-        form->addRow(QString(), remove);
-        m_warrantyRows->addWidget(row);
-    }
-    if (shown == 0 || m_warrantyTab == WarrantyKind::supplemental) {
-        auto* add
-            = new QPushButton(shown == 0 ? QStringLiteral("Ajouter") : QStringLiteral("Ajouter une autre extension"));
-        add->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyAdd));
-        const WarrantyKind kind = m_warrantyTab;
-        connect(add, &QPushButton::clicked, this, [this, kind] { m_form->addWarrantyDraft(kind); });
-        if (shown == 0)
-            m_warrantyRows->addWidget(plainLabel(QString::fromUtf8("Aucune garantie de ce type."), nullptr));
-        if (kind != WarrantyKind::legal)
-            m_warrantyRows->addWidget(add);
-        else
-            delete add;
-    }
-    m_warrantySummary->setText(ItemEditorTexts::coverageSummary(drafts));
+    m_purchase->refresh(field);
+    m_equipment->refresh(field);
+    m_lifecycle->refresh(field);
+    m_maker->refresh(field);
+    updateDirty();
 }
 
-void ItemEditorView::refreshReceipt()
+void ItemEditorView::onStoreChanged(const ChangeNotice& notice)
 {
-    const bool scanning = m_form->isScanning();
-    const bool bar = scanning && ItemEditorTexts::showsProgressBar(m_form->avancementOCR());
-    m_receiptProgress->setVisible(scanning);
-    m_receiptProgress->setText(ItemEditorTexts::recognitionProgress(m_form->avancementOCR()));
-    m_receiptBar->setVisible(scanning);
-    if (bar) {
-        m_receiptBar->setRange(0, m_form->avancementOCR()->total);
-        m_receiptBar->setValue(m_form->avancementOCR()->fait);
-    } else {
-        m_receiptBar->setRange(0, 0); // indeterminate
+    if (ItemEditorRecords::touches(notice)) {
+        m_records = ItemEditorRecords::fetch(*m_services.context);
+        m_purchase->refreshRecords();
+        m_equipment->refreshRecords();
+        m_maker->refreshRecords();
+        m_tags->refreshRecords();
     }
-    m_receiptAttached->setVisible(m_form->receiptData().has_value());
-    m_ocrText->setVisible(!m_form->ocrText().isEmpty());
-    if (m_ocrText->toPlainText() != m_form->ocrText()) {
-        const QSignalBlocker block(m_ocrText);
-        m_ocrText->setPlainText(m_form->ocrText());
-    }
+    if (ItemEditorRecords::touches(notice) || (m_item && notice.touches(WarrantyItem::descriptor())))
+        m_contracts->refresh();
+}
+
+void ItemEditorView::showError()
+{
+    if (!m_form->errorMessage())
+        return;
+    const QString message = *m_form->errorMessage();
+    m_services.prompts->inform(this, QStringLiteral("Erreur"), message, PromptService::Style::warning);
+    m_form->setErrorMessage(std::nullopt);
 }
 
 void ItemEditorView::updateDirty()
@@ -515,17 +288,48 @@ void ItemEditorView::updateDirty()
     }
 }
 
-void ItemEditorView::importReceipt(const QString& filePath)
+void ItemEditorView::publishActions()
 {
-    m_form->importReceipt(filePath, m_vendors, m_categories, m_manufacturers);
+    if (!isVisible())
+        return;
+    FocusedValues* values = FocusedValues::forWindow(this);
+    if (!values)
+        return;
+    ItemDocumentActions actions;
+    if (m_form->canSave())
+        actions.save = [self = QPointer<ItemEditorView>(this)] {
+            if (self)
+                self->save();
+        };
+    values->set(FocusedKeys::itemDocumentActions, actions);
+    m_published = true;
+}
+
+void ItemEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    publishActions();
+    if (!m_itemId && !m_focusedOnce) {
+        m_focusedOnce = true;
+        m_equipment->titleField()->setFocus();
+    }
+}
+
+void ItemEditorView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_published)
+        if (FocusedValues* values = FocusedValues::forWindow(this))
+            values->clear(FocusedKeys::itemDocumentActions);
+    m_published = false;
 }
 
 void ItemEditorView::save()
 {
     if (!m_form->canSave())
         return;
-    if (!m_form->save(item(), m_tags))
-        return;
+    if (!m_form->save(item(), m_records.tags))
+        return; // the repository reported it; everything entered stays
     if (!m_itemId && m_services.reviewPrompt)
         m_services.reviewPrompt->itemAdded();
     updateDirty();
@@ -544,6 +348,163 @@ void ItemEditorView::close()
         m_services.unsavedInput->setUnsaved(this, false);
     if (m_onClose)
         m_onClose();
+    else if (isWindow())
+        QWidget::close();
+}
+
+void ItemEditorView::chooseReceipt()
+{
+    PromptService::FilePanel panel = documentPanel();
+    if (const auto path = m_services.prompts->openFile(this, panel))
+        importReceipt(*path);
+}
+
+void ItemEditorView::chooseWarrantyDocument(const QUuid& draftId)
+{
+    m_form->setWarrantyDocumentTargetID(draftId);
+    PromptService::FilePanel panel = documentPanel();
+    if (const auto path = m_services.prompts->openFile(this, panel))
+        m_form->attachDocument(*path);
+}
+
+void ItemEditorView::importReceipt(const QString& filePath)
+{
+    m_form->importReceipt(filePath, m_records.vendors, m_records.categories, m_records.manufacturers);
+}
+
+void ItemEditorView::scanSerial()
+{
+    PromptService::FilePanel panel;
+    panel.nameFilters = { QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.bmp *.gif *.webp)") };
+    const auto path = m_services.prompts->openFile(this, panel);
+    if (!path)
+        return;
+    QByteArray data;
+    try {
+        data = AttachmentLimits::read(*path, AttachmentLimits::maximumBytes);
+    } catch (const std::exception& error) {
+        m_services.prompts->inform(
+            this, QString::fromUtf8("Numéro de série"), errorDescription(error), PromptService::Style::warning);
+        return;
+    }
+    readSerialNumber(data);
+}
+
+QFuture<void> ItemEditorView::readSerialNumber(const QByteArray& imageData)
+{
+    return SerialNumberScanning::readAsync(imageData).then(this, [this](const QStringList& candidates) {
+        QString message;
+        if (candidates.isEmpty()) {
+            message = QStringLiteral("Aucun numéro lisible sur cette image.");
+        } else {
+            m_form->setSerialNumber(candidates.first());
+            message = QString::fromUtf8("Numéro trouvé") + QStringLiteral(" : ") + candidates.first();
+        }
+        m_services.prompts->inform(this, QString::fromUtf8("Numéro de série"), message);
+    });
+}
+
+void ItemEditorView::confirmDeletion(const QUuid& draftId)
+{
+    PromptService::Alert alert;
+    alert.title = QStringLiteral("Supprimer cette garantie ?");
+    alert.identifier = QLatin1String(ItemEditorIdentifiers::deleteWarrantyConfirm);
+    alert.buttons = { { QStringLiteral("Supprimer"), PromptService::Role::destructive, QString() },
+        { QStringLiteral("Annuler"), PromptService::Role::cancel, QString() } };
+    if (m_services.prompts->ask(this, alert) == 0)
+        m_form->removeWarrantyDraft(draftId);
+}
+
+void ItemEditorView::confirmDetach(const QUuid& contractId)
+{
+    SharedWarrantyExtension* contract = nullptr;
+    for (SharedWarrantyExtension* c : m_records.sharedContracts)
+        if (c->id() == contractId)
+            contract = c;
+    PromptService::Alert alert;
+    alert.title
+        = QString::fromUtf8("Détacher « %1 » de cet appareil ?").arg(contract ? contract->contractName() : QString());
+    alert.message = QStringLiteral("Le contrat est conservé et couvre toujours ses autres appareils.");
+    alert.identifier = QLatin1String(ItemEditorIdentifiers::detachContractConfirm);
+    alert.buttons = { { QString::fromUtf8("Détacher"), PromptService::Role::destructive, QString() },
+        { QStringLiteral("Annuler"), PromptService::Role::cancel, QString() } };
+    if (m_services.prompts->ask(this, alert) != 0)
+        return;
+    // Looked up again: the question ran an event loop.
+    for (SharedWarrantyExtension* c : m_records.sharedContracts)
+        if (c->id() == contractId && item() && m_form->repository())
+            m_form->repository()->detach(c, item());
+    m_contracts->refresh();
+}
+
+void ItemEditorView::openContract(std::optional<QUuid> contractId)
+{
+    if (!m_services.screens)
+        return;
+    // A contract made from a stored item covers it at once, as one made from the item would.
+    const std::optional<QUuid> covered = contractId ? std::nullopt : m_itemId;
+    QDialog* sheet = m_services.screens->makeReferenceEditor(m_services, this, Kind::sharedContract, contractId,
+        [self = QPointer<ItemEditorView>(this), covered](const QUuid& id) {
+            if (!self || !covered || !self->item() || !self->m_form->repository())
+                return;
+            self->m_records = ItemEditorRecords::fetch(*self->m_services.context);
+            for (SharedWarrantyExtension* c : self->m_records.sharedContracts)
+                if (c->id() == id)
+                    self->m_form->repository()->attach(c, self->item());
+            self->m_contracts->refresh();
+        });
+    if (sheet)
+        sheet->open();
+}
+
+void ItemEditorView::quickCreate(Kind kind)
+{
+    if (!m_services.screens)
+        return;
+    QDialog* sheet = m_services.screens->makeReferenceEditor(
+        m_services, this, kind, std::nullopt, [self = QPointer<ItemEditorView>(this), kind](const QUuid& id) {
+            if (self)
+                self->select(kind, id);
+        });
+    if (sheet)
+        sheet->open();
+}
+
+void ItemEditorView::select(Kind kind, const QUuid& id)
+{
+    m_records = ItemEditorRecords::fetch(*m_services.context);
+    m_purchase->refreshRecords();
+    m_maker->refreshRecords();
+    m_tags->refreshRecords();
+    const auto find = [&id](const auto& list) {
+        for (auto* record : list)
+            if (record->id() == id)
+                return record;
+        return static_cast<std::remove_reference_t<decltype(list.first())>>(nullptr);
+    };
+    switch (kind) {
+    case Kind::manufacturer:
+        if (auto* m = find(m_records.manufacturers))
+            m_form->setManufacturer(m);
+        break;
+    case Kind::vendor:
+        if (auto* v = find(m_records.vendors))
+            m_form->setVendor(v);
+        break;
+    case Kind::buyer:
+        if (auto* b = find(m_records.buyers))
+            m_form->setBuyer(b);
+        break;
+    case Kind::tag:
+        if (find(m_records.tags)) {
+            QSet<QUuid> tags = m_form->selectedTagIDs();
+            tags.insert(id);
+            m_form->setSelectedTagIDs(tags);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void ItemEditorView::dragEnterEvent(QDragEnterEvent* event)
@@ -554,6 +515,7 @@ void ItemEditorView::dragEnterEvent(QDragEnterEvent* event)
 
 void ItemEditorView::dropEvent(QDropEvent* event)
 {
+    // Only the first file, always as the receipt, whatever the panel last chose for.
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;

@@ -1,30 +1,40 @@
-// ItemEditorView: the item editor (new item or an existing one) over its form model.
+// ItemEditorView: the item editor (a new item or a stored one) over its form model.
 #pragma once
 
+#include "editor/ItemEditorRecords.h"
 #include "editor/ItemFormViewModel.h"
+#include "shell/ScreenFactories.h"
 
+#include <QFuture>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
+class EquipmentSection;
+class LifecycleSection;
+class MakerSection;
+class NotesSection;
+class PurchaseSection;
 class QPushButton;
-class QSpinBox;
-class QTabBar;
-class QVBoxLayout;
-class DSAmountField;
+class ReceiptSection;
+class SharedContractsSection;
+class TagsSection;
+class WarrantySection;
 struct AppServices;
+struct ChangeNotice;
 
-// Draws the form model and forwards input to it; every rule lives in the model. Reports its
-// unsaved input to the application's registry (quit confirmation) and through
-// unsavedInputChanged (the window's selection guard). Files dropped on it become the receipt.
+// Lays out the sections, which draw the form model and forward input to it; every rule lives in
+// the model. The editor holds what the sections only ask for: the file panels, the confirmations,
+// the alerts, the quick-creation and contract sheets (the reference editors of ScreenFactories;
+// without them no "Créer…" button is offered), and the serial number read from a photograph.
+//
+// It publishes its save action for the menu bar (ItemDocumentActions, only while the form can be
+// saved) while shown, and reports its unsaved input to the application's registry (quit
+// confirmation) and through unsavedInputChanged (the window's selection guard). Return saves,
+// Escape cancels; files dropped on it become the receipt.
 class ItemEditorView : public QWidget
 {
     Q_OBJECT
@@ -35,10 +45,20 @@ public:
 
     ItemFormViewModel& form() { return *m_form; }
     bool hasUnsavedInput() const { return m_form->hasUnsavedChanges(); }
+    WarrantySection* warrantySection() const { return m_warranties; }
+
     void save();
     void cancel();
+    // The receipt section's choice of a file, and a warranty draft's.
+    void chooseReceipt();
+    void chooseWarrantyDocument(const QUuid& draftId);
     // Starts the receipt import of a file, as a drop or the file panel does.
     void importReceipt(const QString& filePath);
+    // Fills the serial number with the first one read in the image and says so in the
+    // "Numéro de série" alert. The future finishes once the alert was shown.
+    QFuture<void> readSerialNumber(const QByteArray& imageData);
+
+    QSize sizeHint() const override;
 
 signals:
     void unsavedInputChanged(bool unsaved);
@@ -46,50 +66,43 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void build();
-    void refreshLists();
-    void refreshFields();
-    void refreshWarranties();
-    void refreshReceipt();
+    void onFormChanged(ItemFormViewModel::Field field);
+    void onStoreChanged(const ChangeNotice& notice);
     void updateDirty();
+    void publishActions();
     void close();
+    void scanSerial();
+    void showError();
+    void confirmDeletion(const QUuid& draftId);
+    void confirmDetach(const QUuid& contractId);
+    void openContract(std::optional<QUuid> contractId);
+    void quickCreate(ScreenFactories::ReferenceKind kind);
+    void select(ScreenFactories::ReferenceKind kind, const QUuid& id);
     VestaloomSchemaV5::WarrantyItem* item() const;
 
     AppServices& m_services;
     std::optional<QUuid> m_itemId;
+    VestaloomSchemaV5::WarrantyItem* m_item = nullptr;
     std::function<void()> m_onClose;
     std::unique_ptr<ItemFormViewModel> m_form;
+    ItemEditorRecords m_records;
     bool m_lastDirty = false;
-    WarrantyKind m_warrantyTab = WarrantyKind::manufacturer;
+    bool m_focusedOnce = false;
+    bool m_published = false;
 
-    QList<VestaloomSchemaV5::EquipmentCategory*> m_categories;
-    QList<VestaloomSchemaV5::Brand*> m_brands;
-    QList<VestaloomSchemaV5::Vendor*> m_vendors;
-    QList<VestaloomSchemaV5::Buyer*> m_buyers;
-    QList<VestaloomSchemaV5::Manufacturer*> m_manufacturers;
-    QList<VestaloomSchemaV5::ItemTag*> m_tags;
-
-    QLineEdit* m_title = nullptr;
-    QDateEdit* m_purchaseDate = nullptr;
-    QSpinBox* m_duration = nullptr;
-    DSAmountField* m_price = nullptr;
-    QComboBox* m_currency = nullptr;
-    QComboBox* m_vendor = nullptr;
-    QComboBox* m_buyer = nullptr;
-    QComboBox* m_category = nullptr;
-    QComboBox* m_brand = nullptr;
-    QComboBox* m_manufacturer = nullptr;
-    QLineEdit* m_modelNumber = nullptr;
-    QLineEdit* m_serialNumber = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QTabBar* m_warrantyTabs = nullptr;
-    QVBoxLayout* m_warrantyRows = nullptr;
-    QLabel* m_warrantySummary = nullptr;
-    QLabel* m_receiptProgress = nullptr;
-    QProgressBar* m_receiptBar = nullptr;
-    QLabel* m_receiptAttached = nullptr;
-    QPlainTextEdit* m_ocrText = nullptr;
+    PurchaseSection* m_purchase = nullptr;
+    EquipmentSection* m_equipment = nullptr;
+    LifecycleSection* m_lifecycle = nullptr;
+    MakerSection* m_maker = nullptr;
+    WarrantySection* m_warranties = nullptr;
+    SharedContractsSection* m_contracts = nullptr;
+    ReceiptSection* m_receipt = nullptr;
+    TagsSection* m_tags = nullptr;
+    NotesSection* m_notes = nullptr;
     QPushButton* m_save = nullptr;
 };

@@ -1,6 +1,4 @@
 // The form's save road: the input, the repository, the pending contracts, then the follow-up.
-#include "base/VestaloomClock.h"
-#include "editor/ItemFormLog.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/WarrantyItemRepository.h"
 #include "model/ItemTag.h"
@@ -37,7 +35,7 @@ WarrantyItemFormInput ItemFormViewModel::makeInput(const QList<ItemTag*>& availa
     input.replacementValue = m_replacementValue;
     input.lifecycle = m_lifecycle;
     if (m_lifecycle != LifecycleStatus::active)
-        input.lifecycleDate = m_lifecycleDate ? *m_lifecycleDate : VestaloomClock::now();
+        input.lifecycleDate = m_lifecycleDate ? *m_lifecycleDate : m_now();
     if (m_lifecycle == LifecycleStatus::sold)
         input.resalePrice = m_resalePrice;
     input.legalWarrantyMonths = m_legalWarrantyMonths;
@@ -67,17 +65,7 @@ bool ItemFormViewModel::save(WarrantyItem* item, const QList<ItemTag*>& availabl
     notify(Field::EmpreinteInitiale);
 
     // After the save returns, and independent of this form: the editor closes right away.
-    QTimer::singleShot(0, QCoreApplication::instance(), [repository = m_repository, followUp = m_followUp] {
-        QList<WarrantyItem*> items;
-        try {
-            items = repository->fetchItems();
-        } catch (const std::exception& error) {
-            qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
-                qUtf8Printable(Log::priv(errorDescription(error))));
-            return;
-        }
-        if (followUp)
-            followUp(items);
-    });
+    if (m_followUp)
+        QTimer::singleShot(0, QCoreApplication::instance(), m_followUp);
     return true;
 }

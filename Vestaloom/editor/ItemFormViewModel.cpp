@@ -1,6 +1,5 @@
 #include "editor/ItemFormViewModel.h"
 
-#include "base/VestaloomClock.h"
 #include "editor/WarrantyItemRepository.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
@@ -17,9 +16,11 @@
 #include <QHashFunctions>
 #include <QLocale>
 
-ItemFormViewModel::ItemFormViewModel(std::optional<qint64> legalWarrantyMonths, QObject* parent)
+ItemFormViewModel::ItemFormViewModel(
+    std::function<QDateTime()> now, std::optional<qint64> legalWarrantyMonths, QObject* parent)
     : QObject(parent)
-    , m_purchaseDate(VestaloomClock::now())
+    , m_now(std::move(now))
+    , m_purchaseDate(m_now())
     , m_currency(VestaloomDisplayFormatting::currencyCode(QLocale()))
     , m_legalWarrantyMonths(legalWarrantyMonths)
 {

@@ -88,12 +88,15 @@ public:
         int total = 0;
     };
 
-    // Hands the follow-up of a save (notifications and widget snapshot over every item) to the
-    // application; called on the window's thread after the save, never inside it.
-    using FollowUp = std::function<void(const QList<VestaloomSchemaV5::WarrantyItem*>& items)>;
+    // The follow-up of a save (reminders and widget snapshot over every item, ItemSaveFollowUp in
+    // the application); started on the window's thread after the save, never inside it.
+    using FollowUp = std::function<void()>;
 
-    // legalWarrantyMonths: effectiveLegalWarrantyMonths() as it stands when the editor opens.
-    explicit ItemFormViewModel(std::optional<qint64> legalWarrantyMonths, QObject* parent = nullptr);
+    // now: the services' clock (the purchase date of a new item, the exit date saved when none
+    // was picked). legalWarrantyMonths: effectiveLegalWarrantyMonths() as it stands when the
+    // editor opens.
+    ItemFormViewModel(
+        std::function<QDateTime()> now, std::optional<qint64> legalWarrantyMonths, QObject* parent = nullptr);
     ~ItemFormViewModel() override;
 
     // --- Properties ---------------------------------------------------------------------------
@@ -211,6 +214,7 @@ private:
         const QList<VestaloomSchemaV5::EquipmentCategory*>& categories,
         const QList<VestaloomSchemaV5::Manufacturer*>& manufacturers);
 
+    std::function<QDateTime()> m_now;
     std::shared_ptr<WarrantyItemRepository> m_repository;
     QString m_title;
     VestaloomSchemaV5::EquipmentCategory* m_category = nullptr;

@@ -71,7 +71,7 @@ protected:
 
     std::unique_ptr<ItemFormViewModel> newForm(std::optional<qint64> legalMonths = std::nullopt)
     {
-        auto form = std::make_unique<ItemFormViewModel>(legalMonths);
+        auto form = std::make_unique<ItemFormViewModel>([this] { return now; }, legalMonths);
         form->setRepository(repository);
         return form;
     }

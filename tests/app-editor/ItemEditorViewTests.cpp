@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,12 +27,15 @@ template <class T> T* find(QWidget& root, const char* name)
     return root.findChild<T*>(QLatin1String(name));
 }
 
+// The warranty tabs shown, in order (gone ones are deleted on the next turn).
 QStringList tabNames(QWidget& editor)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList names;
-    auto* tabs = editor.findChild<QTabBar*>();
-    for (int i = 0; i < tabs->count(); ++i)
-        names.append(tabs->tabData(i).toString());
+    const QString prefix = QString::fromLatin1(ItemEditorIdentifiers::warrantyTabPrefix);
+    for (QPushButton* button : editor.findChildren<QPushButton*>())
+        if (button->objectName().startsWith(prefix))
+            names.append(button->objectName());
     return names;
 }
 

@@ -175,7 +175,7 @@ TEST_F(ItemFormFingerprint, PendingContractsAndTagsCount)
 
 TEST(ItemFormSignals, SettersSignalOnlyOnARealChange)
 {
-    ItemFormViewModel form(std::nullopt);
+    ItemFormViewModel form([] { return QDateTime(QDate(2026, 3, 15), QTime(12, 0), Qt::UTC); }, std::nullopt);
     QSignalSpy changed(&form, &ItemFormViewModel::changed);
     QSignalSpy moved(&form, &ItemFormViewModel::purchaseDateChanged);
     form.setTitle(QString());

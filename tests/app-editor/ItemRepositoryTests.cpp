@@ -1,7 +1,6 @@
 // Saving through the form and the item repository: fields, trimming, warranties, failures, follow-up.
 #include "EditorFixture.h"
 
-#include "base/VestaloomClock.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
 
@@ -174,7 +173,7 @@ TEST_F(ItemRepository, AFailedSaveRollsBackReportsOnceAndKeepsTheForm)
 
 TEST_F(ItemRepository, WithoutRepositoryNothingHappens)
 {
-    ItemFormViewModel form(24);
+    ItemFormViewModel form([this] { return now; }, 24);
     form.setTitle(QStringLiteral("Vélo"));
     EXPECT_FALSE(form.save(nullptr, {}));
     EXPECT_TRUE(context()->fetch<WarrantyItem>().isEmpty());
@@ -194,13 +193,8 @@ TEST_F(ItemRepository, SaveAttachesPendingContractsAppliesLifecycleRulesAndStart
     form->setLifecycle(LifecycleStatus::given);
     form->setResalePrice(40.0);
     int followUps = 0;
-    qsizetype itemsSeen = 0;
-    form->setFollowUp([&](const QList<WarrantyItem*>& items) {
-        ++followUps;
-        itemsSeen = items.size();
-    });
+    form->setFollowUp([&] { ++followUps; });
 
-    const QDateTime before = VestaloomClock::now();
     ASSERT_TRUE(form->save(nullptr, { kept }));
     EXPECT_EQ(followUps, 0); // never inside the save
     const WarrantyItem* item = context()->fetch<WarrantyItem>().first();
@@ -209,13 +203,12 @@ TEST_F(ItemRepository, SaveAttachesPendingContractsAppliesLifecycleRulesAndStart
     EXPECT_TRUE(form->contratsEnAttente().isEmpty());
     EXPECT_EQ(item->tags(), QList<ItemTag*> { kept });
     ASSERT_TRUE(item->lifecycleDate().has_value());
-    EXPECT_GE(*item->lifecycleDate(), before);
+    EXPECT_EQ(*item->lifecycleDate(), now); // the form's clock, not the process's
     EXPECT_EQ(item->resalePrice(), std::nullopt); // only a sold item keeps one
     EXPECT_FALSE(form->hasUnsavedChanges());
 
     QCoreApplication::processEvents();
     EXPECT_EQ(followUps, 1);
-    EXPECT_EQ(itemsSeen, 1);
 
     form->setLifecycle(LifecycleStatus::active);
     form->setLifecycleDate(paris(2025, 1, 1));

@@ -1,0 +1,60 @@
+// Small pieces the item editor's sections share: labels, pickers of records, day editing, form bands.
+#pragma once
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QList>
+#include <QSignalBlocker>
+#include <QString>
+#include <functional>
+
+class Calendar;
+class DSFormSection;
+class QLabel;
+class QWidget;
+
+namespace ItemEditorWidgets
+{
+
+// A label that never reads its text as rich text.
+QLabel* plainLabel(const QString& text, QWidget* parent);
+// A caption in the secondary colour (hints, notes under a row).
+QLabel* secondaryCaption(const QString& text, QWidget* parent);
+
+// A section of the form with its header, holding one band whose rows are laid out by the
+// returned form layout (rows can then be shown and hidden without leaving dividers behind).
+QFormLayout* formBand(DSFormSection* section);
+
+// The instant of `day` at the time of day `current` has, in the calendar; `current` when the
+// calendar has no such instant.
+QDateTime withDay(const QDateTime& current, const QDate& day, const Calendar& calendar);
+
+// Fills a picker with a first choice for none and one choice per record, then selects `selected`
+// (the none choice when it is absent or not listed). Signals are held back meanwhile.
+template <class T>
+void fillPicker(
+    QComboBox* box, const QString& none, const QList<T*>& records, const std::function<QString(T*)>& text, T* selected)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(none);
+    for (T* record : records)
+        box->addItem(text(record));
+    box->setCurrentIndex(selected ? int(records.indexOf(selected)) + 1 : 0);
+}
+
+// Selects `selected` in a picker filled by fillPicker, without signalling.
+template <class T> void selectInPicker(QComboBox* box, const QList<T*>& records, T* selected)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(selected ? int(records.indexOf(selected)) + 1 : 0);
+}
+
+// The record a picker's index names; nullptr for the none choice.
+template <class T> T* pickedRecord(const QList<T*>& records, int index)
+{
+    return index > 0 && index <= records.size() ? records[index - 1] : nullptr;
+}
+
+} // namespace ItemEditorWidgets

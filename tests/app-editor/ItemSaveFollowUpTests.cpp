@@ -1,0 +1,120 @@
+// The follow-up of a save: kept copies of every item, plans and snapshot made on the serial worker.
+#include "EditorFixture.h"
+#include "editor/ItemSaveFollowUp.h"
+#include "model/DeviceWarranty.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/WarrantyItem.h"
+#include "persistence/ModelContext.h"
+#include "plans/WarrantyNotificationPlanner.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+class ItemSaveFollowUpTest : public EditorFixture
+{
+protected:
+    ItemSaveFollowUpTest()
+        : followUp(*context())
+    {
+        ItemSaveFollowUp::Sinks sinks;
+        sinks.reschedule = [this](const QList<WarrantyNotificationPlan>& p, const Calendar&) { plans = p; };
+        sinks.writeSnapshot = [this](const WidgetSnapshot& s) { snapshots.append(s); };
+        sinks.rememberCurrencies = [this](const QStringList& c) { currencies = c; };
+        followUp.setSinks(sinks);
+    }
+
+    void runAndWait()
+    {
+        currencies.clear();
+        followUp.run(now, calendar).waitForFinished();
+        QTRY_VERIFY(!currencies.isEmpty()); // they come back on this thread
+    }
+
+    // What the core makes from the items of the store itself.
+    void expectWhatTheStoreGives()
+    {
+        const QList<WarrantyItem*> items = context()->fetch<WarrantyItem>();
+        EXPECT_EQ(plans, WarrantyNotificationPlanner::plans(items, now, calendar));
+        ASSERT_FALSE(snapshots.isEmpty());
+        EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(items, now, calendar, 5));
+        EXPECT_EQ(currencies.size(), items.size());
+    }
+
+    ItemSaveFollowUp followUp;
+    QList<WarrantyNotificationPlan> plans;
+    QList<WidgetSnapshot> snapshots;
+    QStringList currencies;
+};
+
+TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChange)
+{
+    // Given items with warranties, a renewable extension and a shared contract, in a category.
+    auto* kitchen = category(QStringLiteral("Cuisine"));
+    WarrantyItem* oven = makeItem(QStringLiteral("Four"), paris(2024, 9, 1), 24);
+    oven->setCategoryEntity(kitchen);
+    oven->setAlertLeadDays({ 7, 30 });
+    addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2026, 1, 10))->setAlertLeadDays(30);
+    WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
+    addExtension(drill, 12, 49.0, true, paris(2026, 2, 3));
+    WarrantyItem* tv = makeItem(QStringLiteral("Téléviseur"), paris(2023, 11, 20), 24);
+    addSharedContract({ tv, drill }, paris(2024, 1, 1), paris(2027, 1, 1));
+    context()->save();
+    runAndWait();
+    ASSERT_FALSE(plans.isEmpty());
+    expectWhatTheStoreGives();
+
+    // When an item is edited through the form (a warranty removed, a date moved), one is added
+    // and one is deleted, each saved on its own.
+    auto form = newForm();
+    form->load(oven, {}, {}, {}, {}, QString());
+    form->removeWarrantyDraft(form->warrantyDrafts().first().id);
+    form->setPurchaseDate(paris(2025, 1, 5));
+    ASSERT_TRUE(form->save(oven, {}));
+    auto created = newForm(24);
+    created->setTitle(QStringLiteral("Lave-linge"));
+    ASSERT_TRUE(created->save(nullptr, {}));
+    context()->remove(tv);
+    context()->save();
+    kitchen->setExpectedLifespanMonths(18);
+    context()->save();
+    runAndWait();
+
+    // Then the copies follow the store, item for item.
+    EXPECT_EQ(followUp.items().size(), 3);
+    expectWhatTheStoreGives();
+}
+
+TEST_F(ItemSaveFollowUpTest, ANewerFollowUpReplacesQueuedPlansButEverySnapshotIsWrittenInOrder)
+{
+    makeItem(QStringLiteral("Four"), paris(2025, 1, 1), 24);
+    context()->save();
+    QSemaphore release;
+    QSemaphore entered;
+    int reschedules = 0;
+    ItemSaveFollowUp::Sinks sinks;
+    sinks.reschedule = [&](const QList<WarrantyNotificationPlan>&, const Calendar&) {
+        if (++reschedules == 1) {
+            entered.release();
+            release.acquire(); // the worker is busy while two more follow-ups are asked
+        }
+    };
+    sinks.writeSnapshot = [this](const WidgetSnapshot& s) { snapshots.append(s); };
+    followUp.setSinks(sinks);
+
+    followUp.run(now, calendar);
+    entered.acquire();
+    followUp.run(now.addDays(1), calendar);
+    QFuture<void> last = followUp.run(now.addDays(2), calendar);
+    release.release();
+    last.waitForFinished();
+
+    EXPECT_EQ(reschedules, 2); // the second one's plans were replaced by the third's
+    ASSERT_EQ(snapshots.size(), 3);
+    EXPECT_EQ(snapshots[0].generatedAt, now);
+    EXPECT_EQ(snapshots[1].generatedAt, now.addDays(1));
+    EXPECT_EQ(snapshots[2].generatedAt, now.addDays(2));
+}
+} // namespace
