@@ -120,9 +120,8 @@ ItemEditorView::ItemEditorView(
 ItemEditorView::~ItemEditorView()
 {
     m_form->cancelRecognition();
-    if (m_published)
-        if (FocusedValues* values = FocusedValues::forWindow(this))
-            values->clear(FocusedKeys::itemDocumentActions);
+    if (m_publishedTo)
+        m_publishedTo->clear(FocusedKeys::itemDocumentActions);
     if (m_services.unsavedInput)
         m_services.unsavedInput->setUnsaved(this, false);
 }
@@ -302,7 +301,7 @@ void ItemEditorView::publishActions()
                 self->save();
         };
     values->set(FocusedKeys::itemDocumentActions, actions);
-    m_published = true;
+    m_publishedTo = values;
 }
 
 void ItemEditorView::showEvent(QShowEvent* event)
@@ -318,10 +317,9 @@ void ItemEditorView::showEvent(QShowEvent* event)
 void ItemEditorView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_published)
-        if (FocusedValues* values = FocusedValues::forWindow(this))
-            values->clear(FocusedKeys::itemDocumentActions);
-    m_published = false;
+    if (m_publishedTo)
+        m_publishedTo->clear(FocusedKeys::itemDocumentActions);
+    m_publishedTo = nullptr;
 }
 
 void ItemEditorView::save()

@@ -14,6 +14,7 @@
 #include <optional>
 
 class EquipmentSection;
+class FocusedValues;
 class LifecycleSection;
 class MakerSection;
 class NotesSection;
@@ -93,7 +94,7 @@ private:
     ItemEditorRecords m_records;
     bool m_lastDirty = false;
     bool m_focusedOnce = false;
-    bool m_published = false;
+    QPointer<FocusedValues> m_publishedTo; // the window's registry while the save action is published
 
     PurchaseSection* m_purchase = nullptr;
     EquipmentSection* m_equipment = nullptr;

@@ -42,6 +42,8 @@ SharedContractsSection::SharedContractsSection(
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setPopupMode(QToolButton::InstantPopup);
     m_add->setMenu(new QMenu(m_add));
+    // Made when it opens: a choice of it changes what it offers, while its action still runs.
+    connect(m_add->menu(), &QMenu::aboutToShow, this, &SharedContractsSection::rebuildMenu);
     layout->addWidget(m_add, 0, Qt::AlignLeft);
     addRow(band);
     refresh();
@@ -65,11 +67,14 @@ void SharedContractsSection::refresh()
     const QList<SharedWarrantyExtension*> contracts = listed();
     for (SharedWarrantyExtension* contract : contracts)
         m_rows->addWidget(makeRow(contract, stored));
+}
 
+void SharedContractsSection::rebuildMenu()
+{
     QMenu* menu = m_add->menu();
     menu->clear();
     const QList<SharedWarrantyExtension*> offered
-        = ItemEditorTexts::availableContracts(m_records.sharedContracts, contracts);
+        = ItemEditorTexts::availableContracts(m_records.sharedContracts, listed());
     for (SharedWarrantyExtension* contract : offered) {
         const QUuid id = contract->id();
         menu->addAction(contract->contractName(), this, [this, id] {

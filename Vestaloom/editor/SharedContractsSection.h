@@ -28,6 +28,8 @@ public:
         std::function<VestaloomSchemaV5::WarrantyItem*()> item, QWidget* parent = nullptr);
 
     void refresh();
+    // The menu's choices, made again each time it opens.
+    void rebuildMenu();
 
 signals:
     void editRequested(const QUuid& contractId);
