@@ -19,7 +19,7 @@
 DashboardInspectorView::DashboardInspectorView(AppServices& services, MainWindowState& state, QWidget* parent)
     : QWidget(parent)
     , m_model(new DashboardInspectorModel(services, state, this))
-    , m_rows(new ItemRowsModel(services.context, services.calendar, this))
+    , m_rows(new ItemRowsModel(services.context, services.calendar, services.now, this))
     , m_title(new QLabel(this))
     , m_reset(new QPushButton(appText("Réinitialiser"), this))
     , m_list(new QListView(this))

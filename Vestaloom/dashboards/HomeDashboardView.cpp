@@ -57,7 +57,7 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     , m_model(new HomeDashboardModel(services, state, this))
     , m_tileGrid(new TileGrid)
     , m_tileLayout(new QGridLayout(m_tileGrid))
-    , m_recentRows(new ItemRowsModel(services.context, services.calendar, this))
+    , m_recentRows(new ItemRowsModel(services.context, services.calendar, services.now, this))
     , m_recent(new QListView)
     , m_recentEmpty(new DSText(appText("Aucun équipement"), &DSFont::rowSubtitle, &dsInkSecondary))
 {

@@ -26,7 +26,7 @@
 ReferentialItemsListView::ReferentialItemsListView(
     AppServices& services, const QString& title, QList<WarrantyItem*> items, const QString& symbol, QWidget* parent)
     : QWidget(parent)
-    , m_model(new ItemRowsModel(services.context, services.calendar, this))
+    , m_model(new ItemRowsModel(services.context, services.calendar, services.now, this))
 {
     setObjectName(MainWindowIds::referentialItems);
     followScreenBackground(this);

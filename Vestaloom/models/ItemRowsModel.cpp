@@ -2,33 +2,50 @@
 
 #include "model/WarrantyItem.h"
 #include "models/ItemListModel.h"
+#include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 
-ItemRowsModel::ItemRowsModel(ModelContext* context, const Calendar& calendar, QObject* parent)
+ItemRowsModel::ItemRowsModel(
+    ModelContext* context, const Calendar& calendar, std::function<QDateTime()> now, QObject* parent)
     : QAbstractListModel(parent)
-    , m_context(context)
     , m_calendar(calendar)
+    , m_now(std::move(now))
 {
+    connect(context, &ModelContext::didSave, this, &ItemRowsModel::apply);
+    connect(context, &ModelContext::objectsDidChange, this, &ItemRowsModel::apply);
 }
 
 void ItemRowsModel::setItems(const QList<WarrantyItem*>& items)
 {
     beginResetModel();
     m_ids.clear();
-    for (const WarrantyItem* item : items)
+    m_rowOf.clear();
+    m_items = items;
+    for (const WarrantyItem* item : items) {
+        m_rowOf.insert(item->id(), int(m_ids.size()));
         m_ids.append(item->id());
+    }
     endResetModel();
+}
+
+void ItemRowsModel::apply(const ChangeNotice& notice)
+{
+    const EntityDescriptor* items = &WarrantyItem::descriptor();
+    for (const ChangeNotice::Entry& e : notice.entries) {
+        if (e.entity != items)
+            continue;
+        const auto row = m_rowOf.constFind(e.id);
+        if (row == m_rowOf.cend())
+            continue;
+        // A rolled-back deletion sends the object back as inserted.
+        m_items[*row] = e.kind == ChangeNotice::Kind::Deleted ? nullptr : static_cast<WarrantyItem*>(e.object);
+        emit dataChanged(index(*row), index(*row));
+    }
 }
 
 int ItemRowsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_ids.size());
-}
-
-WarrantyItem* ItemRowsModel::find(const QUuid& id) const
-{
-    const auto found = m_context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return i.id() == id; }, {}, 1 });
-    return found.isEmpty() ? nullptr : found.first();
 }
 
 QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
@@ -37,6 +54,10 @@ QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == ItemListModel::IdRole)
         return m_ids.at(index.row());
-    const WarrantyItem* item = find(m_ids.at(index.row()));
-    return item ? ItemListModel::rowData(*item, role, m_calendar) : QVariant();
+    const WarrantyItem* item = m_items.at(index.row());
+    if (!item)
+        return {};
+    if (role == ItemListModel::StatusRole)
+        return int(item->status(m_now(), m_calendar));
+    return ItemListModel::rowData(*item, role, m_calendar);
 }

@@ -4,23 +4,29 @@
 #include "calendar/Calendar.h"
 
 #include <QAbstractListModel>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QUuid>
 
+#include <functional>
+
 class ModelContext;
+struct ChangeNotice;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
 }
 
 // Rows by id; an item deleted meanwhile draws nothing until the list is set again. The same
-// roles as the item list (ItemListModel::Role).
+// roles as the item list (ItemListModel::Role); statuses are read at `now`, the services' clock,
+// so a pinned date gives the same badges as the item list.
 class ItemRowsModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    ItemRowsModel(ModelContext* context, const Calendar& calendar, QObject* parent = nullptr);
+    ItemRowsModel(
+        ModelContext* context, const Calendar& calendar, std::function<QDateTime()> now, QObject* parent = nullptr);
 
     void setItems(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,9 +34,13 @@ public:
     QUuid idAt(int row) const { return m_ids.value(row); }
 
 private:
-    VestaloomSchemaV5::WarrantyItem* find(const QUuid& id) const;
+    void apply(const ChangeNotice& notice);
 
-    ModelContext* m_context;
     Calendar m_calendar;
+    std::function<QDateTime()> m_now;
     QList<QUuid> m_ids;
+    QHash<QUuid, int> m_rowOf;
+    // Held objects, not fetched per paint: a row of a 100,000-item store would otherwise scan the
+    // whole context each time it is drawn. Null once the item is deleted.
+    QList<VestaloomSchemaV5::WarrantyItem*> m_items;
 };

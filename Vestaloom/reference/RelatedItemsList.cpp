@@ -28,7 +28,7 @@ RelatedItemsList::RelatedItemsList(
     WarrantyItemOrdering::sort(items, WarrantyItemOrdering::ItemOrder::expiration, services.calendar);
     for (const WarrantyItem* item : items)
         m_ids.append(item->id());
-    auto* model = new ItemRowsModel(services.context, services.calendar, this);
+    auto* model = new ItemRowsModel(services.context, services.calendar, services.now, this);
     model->setItems(items);
     m_list = new QListView(this);
     m_list->setModel(model);

@@ -2,6 +2,7 @@
 
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
+#include "models/ItemRowsModel.h"
 
 #include <QSignalSpy>
 
@@ -182,4 +183,31 @@ TEST_F(ModelsFixture, RowsCarryTheirDisplayLines)
     const QModelIndex bare = m.index(1 - four.row());
     EXPECT_FALSE(m.data(bare, ItemListModel::TagsLineRole).isValid());
     EXPECT_FALSE(m.data(bare, ItemListModel::AlertLabelRole).isValid());
+}
+
+// The rows of a brand or a dashboard read statuses at the window's clock, not the process's, and
+// follow a deletion and its rollback without being set again.
+TEST_F(ModelsFixture, ItemRowsReadTheWindowsClockAndFollowDeletions)
+{
+    auto* soon = expiring("Lave-linge");
+    auto* old = expired("Four");
+    save();
+    ItemRowsModel rows(context(), calendar, [this] { return now; });
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.setItems({ soon, old });
+    const auto status = [&](int row) { return rows.data(rows.index(row), ItemListModel::StatusRole).toInt(); };
+    EXPECT_EQ(status(0), int(WarrantyStatus::expiringSoon));
+    EXPECT_EQ(status(1), int(WarrantyStatus::expired));
+
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    context()->remove(old);
+    context()->rollback();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(rows.data(rows.index(1)).toString(), "Four");
+
+    context()->remove(old);
+    save();
+    EXPECT_FALSE(rows.data(rows.index(1)).isValid());
+    EXPECT_EQ(rows.data(rows.index(1), ItemListModel::IdRole).toUuid(), rows.idAt(1));
+    EXPECT_EQ(rows.data(rows.index(0)).toString(), "Lave-linge");
 }
