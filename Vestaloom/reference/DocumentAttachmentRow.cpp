@@ -1,6 +1,6 @@
 #include "reference/DocumentAttachmentRow.h"
 
-#include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
 #include "reference/ReferenceEditorIds.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
@@ -19,6 +19,7 @@ DocumentAttachmentRow::DocumentAttachmentRow(
     , m_services(services)
     , m_data(std::move(data))
     , m_extension(std::move(extension))
+    , m_symbol(new DSSymbolView(QStringLiteral("doc"), 14, &dsInkSecondary, this))
     , m_label(new QLabel(appText("Document joint"), this))
     , m_attach(new QPushButton(this))
     , m_remove(new QPushButton(appText("Retirer"), this))
@@ -30,6 +31,7 @@ DocumentAttachmentRow::DocumentAttachmentRow(
     m_label->setForegroundRole(QPalette::PlaceholderText);
     m_attach->setObjectName(EditorFieldIds::documentAttach);
     m_remove->setObjectName(EditorFieldIds::documentRemove);
+    layout->addWidget(m_symbol);
     layout->addWidget(m_label);
     layout->addWidget(m_attach);
     layout->addWidget(m_remove);
@@ -67,6 +69,7 @@ void DocumentAttachmentRow::removeDocument()
 void DocumentAttachmentRow::refresh()
 {
     const bool has = m_data.has_value();
+    m_symbol->setVisible(has);
     m_label->setVisible(has);
     m_remove->setVisible(has);
     m_attach->setText(has ? appText("Remplacer…") : appText("Joindre…"));

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class DSSymbolView;
 class QLabel;
 class QPushButton;
 struct AppServices;
@@ -34,6 +35,7 @@ private:
     AppServices& m_services;
     std::optional<QByteArray> m_data;
     std::optional<QString> m_extension;
+    DSSymbolView* m_symbol;
     QLabel* m_label;
     QPushButton* m_attach;
     QPushButton* m_remove;

@@ -64,7 +64,7 @@ QToolButton* ReferenceDetailPage::addToolButton(
     auto* button = new QToolButton(m_toolbar);
     button->setObjectName(identifier);
     button->setText(title);
-    button->setIcon(DSSymbol::icon(symbol));
+    DSSymbol::setButtonSymbol(button, symbol);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setAccessibleName(help);
@@ -117,7 +117,9 @@ void ReferenceDetailPage::addGridRow(QGridLayout* grid, const QString& label, co
     QWidget* text = selectable ? selectableText(value) : new DSText(value, &DSFont::body, &dsInk);
     if (auto* label = qobject_cast<QLabel*>(text))
         label->setWordWrap(true);
-    grid->addWidget(text, row, 1, Qt::AlignLeft | Qt::AlignTop);
+    // The value fills its column: an aligned, word-wrapped label would take its narrowest width
+    // and clip its second line.
+    grid->addWidget(text, row, 1);
 }
 
 QWidget* ReferenceDetailPage::selectableText(const QString& text)

@@ -8,6 +8,7 @@
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "detail/ContactLinks.h"
+#include "detail/DocumentPreviewView.h"
 #include "format/Formatting.h"
 #include "model/DeviceWarranty.h"
 #include "model/EquipmentCategory.h"
@@ -105,13 +106,7 @@ bool VendorDetailView::build(QVBoxLayout* column)
         return false;
     setWindowTitle(vendor->companyName());
     const QList<WarrantyItem*> items = vendor->items();
-    auto* card = new DSCard();
-    QVBoxLayout* inset = insetColumn(column, 0, 0);
-    inset->setContentsMargins(0, 0, 0, 0);
-    inset->addWidget(card);
-    QVBoxLayout* parts = card->contentLayout();
-    parts->setContentsMargins(24, 24, 24, 24);
-    parts->setSpacing(20);
+    QVBoxLayout* parts = insetColumn(column, 24, 20);
     parts->addLayout(header(QStringLiteral("storefront"), QColor(), vendor->companyName(),
         appText("%lld appareil(s)", { QString::number(items.size()) })));
     const auto rows = contactRows(vendor->address(), vendor->contactName(), vendor->phone(), vendor->email());
@@ -130,7 +125,6 @@ bool VendorDetailView::build(QVBoxLayout* column)
         box->contentLayout()->addWidget(text);
         parts->addWidget(box);
     }
-    column->addSpacing(12);
     column->addWidget(new RelatedItemsList(services(), items, appText("Aucun appareil associé.")));
     return true;
 }
@@ -352,6 +346,17 @@ void SharedContractDetailView::confirmDelete()
         cleared();
 }
 
+QDialog* SharedContractDetailView::showDocument()
+{
+    const SharedWarrantyExtension* contract = recordById<SharedWarrantyExtension>(services().context, record());
+    if (!contract || !contract->hasValue(SharedWarrantyExtension::DocumentData))
+        return nullptr;
+    auto* preview
+        = new DocumentPreviewView(contract->documentData(), contract->documentFileExtension(), std::nullopt, this);
+    openSheet(preview);
+    return preview;
+}
+
 bool SharedContractDetailView::build(QVBoxLayout* column)
 {
     const SharedWarrantyExtension* contract = recordById<SharedWarrantyExtension>(services().context, record());
@@ -379,11 +384,8 @@ bool SharedContractDetailView::build(QVBoxLayout* column)
         row->addStretch();
         auto* show = new QPushButton(appText("Voir le document"));
         show->setObjectName(ReferenceIds::sharedExtensionDocument);
-        show->setIcon(DSSymbol::icon(QStringLiteral("doc.text.magnifyingglass")));
-        connect(show, &QPushButton::clicked, this, [this] {
-            if (onShowDocument)
-                onShowDocument(record());
-        });
+        DSSymbol::setButtonSymbol(show, QStringLiteral("doc.text.magnifyingglass"));
+        connect(show, &QPushButton::clicked, this, &SharedContractDetailView::showDocument);
         row->addWidget(show);
         inset->addLayout(row);
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class MainWindowState;
+class QDialog;
 class ScreenFactories;
 
 // Registers the "<kind>-detail" pages the main window's detail column asks for.
@@ -69,10 +70,10 @@ class SharedContractDetailView : public ReferenceDetailPage
 public:
     SharedContractDetailView(AppServices& services, const QUuid& contract, QWidget* parent = nullptr);
     std::function<void()> onCleared;
-    // Shows the attached document (the item detail's preview, where the host provides it).
-    std::function<void(const QUuid&)> onShowDocument;
     void confirmDelete();
     void edit();
+    // The attached document in the preview sheet (no recognised text, no search).
+    QDialog* showDocument();
 
 protected:
     bool build(QVBoxLayout* column) override;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString& title, QWidget* parent)
     : QDialog(parent)
@@ -80,7 +81,23 @@ QFormLayout* ReferenceEditorSheet::addSection(const QString& header)
     form->setHorizontalSpacing(12);
     form->setVerticalSpacing(8);
     m_body->addLayout(form);
+    m_forms.append(form);
     return form;
+}
+
+void ReferenceEditorSheet::alignSectionLabels()
+{
+    // Each section is its own form: one label width for all keeps the fields in one column.
+    QList<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : m_forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+                labels.append(item->widget());
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
 }
 
 void ReferenceEditorSheet::setMissingRequired(bool missing)
@@ -92,6 +109,7 @@ void ReferenceEditorSheet::setMissingRequired(bool missing)
 
 void ReferenceEditorSheet::setSheetSize(QSize minimum, QSize ideal)
 {
+    alignSectionLabels();
     setMinimumSize(minimum);
     resize(ideal);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QUuid>
 #include <functional>
 
@@ -47,8 +48,11 @@ protected:
     QPlainTextEdit* textArea(const QString& identifier, const QString& text, int lines);
 
 private:
+    void alignSectionLabels();
+
     AppServices& m_services;
     QVBoxLayout* m_body;
+    QList<QFormLayout*> m_forms;
     QPushButton* m_cancel;
     QPushButton* m_save;
     bool m_saveHelp = true;

@@ -32,7 +32,7 @@ QToolButton* toolbarButton(const QString& title, const QString& symbol, const QS
     button->setText(title);
     button->setAccessibleName(title);
     button->setToolTip(title);
-    button->setIcon(DSSymbol::icon(symbol));
+    DSSymbol::setButtonSymbol(button, symbol);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;

@@ -48,7 +48,7 @@ void addBuyerDefault(ReferenceTableView* view)
     toggle->setObjectName(ReferenceIds::buyerDefault);
     toggle->setText(appText("Par défaut"));
     toggle->setAccessibleName(toggle->text());
-    toggle->setIcon(DSSymbol::icon(QStringLiteral("person.crop.circle.badge.checkmark")));
+    DSSymbol::setButtonSymbol(toggle, QStringLiteral("person.crop.circle.badge.checkmark"));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setAutoRaise(true);
     toggle->setCheckable(true);

@@ -1,6 +1,8 @@
 #include "reference/SharedContractEditor.h"
 
 #include "analytics/StandardTextOrder.h"
+#include "design/DSColor.h"
+#include "design/DSFont.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyItem.h"
 #include "reference/DeviceWarrantyEditor.h"
@@ -12,12 +14,17 @@
 #include "shell/AppStrings.h"
 #include "text/TrimmedOrNil.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace
@@ -39,6 +46,84 @@ QString itemDetail(const WarrantyItem* item)
             parts.append(part);
     return parts.join(QStringLiteral(" · "));
 }
+
+constexpr int detailRole = Qt::UserRole + 1;
+
+// A switch row: a switch, the item's title, and under it its brand and category in the caption
+// font and the secondary ink. A click anywhere on the row, or Space, turns the switch.
+class CoveredItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const QRectF track(
+            opt.rect.left() + padding, opt.rect.center().y() - trackHeight / 2.0, trackWidth, trackHeight);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(on ? dsAccent(opt.palette) : dsInkQuaternary(opt.palette));
+        painter->drawRoundedRect(track, trackHeight / 2.0, trackHeight / 2.0);
+        const qreal knob = trackHeight - 4;
+        const qreal knobLeft = on ? track.right() - 2 - knob : track.left() + 2;
+        painter->setBrush(QColor(Qt::white));
+        painter->drawEllipse(QRectF(knobLeft, track.top() + 2, knob, knob));
+
+        const QFont caption = DSFont::numericCaption();
+        const QFontMetrics titleMetrics(opt.font);
+        const QFontMetrics captionMetrics(caption);
+        const int left = int(track.right()) + padding;
+        const int width = opt.rect.right() - left - padding;
+        const int top = opt.rect.center().y() - (titleMetrics.height() + captionMetrics.height()) / 2;
+        painter->setFont(opt.font);
+        painter->setPen(dsInk(opt.palette));
+        painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(opt.text, Qt::ElideRight, width));
+        painter->setFont(caption);
+        painter->setPen(dsInkSecondary(opt.palette));
+        painter->drawText(QRect(left, top + titleMetrics.height(), width, captionMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            captionMetrics.elidedText(index.data(detailRole).toString(), Qt::ElideRight, width));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const int lines = QFontMetrics(opt.font).height() + QFontMetrics(DSFont::numericCaption()).height();
+        return { trackWidth + 3 * padding + QFontMetrics(opt.font).horizontalAdvance(opt.text), lines + 8 };
+    }
+
+    bool editorEvent(
+        QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        bool turn = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            turn = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            turn = key == Qt::Key_Space || key == Qt::Key_Select;
+        }
+        if (!turn)
+            return false;
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, int(on ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+    }
+
+private:
+    static constexpr int padding = 8;
+    static constexpr int trackWidth = 30;
+    static constexpr int trackHeight = 18;
+};
 } // namespace
 
 SharedContractEditor::SharedContractEditor(
@@ -89,12 +174,14 @@ SharedContractEditor::SharedContractEditor(
         covered->addRow(none);
     } else {
         m_items = new QListWidget(this);
-        m_items->setMinimumHeight(120);
+        m_items->setMinimumHeight(160);
         m_items->setUniformItemSizes(true);
         m_items->setSpacing(3);
+        m_items->setItemDelegate(new CoveredItemDelegate(m_items));
         for (const WarrantyItem* item : items) {
-            auto* row = new QListWidgetItem(item->title() + u'\n' + itemDetail(item), m_items);
+            auto* row = new QListWidgetItem(item->title(), m_items);
             row->setData(Qt::UserRole, item->id());
+            row->setData(detailRole, itemDetail(item));
             row->setData(
                 Qt::AccessibleTextRole, EditorFieldIds::coveredItem + item->id().toString(QUuid::WithoutBraces));
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -3,10 +3,12 @@
 #include "app-reference/ReferenceFixture.h"
 #include "design/DSContainers.h"
 #include "design/DSEyebrow.h"
+#include "detail/DocumentPreviewView.h"
 #include "reference/ReferenceIdentifiers.h"
 #include "reference/RelatedItemsList.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace
@@ -173,7 +175,13 @@ TEST_F(ReferenceDetailViewsTest, ContractPageShowsCostAndDocumentAndClearsOnDele
     const QStringList shown = texts(page.content());
     EXPECT_TRUE(shown.contains("Organisme à préciser"));
     EXPECT_TRUE(shown.contains("Coût"));
-    EXPECT_NE(page.content()->findChild<QWidget*>(ReferenceIds::sharedExtensionDocument), nullptr);
+    // Zero bytes are still a document: the row shows, and its button opens the preview sheet.
+    auto* show = page.content()->findChild<QPushButton*>(ReferenceIds::sharedExtensionDocument);
+    ASSERT_NE(show, nullptr);
+    show->click();
+    const auto* preview = page.findChild<DocumentPreviewView*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(page.content()->findChild<RelatedItemsList*>()->shownIds(), QList<QUuid> { oven->id() });
 
     app.prompts.answerNext(QStringLiteral("Supprimer"));

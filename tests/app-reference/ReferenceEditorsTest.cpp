@@ -17,10 +17,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace
 {
@@ -199,9 +201,13 @@ TEST_F(ReferenceEditorsTest, ColoursWriteBackAsTheirOwnText)
     for (const char* hex : { "#FF7F00", "#4A90E2", "#010203", "#FEFDFC", "#808080", "#000000", "#FFFFFF" }) {
         SCOPED_TRACE(hex);
         ItemTag* stored = tag(QStringLiteral("t"), QString::fromLatin1(hex));
+        EquipmentCategory* kind = category(QStringLiteral("c"));
+        kind->setColorHex(QString::fromLatin1(hex));
         save();
         sheet(Kind::tag, stored->id())->save();
         EXPECT_EQ(stored->colorHex(), QString::fromLatin1(hex));
+        sheet(Kind::category, kind->id())->save();
+        EXPECT_EQ(kind->colorHex(), QString::fromLatin1(hex));
     }
     // An unreadable text is written as the fallback colour; one half is truncated to 127.
     ItemTag* broken = tag(QStringLiteral("b"), QStringLiteral("#GG0000"));
@@ -351,7 +357,12 @@ TEST_F(ReferenceEditorsTest, ContractEditorLinksTheChosenItems)
     EXPECT_EQ(saved->coveredItems(), (QList<WarrantyItem*> { oven, tv }));
 
     auto* edit = static_cast<SharedContractEditor*>(sheet(Kind::sharedContract, saved->id()));
-    edit->setItemSelected(oven->id(), false);
+    // A click anywhere on a row turns its switch.
+    edit->show();
+    QListWidget* rows = edit->itemList();
+    ASSERT_NE(rows, nullptr);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0)).center());
+    EXPECT_EQ(edit->selectedItemIDs(), QSet<QUuid> { tv->id() });
     edit->setItemSelected(tv->id(), false);
     edit->save();
     EXPECT_TRUE(saved->coveredItems().isEmpty());
