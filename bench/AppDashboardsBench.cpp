@@ -1,9 +1,13 @@
-// The dashboards at 100,000 items: a full refresh of each, a selection change on the home
-// dashboard, and the printed list of 10,000 items to a PDF file with its progress.
+// The dashboards at 100,000 items: a full refresh of each after a store change, a selection change
+// on the home dashboard (figures alone, and with the screens), and the printed list of 10,000
+// items to a PDF file with its progress.
 #include "dashboards/DashboardInspectorModel.h"
+#include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardSelection.h"
 #include "dashboards/DeviceListPrinting.h"
 #include "dashboards/HomeDashboardModel.h"
+#include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
 #include "dashboards/RepairsDashboardModel.h"
 #include "defaults/UserDefaults.h"
@@ -66,17 +70,36 @@ Park& park(int items)
     return *slot;
 }
 
+// A store change as the dashboard hears it: the park is read again once, then the dashboard's
+// figures and the inspector's list follow.
 void BM_HomeDashboardWithInspectorRefresh(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
     HomeDashboardModel home(p.services, p.state);
     DashboardInspectorModel inspector(p.services, p.state);
-    for (auto _ : state) {
-        home.refresh();
-        inspector.refresh();
-    }
+    DashboardPark& shared = DashboardPark::of(p.services, nullptr);
+    for (auto _ : state)
+        shared.storeChanged();
 }
 BENCHMARK(BM_HomeDashboardWithInspectorRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same with the screens: tiles, the three charts drawn anew and the inspector's list.
+void BM_HomeScreensRefresh(benchmark::State& state)
+{
+    Park& p = park(int(state.range(0)));
+    HomeDashboardView home(p.services, p.state);
+    DashboardInspectorView inspector(p.services, p.state);
+    home.resize(900, 1200);
+    inspector.resize(360, 1200);
+    DashboardPark& shared = DashboardPark::of(p.services, nullptr);
+    for (auto _ : state)
+        shared.storeChanged();
+}
+BENCHMARK(BM_HomeScreensRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const DashboardSelection selectionChoices[]
+    = { DashboardSelection::expirationWindow(30), DashboardSelection::ofStatus(WarrantyStatus::expired),
+          DashboardSelection::brand(QStringLiteral("Sans marque")), DashboardSelection::all() };
 
 // A tile or a chart click: the inspector lists the new selection, the tiles and charts redraw.
 void BM_HomeSelectionChange(benchmark::State& state)
@@ -84,14 +107,24 @@ void BM_HomeSelectionChange(benchmark::State& state)
     Park& p = park(int(state.range(0)));
     HomeDashboardModel home(p.services, p.state);
     DashboardInspectorModel inspector(p.services, p.state);
-    const DashboardSelection choices[]
-        = { DashboardSelection::expirationWindow(30), DashboardSelection::ofStatus(WarrantyStatus::expired),
-              DashboardSelection::brand(QStringLiteral("Sans marque")) };
     int i = 0;
     for (auto _ : state)
-        home.select(choices[i++ % 3]);
+        home.select(selectionChoices[i++ % 4]);
 }
-BENCHMARK(BM_HomeSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_HomeSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_HomeScreensSelectionChange(benchmark::State& state)
+{
+    Park& p = park(int(state.range(0)));
+    HomeDashboardView home(p.services, p.state);
+    DashboardInspectorView inspector(p.services, p.state);
+    home.resize(900, 1200);
+    inspector.resize(360, 1200);
+    int i = 0;
+    for (auto _ : state)
+        home.model().select(selectionChoices[i++ % 4]);
+}
+BENCHMARK(BM_HomeScreensSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_InsightDashboardRefresh(benchmark::State& state)
 {

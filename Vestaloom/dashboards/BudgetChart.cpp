@@ -94,7 +94,10 @@ void BudgetChart::rebuild()
     valueAxis->setLineVisible(false);
     chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(valueAxis);
+    // The view gives up the chart it showed without deleting it.
+    QChart* old = m_view->chart();
     m_view->setChart(chart);
+    delete old;
     update();
 }
 

@@ -103,7 +103,7 @@ DashboardChart::DashboardChart(HomeDashboardModel& model, Kind kind, int rowHeig
     m_view->setStyleSheet(QStringLiteral("background: transparent"));
     m_view->setFocusPolicy(Qt::NoFocus);
     connect(&model, &HomeDashboardModel::dataChanged, this, &DashboardChart::rebuild);
-    connect(&model, &HomeDashboardModel::selectionChanged, this, &DashboardChart::rebuild);
+    connect(&model, &HomeDashboardModel::selectionChanged, this, &DashboardChart::restyle);
     rebuild();
 }
 
@@ -159,13 +159,62 @@ void DashboardChart::clicked(const QPointF& point)
             m_kind == Kind::category ? DashboardSelection::category(*name) : DashboardSelection::brand(*name));
 }
 
-void DashboardChart::rebuild()
+void DashboardChart::setFilters(const QStringList& names)
 {
-    // The filters follow the rows: the old actions go (later, one may be running).
+    // Kept while the rows keep their names: a selection or a store change that leaves the rows
+    // as they were adds nothing, and a filter never removes itself while it runs.
+    if (names == m_filterNames)
+        return;
+    m_filterNames = names;
     for (QAction* action : actions()) {
         removeAction(action);
         action->deleteLater();
     }
+    if (m_kind == Kind::status)
+        accessibilityChartFilters(this, names, [this](const QString& name) { m_model.toggleStatusNamed(name); });
+    else
+        accessibilityChartFilters(this, names, [this](const QString& name) {
+            m_model.toggle(
+                m_kind == Kind::category ? DashboardSelection::category(name) : DashboardSelection::brand(name));
+        });
+}
+
+// The colour of each sector or bar: dimmed when another of its kind is selected.
+void DashboardChart::restyle()
+{
+    const OptionalSelection selection = m_model.selection();
+    const QPalette pal = palette();
+    if (m_kind == Kind::status) {
+        const QList<QColor> colours = DSChartPalette::status(pal);
+        const bool statusSelected = selection && selection->kind == DashboardSelection::Kind::status;
+        for (int i = 0; i < m_slices.size(); ++i) {
+            const WarrantyStatus status = m_sliceStatuses[i];
+            m_slices[i]->setColor(
+                withOpacity(colours.value(int(status)), statusSelected && selection->status != status));
+        }
+        return;
+    }
+    const auto kindOf = m_kind == Kind::category ? DashboardSelection::Kind::category : DashboardSelection::Kind::brand;
+    const bool nameSelected = selection && selection->kind == kindOf;
+    const QList<QColor> series = DSChartPalette::series(pal);
+    for (int i = 0; i < m_sets.size(); ++i) {
+        const QColor colour
+            = withOpacity(series.value(i % series.size()), nameSelected && selection->name != m_sets[i]->label());
+        m_sets[i]->setColor(colour);
+        m_sets[i]->setBorderColor(colour);
+    }
+}
+
+void DashboardChart::setChart(QChart* chart)
+{
+    // The view gives up the chart it showed without deleting it.
+    QChart* old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
+}
+
+void DashboardChart::rebuild()
+{
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
@@ -173,32 +222,33 @@ void DashboardChart::rebuild()
     chart->setMargins(QMargins(0, 0, m_kind == Kind::status ? 0 : 18, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
-    const OptionalSelection selection = m_model.selection();
     const QPalette pal = palette();
     const QColor ink = dsInkSecondary(pal);
-    QStringList filters;
+    m_slices.clear();
+    m_sliceStatuses.clear();
+    m_sets.clear();
 
     if (m_kind == Kind::status) {
         auto* series = new QPieSeries;
         series->setHoleSize(0.58);
         series->setPieSize(1.0);
-        const QList<QColor> colours = DSChartPalette::status(pal);
-        const bool statusSelected = selection && selection->kind == DashboardSelection::Kind::status;
+        QStringList filters;
         for (const StatusCount& row : m_model.statusCounts()) {
             filters.append(localizedName(row.status));
             if (row.count == 0)
                 continue;
             QPieSlice* slice = series->append(localizedName(row.status), double(row.count));
-            slice->setColor(
-                withOpacity(colours.value(int(row.status)), statusSelected && selection->status != row.status));
             // A band of the card's colour between sectors stands for the angular gap.
             slice->setBorderColor(dsBand(pal));
             slice->setBorderWidth(2);
+            m_slices.append(slice);
+            m_sliceStatuses.append(row.status);
         }
         chart->addSeries(series);
         setFixedHeight(200);
-        m_view->setChart(chart);
-        accessibilityChartFilters(this, filters, [this](const QString& name) { m_model.toggleStatusNamed(name); });
+        restyle();
+        setChart(chart);
+        setFilters(filters);
         setAccessibleDescription(m_model.statusChartValue());
         return;
     }
@@ -212,9 +262,6 @@ void DashboardChart::rebuild()
     else
         for (const NamedAmount& row : m_model.brandValues())
             values.append(row.amount);
-    const auto kindOf = category ? DashboardSelection::Kind::category : DashboardSelection::Kind::brand;
-    const bool nameSelected = selection && selection->kind == kindOf;
-    const QList<QColor> series = DSChartPalette::series(pal);
 
     auto* bars = new QHorizontalStackedBarSeries;
     bars->setBarWidth(0.62);
@@ -225,11 +272,10 @@ void DashboardChart::rebuild()
         auto* set = new QBarSet(names[i]);
         for (int j = 0; j < n; ++j)
             set->append(j == n - 1 - i ? values[i] : 0);
-        const QColor colour = withOpacity(series.value(i % series.size()), nameSelected && selection->name != names[i]);
-        set->setColor(colour);
-        set->setBorderColor(colour);
         bars->append(set);
+        m_sets.append(set);
     }
+    restyle();
     chart->addSeries(bars);
     auto* rowsAxis = new QBarCategoryAxis;
     QStringList bottomUp(names.crbegin(), names.crend());
@@ -267,9 +313,7 @@ void DashboardChart::rebuild()
     chart->addAxis(valueAxis, Qt::AlignBottom);
     bars->attachAxis(valueAxis);
     setFixedHeight(std::max(1, n) * m_rowHeight + 28); // the rows, then the marks of the values
-    m_view->setChart(chart);
-    accessibilityChartFilters(this, names, [this, category](const QString& name) {
-        m_model.toggle(category ? DashboardSelection::category(name) : DashboardSelection::brand(name));
-    });
+    setChart(chart);
+    setFilters(names);
     setAccessibleDescription(category ? m_model.categoryChartValue() : m_model.brandChartValue());
 }

@@ -1,11 +1,16 @@
 // The home dashboard's three charts (status ring, category bars, brand bars) and their card.
 #pragma once
 
+#include "model/WarrantyStatus.h"
+
 #include <QWidget>
 #include <functional>
 
 class HomeDashboardModel;
+class QBarSet;
+class QChart;
 class QChartView;
+class QPieSlice;
 class QVBoxLayout;
 
 // A transparent layer over a chart that hands each single click to `onClick` in its own
@@ -53,6 +58,9 @@ protected:
 
 private:
     void rebuild();
+    void restyle();
+    void setChart(QChart* chart);
+    void setFilters(const QStringList& names);
     void clicked(const QPointF& point);
 
     HomeDashboardModel& m_model;
@@ -60,4 +68,9 @@ private:
     int m_rowHeight;
     QChartView* m_view;
     ChartClickLayer* m_layer;
+    QStringList m_filterNames;
+    // What restyle() colours: the ring's sectors with their statuses, or the bar sets (labelled by row).
+    QList<QPieSlice*> m_slices;
+    QList<WarrantyStatus> m_sliceStatuses;
+    QList<QBarSet*> m_sets;
 };

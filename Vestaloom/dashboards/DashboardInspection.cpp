@@ -1,8 +1,6 @@
 #include "dashboards/DashboardInspection.h"
 
 #include "analytics/LifecycleAdvice.h"
-#include "analytics/WarrantyEvaluator.h"
-#include "analytics/WarrantyItemOrdering.h"
 #include "dashboards/DashboardRows.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
@@ -41,44 +39,56 @@ QString title(const OptionalSelection& selection)
 QList<WarrantyItem*> listedItems(const QList<WarrantyItem*>& items, const OptionalSelection& selection,
     const QDateTime& now, const Calendar& calendar)
 {
-    WarrantyEvaluator evaluator(now, calendar);
-    std::function<bool(const WarrantyItem&)> matches;
+    return listedItems(DashboardParkReading::read(items, now, calendar), selection, calendar);
+}
+
+QList<WarrantyItem*> listedItems(
+    const DashboardParkReading& park, const OptionalSelection& selection, const Calendar& calendar)
+{
+    using Entry = DashboardParkReading::Entry;
+    std::function<bool(const Entry&)> matches;
     QSet<QUuid> replacements;
     if (!selection) {
-        matches = [&](const WarrantyItem& i) { return evaluator.status(i) != WarrantyStatus::valid; };
+        matches = [](const Entry& e) { return e.status != WarrantyStatus::valid; };
     } else {
         switch (selection->kind) {
         case Kind::all:
-            matches = [](const WarrantyItem&) { return true; };
+            matches = [](const Entry&) { return true; };
             break;
         case Kind::status:
-            matches = [&](const WarrantyItem& i) { return evaluator.status(i) == selection->status; };
+            matches = [&](const Entry& e) { return e.status == selection->status; };
             break;
         case Kind::expirationWindow:
-            matches = [&](const WarrantyItem& i) {
-                const qint64 days = evaluator.daysRemaining(evaluator.effectiveExpirationDate(i));
-                return days >= 0 && days <= selection->number;
+            matches = [&](const Entry& e) { return e.daysRemaining >= 0 && e.daysRemaining <= selection->number; };
+            break;
+        case Kind::replacementWindow: {
+            const QList<ReplacementForecast> forecasts = selection->number == DashboardParkReading::replacementMonths
+                ? park.replacements
+                : LifecycleAdvice::upcomingReplacements(park.items, int(selection->number), park.now, calendar);
+            replacements.reserve(forecasts.size());
+            for (const ReplacementForecast& f : forecasts)
+                replacements.insert(f.itemID);
+            matches = [&](const Entry& e) { return replacements.contains(e.item->id()); };
+            break;
+        }
+        case Kind::category:
+            matches = [&](const Entry& e) { return e.item->categoryName() == selection->name; };
+            break;
+        case Kind::brand: {
+            // "Sans marque" stands for the empty brand name: looked up once, not once per item.
+            const bool noBrand = selection->name == DashboardRows::noBrandName();
+            matches = [&, noBrand](const Entry& e) {
+                const QString name = e.item->brandName();
+                return name == selection->name || (noBrand && name.isEmpty());
             };
             break;
-        case Kind::replacementWindow:
-            for (const ReplacementForecast& f :
-                LifecycleAdvice::upcomingReplacements(items, selection->number, now, calendar))
-                replacements.insert(f.itemID);
-            matches = [&](const WarrantyItem& i) { return replacements.contains(i.id()); };
-            break;
-        case Kind::category:
-            matches = [&](const WarrantyItem& i) { return i.categoryName() == selection->name; };
-            break;
-        case Kind::brand:
-            matches = [&](const WarrantyItem& i) { return DashboardRows::brandDisplayName(i) == selection->name; };
-            break;
+        }
         }
     }
     QList<WarrantyItem*> listed;
-    for (WarrantyItem* item : items)
-        if (matches(*item))
-            listed.append(item);
-    WarrantyItemOrdering::sort(listed, WarrantyItemOrdering::ItemOrder::expiration, calendar);
+    for (const Entry& e : park.byExpiration)
+        if (matches(e))
+            listed.append(e.item);
     return listed;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calendar/Calendar.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardSelection.h"
 
 #include <QDateTime>
@@ -23,5 +24,8 @@ QString title(const OptionalSelection& selection);
 // to active items (through the forecasts); the others list sold, given and discarded ones too.
 QList<VestaloomSchemaV5::WarrantyItem*> listedItems(const QList<VestaloomSchemaV5::WarrantyItem*>& items,
     const OptionalSelection& selection, const QDateTime& now, const Calendar& calendar);
+// The same from a reading of the park: a filter of its ordered items.
+QList<VestaloomSchemaV5::WarrantyItem*> listedItems(
+    const DashboardParkReading& park, const OptionalSelection& selection, const Calendar& calendar);
 
 } // namespace DashboardInspection

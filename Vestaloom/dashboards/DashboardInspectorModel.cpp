@@ -1,10 +1,7 @@
 #include "dashboards/DashboardInspectorModel.h"
 
 #include "dashboards/DashboardInspection.h"
-#include "dashboards/StoreWatch.h"
-#include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
-#include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 
 using VestaloomSchemaV5::WarrantyItem;
@@ -13,9 +10,10 @@ DashboardInspectorModel::DashboardInspectorModel(AppServices& services, MainWind
     : QObject(parent)
     , m_services(services)
     , m_state(state)
+    , m_park(DashboardPark::of(services, this))
 {
     connect(&state, &MainWindowState::dashboardSelectionChanged, this, &DashboardInspectorModel::refresh);
-    StoreWatch::onChange(services.context, StoreWatch::Scope::items, this, [this] { refresh(); });
+    connect(&m_park, &DashboardPark::changed, this, &DashboardInspectorModel::refresh);
     refresh();
 }
 
@@ -32,9 +30,7 @@ void DashboardInspectorModel::reset()
 void DashboardInspectorModel::refresh()
 {
     const OptionalSelection selection = DashboardSelections::fromVariant(m_state.dashboardSelection());
-    const QList<WarrantyItem*> all
-        = m_services.context ? m_services.context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
     m_title = DashboardInspection::title(selection);
-    m_items = DashboardInspection::listedItems(all, selection, m_services.now(), m_services.calendar);
+    m_items = DashboardInspection::listedItems(m_park.reading(), selection, m_services.calendar);
     emit changed();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+class DashboardPark;
 class MainWindowState;
 struct AppServices;
 namespace VestaloomSchemaV5
@@ -13,8 +14,9 @@ namespace VestaloomSchemaV5
 class WarrantyItem;
 }
 
-// Recomputed when the selection changes and on each store change notice (changed); "Réinitialiser"
-// clears the window's selection. No widget.
+// Recomputed when the selection changes and after each store change notice (changed), as a filter
+// of the park's reading that the home dashboard shares; "Réinitialiser" clears the window's
+// selection. No widget.
 class DashboardInspectorModel : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ signals:
 private:
     AppServices& m_services;
     MainWindowState& m_state;
+    DashboardPark& m_park;
     QString m_title;
     QList<VestaloomSchemaV5::WarrantyItem*> m_items;
 };

@@ -1,8 +1,8 @@
 #include "dashboards/DashboardRows.h"
 
 #include "analytics/StandardTextOrder.h"
-#include "analytics/WarrantyEvaluator.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "dashboards/DashboardPark.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
 
@@ -24,14 +24,14 @@ QList<WarrantyItem*> activeItems(const QList<WarrantyItem*>& items)
     return active;
 }
 
-QList<StatusCount> statusCounts(const QList<WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
+QList<StatusCount> statusCounts(const DashboardParkReading& park)
 {
     QList<StatusCount> rows;
     for (WarrantyStatus s : allCases<WarrantyStatus>())
         rows.append({ s, 0 });
-    WarrantyEvaluator evaluator(now, calendar);
-    for (const WarrantyItem* item : items)
-        ++rows[int(evaluator.status(*item))].count;
+    for (const DashboardParkReading::Entry& e : park.byExpiration)
+        if (e.active)
+            ++rows[int(e.status)].count;
     return rows;
 }
 
@@ -51,17 +51,22 @@ QList<NamedCount> categoryCounts(const QList<WarrantyItem*>& items)
     return rows;
 }
 
-QString brandDisplayName(const WarrantyItem& item)
+QString noBrandName()
 {
-    const QString name = item.brandName();
-    return name.isEmpty() ? appText("Sans marque") : name;
+    return appText("Sans marque");
 }
 
 QList<NamedAmount> brandValues(const QList<WarrantyItem*>& items)
 {
+    // Summed by the stored name; the empty name joins "Sans marque" afterwards.
     QHash<QString, double> sums;
     for (const WarrantyItem* item : items)
-        sums[brandDisplayName(*item)] += item->totalCost();
+        sums[item->brandName()] += item->totalCost();
+    if (const auto unnamed = sums.constFind(QString()); unnamed != sums.cend()) {
+        const double amount = *unnamed;
+        sums.remove(QString());
+        sums[noBrandName()] += amount;
+    }
     QList<NamedAmount> rows;
     rows.reserve(sums.size());
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)

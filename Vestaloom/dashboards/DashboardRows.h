@@ -1,13 +1,12 @@
 // The rows of the home dashboard's charts and its recent items, computed from the items.
 #pragma once
 
-#include "calendar/Calendar.h"
 #include "model/WarrantyStatus.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
+struct DashboardParkReading;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
@@ -29,8 +28,8 @@ struct NamedAmount {
     friend bool operator==(const NamedAmount&, const NamedAmount&) = default;
 };
 
-// Pure functions; the chart rows take only the items they are given (the caller passes the
-// active ones).
+// Pure functions; the category and brand rows take only the items they are given (the caller
+// passes the active ones).
 namespace DashboardRows
 {
 
@@ -39,16 +38,15 @@ inline constexpr int brandLimit = 8;
 // Only the active items (a lifecycle text that names no case reads as active).
 QList<VestaloomSchemaV5::WarrantyItem*> activeItems(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
 
-// One count per status, in the statuses' order, 0 included.
-QList<StatusCount> statusCounts(
-    const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+// One count per status over the park's active items, in the statuses' order, 0 included.
+QList<StatusCount> statusCounts(const DashboardParkReading& park);
 // Per category name, largest count first, equal counts by name in the localised standard order.
 QList<NamedCount> categoryCounts(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
 // Per brand display name, the sum of total costs, largest first, equal amounts by name; the
 // first eight only.
 QList<NamedAmount> brandValues(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
-// The brand name, or "Sans marque" when it is empty.
-QString brandDisplayName(const VestaloomSchemaV5::WarrantyItem& item);
+// What stands for an empty brand name in the charts and the inspector: "Sans marque".
+QString noBrandName();
 // The latest purchases first (equal dates by title, then identifier), at most `count`.
 QList<VestaloomSchemaV5::WarrantyItem*> recentItems(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, int count = 5);

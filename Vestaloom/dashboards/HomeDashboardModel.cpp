@@ -1,13 +1,11 @@
 #include "dashboards/HomeDashboardModel.h"
 
-#include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/ParkCurrency.h"
-#include "dashboards/StoreWatch.h"
 #include "format/Formatting.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
-#include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 
@@ -17,22 +15,21 @@ HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& s
     : QObject(parent)
     , m_services(services)
     , m_state(state)
+    , m_park(DashboardPark::of(services, this))
 {
     connect(&state, &MainWindowState::dashboardSelectionChanged, this, &HomeDashboardModel::selectionChanged);
-    StoreWatch::onChange(services.context, StoreWatch::Scope::items, this, [this] { refresh(); });
+    connect(&m_park, &DashboardPark::changed, this, &HomeDashboardModel::refresh);
     refresh();
 }
 
 void HomeDashboardModel::refresh()
 {
-    const QList<WarrantyItem*> items
-        = m_services.context ? m_services.context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
+    const DashboardParkReading& park = m_park.reading();
+    const QList<WarrantyItem*>& items = park.items;
     const QList<WarrantyItem*> active = DashboardRows::activeItems(items);
-    const QDateTime now = m_services.now();
-    const Calendar& calendar = m_services.calendar;
     m_currency = parkCurrency(m_services);
-    const WarrantyDashboardSnapshot snapshot = WarrantyDashboardService::snapshot(items, now, calendar);
-    const qsizetype replacements = LifecycleAdvice::upcomingReplacements(items, 12, now, calendar).size();
+    const WarrantyDashboardSnapshot snapshot = WarrantyDashboardService::snapshot(items, park.now, m_services.calendar);
+    const qsizetype replacements = park.replacements.size();
     using S = DashboardSelection;
     const auto count = [](qint64 n) { return QString::number(n); };
     m_tiles = {
@@ -49,7 +46,7 @@ void HomeDashboardModel::refresh()
             S::ofStatus(WarrantyStatus::renewalRequired) },
         { QStringLiteral("a-remplacer"), appText("À remplacer"), count(replacements), S::replacementWindow(12) },
     };
-    m_statusCounts = DashboardRows::statusCounts(active, now, calendar);
+    m_statusCounts = DashboardRows::statusCounts(park);
     m_categoryCounts = DashboardRows::categoryCounts(active);
     m_brandValues = DashboardRows::brandValues(active);
     m_recent = DashboardRows::recentItems(items);

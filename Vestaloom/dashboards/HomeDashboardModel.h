@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUuid>
 
+class DashboardPark;
 class MainWindowState;
 struct AppServices;
 namespace VestaloomSchemaV5
@@ -15,9 +16,9 @@ class WarrantyItem;
 }
 
 // Made by the dashboard view with the window's state, which holds the selection. The figures are
-// computed from every item of the main context at the services' clock when made and again on each
-// store change notice (dataChanged); the selection is read from and written to the window's state
-// (selectionChanged). No widget.
+// computed from the park's reading (shared with the inspector) when made and again after each
+// store change notice (dataChanged), never on a selection change; the selection is read from and
+// written to the window's state (selectionChanged). No widget.
 class HomeDashboardModel : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ signals:
 private:
     AppServices& m_services;
     MainWindowState& m_state;
+    DashboardPark& m_park;
     QList<Tile> m_tiles;
     QList<StatusCount> m_statusCounts;
     QList<NamedCount> m_categoryCounts;

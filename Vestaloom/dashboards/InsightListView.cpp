@@ -5,10 +5,9 @@
 #include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 
+#include <QAbstractListModel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 namespace
@@ -45,9 +44,17 @@ public:
     {
         const InsightRow& row = m_rows->at(index.row());
         const int width = std::max(200, option.rect.width());
+        // A long timeline asks for every row's height at each layout: the font heights are read
+        // once per view font, not once per row.
+        if (option.font != m_heightsFont) {
+            m_heightsFont = option.font;
+            m_header = QFontMetrics(DSFont::eyebrow()).height() + 18;
+            m_title = QFontMetrics(DSFont::body()).height();
+            m_subtitle = QFontMetrics(DSFont::rowSubtitle()).height();
+        }
         switch (row.kind) {
         case InsightRow::Kind::header:
-            return { width, QFontMetrics(DSFont::eyebrow()).height() + 18 };
+            return { width, m_header };
         case InsightRow::Kind::note: {
             const QRect text = QFontMetrics(DSFont::rowSubtitle())
                                    .boundingRect(QRect(0, 0, width - 32, 10000), Qt::TextWordWrap, row.title);
@@ -56,8 +63,7 @@ public:
         case InsightRow::Kind::row:
             break;
         }
-        const int title = QFontMetrics(DSFont::body()).height();
-        const int lines = row.subtitle.isEmpty() ? title : title + 2 + QFontMetrics(DSFont::rowSubtitle()).height();
+        const int lines = row.subtitle.isEmpty() ? m_title : m_title + 2 + m_subtitle;
         return { width, std::max(lines, row.marker == InsightRow::Marker::bar ? 26 : 0) + 16 };
     }
 
@@ -148,12 +154,62 @@ public:
 
 private:
     const QList<InsightRow>* m_rows;
+    mutable QFont m_heightsFont;
+    mutable int m_header = 0;
+    mutable int m_title = 0;
+    mutable int m_subtitle = 0;
 };
 } // namespace
 
+// The rows as they are: an index reads its row, and the accessible text is only put together
+// when asked for.
+class InsightRowsModel : public QAbstractListModel
+{
+public:
+    InsightRowsModel(const QList<InsightRow>* rows, QObject* parent)
+        : QAbstractListModel(parent)
+        , m_rows(rows)
+    {
+    }
+
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows->size()); }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return m_rows->at(index.row()).kind == InsightRow::Kind::row ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                                     : Qt::ItemIsEnabled;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        const InsightRow& row = m_rows->at(index.row());
+        // The accessible text of the row: its texts run together.
+        QStringList parts;
+        for (const QString* text :
+            { &row.leading, &row.title, &row.subtitle, &row.trailingFigure, &row.trailingAmount, &row.trailingDate })
+            if (!text->isEmpty())
+                parts.append(*text);
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    const QList<InsightRow>* m_rows;
+};
+
 InsightListView::InsightListView(std::function<void(const std::optional<DashboardSlice>&)> onChoose, QWidget* parent)
     : QListView(parent)
-    , m_model(new QStandardItemModel(this))
+    , m_model(new InsightRowsModel(&m_rows, this))
     , m_onChoose(std::move(onChoose))
 {
     setModel(m_model);
@@ -178,20 +234,7 @@ void InsightListView::setRows(const QList<InsightRow>& rows)
         ? std::nullopt
         : std::optional(m_rows.at(chosen.first().row()).slice->id);
     m_updating = true;
-    m_model->clear();
-    m_rows = rows;
-    for (const InsightRow& row : rows) {
-        auto* item = new QStandardItem;
-        // The accessible text of the row: its texts run together.
-        item->setText(QStringList {
-            row.leading, row.title, row.subtitle, row.trailingFigure, row.trailingAmount, row.trailingDate }
-                          .filter(QRegularExpression(QStringLiteral(".+")))
-                          .join(QStringLiteral(", ")));
-        item->setEditable(false);
-        if (row.kind != InsightRow::Kind::row)
-            item->setFlags(Qt::ItemIsEnabled);
-        m_model->appendRow(item);
-    }
+    m_model->reset([&] { m_rows = rows; });
     m_updating = false;
     showChosen(chosenId);
 }

@@ -6,7 +6,7 @@
 #include <QListView>
 #include <functional>
 
-class QStandardItemModel;
+class InsightRowsModel;
 
 // Single selection: choosing a row hands its slice to `onChoose`; headers and notes cannot be
 // chosen. setRows() keeps the row whose slice has the chosen id selected.
@@ -25,7 +25,7 @@ public:
     int rowOf(const QString& text) const;
 
 private:
-    QStandardItemModel* m_model;
+    InsightRowsModel* m_model;
     QList<InsightRow> m_rows;
     std::function<void(const std::optional<DashboardSlice>&)> m_onChoose;
     bool m_updating = false;

@@ -6,6 +6,9 @@
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
 
+#include <QHash>
+#include <QTimeZone>
+
 using VestaloomSchemaV5::SharedWarrantyExtension;
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -83,6 +86,10 @@ InsightPage timeline(const QList<WarrantyItem*>& items, const QList<SharedWarran
     InsightPage page;
     page.title = appText("Échéancier");
     qsizetype total = 0;
+    // A large park has many deadlines on few distinct instants and amounts: each is formatted once.
+    QHash<qint64, QString> dates;
+    QHash<double, QString> amounts;
+    const QTimeZone zone = calendar.timeZone();
     for (const TimelineMonth& month : DashboardInsights::timeline(items, contracts, 12, now, calendar)) {
         page.rows.append(header(monthTitle(month.start, calendar)));
         if (month.isEmpty())
@@ -93,9 +100,17 @@ InsightPage timeline(const QList<WarrantyItem*>& items, const QList<SharedWarran
             row.tone = toneOf(severity(event.kind));
             row.title = event.label;
             row.subtitle = event.detail;
-            if (event.cost)
-                row.trailingAmount = Formatting::currency(*event.cost, currency);
-            row.trailingDate = Formatting::mediumDate(event.date, calendar.timeZone());
+            if (event.cost) {
+                auto amount = amounts.find(*event.cost);
+                if (amount == amounts.end())
+                    amount = amounts.insert(*event.cost, Formatting::currency(*event.cost, currency));
+                row.trailingAmount = *amount;
+            }
+            const qint64 instant = event.date.toMSecsSinceEpoch();
+            auto date = dates.find(instant);
+            if (date == dates.end())
+                date = dates.insert(instant, Formatting::mediumDate(event.date, zone));
+            row.trailingDate = *date;
             row.slice = event.slice();
             page.rows.append(row);
         }

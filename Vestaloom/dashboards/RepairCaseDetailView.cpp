@@ -66,7 +66,8 @@ RepairCaseDetailView::RepairCaseDetailView(
 
     auto* toolbar = new QHBoxLayout;
     toolbar->addStretch();
-    auto* remove = new QPushButton(DSSymbol::icon(QStringLiteral("trash")), appText("Supprimer"), page);
+    auto* remove = new QPushButton(appText("Supprimer"), page);
+    DSSymbol::setButtonSymbol(remove, QStringLiteral("trash"));
     remove->setObjectName(DashboardIds::repairDelete);
     connect(remove, &QPushButton::clicked, this, &RepairCaseDetailView::confirmDelete);
     toolbar->addWidget(remove);
@@ -74,10 +75,7 @@ RepairCaseDetailView::RepairCaseDetailView(
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    auto* symbol = new QLabel(page);
-    symbol->setPixmap(
-        DSSymbol::pixmap(QStringLiteral("wrench.and.screwdriver"), 34, dsInkSecondary(palette()), devicePixelRatioF()));
-    header->addWidget(symbol);
+    header->addWidget(new DSSymbolView(QStringLiteral("wrench.and.screwdriver"), 34, &dsInkSecondary, page));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     m_title = plain(QString(), &DSFont::pageTitle, &dsInk);

@@ -9,6 +9,7 @@
 #include "shell/AppStrings.h"
 
 #include <QHash>
+#include <QSet>
 
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -43,9 +44,18 @@ void RepairsDashboardModel::refresh()
                  return x != y ? (x > y ? -1 : 1) : QString::compare(a.id().toString(), b.id().toString());
              } },
                 {} });
+        // Only the titles of the open cases' items are kept, not one per item of the park.
+        QSet<QUuid> wanted;
+        for (const RepairCase* c : cases)
+            if (!isClosed(c->status()))
+                wanted.insert(c->itemID());
         QHash<QUuid, QString> titles;
-        for (const WarrantyItem* item : context->fetch<WarrantyItem>())
-            titles.insert(item->id(), item->title());
+        for (const WarrantyItem* item : context->fetch<WarrantyItem>()) {
+            if (titles.size() == wanted.size())
+                break;
+            if (wanted.contains(item->id()))
+                titles.insert(item->id(), item->title());
+        }
         const QDateTime now = m_services.now();
         for (const RepairCase* c : cases) {
             const RepairCaseStatus status = c->status();

@@ -65,7 +65,8 @@ RepairsDashboardView::RepairsDashboardView(AppServices& services, MainWindowStat
     m_subtitle->setObjectName(DashboardIds::repairs + DashboardIds::screenSubtitle);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
-    auto* add = new QPushButton(DSSymbol::icon(QStringLiteral("plus")), appText("Nouveau dossier"), this);
+    auto* add = new QPushButton(appText("Nouveau dossier"), this);
+    DSSymbol::setButtonSymbol(add, QStringLiteral("plus"));
     add->setObjectName(DashboardIds::repairNew);
     connect(add, &QPushButton::clicked, m_model, &RepairsDashboardModel::startNewCase);
     header->addWidget(add, 0, Qt::AlignTop);

@@ -2,6 +2,7 @@
 #include "dashboards/DashboardRows.h"
 #include "app-dashboards/DashboardsFixture.h"
 #include "dashboards/DashboardInspection.h"
+#include "dashboards/DashboardPark.h"
 #include "model/EquipmentCategory.h"
 
 namespace
@@ -59,7 +60,8 @@ TEST_F(DashboardRowsTest, CategoryAndStatusRowsCountActiveItemsOnly)
     EXPECT_EQ(categories[1].count, 1);
     EXPECT_LT(categories[1].name.localeAwareCompare(categories[2].name), 0) << "equal counts by name";
 
-    const QList<StatusCount> statuses = DashboardRows::statusCounts(active, app.services.now(), app.services.calendar);
+    const QList<StatusCount> statuses = DashboardRows::statusCounts(
+        DashboardParkReading::read(context().fetch<WarrantyItem>(), app.services.now(), app.services.calendar));
     const QList<StatusCount> expected { { WarrantyStatus::valid, 2 }, { WarrantyStatus::expiringSoon, 1 },
         { WarrantyStatus::expired, 1 }, { WarrantyStatus::renewalRequired, 0 } };
     EXPECT_EQ(statuses, expected);

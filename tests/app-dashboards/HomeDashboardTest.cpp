@@ -4,13 +4,21 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardTile.h"
 #include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
 
+#include <QAction>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace
 {
@@ -29,9 +37,11 @@ protected:
 TEST_F(HomeDashboardTest, EmptyParkShowsZerosAndNoRecentItem)
 {
     HomeDashboardView view(app.services, state);
-    for (const HomeDashboardModel::Tile& t : view.model().tiles())
-        if (t.key != QLatin1String("valeur-couverte"))
+    for (const HomeDashboardModel::Tile& t : view.model().tiles()) {
+        if (t.key != QLatin1String("valeur-couverte")) {
             EXPECT_EQ(t.value, "0") << t.label.toStdString();
+        }
+    }
     EXPECT_TRUE(view.model().tiles()[1].value.startsWith(u'0')) << "a zero amount in the park currency";
     EXPECT_FALSE(view.findChild<QWidget*>(DashboardIds::recentEmpty)->isHidden());
     EXPECT_EQ(view.chart(1)->height(), 40 + 28) << "one row high without bars";
@@ -134,6 +144,70 @@ TEST_F(HomeDashboardTest, StoreChangesRecomputeTheFigures)
     EXPECT_EQ(tile(view, "equipements")->value(), "1") << "the sold item does not count";
     EXPECT_EQ(view.model().recentItems().size(), 2) << "but it is among the recent items";
     EXPECT_EQ(inspector.items().size(), 2) << "and all lists it";
+}
+
+TEST_F(HomeDashboardTest, SelectionsRecolourTheBarsAndKeepOneFilterPerRow)
+{
+    item("Télé", paris(2026, 1, 1), 24, QStringLiteral("Acme"), 500);
+    item("Radio", paris(2026, 1, 1), 24, QStringLiteral("Bolt"), 100);
+    save();
+    HomeDashboardView view(app.services, state);
+    DashboardChart* brands = view.chart(2);
+    const QList<QAction*> before = brands->actions();
+    ASSERT_EQ(before.size(), 2);
+    // Whole (1) or dimmed (0.3), per bar from the top.
+    const auto opacities = [&] {
+        QList<double> out;
+        const auto* bars = static_cast<QHorizontalStackedBarSeries*>(brands->chartView()->chart()->series().value(0));
+        for (const QBarSet* set : bars->barSets())
+            out.append(std::round(set->color().alphaF() * 10) / 10);
+        return out;
+    };
+
+    view.model().toggle(S::brand("Bolt"));
+    EXPECT_EQ(opacities(), QList<double>({ 0.3, 1.0 })) << "Acme dimmed, Bolt whole";
+    view.model().toggle(S::category("Autre"));
+    EXPECT_EQ(opacities(), QList<double>({ 1.0, 1.0 })) << "another kind of selection dims no bar";
+    EXPECT_EQ(brands->actions(), before) << "a selection keeps the filters as they are";
+
+    // A store change that keeps the names keeps the filters; a new name replaces them.
+    item("Lampe", paris(2026, 1, 1), 24, QStringLiteral("Acme"), 50);
+    save();
+    EXPECT_EQ(brands->actions(), before);
+    item("Four", paris(2026, 1, 1), 24, QStringLiteral("Cuit"), 70);
+    save();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(brands->actions().size(), 3);
+    EXPECT_EQ(brands->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(), 3)
+        << "the replaced filters are gone, not piled up";
+}
+
+TEST_F(HomeDashboardTest, TheParkIsReadAgainAfterAStoreChangeOrOnANewDayOnly)
+{
+    item("Premier");
+    save();
+    DashboardPark& park = DashboardPark::of(app.services, nullptr);
+    QSignalSpy changed(&park, &DashboardPark::changed);
+    const QDateTime first = park.reading().now;
+    const struct {
+        const char* name;
+        QDateTime now;
+        QDateTime readAt;
+    } cases[] = {
+        { "later the same day: the reading is kept", first.addSecs(3 * 3600), first },
+        { "the next day: read again", first.addDays(1), first.addDays(1) },
+    };
+    for (const auto& c : cases) {
+        app.services.now = [&] { return c.now; };
+        EXPECT_EQ(park.reading().now, c.readAt) << c.name;
+    }
+    EXPECT_EQ(changed.count(), 0);
+
+    item("Second");
+    save();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(park.reading().items.size(), 2);
+    EXPECT_EQ(&DashboardPark::of(app.services, nullptr), &park) << "one park per main context";
 }
 
 } // namespace
