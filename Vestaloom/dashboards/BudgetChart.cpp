@@ -13,10 +13,38 @@
 #include <QHorizontalStackedBarSeries>
 #include <QPainter>
 #include <QValueAxis>
+#include <functional>
+
+namespace
+{
+// Above the chart view, which would otherwise cover the marks with its bars.
+class MarkLayer : public QWidget
+{
+public:
+    MarkLayer(std::function<void(QPainter&)> paint, QWidget* parent)
+        : QWidget(parent)
+        , m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_paint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> m_paint;
+};
+} // namespace
 
 BudgetChart::BudgetChart(QWidget* parent)
     : QWidget(parent)
     , m_view(new QChartView(this))
+    , m_marks(new MarkLayer([this](QPainter& p) { paintMarks(p); }, this))
 {
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -45,6 +73,8 @@ void BudgetChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_view->setGeometry(rect());
+    m_marks->setGeometry(rect());
+    m_marks->raise();
 }
 
 void BudgetChart::rebuild()
@@ -98,10 +128,10 @@ void BudgetChart::rebuild()
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
-    update();
+    m_marks->update();
 }
 
-void BudgetChart::paintEvent(QPaintEvent*)
+void BudgetChart::paintMarks(QPainter& p)
 {
     // The "xmark.shield" marks sit over the chart, centred on each uncovered bar.
     QChart* chart = m_view->chart();
@@ -110,7 +140,6 @@ void BudgetChart::paintEvent(QPaintEvent*)
     auto* series = static_cast<QHorizontalStackedBarSeries*>(chart->series().value(0));
     if (!series)
         return;
-    QPainter p(this);
     const QPixmap mark
         = DSSymbol::pixmap(QStringLiteral("xmark.shield"), 9, dsInkSecondary(palette()), devicePixelRatioF());
     for (int i = 0; i < m_summary.years.size(); ++i) {

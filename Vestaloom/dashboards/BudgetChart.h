@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QChartView;
+class QPainter;
 
 // Its height is (the larger of 1 and the number of years) × 34 + 30 points; not selectable.
 // A year with an uncovered amount is marked with "xmark.shield" over that bar.
@@ -20,12 +21,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void paintMarks(QPainter& painter);
 
     BudgetSummary m_summary;
     QChartView* m_view;
+    QWidget* m_marks;
 };

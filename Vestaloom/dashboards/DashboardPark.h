@@ -3,12 +3,15 @@
 #pragma once
 
 #include "analytics/ReplacementForecast.h"
+#include "analytics/WarrantyDashboardSnapshot.h"
 #include "calendar/Calendar.h"
 #include "model/WarrantyStatus.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <vector>
 
 struct AppServices;
@@ -16,6 +19,21 @@ namespace VestaloomSchemaV5
 {
 class WarrantyItem;
 }
+
+// The titles in the localised standard order, kept between readings: sorting a large park by
+// expiry meets many equal dates, and comparing titles is the dearest part of it. Titles already
+// ranked keep their place; new ones are put into it.
+class DashboardTitleOrder
+{
+public:
+    void include(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
+    // Equal ranks for titles that the order holds equal; -1 for a title never included.
+    int rank(const QString& title) const { return m_rank.value(title, -1); }
+
+private:
+    QStringList m_sorted; // every distinct title met, in order
+    QHash<QString, int> m_rank;
+};
 
 // Every item with what the tiles, the ring and the inspector ask of it, at one moment. Pure.
 struct DashboardParkReading {
@@ -34,9 +52,12 @@ struct DashboardParkReading {
     // inspector's order, so that each selection only filters it.
     std::vector<Entry> byExpiration;
     QList<ReplacementForecast> replacements; // within replacementMonths
+    // The tiles' counts and values, from the same pass (as WarrantyDashboardService sums them).
+    WarrantyDashboardSnapshot snapshot;
 
-    static DashboardParkReading read(
-        const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+    // `titles` may hold the order of earlier readings; it is brought up to date.
+    static DashboardParkReading read(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now,
+        const Calendar& calendar, DashboardTitleOrder* titles = nullptr);
 };
 
 // One per main context, made on first use. The reading is worked out again when first asked for
@@ -60,6 +81,7 @@ private:
     DashboardPark(AppServices& services, QObject* parent);
 
     AppServices& m_services;
+    DashboardTitleOrder m_titles;
     DashboardParkReading m_reading;
     bool m_stale = true;
 };

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -86,15 +87,23 @@ QList<WarrantyItem*> recentItems(const QList<WarrantyItem*>& items, int count)
     if (count < 1)
         return recent;
     recent.reserve(count);
-    // A bounded insertion keeps the pass linear for a large park.
+    const auto instant = [](const WarrantyItem* item) {
+        const QDateTime date = item->purchaseDate();
+        return date.isValid() ? double(date.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
+    };
+    // A bounded insertion keeps the pass linear for a large park; an item bought before the last
+    // one kept is passed over without building its title key.
+    double last = 0;
     for (WarrantyItem* item : items) {
-        if (recent.size() == count && !WarrantyItemOrdering::byPurchaseDescending(item, recent.back()))
+        if (recent.size() == count
+            && (instant(item) < last || !WarrantyItemOrdering::byPurchaseDescending(item, recent.back())))
             continue;
         const auto at
             = std::upper_bound(recent.begin(), recent.end(), item, WarrantyItemOrdering::byPurchaseDescending);
         recent.insert(at, item);
         if (recent.size() > count)
             recent.removeLast();
+        last = instant(recent.back());
     }
     return recent;
 }

@@ -1,6 +1,5 @@
 #include "dashboards/HomeDashboardModel.h"
 
-#include "analytics/WarrantyDashboardService.h"
 #include "dashboards/DashboardPark.h"
 #include "dashboards/ParkCurrency.h"
 #include "format/Formatting.h"
@@ -25,10 +24,14 @@ HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& s
 void HomeDashboardModel::refresh()
 {
     const DashboardParkReading& park = m_park.reading();
-    const QList<WarrantyItem*>& items = park.items;
-    const QList<WarrantyItem*> active = DashboardRows::activeItems(items);
+    // The category and brand rows sum, so the active items may come in the reading's order.
+    QList<WarrantyItem*> active;
+    active.reserve(park.items.size());
+    for (const DashboardParkReading::Entry& e : park.byExpiration)
+        if (e.active)
+            active.append(e.item);
     m_currency = parkCurrency(m_services);
-    const WarrantyDashboardSnapshot snapshot = WarrantyDashboardService::snapshot(items, park.now, m_services.calendar);
+    const WarrantyDashboardSnapshot& snapshot = park.snapshot;
     const qsizetype replacements = park.replacements.size();
     using S = DashboardSelection;
     const auto count = [](qint64 n) { return QString::number(n); };
@@ -49,7 +52,7 @@ void HomeDashboardModel::refresh()
     m_statusCounts = DashboardRows::statusCounts(park);
     m_categoryCounts = DashboardRows::categoryCounts(active);
     m_brandValues = DashboardRows::brandValues(active);
-    m_recent = DashboardRows::recentItems(items);
+    m_recent = DashboardRows::recentItems(park.items);
     emit dataChanged();
 }
 

@@ -1,13 +1,13 @@
 #include "dashboards/InsightRows.h"
 
 #include "analytics/DashboardInsights.h"
-#include "dashboards/DashboardRows.h"
 #include "format/Formatting.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
 
 #include <QHash>
 #include <QTimeZone>
+#include <algorithm>
 
 using VestaloomSchemaV5::SharedWarrantyExtension;
 using VestaloomSchemaV5::WarrantyItem;
@@ -60,7 +60,9 @@ InsightPage vulnerabilities(const QList<WarrantyItem*>& items, const QDateTime& 
 {
     InsightPage page;
     page.title = appText("Points de vulnérabilité");
-    page.subtitle = appText("%lld équipement(s)", { QString::number(DashboardRows::activeItems(items).size()) });
+    const auto active
+        = std::count_if(items.cbegin(), items.cend(), [](const WarrantyItem* i) { return i->isActive(); });
+    page.subtitle = appText("%lld équipement(s)", { QString::number(active) });
     for (const VulnerabilityGroup& group : DashboardInsights::vulnerabilities(items, now, calendar)) {
         InsightRow row;
         row.marker = InsightRow::Marker::dot;

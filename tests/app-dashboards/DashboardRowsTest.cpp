@@ -94,6 +94,31 @@ TEST_F(DashboardRowsTest, RecentItemsAreTheFiveLatestPurchasesTitlesBreakingTies
     EXPECT_TRUE(DashboardRows::recentItems({}).isEmpty());
 }
 
+TEST_F(DashboardRowsTest, TitleOrderKeepsItsRanksInOrderAsTitlesArrive)
+{
+    // Twenty titles first (ranked by one sort), then one more (put into place), then an accent
+    // written apart that the order holds equal to its composed form.
+    QList<WarrantyItem*> items;
+    for (int i = 1; i <= 20; ++i)
+        items.append(item(QStringLiteral("Pièce %1").arg(i)));
+    DashboardTitleOrder order;
+    order.include(items);
+    items.append(item("Pièce 3b"));
+    order.include(items);
+    items.append(item(QStringLiteral("Pie\u0300ce 3b")));
+    order.include(items);
+
+    const struct {
+        const char* before;
+        const char* after;
+    } ordered[] = { { "Pièce 2", "Pièce 3" }, { "Pièce 3", "Pièce 3b" }, { "Pièce 3b", "Pièce 10" },
+        { "Pièce 19", "Pièce 20" } };
+    for (const auto& c : ordered)
+        EXPECT_LT(order.rank(QString::fromUtf8(c.before)), order.rank(QString::fromUtf8(c.after))) << c.before;
+    EXPECT_EQ(order.rank(QStringLiteral("Pie\u0300ce 3b")), order.rank(QStringLiteral("Pièce 3b")));
+    EXPECT_EQ(order.rank(QStringLiteral("Jamais vu")), -1);
+}
+
 TEST_F(DashboardRowsTest, InspectorTitles)
 {
     const struct {

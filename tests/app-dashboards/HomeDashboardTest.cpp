@@ -155,19 +155,19 @@ TEST_F(HomeDashboardTest, SelectionsRecolourTheBarsAndKeepOneFilterPerRow)
     DashboardChart* brands = view.chart(2);
     const QList<QAction*> before = brands->actions();
     ASSERT_EQ(before.size(), 2);
-    // Whole (1) or dimmed (0.3), per bar from the top.
+    // In tenths: whole (10) or dimmed (3), per bar from the top.
     const auto opacities = [&] {
-        QList<double> out;
+        QList<long> out;
         const auto* bars = static_cast<QHorizontalStackedBarSeries*>(brands->chartView()->chart()->series().value(0));
-        for (const QBarSet* set : bars->barSets())
-            out.append(std::round(set->color().alphaF() * 10) / 10);
+        for (QBarSet* set : bars->barSets())
+            out.append(std::lround(set->color().alphaF() * 10));
         return out;
     };
 
     view.model().toggle(S::brand("Bolt"));
-    EXPECT_EQ(opacities(), QList<double>({ 0.3, 1.0 })) << "Acme dimmed, Bolt whole";
+    EXPECT_EQ(opacities(), QList<long>({ 3, 10 })) << "Acme dimmed, Bolt whole";
     view.model().toggle(S::category("Autre"));
-    EXPECT_EQ(opacities(), QList<double>({ 1.0, 1.0 })) << "another kind of selection dims no bar";
+    EXPECT_EQ(opacities(), QList<long>({ 10, 10 })) << "another kind of selection dims no bar";
     EXPECT_EQ(brands->actions(), before) << "a selection keeps the filters as they are";
 
     // A store change that keeps the names keeps the filters; a new name replaces them.
