@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace
 {
@@ -46,7 +47,7 @@ public:
         const int width = std::max(200, option.rect.width());
         // A long timeline asks for every row's height at each layout: the font heights are read
         // once per view font, not once per row.
-        if (option.font != m_heightsFont) {
+        if (!m_heightsFont || option.font != *m_heightsFont) {
             m_heightsFont = option.font;
             m_header = QFontMetrics(DSFont::eyebrow()).height() + 18;
             m_title = QFontMetrics(DSFont::body()).height();
@@ -154,7 +155,7 @@ public:
 
 private:
     const QList<InsightRow>* m_rows;
-    mutable QFont m_heightsFont;
+    mutable std::optional<QFont> m_heightsFont;
     mutable int m_header = 0;
     mutable int m_title = 0;
     mutable int m_subtitle = 0;

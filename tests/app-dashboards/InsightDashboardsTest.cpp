@@ -97,6 +97,29 @@ TEST_F(InsightDashboardsTest, ChoosingARowSetsTheWindowSliceAndFollowsIt)
     EXPECT_EQ(view.subtitle(), "1 équipement(s)");
 }
 
+TEST_F(InsightDashboardsTest, HeadersNotesAndRowsStandOneBelowTheOther)
+{
+    item("Sans série");
+    save();
+    for (const auto kind : { InsightDashboardView::Kind::vulnerabilities, InsightDashboardView::Kind::timeline }) {
+        InsightDashboardView view(app.services, state, kind);
+        view.resize(460, 900);
+        view.show();
+        InsightListView* list = view.list();
+        const int lineHeight = list->fontMetrics().height();
+        int bottom = -1;
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QRect r = list->visualRect(list->model()->index(i, 0));
+            if (!r.isValid())
+                break; // below the visible part
+            EXPECT_GE(r.height(), lineHeight) << int(kind) << " row " << i;
+            EXPECT_GT(r.top(), bottom) << int(kind) << " row " << i << " overlaps the one above";
+            bottom = r.bottom();
+        }
+        EXPECT_GT(bottom, 0);
+    }
+}
+
 TEST_F(InsightDashboardsTest, BudgetListsYearsThenReplacementsWithTheirOwnSlices)
 {
     BudgetSummary summary;
