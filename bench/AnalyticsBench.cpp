@@ -4,6 +4,7 @@
 #include "analytics/CalendarMemo.h"
 #include "analytics/DashboardInsights.h"
 #include "analytics/GlobalSearchService.h"
+#include "analytics/ItemFacts.h"
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/SearchTextCache.h"
 #include "analytics/WarrantyDashboardService.h"
@@ -84,6 +85,7 @@ struct Park {
     QList<Buyer*> buyers;
     QList<ItemTag*> tags;
     QList<SharedWarrantyExtension*> contracts;
+    std::unique_ptr<ItemFactsIndex> facts; // made by the first benchmark of kept facts
 };
 
 // Emptied by main before the model's static descriptors go away at exit.
@@ -137,13 +139,18 @@ void GlobalSearch(benchmark::State& state)
     state.counters["matches"] = double(matches);
 }
 
-// The first search over a park: every text folded.
+// The first search over a park: every text folded, or (third argument 1) the texts folded ahead
+// by the worker a load starts, as the window does.
 void GlobalSearchFirst(benchmark::State& state)
 {
     const Park& p = park(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         SearchTextCache::forCurrentThread().clear();
+        if (state.range(2) != 0) {
+            GlobalSearchService::foldAhead(p.items);
+            SearchTextCache::waitForFoldsAhead();
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(searchIn(p, kShortQuery));
     }
@@ -212,6 +219,84 @@ void SortByExpiry(benchmark::State& state)
     });
 }
 
+ItemFactsIndex& factsOf(Park& p)
+{
+    if (!p.facts) {
+        p.facts = std::make_unique<ItemFactsIndex>(p.container->mainContext(), kCalendar);
+        p.facts->setNow(kNow);
+        p.facts->rebuild();
+    }
+    return *p.facts;
+}
+
+// Every item's facts read again from the records, as after a change of a reference record.
+void FactsRebuild(benchmark::State& state)
+{
+    ItemFactsIndex& index = factsOf(park(int(state.range(0)), false));
+    for (auto _ : state)
+        index.rebuild();
+}
+
+// Every item's status at another instant, from the kept facts (a new day).
+void FactsStatuses(benchmark::State& state)
+{
+    ItemFactsIndex& index = factsOf(park(int(state.range(0)), false));
+    int n = 0;
+    for (auto _ : state)
+        index.setNow(kNow.addSecs(++n % 2 ? 86400 : 0));
+    index.setNow(kNow);
+}
+
+template <class Compute> void fromFacts(benchmark::State& state, Compute compute)
+{
+    const ItemFactsIndex& index = factsOf(park(int(state.range(0)), false));
+    compute(index);
+    for (auto _ : state)
+        compute(index);
+}
+
+void FactsSnapshot(benchmark::State& state)
+{
+    fromFacts(state, [](const ItemFactsIndex& index) {
+        benchmark::DoNotOptimize(WarrantyDashboardService::snapshotFromFacts(index.all(), kNow, kCalendar));
+    });
+}
+
+void FactsBudget(benchmark::State& state)
+{
+    fromFacts(state, [](const ItemFactsIndex& index) {
+        benchmark::DoNotOptimize(DashboardInsights::budgetFromFacts(index.all(), kNow, kCalendar));
+    });
+}
+
+void FactsVulnerabilities(benchmark::State& state)
+{
+    fromFacts(state, [](const ItemFactsIndex& index) {
+        benchmark::DoNotOptimize(DashboardInsights::vulnerabilitiesFromFacts(index.all(), kNow, kCalendar));
+    });
+}
+
+template <WarrantyItemOrdering::ItemOrder order> void FactsSort(benchmark::State& state)
+{
+    fromFacts(state, [](const ItemFactsIndex& index) {
+        QList<const ItemFacts*> list;
+        list.reserve(qsizetype(index.all().size()));
+        for (const ItemFacts& f : index.all())
+            list.append(&f);
+        WarrantyItemOrdering::sort(list, order, index);
+        benchmark::DoNotOptimize(list.constData());
+    });
+}
+
+void SortByTitle(benchmark::State& state)
+{
+    dashboard(state, [](const Park& p) {
+        QList<WarrantyItem*> items = p.items;
+        WarrantyItemOrdering::sort(items, WarrantyItemOrdering::ItemOrder::title, kCalendar);
+        benchmark::DoNotOptimize(items);
+    });
+}
+
 } // namespace
 
 BENCHMARK(GlobalSearch)
@@ -222,8 +307,9 @@ BENCHMARK(GlobalSearch)
     ->Args({ 100000, 0, 1 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GlobalSearchFirst)
-    ->ArgNames({ "items", "receipt" })
-    ->Args({ 10000, 1 })
+    ->ArgNames({ "items", "receipt", "ahead" })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -241,6 +327,16 @@ DASHBOARD(Snapshot);
 DASHBOARD(UpcomingReplacements);
 DASHBOARD(ReplacementBudget);
 DASHBOARD(SortByExpiry);
+BENCHMARK(SortByTitle)->ArgNames({ "items", "first" })->Args({ 100000, 0 })->Unit(benchmark::kMillisecond);
+
+// The same answers from kept item facts.
+BENCHMARK(FactsRebuild)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsStatuses)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsBudget)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsVulnerabilities)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::expiration>)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::title>)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -8,9 +8,15 @@
 #include "persistence/ModelContext.h"
 #include "store/VestaloomDataStore.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace
 {
@@ -37,6 +43,71 @@ void LoadAllItems(benchmark::State& state)
         state.PauseTiming();
         container.reset();
         state.ResumeTiming();
+    }
+}
+
+// Resident memory of this process, in kilobytes.
+qint64 residentKilobytes()
+{
+    qint64 pages = 0;
+    qint64 resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * 4;
+}
+
+qint64 minorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The child's side of LoadAllItemsFreshProcess: loads as LoadAllItems does, then prints the
+// load's milliseconds, its page faults, the memory it added and the item count.
+int loadInThisProcess(const QString& base)
+{
+    const qint64 residentBefore = residentKilobytes();
+    const qint64 faultsBefore = minorFaults();
+    const auto start = std::chrono::steady_clock::now();
+    auto container = VestaloomDataStore::makeContainer(false, base);
+    const auto items = container->mainContext()->fetch<WarrantyItem>();
+    qint64 links = 0;
+    for (WarrantyItem* item : items)
+        links += item->warranties().size() + item->tags().size() + (item->brandEntity() ? 1 : 0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%f %lld %lld %lld %lld\n", ms, minorFaults() - faultsBefore, residentKilobytes() - residentBefore,
+        qint64(items.size()), links);
+    std::fflush(stdout);
+    std::_Exit(0); // what a launch pays does not include freeing the objects
+}
+
+// What a launch pays: a child process started for the measurement opens the store and loads every
+// item, on a heap that has never held them.
+void LoadAllItemsFreshProcess(benchmark::State& state)
+{
+    const QString base = storeFor(int(state.range(0)));
+    const qint64 storeBytes = QFileInfo(VestaloomDataStore::storeURL(base, false)).size();
+    for (auto _ : state) {
+        QProcess child;
+        const auto start = std::chrono::steady_clock::now();
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--load-in-this-process"), base });
+        child.waitForFinished(-1);
+        const double processSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 5) {
+            state.SkipWithError("the child process gave no figures");
+            return;
+        }
+        const double items = figures[3].toDouble();
+        state.SetIterationTime(figures[0].toDouble() / 1000);
+        state.counters["process_s"] = processSeconds;
+        state.counters["faults"] = figures[1].toDouble();
+        state.counters["KB_per_item"] = figures[2].toDouble() / items;
+        state.counters["x_store"] = figures[2].toDouble() * 1024 / double(storeBytes);
     }
 }
 
@@ -116,6 +187,12 @@ void InsertAndSaveItems(benchmark::State& state)
 
 BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadAllItemsFreshProcess)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(SaveOneChangedItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshFromStore)
     ->Args({ 100000, 0 })
@@ -127,6 +204,10 @@ BENCHMARK(AllStatuses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--load-in-this-process") == 0) {
+        QCoreApplication app(argc, argv);
+        return loadInThisProcess(QString::fromLocal8Bit(argv[2]));
+    }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,9 +1,9 @@
 #include "dashboards/DashboardPark.h"
 
 #include "analytics/LifecycleAdvice.h"
-#include "analytics/StandardTextOrder.h"
 #include "analytics/WarrantyEvaluator.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/StandardTextOrder.h"
 #include "dashboards/StoreWatch.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"

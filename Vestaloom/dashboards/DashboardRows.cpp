@@ -1,7 +1,7 @@
 #include "dashboards/DashboardRows.h"
 
-#include "analytics/StandardTextOrder.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/StandardTextOrder.h"
 #include "dashboards/DashboardPark.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"

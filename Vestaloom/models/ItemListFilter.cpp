@@ -1,7 +1,7 @@
 #include "models/ItemListFilter.h"
 
-#include "analytics/StandardTextOrder.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/StandardTextOrder.h"
 #include "model/SavedItemFilter.h"
 #include "records/SavedItemFilterService.h"
 #include "text/TextKit.h"
@@ -51,17 +51,14 @@ bool matchesSearch(const ItemFactsIndex& index, const ItemFacts& f, const QStrin
 
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemSort sort, const StandardTextOrder& titles)
 {
-    using WarrantyItemOrdering::SortKey;
+    using WarrantyItemOrdering::ItemOrder;
     switch (sort) {
     case ItemSort::expiration:
-        return WarrantyItemOrdering::precedes(
-            SortKey { a.expiryKey, a.title, a.id }, SortKey { b.expiryKey, b.title, b.id }, false, &titles);
+        return WarrantyItemOrdering::precedes(a, b, ItemOrder::expiration, titles);
     case ItemSort::purchase:
-        return WarrantyItemOrdering::precedes(
-            SortKey { a.purchaseKey, a.title, a.id }, SortKey { b.purchaseKey, b.title, b.id }, true, &titles);
+        return WarrantyItemOrdering::precedes(a, b, ItemOrder::purchaseDescending, titles);
     case ItemSort::value:
-        return WarrantyItemOrdering::precedes(
-            SortKey { a.totalCost, a.title, a.id }, SortKey { b.totalCost, b.title, b.id }, true, &titles);
+        return WarrantyItemOrdering::precedes(a, b, ItemOrder::valueDescending, titles);
     }
     return false;
 }

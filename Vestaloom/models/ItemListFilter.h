@@ -1,7 +1,7 @@
 // Which items the list shows for a destination, a search text, an order and a saved search.
 #pragma once
 
-#include "models/ItemFacts.h"
+#include "analytics/ItemFacts.h"
 #include "models/ItemSort.h"
 #include "models/SidebarDestination.h"
 

@@ -1,6 +1,6 @@
 #include "models/ItemListModel.h"
 
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 #include "format/Formatting.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyExtension.h"

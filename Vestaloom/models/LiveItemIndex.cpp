@@ -1,5 +1,6 @@
 #include "models/LiveItemIndex.h"
 
+#include "analytics/GlobalSearchService.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 
@@ -8,43 +9,26 @@ LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar, QO
     , m_index(context, calendar)
 {
     m_index.rebuild();
+    // The first keystroke of either search should cost what the others do.
+    m_index.foldSearchTextsAhead();
+    GlobalSearchService::foldAhead(m_index.items());
     connect(context, &ModelContext::didSave, this, &LiveItemIndex::apply);
     connect(context, &ModelContext::objectsDidChange, this, &LiveItemIndex::apply);
 }
 
 void LiveItemIndex::reload(const std::optional<QDateTime>& now)
 {
-    if (now && *now != m_index.now())
+    if (now)
         m_index.setNow(*now);
-    else
-        m_index.rebuild();
+    m_index.rebuild();
     emit itemsChanged({}, true);
 }
 
 void LiveItemIndex::apply(const ChangeNotice& notice)
 {
-    static const QString itemEntity = QStringLiteral("WarrantyItem");
-    // Records whose saved search rows and sidebar counts are read but no item fact depends on.
-    static const QSet<QString> independent { QStringLiteral("SavedItemFilter"), QStringLiteral("RepairCase"),
-        QStringLiteral("RepairCaseEvent"), QStringLiteral("Buyer") };
-    QSet<QUuid> touched;
-    QSet<QString> others;
-    bool all = false;
-    for (const ChangeNotice::Entry& e : notice.entries) {
-        if (e.entity->name == itemEntity)
-            touched.insert(e.id);
-        else {
-            others.insert(e.entity->name);
-            if (!independent.contains(e.entity->name))
-                all = true;
-        }
-    }
-    if (all)
-        m_index.rebuild();
-    else
-        m_index.refresh(touched);
-    if (all || !touched.isEmpty())
-        emit itemsChanged(touched, all);
-    if (!others.isEmpty())
-        emit recordsChanged(others);
+    const ItemFactsIndex::Change change = m_index.apply(notice);
+    if (change.itemsChanged())
+        emit itemsChanged(change.touched, change.all);
+    if (!change.others.isEmpty())
+        emit recordsChanged(change.others);
 }

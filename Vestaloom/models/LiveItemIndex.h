@@ -1,7 +1,7 @@
 // The item facts of the main context, kept in step with its change notices.
 #pragma once
 
-#include "models/ItemFacts.h"
+#include "analytics/ItemFacts.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "reference/NewWarrantyItemPicker.h"
 
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 #include "design/DSSymbol.h"
 #include "model/DeviceWarranty.h"
 #include "model/Manufacturer.h"

@@ -1,6 +1,6 @@
 #include "reference/SharedContractEditor.h"
 
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "model/SharedWarrantyExtension.h"

@@ -1,7 +1,7 @@
 // ReferenceIntentStore: lists, lookups and the deletion of devices.
 #include "shortcuts/ReferenceIntentStore.h"
 
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 #include "model/Brand.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"

@@ -1,7 +1,7 @@
 // The order of the warranty ends of a brand.
 #include "shortcuts/WarrantyExpirationRecord.h"
 
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 
 #include <algorithm>
 

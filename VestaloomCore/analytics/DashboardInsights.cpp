@@ -1,6 +1,7 @@
 // The dashboard analyses: vulnerability groups, the monthly timeline of warranty events, the coverage budget.
 #include "analytics/DashboardInsights.h"
 
+#include "analytics/ItemFacts.h"
 #include "analytics/WarrantyEvaluator.h"
 #include "base/CoreStrings.h"
 #include "model/DeviceWarranty.h"
@@ -12,6 +13,26 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <map>
+
+namespace
+{
+
+BudgetSummary summaryOf(std::map<int, BudgetYear>& byYear)
+{
+    BudgetSummary summary;
+    double covered = 0;
+    double uncovered = 0;
+    for (auto& [year, entry] : byYear) {
+        covered += entry.covered;
+        uncovered += entry.uncovered;
+        summary.years.append(std::move(entry));
+    }
+    const double total = covered + uncovered;
+    summary.coveredShare = total > 0 ? covered / total : 0.0;
+    return summary;
+}
+
+} // namespace
 
 namespace DashboardInsights
 {
@@ -144,18 +165,48 @@ BudgetSummary budget(const QList<WarrantyItem*>& items, const QDateTime& now, co
             entry.covered += price;
         entry.itemIDs.append(item->id());
     }
+    return summaryOf(byYear);
+}
 
-    BudgetSummary summary;
-    double covered = 0;
-    double uncovered = 0;
-    for (auto& [year, entry] : byYear) {
-        covered += entry.covered;
-        uncovered += entry.uncovered;
-        summary.years.append(std::move(entry));
+QList<VulnerabilityGroup> vulnerabilitiesFromFacts(
+    const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar)
+{
+    QList<VulnerabilityGroup> groups;
+    for (VulnerabilityKind kind : allCases<VulnerabilityKind>())
+        groups.append({ kind, {} });
+    ItemStatusRule rule(now, calendar);
+    for (const ItemFacts& f : facts) {
+        if (!f.active)
+            continue;
+        if (!f.hasWarranties)
+            groups[int(VulnerabilityKind::noWarranty)].itemIDs.append(f.id);
+        if (rule.status(f) == WarrantyStatus::expired)
+            groups[int(VulnerabilityKind::allExpired)].itemIDs.append(f.id);
+        if (!f.hasReceipt)
+            groups[int(VulnerabilityKind::noReceipt)].itemIDs.append(f.id);
+        if (!f.hasSerialNumber)
+            groups[int(VulnerabilityKind::noSerialNumber)].itemIDs.append(f.id);
+        if (!f.hasManufacturer)
+            groups[int(VulnerabilityKind::noManufacturer)].itemIDs.append(f.id);
     }
-    const double total = covered + uncovered;
-    summary.coveredShare = total > 0 ? covered / total : 0.0;
-    return summary;
+    return groups;
+}
+
+BudgetSummary budgetFromFacts(const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar)
+{
+    ItemStatusRule rule(now, calendar);
+    std::map<int, BudgetYear> byYear;
+    for (const ItemFacts& f : facts) {
+        if (!f.active)
+            continue;
+        BudgetYear& entry = byYear.try_emplace(f.purchaseYear, BudgetYear { f.purchaseYear, 0, 0, {} }).first->second;
+        if (rule.status(f) == WarrantyStatus::expired)
+            entry.uncovered += f.purchasePrice;
+        else
+            entry.covered += f.purchasePrice;
+        entry.itemIDs.append(f.id);
+    }
+    return summaryOf(byYear);
 }
 
 } // namespace DashboardInsights

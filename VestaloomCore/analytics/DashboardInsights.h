@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <vector>
+
+struct ItemFacts;
 
 namespace VestaloomSchemaV5
 {
@@ -39,5 +42,10 @@ QList<TimelineMonth> timeline(const QList<VestaloomSchemaV5::WarrantyItem*>& ite
 // Purchase prices by purchase year, covered (status not expired at `now`) or not.
 BudgetSummary budget(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+
+// The same analyses from kept facts, in the facts' order: the same answers as from their items.
+QList<VulnerabilityGroup> vulnerabilitiesFromFacts(
+    const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar);
+BudgetSummary budgetFromFacts(const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar);
 
 } // namespace DashboardInsights

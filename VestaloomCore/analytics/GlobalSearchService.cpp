@@ -2,7 +2,7 @@
 #include "analytics/GlobalSearchService.h"
 
 #include "analytics/SearchTextCache.h"
-#include "analytics/StandardTextOrder.h"
+#include "base/StandardTextOrder.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -12,6 +12,7 @@
 #include "model/WarrantyItem.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace
@@ -112,6 +113,10 @@ private:
     QList<GlobalSearchGroup> m_groups;
 };
 
+// The texts an item is found through, in the order they are tested.
+constexpr std::array<int, 7> kItemTexts { WarrantyItem::Title, WarrantyItem::Brand, WarrantyItem::SerialNumber,
+    WarrantyItem::ModelNumber, WarrantyItem::Vendor, WarrantyItem::Notes, WarrantyItem::ReceiptOCRText };
+
 // Brand text first, then the serial number, joined by " · "; nothing when both are missing.
 std::optional<QString> itemSubtitle(const WarrantyItem& item)
 {
@@ -148,9 +153,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
     search.kind(
         Kind::item, items,
         [](const WarrantyItem& r, TextProbe& p) {
-            using P = WarrantyItem::Property;
-            return p(r, P::Title) || p(r, P::Brand) || p(r, P::SerialNumber) || p(r, P::ModelNumber) || p(r, P::Vendor)
-                || p(r, P::Notes) || p(r, P::ReceiptOCRText);
+            return std::any_of(kItemTexts.begin(), kItemTexts.end(), [&](int property) { return p(r, property); });
         },
         [](const WarrantyItem& r) { return r.title(); },
         [](const WarrantyItem& r) {
@@ -218,6 +221,18 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
 
     results.groups = search.takeGroups();
     return results;
+}
+
+void foldAhead(const QList<WarrantyItem*>& items)
+{
+    // The texts are shared, not copied: the search later meets the very same strings.
+    QList<QString> texts;
+    texts.reserve(items.size() * qsizetype(kItemTexts.size()));
+    for (const WarrantyItem* item : items)
+        for (const int property : kItemTexts)
+            if (const QVariant value = item->value(property); value.metaType() == QMetaType::fromType<QString>())
+                texts.append(*static_cast<const QString*>(value.constData()));
+    SearchTextCache::foldAhead(std::move(texts));
 }
 
 } // namespace GlobalSearchService

@@ -35,4 +35,8 @@ GlobalSearchResults search(const QString& query, const QList<VestaloomSchemaV5::
     const QList<VestaloomSchemaV5::ItemTag*>& tags, const QList<VestaloomSchemaV5::SharedWarrantyExtension*>& contracts,
     int limitPerKind = defaultLimitPerKind);
 
+// Folds the items' searched texts on a worker thread (SearchTextCache::foldAhead), so that the first
+// search after a load costs what the later ones do.
+void foldAhead(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
+
 } // namespace GlobalSearchService

@@ -3,6 +3,10 @@
 
 #include "text/TextKit.h"
 
+#include <QFuture>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -115,7 +119,74 @@ bool findBytes(const char* haystack, size_t n, const char* needle, size_t m)
     return false;
 }
 
+// Folds made by a worker ahead of a first search, by the characters of the text they fold (the
+// kept text holds them, so no other text can have the same address meanwhile).
+struct FoldsAhead {
+    struct Fold {
+        QString text;
+        QByteArray folded;
+    };
+    QMutex mutex;
+    std::unordered_map<const QChar*, Fold> folds;
+    QLocale locale;
+    quint64 generation = 0;
+    std::atomic<bool> any { false };
+    QFuture<void> worker;
+};
+
+// Never destroyed: a worker may still be filling it while the program ends.
+FoldsAhead& foldsAhead()
+{
+    static FoldsAhead* folds = new FoldsAhead;
+    return *folds;
+}
+
+bool takeFoldAhead(const QString& text, QByteArray& folded)
+{
+    FoldsAhead& ahead = foldsAhead();
+    if (!ahead.any.load(std::memory_order_relaxed))
+        return false;
+    QMutexLocker lock(&ahead.mutex);
+    const auto found = ahead.folds.find(text.constData());
+    if (found == ahead.folds.end() || !sameText(found->second.text, text) || ahead.locale != QLocale())
+        return false;
+    folded = std::move(found->second.folded);
+    ahead.folds.erase(found);
+    ahead.any.store(!ahead.folds.empty(), std::memory_order_relaxed);
+    return true;
+}
+
 } // namespace
+
+void SearchTextCache::foldAhead(QList<QString> texts)
+{
+    FoldsAhead& ahead = foldsAhead();
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&ahead.mutex);
+        ahead.folds.clear();
+        ahead.any.store(false, std::memory_order_relaxed);
+        ahead.locale = QLocale();
+        generation = ++ahead.generation; // a worker still folding for an earlier call stops
+    }
+    ahead.worker = QtConcurrent::run([texts = std::move(texts), generation, &ahead] {
+        for (const QString& text : texts) {
+            if (text.isEmpty())
+                continue;
+            QByteArray folded = foldedBytes(text);
+            QMutexLocker lock(&ahead.mutex);
+            if (ahead.generation != generation || ahead.locale != QLocale())
+                return;
+            ahead.folds.insert_or_assign(text.constData(), FoldsAhead::Fold { text, std::move(folded) });
+            ahead.any.store(true, std::memory_order_relaxed);
+        }
+    });
+}
+
+void SearchTextCache::waitForFoldsAhead()
+{
+    foldsAhead().worker.waitForFinished();
+}
 
 SearchTextCache::Needle::Needle(const QString& query)
     : m_bytes(foldedBytes(query))
@@ -186,7 +257,8 @@ bool SearchTextCache::KindTexts::contains(qsizetype record, int position, const 
     Fold& fold = m_folds[size_t(record) * maxTextsPerRecord + size_t(position)];
     if (!sameText(fold.text, text)) {
         fold.text = text;
-        fold.folded = foldedBytes(text);
+        if (!takeFoldAhead(text, fold.folded))
+            fold.folded = foldedBytes(text);
     }
     return containsBytes(fold.folded, needle.m_bytes);
 }

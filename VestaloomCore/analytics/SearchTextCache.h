@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <array>
@@ -64,6 +65,13 @@ public:
 
     // Forgets every fold (for measurements of a first search).
     void clear();
+
+    // Folds these texts on a worker thread, for the next search on any thread to take instead of
+    // folding them then (a fold not ready by then is made by the search itself). Replaces the folds
+    // of the previous call that no search has taken.
+    static void foldAhead(QList<QString> texts);
+    // Waits for the folds of the last foldAhead (for tests and measurements).
+    static void waitForFoldsAhead();
 
     // Folding as the cache stores it, and the byte search over it (an empty needle is found
     // nowhere); exposed for tests.

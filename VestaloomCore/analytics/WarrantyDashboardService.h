@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <vector>
+
+struct ItemFacts;
 
 namespace VestaloomSchemaV5
 {
@@ -18,5 +21,9 @@ namespace WarrantyDashboardService
 // Every item given counts, sold and discarded ones included.
 WarrantyDashboardSnapshot snapshot(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+
+// The same snapshot from kept facts.
+WarrantyDashboardSnapshot snapshotFromFacts(
+    const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar);
 
 } // namespace WarrantyDashboardService

@@ -2,8 +2,9 @@
 #include "analytics/WarrantyItemOrdering.h"
 
 #include "analytics/CalendarMemo.h"
-#include "analytics/StandardTextOrder.h"
+#include "analytics/ItemFacts.h"
 #include "analytics/WarrantyEvaluator.h"
+#include "base/StandardTextOrder.h"
 #include "model/WarrantyItem.h"
 #include "text/TextKit.h"
 
@@ -141,6 +142,44 @@ void sort(QList<WarrantyItem*>& items, ItemOrder order, const Calendar& calendar
         [&](const auto& a, const auto& b) { return precedes(a.first, b.first, descending, &titles); });
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i] = keyed[size_t(i)].second;
+}
+
+double factKey(const ItemFacts& f, ItemOrder order)
+{
+    switch (order) {
+    case ItemOrder::title:
+        return 0;
+    case ItemOrder::expiration:
+    case ItemOrder::expirationDescending:
+        return f.expiryKey;
+    case ItemOrder::purchaseDescending:
+        return f.purchaseKey;
+    case ItemOrder::valueDescending:
+        break;
+    }
+    return f.totalCost;
+}
+
+bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles)
+{
+    const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
+    if (const int byKey = compareKeys(factKey(a, order), factKey(b, order)))
+        return descending ? byKey > 0 : byKey < 0;
+    const int byTitle = a.titleKey && b.titleKey ? titles.compare(a.title, *a.titleKey, b.title, *b.titleKey)
+                                                 : titles.compare(a.title, b.title);
+    if (byTitle != 0)
+        return byTitle < 0;
+    return compareIdentifiers(a.id, b.id) < 0;
+}
+
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)
+{
+    const StandardTextOrder titles;
+    // Other orders reach the titles only on equal keys: making every key would cost more.
+    if (order == ItemOrder::title)
+        index.prepareTitleKeys(facts, titles);
+    std::stable_sort(facts.begin(), facts.end(),
+        [&](const ItemFacts* a, const ItemFacts* b) { return precedes(*a, *b, order, titles); });
 }
 
 } // namespace WarrantyItemOrdering

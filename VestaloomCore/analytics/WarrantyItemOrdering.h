@@ -13,6 +13,8 @@ class WarrantyItem;
 }
 
 class StandardTextOrder;
+struct ItemFacts;
+class ItemFactsIndex;
 
 // Every comparator answers whether `a` comes before `b`; all are strict weak orders for the
 // standard sorts, and all rest on one comparison (precedes below): the order's key, then the
@@ -78,5 +80,11 @@ enum class ItemOrder { title, expiration, expirationDescending, purchaseDescendi
 // Sorts a whole list (stable) in the order of the matching comparator, the expiry orders with the
 // given calendar.
 void sort(QList<VestaloomSchemaV5::WarrantyItem*>& items, ItemOrder order, const Calendar& calendar);
+
+// The same orders over kept facts (the expiry in the index's calendar). Titles compare through
+// their collation keys where both have one (ItemFactsIndex::prepareTitleKeys), with the same answers.
+double factKey(const ItemFacts& facts, ItemOrder order);
+bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles);
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index);
 
 } // namespace WarrantyItemOrdering

@@ -216,6 +216,21 @@ double WarrantyItem::insuredValue() const
 
 bool WarrantyItem::isActive() const
 {
+    // Read in place: every dashboard asks this of every item, and a copy of the text per call
+    // cost a noticeable share of each pass. Stored texts are almost always an exact raw value;
+    // anything else takes the full rule.
+    static const QString active = rawValue(LifecycleStatus::active);
+    static const QString retired[]
+        = { rawValue(LifecycleStatus::sold), rawValue(LifecycleStatus::given), rawValue(LifecycleStatus::discarded) };
+    const QVariant& stored = storedValue(LifecycleRawValue);
+    if (stored.metaType().id() == QMetaType::QString) {
+        const QString& raw = *static_cast<const QString*>(stored.constData());
+        if (raw == active)
+            return true;
+        for (const QString& r : retired)
+            if (raw == r)
+                return false;
+    }
     return lifecycle() == LifecycleStatus::active;
 }
 

@@ -1,18 +1,37 @@
 // WarrantyCatalogRepository: how the screens read, add, remove and save items and attach shared contracts.
 #include "store/WarrantyCatalogRepository.h"
 
+#include "base/StandardTextOrder.h"
 #include "persistence/ModelContext.h"
-#include "text/TextKit.h"
 
 #include <algorithm>
+#include <vector>
 
 QList<WarrantyItem*> SwiftDataWarrantyCatalogRepository::fetchItems()
 {
-    FetchDescriptor<WarrantyItem> descriptor;
-    descriptor.sortBy.push_back([](const WarrantyItem& a, const WarrantyItem& b) {
-        return TextKit::localizedStandardCompare(a.title(), b.title());
-    });
-    return context.fetch(descriptor);
+    // The store's order, then a stable sort by title: one collation key per title instead of a
+    // collation per comparison.
+    const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
+    const StandardTextOrder order;
+    struct Titled {
+        QString title;
+        QCollatorSortKey key;
+        WarrantyItem* item;
+    };
+    std::vector<Titled> titled;
+    titled.reserve(size_t(items.size()));
+    for (WarrantyItem* item : items) {
+        QString title = item->title();
+        QCollatorSortKey key = order.key(title);
+        titled.push_back({ std::move(title), std::move(key), item });
+    }
+    std::stable_sort(titled.begin(), titled.end(),
+        [&](const Titled& a, const Titled& b) { return order.compare(a.title, a.key, b.title, b.key) < 0; });
+    QList<WarrantyItem*> sorted;
+    sorted.reserve(items.size());
+    for (const Titled& t : titled)
+        sorted.append(t.item);
+    return sorted;
 }
 
 WarrantyItem* SwiftDataWarrantyCatalogRepository::insert(std::unique_ptr<WarrantyItem> item)

@@ -195,6 +195,33 @@ private:
     std::unordered_map<const PropertyDescriptor*, JoinStatements> m_joins;
 };
 
+std::vector<StoreSchema::Index> dropIndexesForBulkInsert(
+    SqliteDatabase& db, const std::unordered_map<const EntityDescriptor*, qint64>& insertsIntoEmpty)
+{
+    // Many rows into an empty table are written faster without its secondary indexes, each then
+    // made in one pass (a sort) instead of row by row. Only the indexes the store has are dropped
+    // and made again, inside the save's transaction: a failure leaves them as they were.
+    constexpr qint64 kBulkRows = 1000;
+    std::vector<StoreSchema::Index> dropped;
+    for (const auto& [entity, rows] : insertsIntoEmpty) {
+        if (rows < kBulkRows)
+            continue;
+        for (StoreSchema::Index& index : StoreSchema::secondaryIndexes(*entity)) {
+            SqliteStatement& exists = db.prepare(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? AND tbl_name = ?"));
+            exists.bindText(1, index.name);
+            exists.bindText(2, index.table);
+            const bool present = exists.step() && exists.columnInt(0) > 0;
+            exists.reset();
+            if (!present)
+                continue;
+            db.exec(QStringLiteral("DROP INDEX ") + quoted(index.name));
+            dropped.push_back(std::move(index));
+        }
+    }
+    return dropped;
+}
+
 } // namespace
 
 void ModelContext::save()
@@ -234,11 +261,14 @@ void ModelContext::save()
         // A pk is never given twice, even after its row was deleted: a context that has not yet
         // heard of the deletion must not find its stale object on a new row.
         std::unordered_map<const EntityDescriptor*, qint64> next;
+        std::unordered_map<const EntityDescriptor*, qint64> insertsIntoEmpty;
         for (PersistentModel* o : m_inserted) {
             auto it = next.find(&o->entity());
             if (it == next.end()) {
                 const qint64 inTable
                     = db().scalarInt(QStringLiteral("SELECT COALESCE(MAX(pk), 0) FROM ") + quoted(o->entity().name));
+                if (inTable == 0)
+                    insertsIntoEmpty.emplace(&o->entity(), 0);
                 SqliteStatement& mark = db().prepare(QStringLiteral("SELECT value FROM ")
                     + quoted(StoreSchema::metadataTable()) + QStringLiteral(" WHERE key = ?"));
                 mark.bindText(1, QStringLiteral("pk.") + o->entity().name);
@@ -248,6 +278,8 @@ void ModelContext::save()
             }
             o->m_pk = ++it->second;
             assigned.push_back(o);
+            if (const auto empty = insertsIntoEmpty.find(&o->entity()); empty != insertsIntoEmpty.end())
+                ++empty->second;
         }
         for (const auto& [entity, last] : next) {
             SqliteStatement& mark = db().prepare(QStringLiteral("INSERT OR REPLACE INTO ")
@@ -256,9 +288,12 @@ void ModelContext::save()
             mark.bindText(2, QString::number(last));
             mark.run();
         }
+        const std::vector<StoreSchema::Index> rebuilt = dropIndexesForBulkInsert(db(), insertsIntoEmpty);
         RowWriter writer(db());
         for (PersistentModel* o : m_inserted)
             writer.write(o, *o->m_data, true);
+        for (const StoreSchema::Index& index : rebuilt)
+            db().exec(index.create);
         for (PersistentModel* o : updated)
             writer.write(o, *o->m_data, false);
         std::unordered_map<const EntityDescriptor*, SqliteStatement*> deletes;

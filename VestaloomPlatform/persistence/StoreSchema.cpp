@@ -3,6 +3,9 @@
 
 #include "persistence/SqliteDatabase.h"
 
+#include <array>
+#include <optional>
+
 namespace StoreSchema
 {
 
@@ -82,6 +85,34 @@ QString columnDefinition(const PropertyDescriptor& p)
     return quoted(p.name) + QLatin1Char(' ') + (p.externalStorage ? QStringLiteral("INTEGER") : columnType(p.type));
 }
 
+namespace
+{
+
+Index indexOn(const QString& table, const QString& name, const QString& columns)
+{
+    return { table, name,
+        QStringLiteral("CREATE INDEX ") + quoted(name) + QStringLiteral(" ON ") + quoted(table) + QLatin1Char('(')
+            + columns + QLatin1Char(')') };
+}
+
+// The index of one column of the entity's table, if it has one.
+std::optional<Index> columnIndex(const EntityDescriptor& e, const PropertyDescriptor& p)
+{
+    if (p.type == PropertyType::ToOne)
+        return indexOn(e.name, e.name + QLatin1Char('_') + p.name + QStringLiteral("_idx"), quoted(p.name));
+    if (p.name == QLatin1String("id") && p.type == PropertyType::Uuid)
+        return indexOn(e.name, e.name + QStringLiteral("_id_idx"), QStringLiteral("\"id\""));
+    return std::nullopt;
+}
+
+std::array<Index, 2> joinIndexes(const QString& table)
+{
+    return { indexOn(table, table + QStringLiteral("_owner_idx"), QStringLiteral("owner, ownerOrder")),
+        indexOn(table, table + QStringLiteral("_target_idx"), QStringLiteral("target")) };
+}
+
+} // namespace
+
 QStringList createStatements(const EntityDescriptor& entity)
 {
     const EntityDescriptor* e = &entity;
@@ -93,13 +124,8 @@ QStringList createStatements(const EntityDescriptor& entity)
         if (p.type == PropertyType::ToMany)
             continue;
         defs << columnDefinition(p);
-        if (p.type == PropertyType::ToOne)
-            indexes << QStringLiteral("CREATE INDEX ")
-                    + quoted(e->name + QLatin1Char('_') + p.name + QStringLiteral("_idx")) + QStringLiteral(" ON ")
-                    + quoted(e->name) + QLatin1Char('(') + quoted(p.name) + QLatin1Char(')');
-        else if (p.name == QLatin1String("id") && p.type == PropertyType::Uuid)
-            indexes << QStringLiteral("CREATE INDEX ") + quoted(e->name + QStringLiteral("_id_idx"))
-                    + QStringLiteral(" ON ") + quoted(e->name) + QStringLiteral("(\"id\")");
+        if (const std::optional<Index> index = columnIndex(*e, p))
+            indexes << index->create;
     }
     out << QStringLiteral("CREATE TABLE ") + quoted(e->name) + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
             + QLatin1Char(')');
@@ -119,10 +145,22 @@ QStringList createStatements(const EntityDescriptor& entity)
                 + QStringLiteral(", target INTEGER NOT NULL REFERENCES ") + quoted(p.targetEntity().name)
                 + QStringLiteral("(pk) ON DELETE CASCADE") + deferred
                 + QStringLiteral(", ownerOrder INTEGER NOT NULL)");
-        out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_owner_idx")) + QStringLiteral(" ON ")
-                + quoted(table) + QStringLiteral("(owner, ownerOrder)");
-        out << QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_target_idx")) + QStringLiteral(" ON ")
-                + quoted(table) + QStringLiteral("(target)");
+        for (const Index& index : joinIndexes(table))
+            out << index.create;
+    }
+    return out;
+}
+
+std::vector<Index> secondaryIndexes(const EntityDescriptor& entity)
+{
+    std::vector<Index> out;
+    for (const PropertyDescriptor& p : entity.properties) {
+        if (p.type != PropertyType::ToMany)
+            if (std::optional<Index> index = columnIndex(entity, p))
+                out.push_back(std::move(*index));
+        if (isJoinOwner(p))
+            for (Index& index : joinIndexes(joinTable(entity, p)))
+                out.push_back(std::move(index));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 class SqliteDatabase;
 
@@ -31,6 +32,14 @@ QStringList columns(const EntityDescriptor& entity);
 QStringList createStatements(const Schema& schema);
 // The same for one entity: its table, external table, owned join tables and indexes.
 QStringList createStatements(const EntityDescriptor& entity);
+// A secondary index createStatements makes: the table it is on, its name, the statement making it.
+struct Index {
+    QString table;
+    QString name;
+    QString create;
+};
+// Those of the entity's table and of the join tables it owns.
+std::vector<Index> secondaryIndexes(const EntityDescriptor& entity);
 // Column type of an attribute or to-one relationship, as written by createStatements.
 QString columnDefinition(const PropertyDescriptor& property);
 

@@ -12,10 +12,28 @@
 #include <QStringList>
 #include <QUuid>
 
+// Paris (daylight saving at 02:00), Santiago (at midnight, so some days start at 01:00),
+// Lord Howe (half-hour changes) and UTC.
+inline const char* const kProbeZones[] = { "Europe/Paris", "America/Santiago", "Australia/Lord_Howe", "UTC" };
+
 // Dates are Paris wall times; `now` is Sunday 15 June 2025 at noon.
 class AnalyticsFixture : public StoreFixture
 {
 protected:
+    // Instants around month ends, midnights and the daylight-saving changes of 2024 and 2025.
+    static QList<QDateTime> probeInstants(const QTimeZone& zone)
+    {
+        QList<QDateTime> out;
+        const QDate days[] = { { 2024, 1, 31 }, { 2024, 2, 29 }, { 2024, 3, 31 }, { 2024, 4, 7 }, { 2024, 9, 8 },
+            { 2024, 10, 6 }, { 2024, 10, 27 }, { 2025, 3, 30 }, { 2025, 4, 6 }, { 2025, 9, 7 }, { 2025, 10, 26 },
+            { 2025, 12, 31 } };
+        const QTime times[] = { { 0, 0 }, { 0, 30 }, { 1, 59 }, { 2, 30 }, { 12, 0 }, { 23, 59, 59 } };
+        for (const QDate& day : days)
+            for (const QTime& time : times)
+                out.append(QDateTime(day, time, zone));
+        return out;
+    }
+
     // An item whose coverage ends at `expiry` (a device warranty), bought long before.
     WarrantyItem* itemExpiringAt(const QString& title, const QDateTime& expiry)
     {

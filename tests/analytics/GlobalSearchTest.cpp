@@ -1,6 +1,7 @@
 // Global search: trimming, containment without case and diacritics, groups, order, limit, subtitles.
 #include "AnalyticsFixture.h"
 #include "analytics/GlobalSearchService.h"
+#include "analytics/SearchTextCache.h"
 #include "model/SharedWarrantyExtension.h"
 #include "text/TextKit.h"
 
@@ -306,6 +307,36 @@ TEST_F(GlobalSearchTest, ARepeatedSearchSeesEditedTexts)
     subject->setTitle(edited);
     EXPECT_EQ(search(QStringLiteral("frigo")).totalCount(), 0);
     EXPECT_EQ(search(QStringLiteral("conge americain")).totalCount(), 1);
+}
+
+// Texts folded ahead on a worker give the answers of folding at the search; a text edited after
+// it was folded ahead is folded again.
+TEST_F(GlobalSearchTest, TextsFoldedAheadAnswerAsFoldedAtTheSearch)
+{
+    item("Réfrigérateur")->setReceiptOCRText(QStringLiteral("Garantie ÉLECTROMÉNAGER"));
+    WarrantyItem* edited = item("Lave-linge");
+    edited->setNotes(QStringLiteral("Tambour ÉMAILLÉ"));
+    item("Four")->setSerialNumber(QStringLiteral("SN-42"));
+    SearchTextCache::forCurrentThread().clear();
+    GlobalSearchService::foldAhead(items);
+    SearchTextCache::waitForFoldsAhead();
+    edited->setTitle(QStringLiteral("Sèche-linge"));
+
+    const struct {
+        const char* query;
+        QStringList titles;
+    } cases[] = {
+        { "electromenager", { "Réfrigérateur" } },
+        { "emaille", { "Sèche-linge" } },
+        { "seche", { "Sèche-linge" } },
+        { "lave", {} },
+        { "sn-4", { "Four" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const GlobalSearchResults results = search(QString::fromUtf8(c.query));
+        EXPECT_EQ(results.groups.isEmpty() ? QStringList() : hitTitles(results.groups.first()), c.titles);
+    }
 }
 
 TEST(GlobalSearchKinds, RawValuesSymbolsAndTitles)

@@ -2,8 +2,8 @@
 #include "AnalyticsFixture.h"
 #include "analytics/CalendarMemo.h"
 #include "analytics/SearchTextCache.h"
-#include "analytics/StandardTextOrder.h"
 #include "analytics/WarrantyEvaluator.h"
+#include "base/StandardTextOrder.h"
 #include "model/WarrantyExtension.h"
 #include "text/TextKit.h"
 
@@ -14,32 +14,12 @@
 namespace
 {
 
-// Paris (daylight saving at 02:00), Santiago (at midnight, so some days start at 01:00),
-// Lord Howe (half-hour changes) and UTC.
-const char* const kZones[] = { "Europe/Paris", "America/Santiago", "Australia/Lord_Howe", "UTC" };
-
-class PrecomputedKeysTest : public AnalyticsFixture
-{
-protected:
-    // Instants around month ends, midnights and the daylight-saving changes of 2024 and 2025.
-    static QList<QDateTime> probeInstants(const QTimeZone& zone)
-    {
-        QList<QDateTime> out;
-        const QDate days[] = { { 2024, 1, 31 }, { 2024, 2, 29 }, { 2024, 3, 31 }, { 2024, 4, 7 }, { 2024, 9, 8 },
-            { 2024, 10, 6 }, { 2024, 10, 27 }, { 2025, 3, 30 }, { 2025, 4, 6 }, { 2025, 9, 7 }, { 2025, 10, 26 },
-            { 2025, 12, 31 } };
-        const QTime times[] = { { 0, 0 }, { 0, 30 }, { 1, 59 }, { 2, 30 }, { 12, 0 }, { 23, 59, 59 } };
-        for (const QDate& day : days)
-            for (const QTime& time : times)
-                out.append(QDateTime(day, time, zone));
-        return out;
-    }
-};
+using PrecomputedKeysTest = AnalyticsFixture;
 
 TEST_F(PrecomputedKeysTest, TheEvaluatorAgreesWithTheItemsOwnRules)
 {
     QRandomGenerator rng(3);
-    for (const char* zoneName : kZones) {
+    for (const char* zoneName : kProbeZones) {
         SCOPED_TRACE(zoneName);
         const QTimeZone zone(zoneName);
         const Calendar cal(zone);
@@ -77,7 +57,7 @@ TEST_F(PrecomputedKeysTest, TheEvaluatorAgreesWithTheItemsOwnRules)
 
 TEST_F(PrecomputedKeysTest, RememberedCalendarArithmeticAgreesWithTheCalendar)
 {
-    for (const char* zoneName : kZones) {
+    for (const char* zoneName : kProbeZones) {
         SCOPED_TRACE(zoneName);
         const Calendar cal { QTimeZone(zoneName) };
         const QList<QDateTime> instants = probeInstants(QTimeZone(zoneName));
@@ -137,6 +117,7 @@ TEST(StandardTextOrderTest, AgreesWithTheLocalisedStandardComparison)
         for (const QString& b : texts) {
             SCOPED_TRACE((a + " / " + b).toStdString());
             EXPECT_EQ(order.compare(a, b), TextKit::localizedStandardCompare(a, b));
+            EXPECT_EQ(order.compare(a, order.key(a), b, order.key(b)), TextKit::localizedStandardCompare(a, b));
         }
     }
 }

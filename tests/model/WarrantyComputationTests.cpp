@@ -261,6 +261,34 @@ TEST_F(WarrantyComputationTest, TypedViewsFallBackWithoutRewritingTheStoredText)
     EXPECT_EQ(item->repairabilityRawValue(), std::nullopt);
 }
 
+// Whether an item is active is read from the stored text in place; every text, exact raw value
+// or not, must answer as the lifecycle does.
+TEST_F(WarrantyComputationTest, ActiveAgreesWithTheLifecycleForEveryStoredText)
+{
+    const struct {
+        QString stored;
+        bool active;
+    } cases[] = {
+        { "Actif", true },
+        { "Vendu", false },
+        { "Donné", false },
+        { QString::fromUtf8("Donne\u0301"), false }, // decomposed accent
+        { QString::fromUtf8("Jete\u0301"), false },
+        { "Jeté", false },
+        { "vendu", true }, // case counts: not a raw value
+        { "Vendu ", true },
+        { "", true },
+        { "Perdu", true },
+    };
+    WarrantyItem* item = makeItem("A", now);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        item->setLifecycleRawValue(c.stored);
+        EXPECT_EQ(item->isActive(), c.active);
+        EXPECT_EQ(item->isActive(), item->lifecycle() == LifecycleStatus::active);
+    }
+}
+
 TEST_F(WarrantyComputationTest, AlertLeadLabels)
 {
     EXPECT_EQ(WarrantyItem::alertLeadDayOptions(), (QList<qint64> { 0, 2, 7, 30 }));

@@ -384,6 +384,64 @@ TEST(PersistenceFileStore, StoreIsStampedWithTheSchemaVersion)
     sqlite3_close(db);
 }
 
+// A save of many rows into empty tables makes their indexes after the rows; the store must end
+// with the same indexes, consistent with its rows, whether the rows came in bulk or few at a time.
+TEST(PersistenceFileStore, BulkAndSmallSavesLeaveTheSameConsistentIndexes)
+{
+    const auto indexes = [](const QString& path) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &st, nullptr);
+        QStringList out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    };
+    QTemporaryDir dir;
+    QStringList before;
+    for (const int shelves : { 3, 1500 }) {
+        SCOPED_TRACE(shelves);
+        const QString path = dir.filePath(QStringLiteral("bulk-%1.store").arg(shelves));
+        QUuid last;
+        {
+            ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+            ModelContext* ctx = container.mainContext();
+            for (int i = 0; i < shelves; ++i) {
+                Shelf* s = ctx->create<Shelf>();
+                s->setName(QString::number(i));
+                ctx->create<Box>(QStringLiteral("b"))->setShelf(s);
+                s->addLabel(ctx->create<Label>(QStringLiteral("l")));
+                last = s->id();
+            }
+            ctx->save();
+            ctx->create<Shelf>()->setName(QStringLiteral("après"));
+            ctx->save();
+        }
+        const QStringList after = indexes(path);
+        EXPECT_FALSE(after.isEmpty());
+        if (!before.isEmpty())
+            EXPECT_EQ(after, before);
+        before = after;
+
+        ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+        ModelContext* ctx = container.mainContext();
+        const QList<Shelf*> found = ctx->fetch<Shelf>({ [&](const Shelf& s) { return s.id() == last; }, {}, {} });
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0]->boxes().size(), 1);
+        EXPECT_EQ(found[0]->labels().size(), 1);
+        EXPECT_EQ(ctx->fetchCount<Shelf>(), shelves + 1);
+    }
+}
+
 TEST(PersistenceMemoryStore, TwoContainersShareNothing)
 {
     auto first = memoryContainer();

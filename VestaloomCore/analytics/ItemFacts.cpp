@@ -1,0 +1,339 @@
+// What lists, counts, orders and dashboards read of one item, kept between store changes.
+#include "analytics/ItemFacts.h"
+
+#include "analytics/WarrantyEvaluator.h"
+#include "base/StandardTextOrder.h"
+#include "base/VestaloomClock.h"
+#include "model/EquipmentCategory.h"
+#include "model/ItemTag.h"
+#include "model/Manufacturer.h"
+#include "model/WarrantyExtension.h"
+#include "persistence/ChangeNotice.h"
+#include "persistence/ModelContext.h"
+#include "text/TextKit.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace
+{
+
+constexpr int kStatusHorizonDays = 30;
+// Expiry days this close to today have their day counts in a table; the rest in a map.
+constexpr qint64 kNearDays = 4096;
+constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
+
+double instantKey(const QDateTime& instant)
+{
+    return instant.isValid() ? double(instant.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
+}
+
+qint64 instantOrNone(const QDateTime& instant)
+{
+    return instant.isValid() ? instant.toMSecsSinceEpoch() : ItemFacts::kNoInstant;
+}
+
+} // namespace
+
+ItemStatusRule::ItemStatusRule(const QDateTime& now, const Calendar& calendar)
+    : m_now(now)
+    , m_calendar(calendar)
+    , m_today(calendar.startOfDay(now))
+{
+    QDateTime horizon = calendar.addingDays(kStatusHorizonDays, m_today).value_or(m_today);
+    if (!horizon.isValid())
+        horizon = m_today;
+    m_plain = m_today.isValid() && horizon.isValid();
+    if (!m_plain)
+        return;
+    m_todayInstant = m_today.toMSecsSinceEpoch();
+    m_horizonInstant = horizon.toMSecsSinceEpoch();
+    m_todayDay = calendar.date(m_today).toJulianDay();
+    // Whatever the date type makes of an invalid instant, it makes it here once.
+    const QDateTime none;
+    m_missingRenewalDue = none >= m_today && none <= horizon;
+    m_missingExpiryPast = none < m_today;
+}
+
+qint64 ItemStatusRule::countDays(const ItemFacts& f)
+{
+    const QDateTime start = m_calendar.startOfDay(f.expiry);
+    return start.isValid() ? m_calendar.daysBetween(m_today, start) : 0;
+}
+
+qint64 ItemStatusRule::daysRemaining(const ItemFacts& f)
+{
+    if (f.expiryDay == ItemFacts::kNoDay || !m_plain)
+        return 0;
+    // The count depends only on the expiry's calendar day, and many items share one.
+    const qint64 offset = f.expiryDay - m_todayDay + kNearDays;
+    if (offset >= 0 && offset < 2 * kNearDays) {
+        if (m_nearDays.empty())
+            m_nearDays.assign(size_t(2 * kNearDays), kUnknown);
+        qint64& days = m_nearDays[size_t(offset)];
+        if (days == kUnknown)
+            days = countDays(f);
+        return days;
+    }
+    if (const auto found = m_farDays.find(f.expiryDay); found != m_farDays.end())
+        return found->second;
+    return m_farDays.emplace(f.expiryDay, countDays(f)).first->second;
+}
+
+WarrantyStatus ItemStatusRule::status(const ItemFacts& f)
+{
+    if (!m_plain) {
+        // No start of today (an instant the calendar cannot place): the records' own rule.
+        WarrantyEvaluator evaluator(m_now, m_calendar);
+        return evaluator.status(*f.item, f.expiry);
+    }
+    for (const qint64 day : f.renewalDays)
+        if (day == ItemFacts::kNoInstant ? m_missingRenewalDue : day >= m_todayInstant && day <= m_horizonInstant)
+            return WarrantyStatus::renewalRequired;
+    if (f.expiryInstant == ItemFacts::kNoInstant ? m_missingExpiryPast : f.expiryInstant < m_todayInstant)
+        return WarrantyStatus::expired;
+    if (daysRemaining(f) < kStatusHorizonDays)
+        return WarrantyStatus::expiringSoon;
+    return WarrantyStatus::valid;
+}
+
+ItemFactsIndex::ItemFactsIndex(ModelContext* context, const Calendar& calendar)
+    : m_context(context)
+    , m_calendar(calendar)
+    , m_now(VestaloomClock::now())
+{
+}
+
+void ItemFactsIndex::setNow(const QDateTime& now)
+{
+    if (now == m_now)
+        return;
+    m_now = now;
+    ItemStatusRule rule(m_now, m_calendar);
+    for (ItemFacts& f : m_facts)
+        f.status = rule.status(f);
+}
+
+void ItemFactsIndex::fill(ItemFacts& f, WarrantyItem* item)
+{
+    WarrantyEvaluator evaluator(m_now, m_calendar);
+    fillWith(evaluator, f, item);
+    f.status = ItemStatusRule(m_now, m_calendar).status(f);
+    f.revision = ++m_revision;
+}
+
+void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, WarrantyItem* item)
+{
+    CalendarMemo& memo = evaluator.memo();
+    f.item = item;
+    f.id = item->id();
+    f.title = item->title();
+    const auto* category = item->categoryEntity();
+    f.categoryId = category ? category->id() : QUuid();
+    f.active = item->isActive();
+    f.expiry = evaluator.effectiveExpirationDate(*item);
+    f.expiryInstant = instantOrNone(f.expiry);
+    const QDate expiryDay = memo.date(f.expiry);
+    f.expiryDay = expiryDay.isValid() ? expiryDay.toJulianDay() : ItemFacts::kNoDay;
+    f.renewalDays.clear();
+    for (const PersistentModel* model : item->toMany(WarrantyItem::Extensions)) {
+        const auto* extension = static_cast<const WarrantyExtension*>(model);
+        if (!extension->isRenewable())
+            continue;
+        const std::optional<QDateTime> next = extension->nextRenewalDate();
+        if (next && next->isValid())
+            f.renewalDays.push_back(instantOrNone(memo.startOfDay(*next)));
+    }
+    f.expiryKey = instantKey(f.expiry);
+    const QDateTime purchase = item->purchaseDate();
+    f.purchaseKey = instantKey(purchase);
+    f.purchaseYear = memo.year(purchase);
+    f.purchasePrice = item->purchasePrice().value_or(0.0);
+    f.totalCost = item->totalCost();
+    f.hasWarranties = !item->toMany(WarrantyItem::Warranties).isEmpty();
+    // Presence only: empty bytes are a receipt, and the document itself is never loaded.
+    f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);
+    // Not trimmed: a serial number of spaces is present.
+    const std::optional<QString> serial = item->serialNumber();
+    f.hasSerialNumber = serial && !serial->isEmpty();
+    f.hasManufacturer = item->manufacturer() != nullptr;
+    f.foldedSearchText.clear();
+    f.searchTextReady = false;
+    f.titleKey.reset();
+}
+
+void ItemFactsIndex::rebuild()
+{
+    const QList<WarrantyItem*> items = m_context->fetch<WarrantyItem>();
+    m_facts.clear();
+    m_facts.resize(size_t(items.size()));
+    WarrantyEvaluator evaluator(m_now, m_calendar);
+    ItemStatusRule rule(m_now, m_calendar);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        ItemFacts& f = m_facts[size_t(i)];
+        fillWith(evaluator, f, items[i]);
+        f.status = rule.status(f);
+        f.revision = ++m_revision;
+    }
+    reindex();
+}
+
+void ItemFactsIndex::refresh(const QSet<QUuid>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    // Known items are read through the objects the index holds (the context keeps them alive);
+    // only an id the index has not seen needs a fetch.
+    bool unknown = false;
+    for (const QUuid& id : ids)
+        unknown |= !m_byId.contains(id);
+    QHash<QUuid, WarrantyItem*> fetched;
+    if (unknown)
+        for (WarrantyItem* item :
+            m_context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return ids.contains(i.id()); }, {}, {} }))
+            fetched.insert(item->id(), item);
+    bool removed = false;
+    for (const QUuid& id : ids) {
+        const auto known = m_byId.constFind(id);
+        if (known != m_byId.cend()) {
+            ItemFacts& f = m_facts[*known];
+            if (f.item && !f.item->isDeleted() && f.item->id() == id)
+                fill(f, f.item);
+            else {
+                f.item = nullptr;
+                removed = true;
+            }
+        } else if (WarrantyItem* item = fetched.value(id)) {
+            ItemFacts f;
+            fill(f, item);
+            m_byId.insert(id, m_facts.size());
+            m_facts.push_back(std::move(f));
+        }
+    }
+    if (removed) {
+        std::erase_if(m_facts, [](const ItemFacts& f) { return f.item == nullptr; });
+        reindex();
+    }
+}
+
+ItemFactsIndex::Change ItemFactsIndex::apply(const ChangeNotice& notice)
+{
+    static const QString itemEntity = QStringLiteral("WarrantyItem");
+    // Records whose saved search rows and sidebar counts are read but no item fact depends on.
+    static const QSet<QString> independent { QStringLiteral("SavedItemFilter"), QStringLiteral("RepairCase"),
+        QStringLiteral("RepairCaseEvent"), QStringLiteral("Buyer") };
+    Change change;
+    for (const ChangeNotice::Entry& e : notice.entries) {
+        if (e.entity->name == itemEntity)
+            change.touched.insert(e.id);
+        else {
+            change.others.insert(e.entity->name);
+            if (!independent.contains(e.entity->name))
+                change.all = true;
+        }
+    }
+    if (change.all)
+        rebuild();
+    else
+        refresh(change.touched);
+    return change;
+}
+
+void ItemFactsIndex::reindex()
+{
+    m_byId.clear();
+    m_byId.reserve(qsizetype(m_facts.size()));
+    for (size_t i = 0; i < m_facts.size(); ++i)
+        m_byId.insert(m_facts[i].id, i);
+}
+
+const ItemFacts* ItemFactsIndex::find(const QUuid& id) const
+{
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.cend() ? nullptr : &m_facts[*it];
+}
+
+QList<WarrantyItem*> ItemFactsIndex::items() const
+{
+    QList<WarrantyItem*> list;
+    list.reserve(qsizetype(m_facts.size()));
+    for (const ItemFacts& f : m_facts)
+        list.append(f.item);
+    return list;
+}
+
+QString ItemFactsIndex::searchText(const WarrantyItem& item)
+{
+    QStringList parts { item.title(), item.brandName(), item.vendorName() };
+    if (const auto serial = item.serialNumber())
+        parts.append(*serial);
+    if (const auto* manufacturer = item.manufacturer())
+        parts.append(manufacturer->name());
+    if (const auto ocr = item.receiptOCRText())
+        parts.append(*ocr);
+    QStringList tagNames;
+    for (const auto* tag : item.tags())
+        tagNames.append(tag->name());
+    parts.append(tagNames.join(u' '));
+    return parts.join(u' ');
+}
+
+void ItemFactsIndex::foldSearchTextsAhead()
+{
+    auto job = std::make_shared<FoldsAhead>();
+    job->ids.reserve(m_facts.size());
+    job->revisions.reserve(m_facts.size());
+    job->texts.reserve(m_facts.size());
+    for (const ItemFacts& f : m_facts) {
+        if (f.searchTextReady)
+            continue;
+        job->ids.push_back(f.id);
+        job->revisions.push_back(f.revision);
+        job->texts.push_back(searchText(*f.item));
+    }
+    m_foldsAhead = QtConcurrent::run([job] {
+        for (QString& text : job->texts)
+            text = TextKit::foldCase(text, job->locale);
+        return job;
+    });
+    m_foldingAhead = true;
+}
+
+void ItemFactsIndex::takeFoldsAhead() const
+{
+    const std::shared_ptr<FoldsAhead> job = m_foldsAhead.result();
+    m_foldsAhead = {};
+    m_foldingAhead = false;
+    if (job->locale != QLocale())
+        return;
+    // Items read again since are folded when asked.
+    for (size_t i = 0; i < job->ids.size(); ++i) {
+        const ItemFacts* f = find(job->ids[i]);
+        if (f && f->revision == job->revisions[i] && !f->searchTextReady) {
+            f->foldedSearchText = std::move(job->texts[i]);
+            f->searchTextReady = true;
+        }
+    }
+}
+
+const QString& ItemFactsIndex::foldedSearchText(const ItemFacts& f) const
+{
+    if (!f.searchTextReady && m_foldingAhead)
+        takeFoldsAhead();
+    if (!f.searchTextReady) {
+        f.foldedSearchText = TextKit::foldCase(searchText(*f.item));
+        f.searchTextReady = true;
+    }
+    return f.foldedSearchText;
+}
+
+void ItemFactsIndex::prepareTitleKeys(const QList<const ItemFacts*>& facts, const StandardTextOrder& order) const
+{
+    if (const QString locale = order.localeName(); locale != m_titleKeyLocale) {
+        for (const ItemFacts& f : m_facts)
+            f.titleKey.reset();
+        m_titleKeyLocale = locale;
+    }
+    for (const ItemFacts* f : facts)
+        if (!f->titleKey)
+            f->titleKey = order.key(f->title);
+}

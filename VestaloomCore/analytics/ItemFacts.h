@@ -1,0 +1,156 @@
+// What lists, counts, orders and dashboards read of one item, kept between store changes.
+#pragma once
+
+#include "calendar/Calendar.h"
+#include "model/WarrantyItem.h"
+
+#include <QCollatorSortKey>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class ModelContext;
+class StandardTextOrder;
+class WarrantyEvaluator;
+struct ChangeNotice;
+
+// The values of one item that depend on its records and the calendar, not on the day: a new day
+// only re-derives the statuses from them (see ItemStatusRule), without reading the records.
+struct ItemFacts {
+    static constexpr qint64 kNoInstant = std::numeric_limits<qint64>::min();
+    static constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
+
+    WarrantyItem* item = nullptr;
+    QUuid id;
+    QString title;
+    QUuid categoryId; // null without a category record
+    bool active = true;
+    WarrantyStatus status = WarrantyStatus::valid; // at the index's instant
+    QDateTime expiry; // the effective expiry
+    qint64 expiryInstant = kNoInstant; // milliseconds; kNoInstant when the expiry is invalid
+    qint64 expiryDay = kNoDay; // julian day of the expiry in the calendar
+    // Start of the day (milliseconds, kNoInstant when it has none) of the next renewal of each
+    // renewable extension that has one.
+    std::vector<qint64> renewalDays;
+    double expiryKey = 0; // instants in milliseconds, as the core's orders compare them
+    double purchaseKey = 0;
+    int purchaseYear = 0;
+    double purchasePrice = 0; // an absent price counts 0
+    double totalCost = 0;
+    bool hasWarranties = false;
+    bool hasReceipt = false;
+    bool hasSerialNumber = false; // present and not empty
+    bool hasManufacturer = false;
+    quint64 revision = 0; // changes with every reading of the item
+    // The searched fields joined with blanks and case-folded (accents kept).
+    mutable QString foldedSearchText;
+    mutable bool searchTextReady = false;
+    // The title's collation key, made by the first order by title that needs it.
+    mutable std::optional<QCollatorSortKey> titleKey;
+};
+
+// The statuses and day counts of kept facts at one instant: the same answers as the item's own
+// rules, from integers, with the day count computed once per distinct expiry day.
+class ItemStatusRule
+{
+public:
+    ItemStatusRule(const QDateTime& now, const Calendar& calendar);
+
+    WarrantyStatus status(const ItemFacts& facts);
+    qint64 daysRemaining(const ItemFacts& facts);
+
+private:
+    qint64 countDays(const ItemFacts& facts);
+
+    QDateTime m_now;
+    Calendar m_calendar;
+    QDateTime m_today;
+    bool m_plain = false; // today is a valid instant: integers answer every comparison
+    qint64 m_todayInstant = 0;
+    qint64 m_horizonInstant = 0;
+    qint64 m_todayDay = 0;
+    bool m_missingRenewalDue = false; // what a renewal day without an instant compares as
+    bool m_missingExpiryPast = false;
+    std::vector<qint64> m_nearDays; // by expiry day around today; kUnknown until counted
+    std::unordered_map<qint64, qint64> m_farDays;
+};
+
+// Every item's facts at one instant, refreshed only for the items a change touched. The answers
+// are those of the item's own rules at that instant.
+class ItemFactsIndex
+{
+public:
+    ItemFactsIndex(ModelContext* context, const Calendar& calendar);
+
+    // A new instant re-derives the statuses from the kept facts.
+    void setNow(const QDateTime& now);
+    const QDateTime& now() const { return m_now; }
+    const Calendar& calendar() const { return m_calendar; }
+    ModelContext* context() const { return m_context; }
+
+    // Reads every item of the context again.
+    void rebuild();
+    // Refreshes the facts of these items (gone ones are dropped, new ones added).
+    void refresh(const QSet<QUuid>& ids);
+
+    // What a change notice did to the facts.
+    struct Change {
+        QSet<QUuid> touched; // items refreshed
+        bool all = false; // every item was read again
+        QSet<QString> others; // entities other than items that changed
+        bool itemsChanged() const { return all || !touched.isEmpty(); }
+    };
+    // Refreshes the items a notice names; a change of a record the items derive values from
+    // (warranties, contracts, categories, names of reference rows) rebuilds every item in one pass.
+    Change apply(const ChangeNotice& notice);
+
+    const ItemFacts* find(const QUuid& id) const;
+    const std::vector<ItemFacts>& all() const { return m_facts; }
+    // The store's order of items, as the query gives it.
+    QList<WarrantyItem*> items() const;
+
+    // The text the list's search looks in: title, brand, vendor, serial, manufacturer, receipt
+    // text and the tags' names, absent ones left out, joined with one blank.
+    static QString searchText(const WarrantyItem& item);
+    const QString& foldedSearchText(const ItemFacts& facts) const;
+    // Folds every search text on a worker thread, so that the first search costs what the others
+    // do; a fold asked for before the worker is done waits for it.
+    void foldSearchTextsAhead();
+
+    // Makes the collation key of each title that has none, in the given order's locale (keys of
+    // another locale are dropped first).
+    void prepareTitleKeys(const QList<const ItemFacts*>& facts, const StandardTextOrder& order) const;
+
+private:
+    static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);
+    void fill(ItemFacts& facts, WarrantyItem* item);
+    void reindex();
+    void takeFoldsAhead() const;
+
+    struct FoldsAhead {
+        std::vector<QUuid> ids;
+        std::vector<quint64> revisions;
+        std::vector<QString> texts;
+        QLocale locale;
+    };
+
+    ModelContext* m_context;
+    Calendar m_calendar;
+    QDateTime m_now;
+    std::vector<ItemFacts> m_facts;
+    QHash<QUuid, size_t> m_byId;
+    mutable QString m_titleKeyLocale;
+    quint64 m_revision = 0;
+    mutable QFuture<std::shared_ptr<FoldsAhead>> m_foldsAhead;
+    mutable bool m_foldingAhead = false;
+};

@@ -1,0 +1,177 @@
+// Kept item facts give exactly the answers of the items' own rules, and follow saved changes.
+#include "analytics/ItemFacts.h"
+#include "AnalyticsFixture.h"
+#include "analytics/DashboardInsights.h"
+#include "analytics/WarrantyDashboardService.h"
+#include "analytics/WarrantyItemOrdering.h"
+#include "persistence/ChangeNotice.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ItemFactsTest : public AnalyticsFixture
+{
+protected:
+    // Items with every kind of coverage near the probe instants, titles that tie or differ only
+    // in case and accents, every lifecycle text, present and missing serials, receipts and prices.
+    QList<WarrantyItem*> household(const QList<QDateTime>& instants, quint32 seed)
+    {
+        QRandomGenerator rng(seed);
+        const auto anyInstant = [&] { return instants[int(rng.bounded(qsizetype(instants.size())))]; };
+        const QStringList titles { "Lave-linge 2", "Lave-linge 10", "lave-linge 2", "Écran", "ecran", "", "Zoé" };
+        const QStringList lifecycles { "Actif", "Actif", "Vendu", "Donné", "Jeté", "Perdu" };
+        Manufacturer* maker = makeManufacturer(QStringLiteral("Bosch"));
+        QList<WarrantyItem*> items;
+        for (int i = 0; i < 80; ++i) {
+            const qint64 months[] = { -3, 0, 1, 11, 12, 24 };
+            WarrantyItem* item
+                = itemWithLifespan(titles[i % titles.size()], anyInstant().addDays(-int(rng.bounded(800))),
+                    i % 4 == 0 ? std::optional<qint64>() : std::optional<qint64>(12 + i % 3));
+            item->setWarrantyDurationMonths(months[rng.bounded(6)]);
+            item->setLifecycleRawValue(lifecycles[int(rng.bounded(qsizetype(lifecycles.size())))]);
+            item->setPurchasePrice(rng.bounded(3) == 0 ? std::optional<double>() : std::optional<double>(i * 10.5));
+            const std::optional<QString> serials[]
+                = { std::nullopt, QString(), QStringLiteral(" "), QStringLiteral("SN") };
+            item->setSerialNumber(serials[rng.bounded(4)]);
+            if (rng.bounded(2))
+                item->setReceiptData(QByteArray());
+            if (rng.bounded(2))
+                item->setManufacturer(maker);
+            if (rng.bounded(2))
+                addWarranty(item, WarrantyKind::manufacturer, item->purchaseDate(), anyInstant());
+            if (rng.bounded(3) == 0)
+                addExtension(item, qint64(rng.bounded(13)), 10.0, rng.bounded(2) == 0, anyInstant().addDays(-2));
+            if (rng.bounded(4) == 0)
+                addSharedContract({ item }, item->purchaseDate(), anyInstant());
+            items.append(item);
+        }
+        // No purchase date and no cover: no expiry at all.
+        items.append(makeItem(QStringLiteral("Sans date"), QDateTime(), 0));
+        return items;
+    }
+
+    static void expectSameFacts(const ItemFacts& kept, const ItemFacts& fresh)
+    {
+        SCOPED_TRACE(fresh.title.toStdString());
+        EXPECT_EQ(kept.item, fresh.item);
+        EXPECT_EQ(kept.title, fresh.title);
+        EXPECT_EQ(kept.active, fresh.active);
+        EXPECT_EQ(kept.status, fresh.status);
+        EXPECT_EQ(kept.expiryInstant, fresh.expiryInstant);
+        EXPECT_EQ(kept.expiryDay, fresh.expiryDay);
+        EXPECT_EQ(kept.renewalDays, fresh.renewalDays);
+        EXPECT_EQ(kept.totalCost, fresh.totalCost);
+        EXPECT_EQ(kept.purchasePrice, fresh.purchasePrice);
+        EXPECT_EQ(kept.hasWarranties, fresh.hasWarranties);
+        EXPECT_EQ(kept.hasManufacturer, fresh.hasManufacturer);
+    }
+
+    static QList<const WarrantyItem*> itemsOf(const QList<const ItemFacts*>& facts)
+    {
+        QList<const WarrantyItem*> out;
+        for (const ItemFacts* f : facts)
+            out.append(f->item);
+        return out;
+    }
+};
+
+TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
+{
+    using WarrantyItemOrdering::ItemOrder;
+    for (const char* zoneName : kProbeZones) {
+        SCOPED_TRACE(zoneName);
+        const QTimeZone zone(zoneName);
+        const Calendar cal(zone);
+        const QList<QDateTime> instants = probeInstants(zone);
+        household(instants, 5);
+        ItemFactsIndex index(context(), cal);
+        index.rebuild();
+        const QList<WarrantyItem*> items = index.items();
+        for (const QDateTime& now : instants) {
+            SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
+            index.setNow(now);
+            ItemStatusRule rule(now, cal);
+            for (const ItemFacts& f : index.all()) {
+                ASSERT_EQ(f.status, f.item->status(now, cal)) << qPrintable(f.title);
+                ASSERT_EQ(rule.status(f), f.status);
+                ASSERT_EQ(rule.daysRemaining(f), f.item->daysRemaining(now, cal)) << qPrintable(f.title);
+                ASSERT_EQ(f.active, f.item->isActive());
+                ASSERT_EQ(f.totalCost, f.item->totalCost());
+            }
+            EXPECT_EQ(WarrantyDashboardService::snapshotFromFacts(index.all(), now, cal),
+                WarrantyDashboardService::snapshot(items, now, cal));
+            EXPECT_EQ(
+                DashboardInsights::budgetFromFacts(index.all(), now, cal), DashboardInsights::budget(items, now, cal));
+            EXPECT_EQ(DashboardInsights::vulnerabilitiesFromFacts(index.all(), now, cal),
+                DashboardInsights::vulnerabilities(items, now, cal));
+        }
+        for (ItemOrder order : { ItemOrder::title, ItemOrder::expiration, ItemOrder::expirationDescending,
+                 ItemOrder::purchaseDescending, ItemOrder::valueDescending }) {
+            SCOPED_TRACE(int(order));
+            QList<WarrantyItem*> byItems = items;
+            WarrantyItemOrdering::sort(byItems, order, cal);
+            QList<const ItemFacts*> byFacts;
+            for (const ItemFacts& f : index.all())
+                byFacts.append(&f);
+            WarrantyItemOrdering::sort(byFacts, order, index);
+            EXPECT_EQ(itemsOf(byFacts), QList<const WarrantyItem*>(byItems.begin(), byItems.end()));
+        }
+    }
+}
+
+// Each saved change is applied from its notice: an item's own fields refresh that item only, a
+// record items derive values from reads every item again. Either way the facts are those a fresh
+// reading gives.
+TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
+{
+    household(probeInstants(QTimeZone("Europe/Paris")), 9);
+    context()->save();
+    ItemFactsIndex index(context(), calendar);
+    index.setNow(now);
+    index.rebuild();
+    QList<ChangeNotice> notices;
+    QObject::connect(context(), &ModelContext::didSave, [&](const ChangeNotice& n) { notices.append(n); });
+    const QList<WarrantyItem*> items = index.items();
+
+    const struct {
+        const char* change;
+        std::function<void()> write;
+        bool all;
+    } cases[] = {
+        { "title and lifecycle",
+            [&] {
+                items[1]->setTitle(QStringLiteral("Aspirateur"));
+                items[1]->setLifecycle(LifecycleStatus::sold);
+            },
+            false },
+        { "own months", [&] { items[2]->setWarrantyDurationMonths(60); }, false },
+        { "a warranty's end", [&] { addWarranty(items[3], WarrantyKind::seller, now, now.addYears(4)); }, true },
+        { "an item removed", [&] { context()->remove(items[4]); }, false },
+        { "an item added", [&] { makeItem(QStringLiteral("Nouveau"), now, 1); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        notices.clear();
+        c.write();
+        context()->save();
+        ASSERT_EQ(notices.size(), 1);
+        const ItemFactsIndex::Change change = index.apply(notices.first());
+        EXPECT_EQ(change.all, c.all);
+        EXPECT_TRUE(change.itemsChanged());
+
+        ItemFactsIndex fresh(context(), calendar);
+        fresh.setNow(now);
+        fresh.rebuild();
+        ASSERT_EQ(index.all().size(), fresh.all().size());
+        for (const ItemFacts& f : fresh.all()) {
+            const ItemFacts* kept = index.find(f.id);
+            ASSERT_NE(kept, nullptr);
+            expectSameFacts(*kept, f);
+        }
+    }
+}
+
+} // namespace
