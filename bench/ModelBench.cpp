@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace
@@ -86,7 +87,8 @@ int loadInThisProcess(const QString& base)
 }
 
 // What a launch pays: a child process started for the measurement opens the store and loads every
-// item, on a heap that has never held them.
+// item, on a heap that has never held them. Second argument 0: the child may not use large pages
+// (as on a system that gives none), to see what they save.
 void LoadAllItemsFreshProcess(benchmark::State& state)
 {
     const QString base = storeFor(int(state.range(0)));
@@ -94,8 +96,10 @@ void LoadAllItemsFreshProcess(benchmark::State& state)
     for (auto _ : state) {
         QProcess child;
         const auto start = std::chrono::steady_clock::now();
+        prctl(PR_SET_THP_DISABLE, state.range(1) == 0 ? 1 : 0, 0, 0, 0); // inherited by the child
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--load-in-this-process"), base });
         child.waitForFinished(-1);
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
         const double processSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         if (figures.size() != 5) {
@@ -188,8 +192,10 @@ void InsertAndSaveItems(benchmark::State& state)
 BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItemsFreshProcess)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({ "items", "largePages" })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -1,6 +1,7 @@
 // ModelContext: loading groups of tables, reading rows into objects, fetching, lazy attachments.
 #include "persistence/ModelContext.h"
 
+#include "persistence/BulkLoadHeap.h"
 #include "persistence/ModelContextInternals.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreSchema.h"
@@ -115,9 +116,19 @@ void ModelContext::loadGroup(Group& group)
 {
     const ReadSnapshot snapshot(db());
     std::vector<PendingLink> links;
+    std::vector<qint64> rowCounts;
+    size_t bytes = 0;
     for (const EntityDescriptor* e : group.entities) {
+        rowCounts.push_back(db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name)));
+        // A rough measure of an object with its values, lists and table entries.
+        const size_t perRow = 256 + size_t(e->attributeCount) * 64 + size_t(e->relationshipCount) * 40;
+        bytes += size_t(rowCounts.back()) * perRow;
+    }
+    BulkLoadHeap::prepare(bytes);
+    for (size_t g = 0; g < group.entities.size(); ++g) {
+        const EntityDescriptor* e = group.entities[g];
         EntityTable& t = table(*e);
-        const qint64 rows = db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name));
+        const qint64 rows = rowCounts[g];
         t.byPk.reserve(t.byPk.size() + size_t(rows));
         t.objects.reserve(t.objects.size() + size_t(rows));
         m_owned.reserve(m_owned.size() + size_t(rows));

@@ -12,7 +12,7 @@ thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
 
 std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
 {
-    return std::make_unique<BackingData>(e.attributeCount, e.relationshipCount, int(e.properties.size()));
+    return BackingData::make(e.attributeCount, e.relationshipCount, int(e.properties.size()));
 }
 } // namespace
 
@@ -93,7 +93,7 @@ void PersistentModel::registerAccess(int property) const
 void PersistentModel::willChange()
 {
     if (m_context && !m_inserted && !m_deleted && !m_snapshot && m_pk != 0) {
-        m_snapshot = std::make_unique<BackingData>(*m_data);
+        m_snapshot = BackingData::copy(*m_data);
         m_context->noteChanged(this);
     }
 }
@@ -163,7 +163,7 @@ void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) 
     for (size_t i = 0; i < count; ++i)
         __builtin_prefetch(objects[i]->m_data.get());
     for (size_t i = 0; i < count; ++i) {
-        const std::vector<QVariant>& attributes = objects[i]->m_data->attributes;
+        const auto& attributes = objects[i]->m_data->attributes;
         const size_t slot = size_t(objects[i]->m_entity->slot[size_t(properties[i])]);
         if (slot < attributes.size())
             __builtin_prefetch(attributes.data() + slot);

@@ -135,6 +135,7 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
     QList<ChangeNotice> notices;
     QObject::connect(context(), &ModelContext::didSave, [&](const ChangeNotice& n) { notices.append(n); });
     const QList<WarrantyItem*> items = index.items();
+    WarrantyItem* added = nullptr;
 
     const struct {
         const char* change;
@@ -149,8 +150,10 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
             false },
         { "own months", [&] { items[2]->setWarrantyDurationMonths(60); }, false },
         { "a warranty's end", [&] { addWarranty(items[3], WarrantyKind::seller, now, now.addYears(4)); }, true },
-        { "an item removed", [&] { context()->remove(items[4]); }, false },
-        { "an item added", [&] { makeItem(QStringLiteral("Nouveau"), now, 1); }, false },
+        { "an item added", [&] { added = makeItem(QStringLiteral("Nouveau"), now, 1); }, false },
+        { "that item removed", [&] { context()->remove(added); }, false },
+        // Its warranties go with it.
+        { "an item with a warranty removed", [&] { context()->remove(items[3]); }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

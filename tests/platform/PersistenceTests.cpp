@@ -428,8 +428,9 @@ TEST(PersistenceFileStore, BulkAndSmallSavesLeaveTheSameConsistentIndexes)
         }
         const QStringList after = indexes(path);
         EXPECT_FALSE(after.isEmpty());
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(after, before);
+        }
         before = after;
 
         ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
