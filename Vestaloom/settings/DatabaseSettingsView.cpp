@@ -24,7 +24,8 @@ namespace
 {
 QPushButton* labelButton(const QString& text, const QString& symbol, const QString& identifier)
 {
-    auto* button = new QPushButton(DSSymbol::icon(symbol), text);
+    auto* button = new QPushButton(text);
+    DSSymbol::setButtonSymbol(button, symbol);
     button->setObjectName(identifier);
     button->setAccessibleName(text);
     return button;

@@ -57,16 +57,18 @@ GeneralSettingsView::GeneralSettingsView(GeneralSettingsModel* model, PromptServ
     }
 
     DSFormSection* samples = form->addSection(appText("Données de démonstration"));
-    auto* create = new QPushButton(DSSymbol::icon(QStringLiteral("shippingbox.and.arrow.backward")),
+    auto* create = new QPushButton(
         appText("Créer le jeu de test de %d appareils", { QString::number(GeneralSettingsModel::sampleDeviceCount) }));
+    DSSymbol::setButtonSymbol(create, QStringLiteral("shippingbox.and.arrow.backward"));
     create->setObjectName(SettingsIds::sampleCreate);
     create->setAccessibleName(create->text());
-    m_remove = new QPushButton(DSSymbol::icon(QStringLiteral("trash")), appText("Retirer les données de test"));
+    m_remove = new QPushButton(appText("Retirer les données de test"));
     m_remove->setObjectName(SettingsIds::sampleRemove);
     m_remove->setAccessibleName(m_remove->text());
     QPalette destructive = m_remove->palette();
     destructive.setColor(QPalette::ButtonText, dsStatusExpired());
     m_remove->setPalette(destructive);
+    DSSymbol::setButtonSymbol(m_remove, QStringLiteral("trash"));
     auto* buttons = SettingsRows::row();
     buttons->layout()->addWidget(create);
     buttons->layout()->addWidget(m_remove);
