@@ -98,7 +98,7 @@ void BackupsView::buildForm()
     QWidget* name = SettingsRows::row();
     m_locationName = SettingsRows::labeledValue(name, appText("Emplacement"), QString(), SettingsIds::backupLocation);
     m_location->addRow(name);
-    m_locationButtons = SettingsRows::row();
+    m_locationButtons = SettingsRows::wrappingRow();
     auto* change = labelButton(appText("Changer d’emplacement…"), QStringLiteral("folder"),
         SettingsIds::backupChangeFolder, m_locationButtons);
     m_reveal = labelButton(appText("Afficher dans le gestionnaire de fichiers"), QStringLiteral("magnifyingglass"),
@@ -107,7 +107,6 @@ void BackupsView::buildForm()
         SettingsIds::backupThisComputer, m_locationButtons);
     for (QPushButton* button : { change, m_reveal, m_thisComputer })
         m_locationButtons->layout()->addWidget(button);
-    static_cast<QHBoxLayout*>(m_locationButtons->layout())->addStretch(1);
     m_location->addRow(m_locationButtons);
     m_location->setFooter(QString());
     m_location->footerLabel()->setObjectName(SettingsIds::backupLocationFooter);

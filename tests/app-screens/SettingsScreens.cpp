@@ -82,6 +82,14 @@ VESTALOOM_SCREEN("settings-apple-fallback", QSize(900, 600), [](AppServices& ser
     services.storageFallbackReason = QStringLiteral("Le store CloudKit n’a pas pu être ouvert.");
     return settingsOn(services, SettingsSection::apple);
 });
+VESTALOOM_SCREEN("settings-backups-minimum", QSize(720, 480), [](AppServices& services) {
+    return withCoordinator(services, [](AppServices& s) {
+        takeCopies(*s.backups);
+        return settingsOn(s, SettingsSection::backups);
+    });
+});
+VESTALOOM_SCREEN("settings-database-minimum", QSize(720, 480),
+    [](AppServices& services) { return settingsOn(services, SettingsSection::database); });
 VESTALOOM_SCREEN("settings-minimum", QSize(720, 480),
     [](AppServices& services) { return settingsOn(services, SettingsSection::general); });
 VESTALOOM_SCREEN("backup-destination", QSize(500, 420), [](AppServices& services) {

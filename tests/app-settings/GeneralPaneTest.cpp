@@ -1,5 +1,6 @@
 // The general pane: the legal-warranty switch and stepper, creating and removing demonstration data.
 #include "defaults/UserDefaults.h"
+#include "design/DSColor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "settings/GeneralSettingsModel.h"
@@ -117,4 +118,22 @@ TEST_F(GeneralPaneTest, CreatingTwiceThenRemovingWithoutABackupService)
     EXPECT_EQ(app.services.context->fetchCount<VestaloomSchemaV5::WarrantyItem>(), 0);
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(pane->findChild<QWidget*>(SettingsIds::sampleRemoving)->isVisible());
+}
+
+TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
+{
+    GeneralSettingsView* pane = makeView();
+    auto* remove = pane->findChild<QAbstractButton*>(SettingsIds::sampleRemove);
+    for (const QColor& window : { QColor(Qt::white), QColor(0x20, 0x20, 0x20), QColor(0xF0, 0xF0, 0xF0) }) {
+        QPalette appearance = pane->palette();
+        appearance.setColor(QPalette::Window, window);
+        appearance.setColor(QPalette::ButtonText, window.lightness() < 128 ? Qt::white : Qt::black);
+        pane->setPalette(appearance);
+        EXPECT_EQ(remove->palette().color(QPalette::Active, QPalette::ButtonText), dsStatusExpired(appearance))
+            << window.name().toStdString();
+        // Disabled, it greys like the other buttons.
+        EXPECT_EQ(remove->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            appearance.color(QPalette::Disabled, QPalette::ButtonText))
+            << window.name().toStdString();
+    }
 }
