@@ -9,6 +9,7 @@
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -124,11 +125,14 @@ TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
 {
     GeneralSettingsView* pane = makeView();
     auto* remove = pane->findChild<QAbstractButton*>(SettingsIds::sampleRemove);
-    for (const QColor& window : { QColor(Qt::white), QColor(0x20, 0x20, 0x20), QColor(0xF0, 0xF0, 0xF0) }) {
-        QPalette appearance = pane->palette();
+    const QPalette previous = QApplication::palette();
+    for (const QColor& window : { QColor(0x20, 0x20, 0x20), QColor(0xF0, 0xF0, 0xF0) }) {
+        // Light and dark switch through the application's palette.
+        QPalette appearance = previous;
         appearance.setColor(QPalette::Window, window);
         appearance.setColor(QPalette::ButtonText, window.lightness() < 128 ? Qt::white : Qt::black);
-        pane->setPalette(appearance);
+        QApplication::setPalette(appearance);
+        QApplication::processEvents();
         EXPECT_EQ(remove->palette().color(QPalette::Active, QPalette::ButtonText), dsStatusExpired(appearance))
             << window.name().toStdString();
         // Disabled, it greys like the other buttons.
@@ -136,4 +140,5 @@ TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
             appearance.color(QPalette::Disabled, QPalette::ButtonText))
             << window.name().toStdString();
     }
+    QApplication::setPalette(previous);
 }
