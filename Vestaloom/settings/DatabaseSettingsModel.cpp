@@ -73,7 +73,7 @@ QString DatabaseSettingsModel::storePath() const
     const QString path = m_services.container ? m_services.container->configuration().filePath : QString();
     if (!path.isEmpty())
         return path;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("default.store"));
 }
 
