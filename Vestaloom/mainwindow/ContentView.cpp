@@ -291,11 +291,16 @@ void ContentView::askSavedSearchName()
     if (!s.flag(F::showingSaveSearchPrompt) || m_asking)
         return;
     m_asking = true;
-    const auto name
-        = m_services.prompts->askText(this, appText("Enregistrer la recherche"), appText("Nom"), s.savedSearchName());
+    PromptService::TextPrompt prompt;
+    prompt.title = appText("Enregistrer la recherche");
+    prompt.placeholder = appText("Nom");
+    prompt.acceptText = appText("Enregistrer");
+    prompt.identifier = MainWindowIds::savedFiltersName;
+    prompt.initialText = s.savedSearchName();
+    const auto name = m_services.prompts->askText(this, prompt);
     m_asking = false;
     s.setFlag(F::showingSaveSearchPrompt, false);
-    // "Enregistrer" cannot be chosen for a blank name: that answer counts as "Annuler".
+    // "Enregistrer" is disabled for a blank name: such an answer counts as "Annuler".
     if (!name || name->trimmed().isEmpty()) {
         s.setSavedSearchName(QString());
         return;

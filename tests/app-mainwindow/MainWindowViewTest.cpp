@@ -120,12 +120,22 @@ TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
     state().setFlag(F::editeurModifie, true);
     QListView* list = view().itemListColumn()->list();
 
+    // A click on B: the list keeps showing A selected while the question is asked and after.
+    const QModelIndex rowA = model().itemList().index(model().itemList().rowOf(a->id()));
+    const QModelIndex rowB = model().itemList().index(model().itemList().rowOf(b->id()));
+    bool aShownWhileAsking = false;
+    app.prompts.onNextAlert([&] {
+        aShownWhileAsking = list->selectionModel()->isSelected(rowA) && !list->selectionModel()->isSelected(rowB);
+    });
     app.prompts.answerNext("Continuer la saisie");
-    list->setCurrentIndex(model().itemList().index(model().itemList().rowOf(b->id())));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowB).center());
     QTRY_COMPARE(app.prompts.alerts().size(), 1);
     EXPECT_EQ(app.prompts.alerts().last().alert.title, "Abandonner la saisie en cours ?");
+    EXPECT_TRUE(aShownWhileAsking);
     EXPECT_EQ(state().selectedItem(), a->id());
-    EXPECT_EQ(list->currentIndex().row(), model().itemList().rowOf(a->id()));
+    EXPECT_EQ(list->currentIndex().row(), rowA.row());
+    EXPECT_TRUE(list->selectionModel()->isSelected(rowA));
+    EXPECT_FALSE(list->selectionModel()->isSelected(rowB));
     EXPECT_TRUE(state().showingItemEditor());
 
     app.prompts.answerNext("Abandonner");
@@ -212,6 +222,12 @@ TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
     app.prompts.answerNextText("Mes fours");
     view().toolbar()->saveSearchButton()->click();
     QTRY_VERIFY(!state().flag(F::showingSaveSearchPrompt));
+    ASSERT_EQ(app.prompts.textPrompts().size(), 1);
+    const auto& asked = app.prompts.textPrompts().first();
+    EXPECT_EQ(asked.title, "Enregistrer la recherche");
+    EXPECT_EQ(asked.placeholder, "Nom");
+    EXPECT_EQ(asked.acceptText, "Enregistrer");
+    EXPECT_EQ(asked.identifier, "vestaloom.saved-filters.name");
     ASSERT_NE(model().activeSavedFilter(), nullptr);
     EXPECT_EQ(model().activeSavedFilter()->name(), "Mes fours");
     EXPECT_TRUE(shows(view().toolbar(), view().toolbar()->deleteSearchButton()));
