@@ -6,21 +6,21 @@
 #include "defaults/UserDefaults.h"
 #include "design/DSPanelIdentifiers.h"
 #include "mainwindow/ContentView.h"
-#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/SidebarView.h"
 #include "models/MainWindowModel.h"
 #include "settings/SettingsPanes.h"
 #include "settings/SettingsSection.h"
+#include "shell/MainWindow.h"
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace ids = LivretIdentifiers;
 using K = SidebarDestination::Kind;
@@ -53,12 +53,11 @@ LivretInvitation* invitationOnTheLastStep(QWidget& tour)
 TEST(LivretPlaces, TheHelpCommandAndTheSidebarOpenTheBookletInTheWindow)
 {
     AppServicesFixture app;
-    QMainWindow window;
-    auto* content = new ContentView(app.services, QStringLiteral("main-1/"));
-    window.setCentralWidget(content);
-    MainMenuBar::install(&window, app.services);
+    MainWindow window(app.services, QStringLiteral("main-1"));
     window.resize(1280, 780);
     window.show();
+    auto* content = window.findChild<ContentView*>();
+    ASSERT_NE(content, nullptr);
     MainWindowState& state = content->model().state();
 
     QAction* help = window.menuBar()->findChild<QAction*>(QStringLiteral("vestaloom.menu.help"));
@@ -66,18 +65,19 @@ TEST(LivretPlaces, TheHelpCommandAndTheSidebarOpenTheBookletInTheWindow)
     EXPECT_EQ(help->text(), QStringLiteral("Aide Vestaloom"));
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     help->trigger();
-    QTRY_COMPARE(state.destination(), std::optional(SidebarDestination(K::livret)));
-    QTRY_VERIFY(shownBooklet(*content) != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBooklet(*content) != nullptr; }));
+    EXPECT_EQ(state.destination(), std::optional(SidebarDestination(K::livret)));
+    ASSERT_NE(shownBooklet(*content), nullptr);
     EXPECT_EQ(shownBooklet(*content)->findChild<QAbstractButton*>(ids::close), nullptr);
-    ASSERT_NE(shownBooklet(*content)->web(), nullptr) << "the installed French booklet";
+    EXPECT_NE(shownBooklet(*content)->web(), nullptr) << "the installed French booklet";
 
     // Away and back through the sidebar's row.
     state.setDestination(K::all);
-    QTRY_COMPARE(shownBooklet(*content), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBooklet(*content) == nullptr; }));
     auto* sidebar = content->findChild<SidebarView*>(MainWindowIds::sidebar);
     ASSERT_NE(sidebar, nullptr);
     sidebar->setCurrentIndex(sidebar->rowOf(QStringLiteral("vestaloom.sidebar.livret")));
-    QTRY_VERIFY(shownBooklet(*content) != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBooklet(*content) != nullptr; }));
 }
 
 TEST(LivretPlaces, TheSettingsSectionShowsTheBookletAndBothToursEndOnItsInvitation)
@@ -95,9 +95,10 @@ TEST(LivretPlaces, TheSettingsSectionShowsTheBookletAndBothToursEndOnItsInvitati
         QWidget* tour;
     };
     MainRootView root(app.services, nullptr);
+    const std::unique_ptr<QWidget> replay(SettingsPanes::make(SettingsSection::tour, app.services, nullptr));
     const Place places[] = {
         { "the first launch", &root },
-        { "the settings' replay", SettingsPanes::make(SettingsSection::tour, app.services, &parent) },
+        { "the settings' replay", replay.get() },
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
