@@ -6,9 +6,9 @@
 
 class UserDefaults;
 
-// Object name "vestaloom.settings.pane.tour". The tour ends on the booklet's invitation, as at
-// the first launch. Finishing the replay sets "tourCompleted" to true and changes nothing else,
-// so the first-launch tour never comes back because of it.
+// Object name "vestaloom.settings.pane.tour". Finishing the replay sets "tourCompleted" to true
+// and changes nothing else, so the first-launch tour never comes back because of it. `invitation`
+// builds the booklet's invitation card of the last step, as on the first launch.
 class TourSettingsView : public QWidget
 {
     Q_OBJECT
