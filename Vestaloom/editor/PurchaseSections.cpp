@@ -206,8 +206,8 @@ EquipmentSection::EquipmentSection(ItemFormViewModel& form, const ItemEditorReco
     rows->addRow(QStringLiteral("Marque"), m_brand);
     rows->addRow(QString::fromUtf8("N° de modèle"), trailing(m_modelNumber));
     rows->addRow(QString::fromUtf8("N° de série"), trailing(m_serialNumber));
-    auto* scan = new QPushButton(
-        DSSymbol::icon(QStringLiteral("barcode.viewfinder")), QString::fromUtf8("Lire un numéro depuis une image…"));
+    auto* scan = new QPushButton(QString::fromUtf8("Lire un numéro depuis une image…"));
+    DSSymbol::setButtonSymbol(scan, QStringLiteral("barcode.viewfinder"));
     scan->setObjectName(QLatin1String(ItemEditorIdentifiers::scanSerial));
     scan->setAccessibleName(scan->text());
     rows->addRow(scan);
