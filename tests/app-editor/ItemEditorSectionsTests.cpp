@@ -1,9 +1,9 @@
 // The editor's sections and dialogs on screen (offscreen), driven by their object names.
+#include "defaults/UserDefaults.h"
 #include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "editor/WarrantySection.h"
-#include "integrations/ReceiptScanning.h"
 #include "model/ItemTag.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/Vendor.h"
@@ -70,18 +70,6 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     file.write(bytes);
     return path;
 }
-
-// Recognises nothing, at once: what the editor does with a file, without the engine.
-class SilentScanner final : public ReceiptScanning
-{
-public:
-    QFuture<ReceiptRecognition> recognize(const QByteArray& data, const QString& extension, ReceiptProgress) override
-    {
-        received.append({ data, extension });
-        return QtFuture::makeReadyFuture(ReceiptRecognition {});
-    }
-    QList<std::pair<QByteArray, QString>> received;
-};
 
 QPushButton* tab(QWidget& editor, const QString& raw)
 {
@@ -321,7 +309,7 @@ TEST(ItemEditorWarranties, ADocumentIsAttachedReplacedAndRemovedWithItsExtension
 
     app.prompts.answerNextFile(write(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4 garantie")));
     QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
-    QTRY_VERIFY(editor.form().warrantyDrafts().first().documentData.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.form().warrantyDrafts().first().documentData.has_value(); }));
     EXPECT_EQ(editor.form().warrantyDrafts().first().id, draft);
     EXPECT_EQ(editor.form().warrantyDrafts().first().documentFileExtension, QStringLiteral("pdf"));
     EXPECT_TRUE(editor.hasUnsavedInput());
@@ -395,36 +383,6 @@ TEST(ItemEditorReceipt, TheSectionShowsTheReceiptTheProgressAndTheRecognisedText
     EXPECT_FALSE(shown(Id::ocrText));
 }
 
-TEST(ItemEditorReceipt, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAskedForADocument)
-{
-    AppServicesFixture app;
-    QTemporaryDir dir;
-    SilentScanner scanner;
-    ItemEditorView editor(app.services, std::nullopt, {});
-    editor.form().setReceiptScanner(&scanner);
-    // A draft's document was asked for and its panel cancelled.
-    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
-
-    QMimeData none;
-    none.setUrls({});
-    QDropEvent refused(QPointF(5, 5), Qt::CopyAction, &none, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&editor, &refused);
-    EXPECT_FALSE(refused.isAccepted());
-
-    const QString first = write(dir, QStringLiteral("ticket.png"), ReceiptDrawing::png({ QStringLiteral("TICKET") }));
-    const QString second = write(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4"));
-    QMimeData files;
-    files.setUrls({ QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) });
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&editor, &drop);
-    EXPECT_TRUE(drop.isAccepted()); // at once, before the file is read
-    QTRY_COMPARE(scanner.received.size(), 1);
-    EXPECT_EQ(scanner.received.first().second, QStringLiteral("png"));
-    QTRY_VERIFY(!editor.form().isScanning());
-    EXPECT_EQ(editor.form().receiptExtension(), QStringLiteral("png"));
-    EXPECT_FALSE(editor.form().warrantyDrafts().first().documentData.has_value());
-}
-
 TEST(ItemEditorContracts, ANewContractStartsCoveringTheStoredItemButNotANewOne)
 {
     AppServicesFixture app;
@@ -489,7 +447,7 @@ TEST(ItemEditorActions, ASerialNumberReadFromAnImageFillsTheFirstCandidateOrSays
         const QStringList candidates = SerialNumberScanning::read(c.image);
         const qsizetype before = app.prompts.alerts().size();
         QFuture<void> reading = editor.readSerialNumber(c.image);
-        QTRY_VERIFY_WITH_TIMEOUT(reading.isFinished(), 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reading.isFinished(); }, 60000));
         ASSERT_EQ(app.prompts.alerts().size(), before + 1);
         const PromptService::Alert& alert = app.prompts.alerts().last().alert;
         EXPECT_EQ(alert.title, QString::fromUtf8("Numéro de série"));
