@@ -1,4 +1,5 @@
 // The editor's sections and dialogs on screen (offscreen), driven by their object names.
+#include "TestFiles.h"
 #include "defaults/UserDefaults.h"
 #include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
@@ -60,15 +61,6 @@ bool showsText(QWidget& root, const QString& text)
         if (label->text() == text && !label->isHidden())
             return true;
     return false;
-}
-
-QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
 }
 
 QPushButton* tab(QWidget& editor, const QString& raw)
@@ -307,7 +299,8 @@ TEST(ItemEditorWarranties, ADocumentIsAttachedReplacedAndRemovedWithItsExtension
     EXPECT_EQ(buttonTexts(editor, Id::warrantyDocument), QStringList { QString::fromUtf8("Joindre…") });
     EXPECT_EQ(find(editor, Id::warrantyDocumentAttached), nullptr);
 
-    app.prompts.answerNextFile(write(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4 garantie")));
+    app.prompts.answerNextFile(
+        writeTestFile(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4 garantie")));
     QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.form().warrantyDrafts().first().documentData.has_value(); }));
     EXPECT_EQ(editor.form().warrantyDrafts().first().id, draft);

@@ -1,4 +1,5 @@
 // The item editor on screen (offscreen), driven by its object names.
+#include "TestFiles.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "integrations/ReceiptScanning.h"
@@ -54,15 +55,6 @@ public:
     }
     QList<std::pair<QByteArray, QString>> received;
 };
-
-QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 // The warranty tabs shown, in order (gone ones are deleted on the next turn).
 QStringList tabNames(QWidget& editor)
@@ -171,8 +163,9 @@ TEST(ItemEditorView, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAsked
     QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
 
     EXPECT_FALSE(dropFiles(editor, {}));
-    const QString first = write(dir, QStringLiteral("ticket.png"), ReceiptDrawing::png({ QStringLiteral("TICKET") }));
-    const QString second = write(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4"));
+    const QString first
+        = writeTestFile(dir, QStringLiteral("ticket.png"), ReceiptDrawing::png({ QStringLiteral("TICKET") }));
+    const QString second = writeTestFile(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4"));
     // Accepted at once, before the file is read.
     EXPECT_TRUE(dropFiles(editor, { QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) }));
     EXPECT_FALSE(editor.form().receiptData().has_value());
