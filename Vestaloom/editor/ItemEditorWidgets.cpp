@@ -4,8 +4,10 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSFormSection.h"
+#include "design/DSSymbol.h"
 #include "design/DSText.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace ItemEditorWidgets
@@ -16,7 +18,57 @@ QFont captionFont()
 {
     return DSFont::style(DSTextStyle::caption);
 }
+
+constexpr int symbolRole = Qt::UserRole + 64;
+
+QIcon tinted(const QString& symbol, const QPalette& palette, int side)
+{
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 })
+        icon.addPixmap(DSSymbol::pixmap(symbol, side, palette.color(QPalette::Active, QPalette::ButtonText), ratio));
+    return icon;
+}
+
+// One per picker: draws its choices' symbols again on a palette change.
+class ChoiceTint : public QObject
+{
+public:
+    explicit ChoiceTint(QComboBox* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+    void apply(int index) const
+    {
+        const QString symbol = m_box->itemData(index, symbolRole).toString();
+        if (!symbol.isEmpty())
+            m_box->setItemIcon(index, tinted(symbol, m_box->palette(), m_box->iconSize().height()));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box
+            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+            for (int i = 0; i < m_box->count(); ++i)
+                apply(i);
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
 } // namespace
+
+void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
+{
+    auto* tint = box->findChild<ChoiceTint*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tint)
+        tint = new ChoiceTint(box);
+    box->setItemData(index, symbol, symbolRole);
+    tint->apply(index);
+}
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
