@@ -7,6 +7,7 @@
 #include "editor/ItemDetailsSections.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
+#include "editor/ItemEditorWidgets.h"
 #include "editor/ItemFormLog.h"
 #include "editor/ItemSaveFollowUp.h"
 #include "editor/PurchaseSections.h"
@@ -212,6 +213,7 @@ void ItemEditorView::build()
     connect(m_receipt, &ReceiptSection::chooseRequested, this, &ItemEditorView::chooseReceipt);
     m_save->setEnabled(m_form->canSave());
     m_save->setToolTip(editorSaveHelpText(!m_form->canSave()));
+    ItemEditorWidgets::guardWheel(content);
 }
 
 void ItemEditorView::onFormChanged(Field field)

@@ -7,6 +7,7 @@
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QLabel>
 
@@ -59,7 +60,44 @@ public:
 private:
     QComboBox* m_box;
 };
+// Turns a wheel aimed at an unfocused control back to the control's parents (the scroll area).
+class WheelGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control || control->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 } // namespace
+
+void guardWheel(QWidget* root)
+{
+    static const char guarded[] = "vestaloom.wheelGuarded";
+    auto* guard = root->findChild<WheelGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!guard)
+        guard = new WheelGuard(root);
+    QList<QWidget*> controls;
+    for (QComboBox* box : root->findChildren<QComboBox*>())
+        controls.append(box);
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        controls.append(box);
+    for (QWidget* control : controls) {
+        if (control->property(guarded).toBool())
+            continue;
+        control->setProperty(guarded, true);
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->installEventFilter(guard);
+    }
+}
 
 void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
 {

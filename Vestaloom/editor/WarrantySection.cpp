@@ -180,6 +180,7 @@ void WarrantySection::rebuildRows()
         layout->addStretch();
         m_rowsLayout->addWidget(row);
     }
+    guardWheel(this);
 }
 
 QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)

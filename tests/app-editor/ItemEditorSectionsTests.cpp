@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace
@@ -491,5 +492,30 @@ TEST(ItemEditorTags, ChipsToggleTheirOwnTagByIdentifier)
         for (int i = 0; i < ids.size(); ++i)
             EXPECT_EQ(chip(i)->isSelected(), p.selected.contains(ids[i])) << i;
     }
+}
+
+TEST(ItemEditorActions, TheWheelScrollsPastPickersAndSteppersWithoutChangingThem)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const auto wheel = [](QWidget* control) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    // A warranty row made after the editor opened is guarded too.
+    QTest::mouseClick(tab(editor, QStringLiteral("Vendeur")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyAdd), Qt::LeftButton);
+    const auto before = editor.form().warrantyDrafts().last().alertLeadDays;
+    for (const char* name : { Id::lifecycle, Id::duration, Id::currency, Id::purchaseDate, Id::warrantyAlert }) {
+        SCOPED_TRACE(name);
+        wheel(find(editor, name));
+    }
+    EXPECT_EQ(editor.form().lifecycle(), LifecycleStatus::active);
+    EXPECT_EQ(editor.form().duration(), 24);
+    EXPECT_EQ(editor.form().currency(), QStringLiteral("EUR"));
+    EXPECT_EQ(editor.form().purchaseDate(), AppServicesFixture::pinnedNow());
+    EXPECT_EQ(editor.form().warrantyDrafts().last().alertLeadDays, before);
+    EXPECT_FALSE(editor.hasUnsavedInput());
 }
 } // namespace
