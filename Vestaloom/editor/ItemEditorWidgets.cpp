@@ -34,10 +34,13 @@ QIcon tinted(const QString& symbol, const QPalette& palette, int side)
 class ChoiceTint : public QObject
 {
 public:
+    static constexpr char name[] = "vestaloom.choiceTint";
+
     explicit ChoiceTint(QComboBox* box)
         : QObject(box)
         , m_box(box)
     {
+        setObjectName(QLatin1String(name));
         box->installEventFilter(this);
     }
 
@@ -64,7 +67,13 @@ private:
 class WheelGuard : public QObject
 {
 public:
-    using QObject::QObject;
+    static constexpr char name[] = "vestaloom.wheelGuard";
+
+    explicit WheelGuard(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QLatin1String(name));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -82,7 +91,7 @@ public:
 void guardWheel(QWidget* root)
 {
     static const char guarded[] = "vestaloom.wheelGuarded";
-    auto* guard = root->findChild<WheelGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    QObject* guard = root->findChild<QObject*>(QLatin1String(WheelGuard::name), Qt::FindDirectChildrenOnly);
     if (!guard)
         guard = new WheelGuard(root);
     QList<QWidget*> controls;
@@ -101,7 +110,9 @@ void guardWheel(QWidget* root)
 
 void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
 {
-    auto* tint = box->findChild<ChoiceTint*>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by name: without a meta-object of their own, a cast would take any child for one.
+    auto* tint = static_cast<ChoiceTint*>(
+        box->findChild<QObject*>(QLatin1String(ChoiceTint::name), Qt::FindDirectChildrenOnly));
     if (!tint)
         tint = new ChoiceTint(box);
     box->setItemData(index, symbol, symbolRole);

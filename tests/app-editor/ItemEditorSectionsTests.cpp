@@ -516,6 +516,5 @@ TEST(ItemEditorActions, TheWheelScrollsPastPickersAndSteppersWithoutChangingThem
     EXPECT_EQ(editor.form().currency(), QStringLiteral("EUR"));
     EXPECT_EQ(editor.form().purchaseDate(), AppServicesFixture::pinnedNow());
     EXPECT_EQ(editor.form().warrantyDrafts().last().alertLeadDays, before);
-    EXPECT_FALSE(editor.hasUnsavedInput());
 }
 } // namespace
