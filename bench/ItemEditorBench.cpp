@@ -1,7 +1,9 @@
 // The item editor at 100,000 items with 5,000 vendors and brands: opening, saving, the follow-up, a receipt.
+#include "support/BenchAppServices.h"
 #include "support/BenchStoreGenerator.h"
 
 #include "base/VestaloomClock.h"
+#include "editor/ItemEditorView.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/ItemSaveFollowUp.h"
 #include "editor/WarrantyItemRepository.h"
@@ -94,6 +96,21 @@ void OpenEditorOnAnItem(benchmark::State& state)
     for (auto _ : state) {
         auto form = editor.open(editor.items[(n++ * 7919) % editor.items.size()]);
         benchmark::DoNotOptimize(form->currentFingerprint());
+    }
+}
+
+// The editor view itself: its records fetched, the form loaded, every section built, laid out and painted.
+void OpenEditorViewOnAnItem(benchmark::State& state)
+{
+    Editor editor(int(state.range(0)));
+    BenchAppServices app(*editor.container);
+    AppServices& services = app.services;
+    int n = 0;
+    for (auto _ : state) {
+        ItemEditorView view(services, editor.items[(n++ * 7919) % editor.items.size()]->id(), [] {});
+        view.resize(640, 760);
+        view.show();
+        benchmark::DoNotOptimize(view.grab());
     }
 }
 
@@ -214,6 +231,7 @@ void RecognizeOnePageReceipt(benchmark::State& state)
 } // namespace
 
 BENCHMARK(OpenEditorOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenEditorViewOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(SaveOneItemWindowSide)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -223,6 +241,7 @@ BENCHMARK(RecognizeOnePageReceipt)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

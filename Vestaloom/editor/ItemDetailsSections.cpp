@@ -1,14 +1,14 @@
 #include "editor/ItemDetailsSections.h"
 
 #include "design/DSSymbol.h"
+#include "detail/FlowLayout.h"
+#include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
 #include "editor/ItemEditorWidgets.h"
-#include "editor/TagFlowLayout.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "shell/AmountField.h"
-#include "shell/FormHelpers.h"
 #include "text/TextKit.h"
 
 #include <QComboBox>
@@ -16,28 +16,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace ItemEditorWidgets;
 using Field = ItemFormViewModel::Field;
-
-namespace
-{
-QIcon colourDot(const QColor& colour)
-{
-    QPixmap dot(12, 12);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(dot.rect().adjusted(1, 1, -1, -1));
-    return QIcon(dot);
-}
-} // namespace
 
 LifecycleSection::LifecycleSection(
     ItemFormViewModel& form, const Calendar& calendar, std::function<QDateTime()> now, QWidget* parent)
@@ -54,6 +38,8 @@ LifecycleSection::LifecycleSection(
     const QList<std::pair<LifecycleStatus, const char*>> states { { LifecycleStatus::active, "checkmark.circle" },
         { LifecycleStatus::sold, "eurosign.circle" }, { LifecycleStatus::given, "gift" },
         { LifecycleStatus::discarded, "trash" } };
+    // The theme's own colours: the theme draws "checkmark.circle" as a coloured emblem, whose tinted
+    // silhouette would be a plain square.
     for (const auto& [state, symbol] : states)
         m_state->addItem(DSSymbol::icon(QLatin1String(symbol)), localizedName(state), int(state));
     m_rows->addRow(QString::fromUtf8("État"), m_state);
@@ -151,7 +137,7 @@ TagsSection::TagsSection(ItemFormViewModel& form, const ItemEditorRecords& recor
     , m_form(form)
     , m_records(records)
     , m_chips(new QWidget)
-    , m_flow(new TagFlowLayout(6, m_chips))
+    , m_flow(new FlowLayout(6, m_chips))
     , m_none(secondaryCaption(QStringLiteral("Aucun tag disponible."), nullptr))
 {
     auto* band = new QWidget;
@@ -161,7 +147,8 @@ TagsSection::TagsSection(ItemFormViewModel& form, const ItemEditorRecords& recor
     auto* header = new QHBoxLayout;
     header->addWidget(secondaryCaption(QStringLiteral("Sélectionnez les tags applicables"), band), 1);
     if (canCreate) {
-        auto* create = new QPushButton(DSSymbol::icon(QStringLiteral("plus")), QString::fromUtf8("Nouveau tag…"), band);
+        auto* create = new QPushButton(QString::fromUtf8("Nouveau tag…"), band);
+        DSSymbol::setButtonSymbol(create, QStringLiteral("plus"));
         create->setObjectName(QLatin1String(ItemEditorIdentifiers::createTag));
         connect(
             create, &QPushButton::clicked, this, [this] { emit createRequested(ScreenFactories::ReferenceKind::tag); });
@@ -191,11 +178,9 @@ void TagsSection::refreshRecords()
     for (ItemTag* tag : m_records.tags) {
         const QUuid id = tag->id();
         const bool selected = chosen.contains(id);
-        auto* chip = new QPushButton(colourDot(colorFromHex(tag->colorHex())), tag->name(), m_chips);
+        auto* chip = new TagChip(*tag, selected, m_chips);
         chip->setObjectName(QLatin1String(ItemEditorIdentifiers::tagPrefix) + TextKit::uuidText(id));
-        chip->setCheckable(true);
-        chip->setChecked(selected);
-        connect(chip, &QPushButton::clicked, this, [this, id, selected] {
+        connect(chip, &TagChip::clicked, this, [this, id, selected] {
             QSet<QUuid> tags = m_form.selectedTagIDs();
             if (selected)
                 tags.remove(id);

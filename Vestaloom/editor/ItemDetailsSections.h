@@ -14,7 +14,7 @@ class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
-class TagFlowLayout;
+class FlowLayout;
 struct ItemEditorRecords;
 
 // The exit date and the resale price appear with the states that have them; values entered stay
@@ -72,7 +72,7 @@ private:
     ItemFormViewModel& m_form;
     const ItemEditorRecords& m_records;
     QWidget* m_chips;
-    TagFlowLayout* m_flow;
+    FlowLayout* m_flow;
     QLabel* m_none;
 };
 

@@ -7,6 +7,7 @@
 #include "editor/ItemDetailsSections.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
+#include "editor/ItemEditorWidgets.h"
 #include "editor/ItemFormLog.h"
 #include "editor/ItemSaveFollowUp.h"
 #include "editor/PurchaseSections.h"
@@ -25,6 +26,7 @@
 #include "persistence/ModelContext.h"
 #include "plans/ReviewPrompt.h"
 #include "records/SerialNumberScanning.h"
+#include "reference/SharedContractEditor.h"
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
 #include "shell/FailedSaveReporter.h"
@@ -211,6 +213,7 @@ void ItemEditorView::build()
     connect(m_receipt, &ReceiptSection::chooseRequested, this, &ItemEditorView::chooseReceipt);
     m_save->setEnabled(m_form->canSave());
     m_save->setToolTip(editorSaveHelpText(!m_form->canSave()));
+    ItemEditorWidgets::guardWheel(content);
 }
 
 void ItemEditorView::onFormChanged(Field field)
@@ -439,18 +442,12 @@ void ItemEditorView::openContract(std::optional<QUuid> contractId)
 {
     if (!m_services.screens)
         return;
-    // A contract made from a stored item covers it at once, as one made from the item would.
-    const std::optional<QUuid> covered = contractId ? std::nullopt : m_itemId;
-    QDialog* sheet = m_services.screens->makeReferenceEditor(m_services, this, Kind::sharedContract, contractId,
-        [self = QPointer<ItemEditorView>(this), covered](const QUuid& id) {
-            if (!self || !covered || !self->item() || !self->m_form->repository())
-                return;
-            self->m_records = ItemEditorRecords::fetch(*self->m_services.context);
-            for (SharedWarrantyExtension* c : self->m_records.sharedContracts)
-                if (c->id() == id)
-                    self->m_form->repository()->attach(c, self->item());
-            self->m_contracts->refresh();
-        });
+    QDialog* sheet = nullptr;
+    if (contractId)
+        sheet = m_services.screens->makeReferenceEditor(m_services, this, Kind::sharedContract, contractId, {});
+    else
+        // A stored item starts out covered by the new contract; a new item does not exist yet.
+        sheet = new SharedContractEditor(m_services, std::nullopt, item() ? m_itemId : std::nullopt, this);
     if (sheet)
         sheet->open();
 }

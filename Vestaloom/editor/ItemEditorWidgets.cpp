@@ -4,8 +4,11 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSFormSection.h"
+#include "design/DSSymbol.h"
 #include "design/DSText.h"
 
+#include <QAbstractSpinBox>
+#include <QEvent>
 #include <QLabel>
 
 namespace ItemEditorWidgets
@@ -16,7 +19,105 @@ QFont captionFont()
 {
     return DSFont::style(DSTextStyle::caption);
 }
+
+constexpr int symbolRole = Qt::UserRole + 64;
+
+QIcon tinted(const QString& symbol, const QPalette& palette, int side)
+{
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 })
+        icon.addPixmap(DSSymbol::pixmap(symbol, side, palette.color(QPalette::Active, QPalette::ButtonText), ratio));
+    return icon;
+}
+
+// One per picker: draws its choices' symbols again on a palette change.
+class ChoiceTint : public QObject
+{
+public:
+    static constexpr char name[] = "vestaloom.choiceTint";
+
+    explicit ChoiceTint(QComboBox* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        setObjectName(QLatin1String(name));
+        box->installEventFilter(this);
+    }
+
+    void apply(int index) const
+    {
+        const QString symbol = m_box->itemData(index, symbolRole).toString();
+        if (!symbol.isEmpty())
+            m_box->setItemIcon(index, tinted(symbol, m_box->palette(), m_box->iconSize().height()));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box
+            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+            for (int i = 0; i < m_box->count(); ++i)
+                apply(i);
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
+// Turns a wheel aimed at an unfocused control back to the control's parents (the scroll area).
+class WheelGuard : public QObject
+{
+public:
+    static constexpr char name[] = "vestaloom.wheelGuard";
+
+    explicit WheelGuard(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QLatin1String(name));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control || control->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 } // namespace
+
+void guardWheel(QWidget* root)
+{
+    static const char guarded[] = "vestaloom.wheelGuarded";
+    QObject* guard = root->findChild<QObject*>(QLatin1String(WheelGuard::name), Qt::FindDirectChildrenOnly);
+    if (!guard)
+        guard = new WheelGuard(root);
+    QList<QWidget*> controls;
+    for (QComboBox* box : root->findChildren<QComboBox*>())
+        controls.append(box);
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        controls.append(box);
+    for (QWidget* control : controls) {
+        if (control->property(guarded).toBool())
+            continue;
+        control->setProperty(guarded, true);
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->installEventFilter(guard);
+    }
+}
+
+void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
+{
+    // Found by name: without a meta-object of their own, a cast would take any child for one.
+    auto* tint = static_cast<ChoiceTint*>(
+        box->findChild<QObject*>(QLatin1String(ChoiceTint::name), Qt::FindDirectChildrenOnly));
+    if (!tint)
+        tint = new ChoiceTint(box);
+    box->setItemData(index, symbol, symbolRole);
+    tint->apply(index);
+}
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {

@@ -22,6 +22,15 @@ QLabel* plainLabel(const QString& text, QWidget* parent);
 // A caption in the secondary colour (hints, notes under a row).
 QLabel* secondaryCaption(const QString& text, QWidget* parent);
 
+// Gives a picker's choice the symbol as its image, drawn in the picker's text colour and drawn
+// again whenever the picker's palette changes (light ↔ dark), as button symbols are.
+void setChoiceSymbol(QComboBox* box, int index, const QString& symbol);
+
+// The pickers, steppers and date fields under `root` leave the wheel to the scrolling form unless
+// they hold the keyboard focus: scrolling past them never changes what they hold. Call again after
+// adding controls (repeated calls keep one guard per control).
+void guardWheel(QWidget* root);
+
 // A section of the form with its header, holding one band whose rows are laid out by the
 // returned form layout (rows can then be shown and hidden without leaving dividers behind).
 QFormLayout* formBand(DSFormSection* section);

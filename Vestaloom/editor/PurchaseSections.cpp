@@ -206,8 +206,8 @@ EquipmentSection::EquipmentSection(ItemFormViewModel& form, const ItemEditorReco
     rows->addRow(QStringLiteral("Marque"), m_brand);
     rows->addRow(QString::fromUtf8("N° de modèle"), trailing(m_modelNumber));
     rows->addRow(QString::fromUtf8("N° de série"), trailing(m_serialNumber));
-    auto* scan = new QPushButton(
-        DSSymbol::icon(QStringLiteral("barcode.viewfinder")), QString::fromUtf8("Lire un numéro depuis une image…"));
+    auto* scan = new QPushButton(QString::fromUtf8("Lire un numéro depuis une image…"));
+    DSSymbol::setButtonSymbol(scan, QStringLiteral("barcode.viewfinder"));
     scan->setObjectName(QLatin1String(ItemEditorIdentifiers::scanSerial));
     scan->setAccessibleName(scan->text());
     rows->addRow(scan);
@@ -216,8 +216,10 @@ EquipmentSection::EquipmentSection(ItemFormViewModel& form, const ItemEditorReco
     const QList<std::pair<Repairability, const char*>> repairabilities { { Repairability::notRepairable,
                                                                              "xmark.circle" },
         { Repairability::easy, "wrench" }, { Repairability::complex, "wrench.and.screwdriver" } };
-    for (const auto& [value, symbol] : repairabilities)
-        m_repairability->addItem(DSSymbol::icon(QLatin1String(symbol)), localizedName(value), int(value));
+    for (const auto& [value, symbol] : repairabilities) {
+        m_repairability->addItem(localizedName(value), int(value));
+        setChoiceSymbol(m_repairability, m_repairability->count() - 1, QLatin1String(symbol));
+    }
     rows->addRow(QString::fromUtf8("Réparabilité"), m_repairability);
 
     refreshRecords();
@@ -245,8 +247,10 @@ void EquipmentSection::refreshRecords()
         const QSignalBlocker block(m_category);
         m_category->clear();
         m_category->addItem(QString::fromUtf8("Non classé"));
-        for (EquipmentCategory* category : m_records.categories)
-            m_category->addItem(DSSymbol::icon(category->symbol()), category->name());
+        for (EquipmentCategory* category : m_records.categories) {
+            m_category->addItem(category->name());
+            setChoiceSymbol(m_category, m_category->count() - 1, category->symbol());
+        }
         m_category->setCurrentIndex(m_form.category() ? int(m_records.categories.indexOf(m_form.category())) + 1 : 0);
     }
     fillPicker<Brand>(

@@ -2,7 +2,7 @@
 
 #include "design/DSColor.h"
 #include "design/DSFont.h"
-#include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
@@ -44,10 +44,8 @@ ReceiptSection::ReceiptSection(ItemFormViewModel& form, QWidget* parent)
     m_attached->setObjectName(QLatin1String(ItemEditorIdentifiers::receiptAttached));
     auto* attached = new QHBoxLayout(m_attached);
     attached->setContentsMargins(0, 0, 0, 0);
-    auto* check = new QLabel(m_attached);
-    check->setPixmap(
-        DSSymbol::pixmap(QStringLiteral("checkmark.circle"), 14, dsInkSecondary(palette()), devicePixelRatioF()));
-    attached->addWidget(check);
+    attached->setSpacing(4);
+    attached->addWidget(new DSSymbolView(QStringLiteral("checkmark.circle"), 14, &dsInkSecondary, m_attached));
     attached->addWidget(new DSText(QStringLiteral("Document joint"), &DSFont::body, &dsInkSecondary, m_attached));
     row->addWidget(m_attached);
     row->addStretch();

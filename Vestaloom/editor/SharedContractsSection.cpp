@@ -3,6 +3,7 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
@@ -38,7 +39,7 @@ SharedContractsSection::SharedContractsSection(
     layout->addLayout(m_rows);
     m_add->setObjectName(QLatin1String(ItemEditorIdentifiers::contractsMenu));
     m_add->setText(QString::fromUtf8("Ajouter un contrat de garantie…"));
-    m_add->setIcon(DSSymbol::icon(QStringLiteral("plus")));
+    DSSymbol::setButtonSymbol(m_add, QStringLiteral("plus"));
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setPopupMode(QToolButton::InstantPopup);
     m_add->setMenu(new QMenu(m_add));
@@ -112,17 +113,12 @@ QWidget* SharedContractsSection::makeRow(SharedWarrantyExtension* contract, bool
     auto* label = new QWidget(row);
     auto* labelLayout = new QHBoxLayout(label);
     labelLayout->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(label);
-    icon->setPixmap(DSSymbol::pixmap(QStringLiteral("doc.text"), 16, dsInk(palette()), devicePixelRatioF()));
-    labelLayout->addWidget(icon);
+    labelLayout->addWidget(new DSSymbolView(QStringLiteral("doc.text"), 16, &dsInk, label));
     labelLayout->addWidget(plainLabel(contract->contractName(), label));
     labelLayout->addWidget(new DSText(contract->providerName(), &DSFont::rowSubtitle, &dsInkSecondary, label));
     labelLayout->addStretch();
     if (stored) {
-        auto* chevron = new QLabel(label);
-        chevron->setPixmap(
-            DSSymbol::pixmap(QStringLiteral("chevron.right"), 12, dsInkTertiary(palette()), devicePixelRatioF()));
-        labelLayout->addWidget(chevron);
+        labelLayout->addWidget(new DSSymbolView(QStringLiteral("chevron.right"), 12, &dsInkTertiary, label));
         auto* open = new QPushButton(row);
         open->setObjectName(QLatin1String(ItemEditorIdentifiers::contractOpen));
         open->setFlat(true);
@@ -139,7 +135,7 @@ QWidget* SharedContractsSection::makeRow(SharedWarrantyExtension* contract, bool
     }
     auto* detach = new QToolButton(row);
     detach->setObjectName(QLatin1String(ItemEditorIdentifiers::contractDetach));
-    detach->setIcon(DSSymbol::icon(QStringLiteral("xmark.circle")));
+    DSSymbol::setButtonSymbol(detach, QStringLiteral("xmark.circle"));
     detach->setAutoRaise(true);
     detach->setAccessibleName(QStringLiteral("Détacher ce contrat"));
     detach->setToolTip(QStringLiteral("Détacher ce contrat"));

@@ -1,6 +1,9 @@
 #include "editor/WarrantySection.h"
 
+#include "design/DSFont.h"
 #include "design/DSSymbol.h"
+#include "design/DSSymbolView.h"
+#include "design/DSText.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
@@ -122,7 +125,8 @@ void WarrantySection::rebuildTabs()
     }
     for (int i = 0; i < m_kinds.size(); ++i) {
         const WarrantyKind kind = m_kinds[i];
-        auto* tab = new QPushButton(DSSymbol::icon(symbol(kind)), localizedName(kind), m_tabBar);
+        auto* tab = new QPushButton(localizedName(kind), m_tabBar);
+        DSSymbol::setButtonSymbol(tab, symbol(kind));
         tab->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyTabPrefix) + rawValue(kind));
         tab->setAccessibleName(localizedName(kind));
         tab->setCheckable(true);
@@ -152,8 +156,10 @@ void WarrantySection::rebuildRows()
         m_rows.append(row);
     }
     const WarrantyKind kind = m_tab;
-    const auto addButton = [this, kind](const QString& text, const QIcon& icon) {
-        auto* add = new QPushButton(icon, text);
+    const auto addButton = [this, kind](const QString& text, const QString& symbol) {
+        auto* add = new QPushButton(text);
+        if (!symbol.isEmpty())
+            DSSymbol::setButtonSymbol(add, symbol);
         add->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyAdd));
         connect(add, &QPushButton::clicked, this, [this, kind] { m_form.addWarrantyDraft(kind); });
         return add;
@@ -163,11 +169,10 @@ void WarrantySection::rebuildRows()
         auto* layout = new QHBoxLayout(empty);
         layout->setContentsMargins(0, 4, 0, 4);
         layout->addWidget(secondaryCaption(QStringLiteral("Aucune garantie de ce type."), empty), 1);
-        layout->addWidget(addButton(QStringLiteral("Ajouter"), QIcon()));
+        layout->addWidget(addButton(QStringLiteral("Ajouter"), QString()));
         m_rowsLayout->addWidget(empty);
     } else if (kind == WarrantyKind::supplemental) {
-        auto* another
-            = addButton(QStringLiteral("Ajouter une autre extension"), DSSymbol::icon(QStringLiteral("plus")));
+        auto* another = addButton(QStringLiteral("Ajouter une autre extension"), QStringLiteral("plus"));
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +180,7 @@ void WarrantySection::rebuildRows()
         layout->addStretch();
         m_rowsLayout->addWidget(row);
     }
+    guardWheel(this);
 }
 
 QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
@@ -246,10 +252,13 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
         documentRow->setContentsMargins(0, 0, 0, 0);
         const bool attached = draft.documentData.has_value();
         if (attached) {
-            auto* joined = new QLabel(document);
-            joined->setText(QStringLiteral("Document joint"));
-            joined->setTextFormat(Qt::PlainText);
+            auto* joined = new QWidget(document);
             joined->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyDocumentAttached));
+            auto* joinedRow = new QHBoxLayout(joined);
+            joinedRow->setContentsMargins(0, 0, 0, 0);
+            joinedRow->setSpacing(4);
+            joinedRow->addWidget(new DSSymbolView(QStringLiteral("doc"), 14, &dsInkSecondary, joined));
+            joinedRow->addWidget(new DSText(QStringLiteral("Document joint"), &DSFont::body, &dsInkSecondary, joined));
             documentRow->addWidget(joined);
         }
         documentRow->addStretch();
@@ -262,10 +271,8 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
             auto* remove = new QPushButton(QStringLiteral("Retirer"), document);
             remove->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyDocumentRemove));
             connect(remove, &QPushButton::clicked, this, [this, id] {
-                edit(id, [](WarrantyDraft& d) {
-                    d.documentData.reset();
-                    d.documentFileExtension.reset();
-                });
+                // Through setDocument: the identity the fingerprint counts goes with the bytes.
+                edit(id, [](WarrantyDraft& d) { d.setDocument(std::nullopt, std::nullopt); });
             });
             documentRow->addWidget(remove);
         }
@@ -276,8 +283,8 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
     auto* deletionRow = new QHBoxLayout(deletion);
     deletionRow->setContentsMargins(0, 0, 0, 0);
     deletionRow->addStretch();
-    auto* remove = new QPushButton(
-        DSSymbol::icon(QStringLiteral("trash")), QStringLiteral("Supprimer cette garantie"), deletion);
+    auto* remove = new QPushButton(QStringLiteral("Supprimer cette garantie"), deletion);
+    DSSymbol::setButtonSymbol(remove, QStringLiteral("trash"));
     remove->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyDelete));
     connect(remove, &QPushButton::clicked, this, [this, id] { emit deletionRequested(id); });
     deletionRow->addWidget(remove);

@@ -26,11 +26,15 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
 using F = MainWindowState::Flag;
 using K = SidebarDestination::Kind;
+
+constexpr int sidebarIdeal = 230;
+constexpr int detailIdeal = 550;
 
 struct Widths {
     int minimum;
@@ -91,7 +95,7 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setStretchFactor(2, 1);
-    m_splitter->setSizes({ 230, 430, 550 });
+    m_splitter->setSizes({ sidebarIdeal, 430, detailIdeal });
 
     m_transfers = new DataTransferActions(services, model, this);
     MainWindowState& s = model.state();
@@ -196,13 +200,23 @@ void ContentView::applyWidths()
     const Widths w = contentWidths(m_model->state().destination());
     m_content->setMinimumWidth(w.minimum);
     m_content->setMaximumWidth(w.maximum);
+    const bool newBounds = w.minimum != m_boundsMinimum || w.maximum != m_boundsMaximum;
+    m_boundsMinimum = w.minimum;
+    m_boundsMaximum = w.maximum;
     QList<int> sizes = m_splitter->sizes();
-    if (sizes.size() == 3 && (sizes[1] < w.minimum || sizes[1] > w.maximum)) {
-        const int total = sizes[0] + sizes[1] + sizes[2];
-        sizes[1] = w.ideal;
-        sizes[2] = std::max(360, total - sizes[0] - w.ideal);
-        m_splitter->setSizes(sizes);
+    if (sizes.size() != 3 || (!newBounds && sizes[1] >= w.minimum && sizes[1] <= w.maximum))
+        return;
+    // A destination with other bounds starts at its ideal width, taken from the detail column,
+    // which keeps its own minimum; the user's width stays between destinations of the same kind.
+    const int shared = sizes[1] + sizes[2];
+    if (!m_splitter->isVisible()) {
+        // Not laid out yet: the columns start at their ideal widths.
+        m_splitter->setSizes({ sidebarIdeal, w.ideal, detailIdeal });
+        return;
     }
+    sizes[1] = std::clamp(w.ideal, w.minimum, std::max(w.minimum, std::min(w.maximum, shared - 360)));
+    sizes[2] = shared - sizes[1];
+    m_splitter->setSizes(sizes);
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------------
@@ -291,11 +305,16 @@ void ContentView::askSavedSearchName()
     if (!s.flag(F::showingSaveSearchPrompt) || m_asking)
         return;
     m_asking = true;
-    const auto name
-        = m_services.prompts->askText(this, appText("Enregistrer la recherche"), appText("Nom"), s.savedSearchName());
+    PromptService::TextPrompt prompt;
+    prompt.title = appText("Enregistrer la recherche");
+    prompt.placeholder = appText("Nom");
+    prompt.acceptText = appText("Enregistrer");
+    prompt.identifier = MainWindowIds::savedFiltersName;
+    prompt.initialText = s.savedSearchName();
+    const auto name = m_services.prompts->askText(this, prompt);
     m_asking = false;
     s.setFlag(F::showingSaveSearchPrompt, false);
-    // "Enregistrer" cannot be chosen for a blank name: that answer counts as "Annuler".
+    // "Enregistrer" is disabled for a blank name: such an answer counts as "Annuler".
     if (!name || name->trimmed().isEmpty()) {
         s.setSavedSearchName(QString());
         return;

@@ -62,4 +62,6 @@ private:
     DataTransferActions* m_transfers;
     LaunchTasks* m_tasks = nullptr;
     bool m_asking = false;
+    int m_boundsMinimum = 0;
+    int m_boundsMaximum = 0;
 };

@@ -69,6 +69,8 @@ void GlobalSearchView::refresh()
         c->fetch<Brand>(), c->fetch<Vendor>(), c->fetch<Buyer>(), c->fetch<ItemTag>(),
         c->fetch<SharedWarrantyExtension>());
     m_subtitle->setText(subtitle());
+    // No subtitle takes no room: the field stays under the title.
+    m_subtitle->setVisible(!m_subtitle->text().isEmpty());
     // Both views are built from one result set; a new one replaces the old in the scroll area.
     QWidget* body = m_results.isEmpty() ? static_cast<QWidget*>(new DSSearchPlaceholder(query, false))
                                         : new DSSearchResultsList(m_results, [this](const GlobalSearchHit& hit) {

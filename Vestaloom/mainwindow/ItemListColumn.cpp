@@ -76,10 +76,17 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
         if (m_search->text() != text)
             m_search->setText(text);
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            m_window.state().setSelectedItem(m_window.itemList().idAt(current.row()));
-    });
+    // The selection, not the current index: a click moves the current index first and selects
+    // afterwards, so a choice the selection guard refuses must be undone once the row is selected.
+    connect(
+        m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& picked) {
+            if (picked.indexes().isEmpty())
+                return;
+            const QUuid id = m_window.itemList().idAt(picked.indexes().first().row());
+            m_window.state().setSelectedItem(id);
+            if (m_window.state().selectedItem() != id)
+                showSelection();
+        });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = m_list->indexAt(at);
         if (!index.isValid())

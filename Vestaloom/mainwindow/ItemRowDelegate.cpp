@@ -6,15 +6,68 @@
 #include "design/DSTag.h"
 #include "model/WarrantyStatus.h"
 #include "models/ItemListModel.h"
+#include "shell/AppStrings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
 
 namespace
 {
 constexpr int rowHeight = 86;
 constexpr int inset = 8;
+constexpr int shieldGap = 6;
+
+QString badgeText(const QModelIndex& index)
+{
+    return localizedName(WarrantyStatus(index.data(ItemListModel::StatusRole).toInt()));
+}
+
+QFont badgeFont()
+{
+    return DSFont::style(DSTextStyle::caption, QFont::Medium);
+}
+
+QRect contentRect(const QStyleOptionViewItem& option)
+{
+    return option.rect.adjusted(12, 4, -12, -4);
+}
+
+QRect badgeRectOf(const QRect& r, const QModelIndex& index)
+{
+    const int width = QFontMetrics(badgeFont()).horizontalAdvance(badgeText(index)) + 16;
+    return { r.right() - width, r.top() + (r.height() - 22) / 2, width, 22 };
+}
+
+// The title as drawn (elided to leave room for the shield) and the shield's place, if any.
+struct TitleLine {
+    QString text;
+    QRect textRect;
+    QRect shield;
+};
+
+TitleLine titleLineOf(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QRect r = contentRect(option);
+    const int x = r.left() + 28 + 12;
+    const int width = badgeRectOf(r, index).left() - 12 - x;
+    const QFontMetrics fm(DSFont::rowTitle());
+    const int y = r.top() + inset / 2;
+    const bool shield = index.data(ItemListModel::HasExtensionRole).toBool();
+    const int shieldSize = fm.ascent();
+    const int room = shield ? width - shieldSize - shieldGap : width;
+    TitleLine line;
+    line.text = fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, std::max(0, room));
+    line.textRect = QRect(x, y, width, fm.height());
+    if (shield)
+        line.shield = QRect(x + fm.horizontalAdvance(line.text) + shieldGap, y + (fm.height() - shieldSize) / 2,
+            shieldSize, shieldSize);
+    return line;
+}
 } // namespace
 
 QSize ItemRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -22,6 +75,19 @@ QSize ItemRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     // No width of its own: the list gives each row the viewport's width.
     Q_UNUSED(option)
     return { 0, rowHeight };
+}
+
+bool ItemRowDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QRect shield = titleLineOf(option, index).shield;
+        if (!shield.isNull() && shield.adjusted(-2, -2, 2, 2).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), appText("Extension"), view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -38,7 +104,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = option.state & QStyle::State_Selected;
     const QColor ink = selected ? palette.color(QPalette::HighlightedText) : dsInk(palette);
     const QColor secondary = selected ? palette.color(QPalette::HighlightedText) : dsInkSecondary(palette);
-    const QRect r = option.rect.adjusted(12, 4, -12, -4);
+    const QRect r = contentRect(option);
 
     painter->save();
     // Icon column, 28 wide.
@@ -48,11 +114,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     // Status badge at the trailing edge.
     const auto status = WarrantyStatus(index.data(ItemListModel::StatusRole).toInt());
-    const QString badge = localizedName(status);
-    const QFont badgeFont = DSFont::style(DSTextStyle::caption, QFont::Medium);
-    const QFontMetrics bm(badgeFont);
-    const int badgeWidth = bm.horizontalAdvance(badge) + 16;
-    const QRect badgeRect(r.right() - badgeWidth, r.top() + (r.height() - 22) / 2, badgeWidth, 22);
+    const QRect badgeRect = badgeRectOf(r, index);
     const DSTag::Tone tone = dsTone(status);
     QPainterPath capsule;
     capsule.addRoundedRect(badgeRect, 11, 11);
@@ -60,14 +122,22 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // On a selected row the badge takes the quaternary fill and primary ink, as DSTag does.
     painter->fillPath(capsule,
         selected ? dsQuaternaryFill(palette) : dsWithOpacity(DSTag::washTint(tone, palette), DSTag::washOpacity));
-    painter->setFont(badgeFont);
+    painter->setFont(badgeFont());
     painter->setPen(selected ? ink : DSTag::textColor(tone, palette));
-    painter->drawText(badgeRect, Qt::AlignCenter, badge);
+    painter->drawText(badgeRect, Qt::AlignCenter, badgeText(index));
 
     // Details column.
     int x = r.left() + 28 + 12;
     const int width = badgeRect.left() - 12 - x;
-    int y = r.top() + inset / 2;
+    const TitleLine title = titleLineOf(option, index);
+    painter->setFont(DSFont::rowTitle());
+    painter->setPen(ink);
+    painter->drawText(title.textRect, Qt::AlignLeft | Qt::AlignVCenter, title.text);
+    if (!title.shield.isNull())
+        painter->drawPixmap(title.shield,
+            DSSymbol::pixmap(QStringLiteral("shield"), title.shield.height(), secondary,
+                widget ? widget->devicePixelRatioF() : 1.0));
+    int y = title.textRect.bottom() + 1 + 2;
     const auto line = [&](const QString& text, const QFont& font, const QColor& colour) {
         const QFontMetrics fm(font);
         painter->setFont(font);
@@ -76,8 +146,6 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             fm.elidedText(text, Qt::ElideRight, width));
         y += fm.height() + 2;
     };
-    QFont title = DSFont::rowTitle();
-    line(index.data(Qt::DisplayRole).toString(), title, ink);
     if (const QVariant alert = index.data(ItemListModel::AlertLabelRole); alert.isValid()) {
         const QFont font = DSFont::style(DSTextStyle::caption2);
         const int size = QFontMetrics(font).height();

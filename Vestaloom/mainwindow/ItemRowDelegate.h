@@ -1,4 +1,5 @@
-// Draws one item row: category symbol, title, reminder, brand, tags, expiry and status badge.
+// Draws one item row: category symbol, title with the extension shield, reminder, brand, tags,
+// expiry and status badge.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -12,4 +13,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // "Extension" over the shield of an item with a paid extension.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 };

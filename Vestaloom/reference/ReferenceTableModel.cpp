@@ -120,6 +120,7 @@ void ReferenceTableModel::readRows()
 {
     m_rows.clear();
     m_keyed.assign(size_t(m_spec.columns.size()), false);
+    m_ranks.assign(size_t(m_spec.columns.size()), {});
     if (!m_services.context || !m_spec.fetch)
         return;
     const QList<PersistentModel*> records = m_spec.fetch(*m_services.context);
@@ -128,7 +129,6 @@ void ReferenceTableModel::readRows()
         Row& row = m_rows[size_t(i)];
         row.record = records.at(i);
         row.id = m_spec.id(*row.record);
-        row.keys.resize(size_t(m_spec.columns.size()));
         foldRow(row);
     }
 }
@@ -145,10 +145,22 @@ void ReferenceTableModel::ensureKeys(int column)
     if (m_keyed[size_t(column)])
         return;
     const ReferenceColumn& c = m_spec.columns.at(column);
-    for (Row& row : m_rows)
-        row.keys[size_t(column)] = c.sort == ReferenceColumn::Sort::text
-            ? ReferenceSortKey::ofText(c.sortText(*row.record), m_collator)
-            : ReferenceSortKey::ofNumber(c.sortNumber ? c.sortNumber(*row.record) : 0);
+    std::vector<ReferenceSortKey> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        keys.push_back(c.sort == ReferenceColumn::Sort::text
+                ? ReferenceSortKey::ofText(c.sortText(*row.record), m_collator)
+                : ReferenceSortKey::ofNumber(c.sortNumber ? c.sortNumber(*row.record) : 0));
+    // Keys are compared once, here: every later sort by this column compares ranks.
+    std::vector<int> byKey(m_rows.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<int>& ranks = m_ranks[size_t(column)];
+    ranks.assign(m_rows.size(), 0);
+    for (size_t i = 1; i < byKey.size(); ++i) {
+        const bool tie = keys[size_t(byKey[i - 1])].compare(keys[size_t(byKey[i])]) == 0;
+        ranks[size_t(byKey[i])] = ranks[size_t(byKey[i - 1])] + (tie ? 0 : 1);
+    }
     m_keyed[size_t(column)] = true;
 }
 
@@ -163,12 +175,12 @@ void ReferenceTableModel::sortRows()
     m_sorted.resize(m_rows.size());
     std::iota(m_sorted.begin(), m_sorted.end(), 0);
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](int a, int b) {
-        const Row& ra = m_rows[size_t(a)];
-        const Row& rb = m_rows[size_t(b)];
         for (const ReferenceSortOrder& o : order) {
-            const int c = ra.keys[size_t(o.column)]->compare(*rb.keys[size_t(o.column)]);
-            if (c != 0)
-                return o.ascending ? c < 0 : c > 0;
+            const std::vector<int>& ranks = m_ranks[size_t(o.column)];
+            const int ra = ranks[size_t(a)];
+            const int rb = ranks[size_t(b)];
+            if (ra != rb)
+                return o.ascending ? ra < rb : ra > rb;
         }
         return false;
     });

@@ -10,11 +10,12 @@
 
 struct ChangeNotice;
 
-// Each row keeps its searched texts folded for case and its sort keys (collation keys of texts),
-// made when the row is read from the store, so a keystroke is one pass over folded texts and a
-// change of order one sort over keys, whatever the number of records. The displayed rows are the
-// rows in the current order whose folded texts contain the folded search text; ties of the order
-// fall back to the table's initial order, then to the fetch order.
+// Each row keeps its searched texts folded for case; each sorted column keeps, per row, the rank
+// of its sort key (collation keys of texts) among all rows, made once after the rows are read. So
+// a keystroke is one pass over folded texts and a change of order one sort over ranks, whatever
+// the number of records. The displayed rows are the rows in the current order whose folded texts
+// contain the folded search text; ties of the order fall back to the table's initial order, then
+// to the fetch order.
 //
 // The model follows the main context: a save or rollback that touches the kind reads the rows
 // again (a reset); one that touches the searched relation refolds; any other redraws.
@@ -60,7 +61,6 @@ private:
         PersistentModel* record = nullptr;
         QUuid id;
         std::vector<QString> folded;
-        std::vector<std::optional<ReferenceSortKey>> keys;
     };
 
     void readRows();
@@ -75,7 +75,8 @@ private:
     ReferenceTableSpec m_spec;
     QCollator m_collator;
     std::vector<Row> m_rows;
-    std::vector<bool> m_keyed; // per column: keys made for every row
+    std::vector<bool> m_keyed; // per column: ranks made for every row
+    std::vector<std::vector<int>> m_ranks; // per column, per row: the place of its key, ties equal
     std::vector<int> m_sorted; // indices of m_rows in the current order
     std::vector<int> m_displayed; // the sorted rows the search keeps
     QString m_search;

@@ -163,8 +163,8 @@ AppleSettingsView::AppleSettingsView(
     static_cast<QHBoxLayout*>(picker->layout())->addStretch(1);
     calendar->addRow(picker);
     QWidget* updateRow = SettingsRows::row();
-    m_update = new QPushButton(
-        DSSymbol::icon(QStringLiteral("calendar.badge.clock")), appText("Mettre à jour maintenant"), updateRow);
+    m_update = new QPushButton(appText("Mettre à jour maintenant"), updateRow);
+    DSSymbol::setButtonSymbol(m_update, QStringLiteral("calendar.badge.clock"));
     m_update->setObjectName(SettingsIds::calendarUpdate);
     m_update->setAccessibleName(m_update->text());
     updateRow->layout()->addWidget(m_update);

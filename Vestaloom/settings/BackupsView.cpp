@@ -12,16 +12,15 @@
 #include "format/Formatting.h"
 #include "settings/BackupFolderImporter.h"
 #include "settings/BackupsPaneModel.h"
+#include "settings/FileManagerReveal.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsIdentifiers.h"
 #include "shell/AppStrings.h"
 #include "shell/PromptService.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace
@@ -30,7 +29,8 @@ const QString placeholderSymbol = QStringLiteral("clock.arrow.circlepath");
 
 QPushButton* labelButton(const QString& text, const QString& symbol, const QString& identifier, QWidget* parent)
 {
-    auto* button = new QPushButton(DSSymbol::icon(symbol), text, parent);
+    auto* button = new QPushButton(text, parent);
+    DSSymbol::setButtonSymbol(button, symbol);
     button->setObjectName(identifier);
     button->setAccessibleName(text);
     return button;
@@ -98,7 +98,7 @@ void BackupsView::buildForm()
     QWidget* name = SettingsRows::row();
     m_locationName = SettingsRows::labeledValue(name, appText("Emplacement"), QString(), SettingsIds::backupLocation);
     m_location->addRow(name);
-    m_locationButtons = SettingsRows::row();
+    m_locationButtons = SettingsRows::wrappingRow();
     auto* change = labelButton(appText("Changer d’emplacement…"), QStringLiteral("folder"),
         SettingsIds::backupChangeFolder, m_locationButtons);
     m_reveal = labelButton(appText("Afficher dans le gestionnaire de fichiers"), QStringLiteral("magnifyingglass"),
@@ -107,7 +107,6 @@ void BackupsView::buildForm()
         SettingsIds::backupThisComputer, m_locationButtons);
     for (QPushButton* button : { change, m_reveal, m_thisComputer })
         m_locationButtons->layout()->addWidget(button);
-    static_cast<QHBoxLayout*>(m_locationButtons->layout())->addStretch(1);
     m_location->addRow(m_locationButtons);
     m_location->setFooter(QString());
     m_location->footerLabel()->setObjectName(SettingsIds::backupLocationFooter);
@@ -147,7 +146,7 @@ void BackupsView::buildForm()
     connect(change, &QPushButton::clicked, this, &BackupsView::chooseFolder);
     connect(m_reveal, &QPushButton::clicked, this, [this] {
         if (const auto folder = m_model->coordinator().destination().resolvedDirectory())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(*folder));
+            FileManagerReveal::reveal(*folder);
     });
     connect(m_thisComputer, &QPushButton::clicked, m_model, &BackupsPaneModel::backToThisComputer);
     connect(m_backupNow, &QPushButton::clicked, m_model, &BackupsPaneModel::backupNow);

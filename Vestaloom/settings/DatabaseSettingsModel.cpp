@@ -19,6 +19,7 @@
 #include "shell/AppServices.h"
 #include "shell/AppStore.h"
 #include "shell/AppStrings.h"
+#include "shell/BuildRevision.h"
 #include "shell/ErrorText.h"
 #include "transfer/DataTransferService.h"
 
@@ -72,7 +73,7 @@ QString DatabaseSettingsModel::storePath() const
     const QString path = m_services.container ? m_services.container->configuration().filePath : QString();
     if (!path.isEmpty())
         return path;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("default.store"));
 }
 
@@ -140,7 +141,7 @@ std::optional<QByteArray> DatabaseSettingsModel::diagnosticJSON()
     const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
     try {
         const SupportDiagnosticsReport report = SupportDiagnosticsService::makeReport(*m_services.context,
-            orDash(QStringLiteral(VESTALOOM_VERSION)), orDash(QStringLiteral(VESTALOOM_BUILD_REVISION)),
+            orDash(QStringLiteral(VESTALOOM_VERSION)), orDash(buildRevision()),
             SupportDiagnosticsService::currentPlatform(), SupportDiagnosticsService::currentOperatingSystem(),
             cloudKit ? DiagnosticsStorageMode::cloudKit : DiagnosticsStorageMode::local, m_services.now());
         return SupportDiagnosticsService::jsonData(report);

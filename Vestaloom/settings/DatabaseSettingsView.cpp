@@ -24,7 +24,8 @@ namespace
 {
 QPushButton* labelButton(const QString& text, const QString& symbol, const QString& identifier)
 {
-    auto* button = new QPushButton(DSSymbol::icon(symbol), text);
+    auto* button = new QPushButton(text);
+    DSSymbol::setButtonSymbol(button, symbol);
     button->setObjectName(identifier);
     button->setAccessibleName(text);
     return button;
@@ -86,7 +87,7 @@ DatabaseSettingsView::DatabaseSettingsView(AppServices& services, QWidget* paren
     m_records->addRow(grid);
 
     DSFormSection* exchange = form->addSection(appText("Sauvegarde et échange"));
-    auto* buttons = SettingsRows::row();
+    auto* buttons = SettingsRows::wrappingRow();
     auto* exportJSON
         = labelButton(appText("Exporter la base…"), QStringLiteral("square.and.arrow.up"), SettingsIds::exportJSON);
     auto* importJSON
@@ -96,7 +97,6 @@ DatabaseSettingsView::DatabaseSettingsView(AppServices& services, QWidget* paren
         = labelButton(appText("Importer un CSV…"), QStringLiteral("tablecells.badge.ellipsis"), SettingsIds::importCSV);
     for (QPushButton* button : { exportJSON, importJSON, exportCSV, importCSV })
         buttons->layout()->addWidget(button);
-    static_cast<QHBoxLayout*>(buttons->layout())->addStretch(1);
     exchange->addRow(buttons);
     exchange->addRow(SettingsRows::caption(
         appText("L’export JSON inclut les équipements, extensions, fabricants, marques, catégories et tags.")));

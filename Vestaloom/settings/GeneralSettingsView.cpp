@@ -12,12 +12,49 @@
 #include "shell/PromptService.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+namespace
+{
+// A destructive button: its text and symbol in the expired colour of the current appearance,
+// set again when light and dark switch; disabled, it greys like any other button.
+class DestructiveButton : public QPushButton
+{
+public:
+    DestructiveButton(const QString& text, const QString& symbol)
+        : QPushButton(text)
+    {
+        tint();
+        DSSymbol::setButtonSymbol(this, symbol);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            tint();
+    }
+
+private:
+    void tint()
+    {
+        const QColor colour = dsStatusExpired(palette());
+        if (palette().color(QPalette::Active, QPalette::ButtonText) == colour)
+            return;
+        QPalette destructive = palette();
+        destructive.setColor(QPalette::Active, QPalette::ButtonText, colour);
+        destructive.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+        setPalette(destructive);
+    }
+};
+} // namespace
 
 GeneralSettingsView::GeneralSettingsView(GeneralSettingsModel* model, PromptService& prompts, QWidget* parent)
     : QWidget(parent)
@@ -57,16 +94,14 @@ GeneralSettingsView::GeneralSettingsView(GeneralSettingsModel* model, PromptServ
     }
 
     DSFormSection* samples = form->addSection(appText("Données de démonstration"));
-    auto* create = new QPushButton(DSSymbol::icon(QStringLiteral("shippingbox.and.arrow.backward")),
+    auto* create = new QPushButton(
         appText("Créer le jeu de test de %d appareils", { QString::number(GeneralSettingsModel::sampleDeviceCount) }));
+    DSSymbol::setButtonSymbol(create, QStringLiteral("shippingbox.and.arrow.backward"));
     create->setObjectName(SettingsIds::sampleCreate);
     create->setAccessibleName(create->text());
-    m_remove = new QPushButton(DSSymbol::icon(QStringLiteral("trash")), appText("Retirer les données de test"));
+    m_remove = new DestructiveButton(appText("Retirer les données de test"), QStringLiteral("trash"));
     m_remove->setObjectName(SettingsIds::sampleRemove);
     m_remove->setAccessibleName(m_remove->text());
-    QPalette destructive = m_remove->palette();
-    destructive.setColor(QPalette::ButtonText, dsStatusExpired());
-    m_remove->setPalette(destructive);
     auto* buttons = SettingsRows::row();
     buttons->layout()->addWidget(create);
     buttons->layout()->addWidget(m_remove);

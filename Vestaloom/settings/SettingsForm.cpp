@@ -5,6 +5,7 @@
 #include "design/DSFormSection.h"
 #include "design/DSMetrics.h"
 #include "design/DSText.h"
+#include "detail/FlowLayout.h"
 #include "mainwindow/ScreenBackground.h"
 
 #include <QHBoxLayout>
@@ -68,6 +69,13 @@ QWidget* SettingsRows::row(QWidget* parent)
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(DSSpacing::s));
+    return widget;
+}
+
+QWidget* SettingsRows::wrappingRow(QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    new FlowLayout(int(DSSpacing::s), widget);
     return widget;
 }
 

@@ -33,6 +33,8 @@ DSText* secondary(const QString& text, QWidget* parent = nullptr);
 // "Label ........ value": the value is returned (its object name given) so the pane can update it.
 DSText* labeledValue(QWidget* row, const QString& label, const QString& value, const QString& identifier);
 QWidget* row(QWidget* parent = nullptr);
+// A row of buttons that goes on to a new line where the pane is too narrow for all of them.
+QWidget* wrappingRow(QWidget* parent = nullptr);
 // Widgets stacked in one form row, so that hiding one leaves no empty row behind.
 QWidget* stack(const QList<QWidget*>& widgets);
 } // namespace SettingsRows

@@ -23,7 +23,9 @@ QWidget* SettingsPanes::make(SettingsSection section, AppServices& services, QWi
         return booklet;
     }
     case SettingsSection::tour:
-        return new TourSettingsView(*services.defaults, parent);
+        return new TourSettingsView(
+            *services.defaults, [&services] { return services.screens->makeLivretInvitation(services, nullptr); },
+            parent);
     case SettingsSection::general:
         return new GeneralSettingsView(new GeneralSettingsModel(*services.context, *services.defaults, services.backups,
                                            services.now, services.calendar),

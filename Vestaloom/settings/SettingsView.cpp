@@ -158,6 +158,8 @@ void SettingsView::showSelection()
     }
     m_title->setText(m_model->detailTitle());
     const SettingsSection section = m_model->shownSection();
+    // The booklet carries its own title bar, which stands in for the column's.
+    m_title->setVisible(section != SettingsSection::livret);
     if (m_paneSection == section)
         return;
     if (m_pane) {

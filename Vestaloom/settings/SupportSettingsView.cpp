@@ -108,7 +108,8 @@ void SupportSettingsView::rebuildRows()
         }
         break;
     }
-    m_rows->setVisible(jar.phase().kind() != TipJar::Phase::Kind::unavailable);
+    // Without rows the section is its footer alone: no empty band above it.
+    m_rows->parentWidget()->setVisible(jar.phase().kind() != TipJar::Phase::Kind::unavailable);
 }
 
 void SupportSettingsView::showEvent(QShowEvent* event)

@@ -7,12 +7,13 @@
 
 #include <QVBoxLayout>
 
-TourSettingsView::TourSettingsView(UserDefaults& defaults, QWidget* parent)
+TourSettingsView::TourSettingsView(UserDefaults& defaults, std::function<QWidget*()> invitation, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(SettingsIds::tourPane);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new DSOnboardingView(
-        DSOnboardingTour::steps(), {}, [&defaults] { defaults.set(QStringLiteral("tourCompleted"), true); }, this));
+        DSOnboardingTour::steps(), std::move(invitation),
+        [&defaults] { defaults.set(QStringLiteral("tourCompleted"), true); }, this));
 }

@@ -1,6 +1,7 @@
 #include "shell/AboutView.h"
 
 #include "shell/AppStrings.h"
+#include "shell/BuildRevision.h"
 
 #include <QApplication>
 #include <QDate>
@@ -106,7 +107,7 @@ AboutView::AboutView(QWidget* parent)
     rights->addWidget(link(website, website, QStringLiteral("vestaloom.about.website"), this));
     layout->addLayout(rights);
 
-    QLabel* version = text(versionLine(QStringLiteral(VESTALOOM_VERSION), QStringLiteral(VESTALOOM_BUILD_REVISION)),
+    QLabel* version = text(versionLine(QStringLiteral(VESTALOOM_VERSION), buildRevision()),
         QStringLiteral("vestaloom.about.version"), this);
     version->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(version);

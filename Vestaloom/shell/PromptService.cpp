@@ -3,11 +3,15 @@
 #include "shell/AppStrings.h"
 #include "shell/FormHelpers.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -102,19 +106,39 @@ int DialogPromptService::ask(QWidget* parent, const Alert& alert)
     return chosen >= 0 ? chosen : cancelIndex;
 }
 
-std::optional<QString> DialogPromptService::askText(
-    QWidget* parent, const QString& title, const QString& label, const QString& initialText)
+std::optional<QString> DialogPromptService::askText(QWidget* parent, const TextPrompt& prompt)
 {
-    QInputDialog dialog(windowOf(parent));
+    QDialog dialog(windowOf(parent));
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setTextValue(initialText);
-    dialog.setOkButtonText(alertOKButtonText());
-    dialog.setCancelButtonText(appText("Annuler"));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setWindowTitle(QStringLiteral("Vestaloom"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* title = new QLabel(prompt.title, &dialog);
+    title->setTextFormat(Qt::PlainText);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto* field = new QLineEdit(prompt.initialText, &dialog);
+    field->setObjectName(prompt.identifier);
+    field->setPlaceholderText(prompt.placeholder);
+    field->setAccessibleName(prompt.placeholder);
+    field->setMinimumWidth(260);
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* cancel = buttons->addButton(appText("Annuler"), QDialogButtonBox::RejectRole);
+    cancel->setAccessibleName(cancel->text());
+    QPushButton* accept = buttons->addButton(prompt.acceptText, QDialogButtonBox::AcceptRole);
+    accept->setAccessibleName(accept->text());
+    accept->setDefault(true);
+    layout->addWidget(buttons);
+    const auto follow = [accept, field] { accept->setEnabled(!field->text().trimmed().isEmpty()); };
+    QObject::connect(field, &QLineEdit::textChanged, accept, follow);
+    follow();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || field->text().trimmed().isEmpty())
         return std::nullopt;
-    return dialog.textValue();
+    return field->text();
 }
 
 std::optional<QString> DialogPromptService::openFile(QWidget* parent, const FilePanel& panel)

@@ -36,6 +36,14 @@ public:
         Style style = Style::warning;
         QString identifier; // object name of the dialog; may be empty
     };
+    // A one-line prompt whose accept button stays disabled while the text is blank.
+    struct TextPrompt {
+        QString title; // "Enregistrer la recherche"
+        QString placeholder; // "Nom"
+        QString acceptText; // "Enregistrer"
+        QString identifier; // object name of the text field
+        QString initialText;
+    };
     struct FilePanel {
         QString title;
         QStringList nameFilters; // "Fichiers JSON (*.json)"
@@ -48,10 +56,8 @@ public:
     // The index in alert.buttons of the button chosen; the index of the cancel button (or -1 when
     // there is none) when the dialog is dismissed otherwise. With no buttons: 0 after "OK".
     virtual int ask(QWidget* parent, const Alert& alert) = 0;
-    // A text typed in a one-line prompt; nothing when cancelled.
-    virtual std::optional<QString> askText(
-        QWidget* parent, const QString& title, const QString& label, const QString& initialText = QString())
-        = 0;
+    // The text typed when the accept button was chosen; nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const TextPrompt& prompt) = 0;
     // Absolute paths; nothing when cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FilePanel& panel) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FilePanel& panel) = 0;
@@ -64,13 +70,12 @@ public:
         const QString& destructiveIdentifier = QString());
 };
 
-// The application's prompts: QMessageBox, QInputDialog and QFileDialog, window-modal.
+// The application's prompts: QMessageBox, a small text dialog and QFileDialog, window-modal.
 class DialogPromptService : public PromptService
 {
 public:
     int ask(QWidget* parent, const Alert& alert) override;
-    std::optional<QString> askText(
-        QWidget* parent, const QString& title, const QString& label, const QString& initialText) override;
+    std::optional<QString> askText(QWidget* parent, const TextPrompt& prompt) override;
     std::optional<QString> openFile(QWidget* parent, const FilePanel& panel) override;
     std::optional<QString> saveFile(QWidget* parent, const FilePanel& panel) override;
     std::optional<QString> chooseFolder(QWidget* parent, const FilePanel& panel) override;

@@ -43,7 +43,8 @@ DSFormSection::DSFormSection(const QString& header, QWidget* parent)
     m_layout->setSpacing(6);
     if (!header.isEmpty()) {
         auto* title = new DSText(header, &headerFont, &dsInkSecondary, this);
-        title->setContentsMargins(10, 0, 0, 0);
+        // The room above keeps the accent of a capital ("Équipement") inside the label.
+        title->setContentsMargins(10, 2, 0, 0);
         m_layout->addWidget(title);
     }
     m_rows->setContentsMargins(12, 6, 12, 6);

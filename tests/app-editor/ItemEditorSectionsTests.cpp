@@ -1,16 +1,25 @@
 // The editor's sections and dialogs on screen (offscreen), driven by their object names.
+#include "TestFiles.h"
+#include "defaults/UserDefaults.h"
+#include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "editor/WarrantySection.h"
+#include "model/ItemTag.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "models/ListActions.h"
 #include "persistence/ModelContext.h"
+#include "plans/ReviewPrompt.h"
+#include "records/SerialNumberScanning.h"
+#include "reference/SharedContractEditor.h"
 #include "shell/FocusedValues.h"
 #include "shell/ScreenFactories.h"
 #include "store/AttachmentLimits.h"
+#include "support/ReceiptDrawing.h"
 #include "support/app/AppServicesFixture.h"
+#include "text/TextKit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,10 +28,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace
@@ -278,5 +289,232 @@ TEST(ItemEditorActions, ASerialImageTooLargeIsRefusedInTheSerialAlert)
     // A cancelled panel shows nothing.
     QTest::mouseClick(find<QPushButton>(editor, Id::scanSerial), Qt::LeftButton);
     EXPECT_EQ(app.prompts.alerts().size(), 1);
+}
+
+TEST(ItemEditorWarranties, ADocumentIsAttachedReplacedAndRemovedWithItsExtension)
+{
+    AppServicesFixture app;
+    QTemporaryDir dir;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const QUuid draft = editor.form().warrantyDrafts().first().id;
+    EXPECT_EQ(buttonTexts(editor, Id::warrantyDocument), QStringList { QString::fromUtf8("Joindre…") });
+    EXPECT_EQ(find(editor, Id::warrantyDocumentAttached), nullptr);
+
+    app.prompts.answerNextFile(
+        writeTestFile(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4 garantie")));
+    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.form().warrantyDrafts().first().documentData.has_value(); }));
+    EXPECT_EQ(editor.form().warrantyDrafts().first().id, draft);
+    EXPECT_EQ(editor.form().warrantyDrafts().first().documentFileExtension, QStringLiteral("pdf"));
+    EXPECT_TRUE(editor.hasUnsavedInput());
+    EXPECT_EQ(buttonTexts(editor, Id::warrantyDocument), QStringList { QString::fromUtf8("Remplacer…") });
+    ASSERT_NE(find(editor, Id::warrantyDocumentAttached), nullptr);
+    EXPECT_TRUE(showsText(editor, QStringLiteral("Document joint")));
+
+    // "Retirer" clears the bytes and the extension: the form is back to what it loaded.
+    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocumentRemove), Qt::LeftButton);
+    const WarrantyDraft& removed = editor.form().warrantyDrafts().first();
+    EXPECT_FALSE(removed.documentData.has_value());
+    EXPECT_FALSE(removed.documentFileExtension.has_value());
+    EXPECT_EQ(removed.documentIdentity(), 0u);
+    EXPECT_FALSE(editor.hasUnsavedInput());
+    EXPECT_EQ(buttonTexts(editor, Id::warrantyDocument), QStringList { QString::fromUtf8("Joindre…") });
+    EXPECT_EQ(find(editor, Id::warrantyDocumentRemove), nullptr);
+    EXPECT_EQ(find(editor, Id::warrantyDocumentAttached), nullptr);
+}
+
+TEST(ItemEditorReceipt, TheSectionShowsTheReceiptTheProgressAndTheRecognisedText)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const auto shown = [&](const char* name) { return !find(editor, name)->isHidden(); };
+    EXPECT_TRUE(shown(Id::chooseReceipt));
+    for (const char* name :
+        { Id::receiptAttached, Id::receiptProgress, Id::receiptProgressBar, Id::ocrDisclosure, Id::ocrText })
+        EXPECT_FALSE(shown(name)) << name;
+
+    // While recognising: a spinner until two pages are known, then a bar of the pages done.
+    auto* bar = find<QProgressBar>(editor, Id::receiptProgressBar);
+    auto* progress = find<QLabel>(editor, Id::receiptProgress);
+    struct Case {
+        std::optional<ItemFormViewModel::Avancement> avancement;
+        bool determinate;
+        int value;
+        QString text;
+    };
+    editor.form().setIsScanning(true);
+    for (const Case& c : { Case { std::nullopt, false, 0, QString::fromUtf8("Analyse OCR…") },
+             Case { ItemFormViewModel::Avancement { 0, 1 }, false, 0, QString::fromUtf8("Analyse OCR…") },
+             Case { ItemFormViewModel::Avancement { 0, 3 }, true, 0, QStringLiteral("Page 1 sur 3") },
+             Case { ItemFormViewModel::Avancement { 1, 3 }, true, 1, QStringLiteral("Page 2 sur 3") } }) {
+        SCOPED_TRACE(c.text.toStdString());
+        editor.form().setAvancementOCR(c.avancement);
+        EXPECT_TRUE(shown(Id::receiptProgressBar));
+        EXPECT_EQ(progress->text(), c.text);
+        EXPECT_EQ(bar->maximum() > 0, c.determinate);
+        if (c.determinate) {
+            EXPECT_EQ(bar->maximum(), c.avancement->total);
+            EXPECT_EQ(bar->value(), c.value);
+            EXPECT_EQ(bar->width(), 160);
+        }
+    }
+    editor.form().setIsScanning(false);
+    EXPECT_FALSE(shown(Id::receiptProgress));
+    EXPECT_FALSE(shown(Id::receiptProgressBar));
+
+    // A receipt with its text: "Document joint" and the text group, collapsed.
+    editor.form().setReceiptData(QByteArrayLiteral("ticket"));
+    editor.form().setOcrText(QStringLiteral("TOTAL 12,00"));
+    EXPECT_TRUE(shown(Id::receiptAttached));
+    EXPECT_TRUE(shown(Id::ocrDisclosure));
+    EXPECT_FALSE(shown(Id::ocrText));
+    QTest::mouseClick(find<QToolButton>(editor, Id::ocrDisclosure), Qt::LeftButton);
+    EXPECT_TRUE(shown(Id::ocrText));
+    // Emptying the text in place empties the form's text and hides the group.
+    find<QPlainTextEdit>(editor, Id::ocrText)->clear();
+    EXPECT_EQ(editor.form().ocrText(), QString());
+    EXPECT_FALSE(shown(Id::ocrDisclosure));
+    EXPECT_FALSE(shown(Id::ocrText));
+}
+
+TEST(ItemEditorContracts, ANewContractStartsCoveringTheStoredItemButNotANewOne)
+{
+    AppServicesFixture app;
+    auto* item = app.services.context->create<WarrantyItem>();
+    item->setTitle(QStringLiteral("Four"));
+    app.services.context->save();
+    // The contract editor's covered items when "Nouveau contrat…" opens it.
+    const auto newContract = [](QWidget& editor) {
+        QMenu* menu = find<QToolButton>(editor, Id::contractsMenu)->menu();
+        emit menu->aboutToShow();
+        EXPECT_EQ(menu->actions().size(), 1); // no contract stored: no divider either
+        menu->actions().last()->trigger();
+        auto* sheet = editor.findChild<SharedContractEditor*>();
+        EXPECT_NE(sheet, nullptr);
+        const QSet<QUuid> covered = sheet ? sheet->selectedItemIDs() : QSet<QUuid>();
+        delete sheet;
+        return covered;
+    };
+    ItemEditorView fresh(app.services, std::nullopt, {});
+    EXPECT_EQ(newContract(fresh), QSet<QUuid>());
+    ItemEditorView stored(app.services, item->id(), {});
+    EXPECT_EQ(newContract(stored), QSet<QUuid> { item->id() });
+}
+
+TEST(ItemEditorActions, OnlyANewItemCountsTowardsTheReviewRequest)
+{
+    AppServicesFixture app;
+    app.services.defaults->set(ReviewPrompt::firstLaunchDateKey, AppServicesFixture::pinnedNow().addDays(-400));
+    ReviewPrompt prompt(*app.services.defaults, [] { return AppServicesFixture::pinnedNow(); });
+    app.services.reviewPrompt = &prompt;
+    {
+        ItemEditorView editor(app.services, std::nullopt, [] {});
+        editor.form().setTitle(QStringLiteral("Perceuse"));
+        editor.save();
+    }
+    EXPECT_EQ(prompt.pendingRequest(), 1);
+    const QUuid saved = app.services.context->fetch<WarrantyItem>().first()->id();
+    {
+        ItemEditorView editor(app.services, saved, [] {});
+        editor.form().setTitle(QStringLiteral("Perceuse à percussion"));
+        editor.save();
+    }
+    EXPECT_EQ(prompt.pendingRequest(), 1);
+    app.services.reviewPrompt = nullptr;
+}
+
+TEST(ItemEditorActions, ASerialNumberReadFromAnImageFillsTheFirstCandidateOrSaysNoneWasFound)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    struct Case {
+        const char* name;
+        QByteArray image;
+    };
+    const Case cases[] = {
+        { "two numbers", ReceiptDrawing::png({ QStringLiteral("S/N: XK12345B"), QStringLiteral("S/N: QP98765Z") }) },
+        { "no number", ReceiptDrawing::png({ QStringLiteral("Bonjour") }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.form().setSerialNumber(QStringLiteral("typed"));
+        const QStringList candidates = SerialNumberScanning::read(c.image);
+        const qsizetype before = app.prompts.alerts().size();
+        QFuture<void> reading = editor.readSerialNumber(c.image);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reading.isFinished(); }, 60000));
+        ASSERT_EQ(app.prompts.alerts().size(), before + 1);
+        const PromptService::Alert& alert = app.prompts.alerts().last().alert;
+        EXPECT_EQ(alert.title, QString::fromUtf8("Numéro de série"));
+        if (candidates.isEmpty()) {
+            EXPECT_EQ(alert.message, QStringLiteral("Aucun numéro lisible sur cette image."));
+            EXPECT_EQ(editor.form().serialNumber(), QStringLiteral("typed"));
+        } else {
+            EXPECT_GE(candidates.size(), 2) << candidates.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(editor.form().serialNumber(), candidates.first());
+            EXPECT_EQ(alert.message, QString::fromUtf8("Numéro trouvé : ") + candidates.first());
+        }
+    }
+}
+
+TEST(ItemEditorTags, ChipsToggleTheirOwnTagByIdentifier)
+{
+    AppServicesFixture app;
+    {
+        ItemEditorView empty(app.services, std::nullopt, {});
+        EXPECT_FALSE(find(empty, Id::noTags)->isHidden()); // "Aucun tag disponible."
+    }
+    ModelContext& context = *app.services.context;
+    auto tag = [&](const QString& name) {
+        auto* t = context.create<ItemTag>();
+        t->setName(name);
+        return t;
+    };
+    // Two tags of one name are two chips.
+    const QList<QUuid> ids { tag(QStringLiteral("Cuisine"))->id(), tag(QStringLiteral("Cuisine"))->id(),
+        tag(QStringLiteral("Atelier"))->id() };
+    context.save();
+    ItemEditorView editor(app.services, std::nullopt, {});
+    EXPECT_TRUE(find(editor, Id::noTags)->isHidden());
+    const auto chip = [&](int i) {
+        const QString name = QLatin1String(Id::tagPrefix) + TextKit::uuidText(ids[i]);
+        return find<TagChip>(editor, name.toLatin1().constData());
+    };
+    struct Press {
+        int chip;
+        QSet<QUuid> selected;
+    };
+    for (const Press& p : { Press { 1, { ids[1] } }, Press { 2, { ids[1], ids[2] } },
+             Press { 0, { ids[0], ids[1], ids[2] } }, Press { 1, { ids[0], ids[2] } } }) {
+        SCOPED_TRACE(p.chip);
+        ASSERT_NE(chip(p.chip), nullptr);
+        chip(p.chip)->click();
+        EXPECT_EQ(editor.form().selectedTagIDs(), p.selected);
+        for (int i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(chip(i)->isSelected(), p.selected.contains(ids[i])) << i;
+    }
+}
+
+TEST(ItemEditorActions, TheWheelScrollsPastPickersAndSteppersWithoutChangingThem)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    const auto wheel = [](QWidget* control) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    // A warranty row made after the editor opened is guarded too.
+    QTest::mouseClick(tab(editor, QStringLiteral("Vendeur")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyAdd), Qt::LeftButton);
+    const auto before = editor.form().warrantyDrafts().last().alertLeadDays;
+    for (const char* name : { Id::lifecycle, Id::duration, Id::currency, Id::purchaseDate, Id::warrantyAlert }) {
+        SCOPED_TRACE(name);
+        wheel(find(editor, name));
+    }
+    EXPECT_EQ(editor.form().lifecycle(), LifecycleStatus::active);
+    EXPECT_EQ(editor.form().duration(), 24);
+    EXPECT_EQ(editor.form().currency(), QStringLiteral("EUR"));
+    EXPECT_EQ(editor.form().purchaseDate(), AppServicesFixture::pinnedNow());
+    EXPECT_EQ(editor.form().warrantyDrafts().last().alertLeadDays, before);
 }
 } // namespace

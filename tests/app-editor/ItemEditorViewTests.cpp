@@ -1,12 +1,15 @@
 // The item editor on screen (offscreen), driven by its object names.
+#include "TestFiles.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
+#include "integrations/ReceiptScanning.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "store/AttachmentLimits.h"
 #include "support/ReceiptDrawing.h"
 #include "support/app/AppServicesFixture.h"
 
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,32 @@ template <class T> T* find(QWidget& root, const char* name)
 {
     return root.findChild<T*>(QLatin1String(name));
 }
+
+// A drag of these files entering the editor, then dropped on it, as the platform delivers them: a
+// drop reaches only a widget that accepted the drag's entry. True when the drop was accepted.
+bool dropFiles(QWidget& editor, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&editor, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QCoreApplication::sendEvent(&editor, &drop);
+    return drop.isAccepted();
+}
+
+// Recognises nothing, at once: what the editor does with a file, without the engine.
+class SilentScanner final : public ReceiptScanning
+{
+public:
+    QFuture<ReceiptRecognition> recognize(const QByteArray& data, const QString& extension, ReceiptProgress) override
+    {
+        received.append({ data, extension });
+        return QtFuture::makeReadyFuture(ReceiptRecognition {});
+    }
+    QList<std::pair<QByteArray, QString>> received;
+};
 
 // The warranty tabs shown, in order (gone ones are deleted on the next turn).
 QStringList tabNames(QWidget& editor)
@@ -98,12 +127,7 @@ TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
     AppServicesFixture app;
     QTemporaryDir dir;
     ItemEditorView editor(app.services, std::nullopt, {});
-    const auto drop = [&](const QString& path) {
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(path) });
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&editor, &event);
-    };
+    const auto drop = [&](const QString& path) { EXPECT_TRUE(dropFiles(editor, { QUrl::fromLocalFile(path) })); };
     const QString big = dir.filePath(QStringLiteral("big.pdf"));
     {
         QFile file(big);
@@ -111,7 +135,7 @@ TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
         file.resize(AttachmentLimits::maximumBytes + 1);
     }
     drop(big);
-    QTRY_COMPARE(app.prompts.alerts().size(), 1); // the "Erreur" alert
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.prompts.alerts().size() == 1; })); // the "Erreur" alert
     EXPECT_FALSE(editor.form().receiptData().has_value());
 
     const QString ticket = dir.filePath(QStringLiteral("ticket.png"));
@@ -121,10 +145,34 @@ TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
         file.write(ReceiptDrawing::png());
     }
     drop(ticket);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.form().receiptData().has_value(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!editor.form().isScanning(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.form().receiptData().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.form().isScanning(); }, 60000));
     EXPECT_EQ(editor.form().serialNumber(), QStringLiteral("XK12345B"));
     EXPECT_EQ(find<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("XK12345B"));
     EXPECT_TRUE(editor.hasUnsavedInput());
+}
+
+TEST(ItemEditorView, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAskedForADocument)
+{
+    AppServicesFixture app;
+    QTemporaryDir dir;
+    SilentScanner scanner;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    editor.form().setReceiptScanner(&scanner);
+    // A draft's document was asked for and its panel cancelled.
+    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
+
+    EXPECT_FALSE(dropFiles(editor, {}));
+    const QString first
+        = writeTestFile(dir, QStringLiteral("ticket.png"), ReceiptDrawing::png({ QStringLiteral("TICKET") }));
+    const QString second = writeTestFile(dir, QStringLiteral("garantie.pdf"), QByteArrayLiteral("%PDF-1.4"));
+    // Accepted at once, before the file is read.
+    EXPECT_TRUE(dropFiles(editor, { QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) }));
+    EXPECT_FALSE(editor.form().receiptData().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.received.size() == 1; }));
+    EXPECT_EQ(scanner.received.first().second, QStringLiteral("png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.form().isScanning(); }));
+    EXPECT_EQ(editor.form().receiptExtension(), QStringLiteral("png"));
+    EXPECT_FALSE(editor.form().warrantyDrafts().first().documentData.has_value());
 }
 } // namespace

@@ -56,7 +56,10 @@ protected:
         form->load(nullptr, {}, {}, {}, {}, QString());
         return form;
     }
-    static void wait(QFuture<void> future) { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 60000); }
+    static void wait(QFuture<void> future)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
+    }
 
     QTemporaryDir dir;
     ScriptedScanner scanner;
@@ -83,7 +86,7 @@ TEST_F(ItemFormImport, ProgressReachesTheFormAndTheResultIsAppliedInOrder)
     EXPECT_FALSE(form->avancementOCR().has_value());
 
     scanner.calls[0].progress(1, 3);
-    QTRY_VERIFY(form->avancementOCR().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->avancementOCR().has_value(); }));
     EXPECT_EQ(form->avancementOCR()->fait, 1);
     EXPECT_EQ(form->avancementOCR()->total, 3);
 
@@ -95,7 +98,7 @@ TEST_F(ItemFormImport, ProgressReachesTheFormAndTheResultIsAppliedInOrder)
     result.suggestions.categorySymbol = QStringLiteral("desktopcomputer");
     result.suggestions.vendor = QStringLiteral("darty paris");
     scanner.finish(0, result);
-    QTRY_VERIFY(!form->isScanning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isScanning(); }));
     EXPECT_FALSE(form->avancementOCR().has_value());
     EXPECT_EQ(form->ocrText(), result.text);
     EXPECT_EQ(form->purchaseDate(), paris(2025, 3, 12, 0));
@@ -123,7 +126,7 @@ TEST_F(ItemFormImport, ChosenManufacturerAndVendorStayAndAnUnknownSymbolKeepsThe
     result.suggestions.vendor = QStringLiteral("DARTY");
     result.suggestions.categorySymbol = QStringLiteral("car");
     scanner.finish(0, result);
-    QTRY_VERIFY(!form->isScanning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isScanning(); }));
     EXPECT_EQ(form->manufacturer(), chosenMaker);
     EXPECT_EQ(form->vendor(), chosenShop);
     EXPECT_EQ(form->category(), kitchen);
@@ -140,7 +143,7 @@ TEST_F(ItemFormImport, ASecondReceiptCancelsTheFirstRecognition)
     ReceiptRecognition second;
     second.text = QStringLiteral("second text");
     scanner.finish(1, second);
-    QTRY_COMPARE(form->ocrText(), QStringLiteral("second text"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ocrText() == QStringLiteral("second text"); }));
 
     ReceiptRecognition first;
     first.text = QStringLiteral("first text");
@@ -179,7 +182,7 @@ TEST_F(ItemFormImport, DocumentsGoToTheDraftThatAskedForThem)
     form->setWarrantyDocumentTargetID(target);
     form->attachDocument(write(QStringLiteral("garantie.pdf"), "%PDF guarantee"));
     EXPECT_EQ(form->warrantyDocumentTargetID(), std::nullopt);
-    QTRY_VERIFY(form->warrantyDrafts().first().documentData.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->warrantyDrafts().first().documentData.has_value(); }));
     EXPECT_EQ(form->warrantyDrafts().first().documentFileExtension, QStringLiteral("pdf"));
     EXPECT_TRUE(form->hasUnsavedChanges());
 
@@ -210,7 +213,7 @@ TEST_F(ItemFormRealRecognition, APhotographedReceiptFillsTheForm)
             reports.append({ form->avancementOCR()->fait, form->avancementOCR()->total });
     });
     wait(form->importReceipt(write(QStringLiteral("ticket.png"), ReceiptDrawing::png()), { shop }, { computers }, {}));
-    QTRY_VERIFY_WITH_TIMEOUT(!form->isScanning(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isScanning(); }, 60000));
     EXPECT_EQ(reports, (QList<std::pair<int, int>> { { 0, 1 }, { 1, 1 } }));
     EXPECT_EQ(form->serialNumber(), QStringLiteral("XK12345B")) << form->ocrText().toStdString();
     EXPECT_EQ(form->price(), 1234.56);
@@ -230,7 +233,7 @@ TEST_F(ItemFormRealRecognition, AThreePagePdfReportsEveryPageAndACancelledOneApp
     });
     const QByteArray pdf = ReceiptDrawing::pdf({ ReceiptDrawing::lines(), {}, { QStringLiteral("Merci") } });
     wait(form->importReceipt(write(QStringLiteral("facture.pdf"), pdf), {}, {}, {}));
-    QTRY_VERIFY_WITH_TIMEOUT(!form->isScanning(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isScanning(); }, 60000));
     EXPECT_EQ(reports, (QList<std::pair<int, int>> { { 0, 3 }, { 1, 3 }, { 2, 3 }, { 3, 3 } }));
     EXPECT_TRUE(form->ocrText().contains(QStringLiteral("Merci"))) << form->ocrText().toStdString();
     EXPECT_EQ(form->serialNumber(), QStringLiteral("XK12345B"));
@@ -247,7 +250,7 @@ TEST_F(ItemFormRealRecognition, AThreePagePdfReportsEveryPageAndACancelledOneApp
         write(QStringLiteral("autre.png"), ReceiptDrawing::png({ QStringLiteral("Total 5") })), {}, {}, {}));
     QObject::disconnect(cancelOnStart);
     QFuture<void> running = form->tacheOCR();
-    QTRY_VERIFY_WITH_TIMEOUT(running.isFinished(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.isFinished(); }, 60000));
     EXPECT_EQ(form->ocrText(), before);
     EXPECT_EQ(form->price(), 1234.56);
     EXPECT_FALSE(form->isScanning());

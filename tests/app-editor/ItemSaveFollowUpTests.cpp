@@ -30,7 +30,7 @@ protected:
     {
         currencies.clear();
         followUp.run(now, calendar).waitForFinished();
-        QTRY_VERIFY(!currencies.isEmpty()); // they come back on this thread
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !currencies.isEmpty(); })); // they come back on this thread
     }
 
     // What the core makes from the items of the store itself.

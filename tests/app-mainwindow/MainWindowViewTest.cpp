@@ -60,22 +60,36 @@ TEST_F(MainWindowFixture, SidebarRowsCarryTheirIdentifiersAndCounts)
 
 TEST_F(MainWindowFixture, ColumnBoundsFollowTheDestination)
 {
+    view().resize(1600, 900);
     view().show();
     QWidget* content = view().findChild<QWidget*>(MainWindowIds::contentColumn);
     ASSERT_NE(content, nullptr);
+    // A destination with other bounds takes its ideal width; one with the same bounds keeps the
+    // width the user dragged the column to.
     struct Case {
         std::optional<SidebarDestination> destination;
-        int minimum, maximum;
+        int minimum, maximum, width;
+        int dragTo; // 0: no drag
     };
-    for (const Case& c : { Case { std::nullopt, 340, 560 }, Case { SidebarDestination(K::livret), 420, 900 },
-             Case { SidebarDestination(K::dashboard), 560, 760 }, Case { SidebarDestination(K::budget), 560, 760 },
-             Case { SidebarDestination(K::brands), 340, 560 }, Case { SidebarDestination(K::all), 340, 560 } }) {
+    const QList<Case> cases {
+        { std::nullopt, 340, 560, 430, 0 },
+        { SidebarDestination(K::livret), 420, 900, 720, 0 },
+        { SidebarDestination(K::dashboard), 560, 760, 640, 600 },
+        { SidebarDestination(K::budget), 560, 760, 600, 0 },
+        { SidebarDestination(K::brands), 340, 560, 430, 380 },
+        { SidebarDestination(K::all), 340, 560, 380, 0 },
+    };
+    for (const Case& c : cases) {
         state().setDestination(c.destination);
         EXPECT_EQ(content->minimumWidth(), c.minimum);
         EXPECT_EQ(content->maximumWidth(), c.maximum);
-        const int width = view().splitter()->sizes().at(1);
-        EXPECT_GE(width, c.minimum);
-        EXPECT_LE(width, c.maximum);
+        EXPECT_EQ(view().splitter()->sizes().at(1), c.width) << c.width;
+        if (c.dragTo) {
+            QList<int> sizes = view().splitter()->sizes();
+            sizes[2] += sizes[1] - c.dragTo;
+            sizes[1] = c.dragTo;
+            view().splitter()->setSizes(sizes);
+        }
     }
     EXPECT_EQ(view().sidebar()->minimumWidth(), 210);
     EXPECT_EQ(view().sidebar()->maximumWidth(), 260);
@@ -120,12 +134,22 @@ TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
     state().setFlag(F::editeurModifie, true);
     QListView* list = view().itemListColumn()->list();
 
+    // A click on B: the list keeps showing A selected while the question is asked and after.
+    const QModelIndex rowA = model().itemList().index(model().itemList().rowOf(a->id()));
+    const QModelIndex rowB = model().itemList().index(model().itemList().rowOf(b->id()));
+    bool aShownWhileAsking = false;
+    app.prompts.onNextAlert([&] {
+        aShownWhileAsking = list->selectionModel()->isSelected(rowA) && !list->selectionModel()->isSelected(rowB);
+    });
     app.prompts.answerNext("Continuer la saisie");
-    list->setCurrentIndex(model().itemList().index(model().itemList().rowOf(b->id())));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowB).center());
     QTRY_COMPARE(app.prompts.alerts().size(), 1);
     EXPECT_EQ(app.prompts.alerts().last().alert.title, "Abandonner la saisie en cours ?");
+    EXPECT_TRUE(aShownWhileAsking);
     EXPECT_EQ(state().selectedItem(), a->id());
-    EXPECT_EQ(list->currentIndex().row(), model().itemList().rowOf(a->id()));
+    EXPECT_EQ(list->currentIndex().row(), rowA.row());
+    EXPECT_TRUE(list->selectionModel()->isSelected(rowA));
+    EXPECT_FALSE(list->selectionModel()->isSelected(rowB));
     EXPECT_TRUE(state().showingItemEditor());
 
     app.prompts.answerNext("Abandonner");
@@ -212,6 +236,12 @@ TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
     app.prompts.answerNextText("Mes fours");
     view().toolbar()->saveSearchButton()->click();
     QTRY_VERIFY(!state().flag(F::showingSaveSearchPrompt));
+    ASSERT_EQ(app.prompts.textPrompts().size(), 1);
+    const auto& asked = app.prompts.textPrompts().first();
+    EXPECT_EQ(asked.title, "Enregistrer la recherche");
+    EXPECT_EQ(asked.placeholder, "Nom");
+    EXPECT_EQ(asked.acceptText, "Enregistrer");
+    EXPECT_EQ(asked.identifier, "vestaloom.saved-filters.name");
     ASSERT_NE(model().activeSavedFilter(), nullptr);
     EXPECT_EQ(model().activeSavedFilter()->name(), "Mes fours");
     EXPECT_TRUE(shows(view().toolbar(), view().toolbar()->deleteSearchButton()));

@@ -5,11 +5,13 @@
 
 #include "mainwindow/DataTransferActions.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "shell/FocusedValues.h"
 #include "transfer/DataTransferService.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -25,6 +27,18 @@ QAction* action(QMainWindow& window, const QString& key)
 {
     return window.menuBar()->findChild<QAction*>(QStringLiteral("vestaloom.menu.") + key);
 }
+
+// The main page in a window with its menu bar, shown and publishing.
+ContentView* showWithMenus(QMainWindow& window, AppServices& services)
+{
+    auto* content = new ContentView(services, QStringLiteral("main-1/"));
+    window.setCentralWidget(content);
+    MainMenuBar::install(&window, services);
+    window.show();
+    window.activateWindow();
+    content->publishFocusedValues();
+    return content;
+}
 } // namespace
 
 TEST_F(MainWindowFixture, MenuFollowsThePublishedValuesAtOnce)
@@ -32,12 +46,7 @@ TEST_F(MainWindowFixture, MenuFollowsThePublishedValuesAtOnce)
     auto* a = valid("A");
     context()->save();
     QMainWindow window;
-    auto* content = new ContentView(app.services, QStringLiteral("main-1/"));
-    window.setCentralWidget(content);
-    MainMenuBar::install(&window, app.services);
-    window.show();
-    content->publishFocusedValues();
-    MainWindowState& s = content->model().state();
+    MainWindowState& s = showWithMenus(window, app.services)->model().state();
 
     QAction* remove = action(window, "delete-record");
     ASSERT_NE(remove, nullptr);
@@ -64,6 +73,44 @@ TEST_F(MainWindowFixture, MenuFollowsThePublishedValuesAtOnce)
     action(window, "toggle-sidebar")->trigger();
     EXPECT_FALSE(s.sidebarVisible());
     EXPECT_EQ(action(window, "toggle-sidebar")->text(), QString::fromUtf8("Afficher la barre latérale"));
+}
+
+TEST_F(MainWindowFixture, CtrlDeleteInEditableTextDeletesToTheLineStartAndNoRecord)
+{
+    auto* a = valid("A");
+    context()->save();
+    QMainWindow window;
+    ContentView* content = showWithMenus(window, app.services);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    MainWindowState& s = content->model().state();
+    s.setSelectedItem(a->id());
+    QAction* remove = action(window, "delete-record");
+    ASSERT_TRUE(remove->isEnabled());
+    const auto deletionsAsked = [&] { return app.prompts.alertTitles().count(QString::fromUtf8("Supprimer « A » ?")); };
+
+    // Typing: the shortcut edits the text, even though the menu item is enabled.
+    auto* search = content->findChild<QLineEdit*>(MainWindowIds::itemListSearch);
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    search->setText(QStringLiteral("lave linge"));
+    search->setCursorPosition(4);
+    QTest::keyClick(search, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(search->text(), " linge");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deletionsAsked(), 0);
+
+    // A read-only text takes nothing: the record command runs.
+    search->setReadOnly(true);
+    QTest::keyClick(search, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(search->text(), " linge");
+    QTRY_COMPARE(deletionsAsked(), 1);
+    search->setReadOnly(false);
+
+    // Chosen with the mouse while the field has focus, the command deletes the record.
+    search->setFocus();
+    remove->trigger();
+    QTRY_COMPARE(deletionsAsked(), 2);
+    EXPECT_EQ(search->text(), " linge");
 }
 
 TEST_F(MainWindowFixture, JsonImportReadsUpToTheLimitAndNoFurther)

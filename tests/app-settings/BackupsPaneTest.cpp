@@ -7,6 +7,7 @@
 #include "settings/BackupsPaneModel.h"
 #include "settings/BackupsView.h"
 #include "settings/SettingsIdentifiers.h"
+#include "support/DesktopUrlRecorder.h"
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>
@@ -151,4 +152,19 @@ TEST_F(BackupsPaneTest, TheDestinationSheetStaysUntilAChoiceIsMade)
     QTest::mouseClick(sheet.findChild<QAbstractButton*>(SettingsIds::chooseFolder), Qt::LeftButton);
     EXPECT_EQ(backups.destination().kind(), BackupDestinationStore::Kind::folder);
     EXPECT_EQ(backups.destination().displayName(), QDir(folder.path()).dirName());
+}
+
+TEST_F(BackupsPaneTest, RevealOpensTheChosenFolderWhereNoFileManagerAnswersOnTheBus)
+{
+    // Each test runs in a process of its own: the session bus is not reached yet.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vestaloom-test-bus");
+    DesktopUrlRecorder recorder(QStringLiteral("file"));
+    backups.destination().choose(folder.path());
+    BackupsView view(&backups, app.prompts);
+    view.show();
+    auto* reveal = view.findChild<QAbstractButton*>(SettingsIds::backupReveal);
+    ASSERT_TRUE(reveal->isVisible());
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    QTRY_COMPARE(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl::fromLocalFile(*backups.destination().resolvedDirectory()));
 }

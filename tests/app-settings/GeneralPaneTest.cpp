@@ -1,5 +1,6 @@
 // The general pane: the legal-warranty switch and stepper, creating and removing demonstration data.
 #include "defaults/UserDefaults.h"
+#include "design/DSColor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "settings/GeneralSettingsModel.h"
@@ -8,6 +9,7 @@
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -117,4 +119,26 @@ TEST_F(GeneralPaneTest, CreatingTwiceThenRemovingWithoutABackupService)
     EXPECT_EQ(app.services.context->fetchCount<VestaloomSchemaV5::WarrantyItem>(), 0);
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(pane->findChild<QWidget*>(SettingsIds::sampleRemoving)->isVisible());
+}
+
+TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
+{
+    GeneralSettingsView* pane = makeView();
+    auto* remove = pane->findChild<QAbstractButton*>(SettingsIds::sampleRemove);
+    const QPalette previous = QApplication::palette();
+    for (const QColor& window : { QColor(0x20, 0x20, 0x20), QColor(0xF0, 0xF0, 0xF0) }) {
+        // Light and dark switch through the application's palette.
+        QPalette appearance = previous;
+        appearance.setColor(QPalette::Window, window);
+        appearance.setColor(QPalette::ButtonText, window.lightness() < 128 ? Qt::white : Qt::black);
+        QApplication::setPalette(appearance);
+        QApplication::processEvents();
+        EXPECT_EQ(remove->palette().color(QPalette::Active, QPalette::ButtonText), dsStatusExpired(appearance))
+            << window.name().toStdString();
+        // Disabled, it greys like the other buttons.
+        EXPECT_EQ(remove->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            appearance.color(QPalette::Disabled, QPalette::ButtonText))
+            << window.name().toStdString();
+    }
+    QApplication::setPalette(previous);
 }

@@ -2,12 +2,14 @@
 #include "TipStoreDouble.h"
 
 #include "defaults/UserDefaults.h"
+#include "design/DSOnboardingTour.h"
 #include "design/DSPanelIdentifiers.h"
 #include "plans/TipJar.h"
 #include "settings/SettingsIdentifiers.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsView.h"
 #include "settings/TourSettingsView.h"
+#include "shell/ScreenFactories.h"
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>
@@ -145,5 +147,30 @@ TEST_F(SettingsWindowTest, FinishingTheReplayedTourLeavesItCompleted)
     auto* skip = tour.findChild<QAbstractButton*>(DSPanelIdentifiers::tourSkip);
     ASSERT_NE(skip, nullptr);
     QTest::mouseClick(skip, Qt::LeftButton);
+    EXPECT_EQ(app.services.defaults->boolValue(QStringLiteral("tourCompleted")), true);
+}
+
+TEST_F(SettingsWindowTest, TheReplayedTourEndsOnTheBookletInvitationLikeTheFirstLaunch)
+{
+    app.services.screens->livretInvitation = [](AppServices&, QWidget* parent) -> QWidget* {
+        auto* card = new QLabel(QStringLiteral("Livret"), parent);
+        card->setObjectName(QStringLiteral("test.livret-invitation"));
+        return card;
+    };
+    app.services.defaults->set(QStringLiteral("tourCompleted"), false);
+    SettingsView view(app.services);
+    view.show();
+    QTest::mouseClick(view.findChild<QAbstractButton*>(QStringLiteral("vestaloom.settings.tour")), Qt::LeftButton);
+    ASSERT_EQ(view.pane()->objectName(), SettingsIds::tourPane);
+    auto* next = view.pane()->findChild<QAbstractButton*>(DSPanelIdentifiers::tourNext);
+    ASSERT_NE(next, nullptr);
+    const int steps = int(DSOnboardingTour::steps().size());
+    for (int step = 1; step < steps; ++step) {
+        EXPECT_EQ(view.pane()->findChild<QWidget*>(QStringLiteral("test.livret-invitation")), nullptr) << step;
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    EXPECT_NE(view.pane()->findChild<QWidget*>(QStringLiteral("test.livret-invitation")), nullptr);
+    EXPECT_EQ(app.services.defaults->boolValue(QStringLiteral("tourCompleted")), false);
+    QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(app.services.defaults->boolValue(QStringLiteral("tourCompleted")), true);
 }

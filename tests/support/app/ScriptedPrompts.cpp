@@ -2,6 +2,8 @@
 
 #include "shell/FormHelpers.h"
 
+#include <utility>
+
 QStringList ScriptedPrompts::alertTitles() const
 {
     QStringList titles;
@@ -12,6 +14,8 @@ QStringList ScriptedPrompts::alertTitles() const
 
 int ScriptedPrompts::ask(QWidget*, const Alert& alert)
 {
+    if (auto look = std::exchange(m_onNextAlert, {}))
+        look();
     QList<Button> buttons = alert.buttons;
     if (buttons.isEmpty())
         buttons.append(Button { alertOKButtonText(), Role::accept, {} });
@@ -35,9 +39,10 @@ int ScriptedPrompts::ask(QWidget*, const Alert& alert)
     return answer;
 }
 
-std::optional<QString> ScriptedPrompts::askText(QWidget*, const QString& title, const QString&, const QString&)
+std::optional<QString> ScriptedPrompts::askText(QWidget*, const TextPrompt& prompt)
 {
-    m_alerts.append(Asked { Alert { title, {}, {}, Style::information, {} }, 0 });
+    m_alerts.append(Asked { Alert { prompt.title, {}, {}, Style::information, {} }, 0 });
+    m_textPrompts.append(prompt);
     if (m_texts.isEmpty())
         return std::nullopt;
     return m_texts.dequeue();

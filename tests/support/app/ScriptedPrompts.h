@@ -6,6 +6,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Each question takes the next scripted answer of its kind and records what was asked:
@@ -25,16 +26,18 @@ public:
     void answerNext(const QString& buttonText) { m_buttons.enqueue(buttonText); }
     void answerNextFile(const QString& path) { m_files.enqueue(path); }
     void answerNextText(const QString& text) { m_texts.enqueue(text); }
+    // Runs once when the next alert is asked, to look at the screen while the question is up.
+    void onNextAlert(std::function<void()> look) { m_onNextAlert = std::move(look); }
 
     const QList<Asked>& alerts() const { return m_alerts; }
     const QList<FilePanel>& panels() const { return m_panels; }
+    const QList<TextPrompt>& textPrompts() const { return m_textPrompts; }
     QStringList alertTitles() const;
     // Answers not used yet (a test checks it is empty at the end).
     qsizetype unusedAnswers() const { return m_buttons.size() + m_files.size() + m_texts.size(); }
 
     int ask(QWidget* parent, const Alert& alert) override;
-    std::optional<QString> askText(
-        QWidget* parent, const QString& title, const QString& label, const QString& initialText) override;
+    std::optional<QString> askText(QWidget* parent, const TextPrompt& prompt) override;
     std::optional<QString> openFile(QWidget* parent, const FilePanel& panel) override;
     std::optional<QString> saveFile(QWidget* parent, const FilePanel& panel) override;
     std::optional<QString> chooseFolder(QWidget* parent, const FilePanel& panel) override;
@@ -47,4 +50,6 @@ private:
     QQueue<QString> m_texts;
     QList<Asked> m_alerts;
     QList<FilePanel> m_panels;
+    QList<TextPrompt> m_textPrompts;
+    std::function<void()> m_onNextAlert;
 };
