@@ -52,7 +52,8 @@ TEST_F(MainWindowFixture, TheStorageNoticeShowsOnlyAfterAFallBack)
         MainRootView root(app.services, nullptr);
         const auto* notice = root.findChild<DSStorageFallbackNotice*>();
         EXPECT_EQ(notice != nullptr, fallback);
-        if (notice)
+        if (notice) {
             EXPECT_FALSE(notice->hasAction());
+        }
     }
 }
