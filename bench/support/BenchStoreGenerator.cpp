@@ -149,8 +149,15 @@ QString cachedStore(const QString& name, const Options& options)
     const QString path = VestaloomDataStore::storeURL(base, false);
     if (QFileInfo::exists(path))
         return base;
-    auto container = VestaloomDataStore::makeContainer(false, base);
-    populate(*container->mainContext(), options);
+    // Built aside and moved in place once complete: a generation killed half-way must not leave a
+    // store that later runs take for a full one.
+    const QString partial = base + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    {
+        auto container = VestaloomDataStore::makeContainer(false, partial);
+        populate(*container->mainContext(), options);
+    }
+    QDir().rename(partial, base);
     return base;
 }
 
