@@ -2,7 +2,6 @@
 // warranties, two shared contracts and a receipt (built, laid out and painted), and redrawing it
 // after one of its warning toggles is saved.
 #include "base/VestaloomClock.h"
-#include "defaults/UserDefaults.h"
 #include "detail/DetailIdentifiers.h"
 #include "detail/ItemDetailView.h"
 #include "model/DeviceWarranty.h"
@@ -11,11 +10,9 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
-#include "shell/FailedSaveReporter.h"
-#include "shell/FocusedValues.h"
-#include "shell/PromptService.h"
 #include "shell/ScreenFactories.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchAppServices.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
@@ -23,40 +20,27 @@
 #include <QImage>
 #include <QLocale>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
 namespace
 {
 struct Store {
-    QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
-    UserDefaults defaults { folder.filePath("defaults.ini") };
-    DialogPromptService prompts;
-    FailedSaveReporter failedSaves { prompts };
-    FocusTracker focus;
-    ScreenFactories screens; // no follow-up registered: the toggles' reminders are not measured
-    AppServices services;
+    // No follow-up registered: the toggles' reminders are not measured.
+    std::unique_ptr<ModelContainer> container = open();
+    BenchAppServices app { *container };
+    AppServices& services = app.services;
     QUuid itemId;
 
-    Store()
+    static std::unique_ptr<ModelContainer> open()
     {
         BenchStoreGenerator::Options options;
         options.items = 100'000;
-        container = VestaloomDataStore::makeContainer(
+        return VestaloomDataStore::makeContainer(
             false, BenchStoreGenerator::cachedStore(QStringLiteral("detail-100000"), options));
-        services.container = container.get();
-        services.context = container->mainContext();
-        services.now = [] { return VestaloomClock::now(); };
-        services.calendar = Calendar(QTimeZone("Europe/Paris"));
-        services.defaults = &defaults;
-        services.prompts = &prompts;
-        services.failedSaves = &failedSaves;
-        services.focus = &focus;
-        services.screens = &screens;
-        prepareItem();
     }
+
+    Store() { prepareItem(); }
 
     // The middle item of the store, given what it lacks of three warranties, two contracts and a
     // receipt (once: the store file keeps them).

@@ -1,7 +1,6 @@
 // The reference tables at scale: the device-warranty table of a store of 100,000 items (200,000
 // warranties) opened, searched and sorted, and a keystroke in a table of 5,000 vendors.
 #include "base/VestaloomClock.h"
-#include "defaults/UserDefaults.h"
 #include "model/DeviceWarranty.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
@@ -12,16 +11,13 @@
 #include "reference/ReferenceTableView.h"
 #include "reference/ReferenceTables.h"
 #include "shell/AppServices.h"
-#include "shell/FailedSaveReporter.h"
-#include "shell/FocusedValues.h"
-#include "shell/PromptService.h"
 #include "shell/ScreenFactories.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchAppServices.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -32,27 +28,13 @@ using Kind = ScreenFactories::ReferenceKind;
 
 // The services of a table over one store, its records already loaded (as in a running window).
 struct Services {
-    QTemporaryDir folder;
     std::unique_ptr<ModelContainer> container;
-    UserDefaults defaults { folder.filePath("defaults.ini") };
-    DialogPromptService prompts;
-    FailedSaveReporter failedSaves { prompts };
-    FocusTracker focus;
-    ScreenFactories screens;
-    AppServices services;
+    BenchAppServices app { *container };
+    AppServices& services = app.services;
 
     explicit Services(std::unique_ptr<ModelContainer> opened)
         : container(std::move(opened))
     {
-        services.container = container.get();
-        services.context = container->mainContext();
-        services.now = [] { return VestaloomClock::now(); };
-        services.calendar = Calendar(QTimeZone("Europe/Paris"));
-        services.defaults = &defaults;
-        services.prompts = &prompts;
-        services.failedSaves = &failedSaves;
-        services.focus = &focus;
-        services.screens = &screens;
         services.context->fetch<WarrantyItem>();
         services.context->fetch<DeviceWarranty>();
         services.context->fetch<Vendor>();
