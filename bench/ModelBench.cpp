@@ -189,7 +189,7 @@ void InsertAndSaveItems(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(InsertAndSaveItems)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertAndSaveItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItemsFreshProcess)
     ->ArgNames({ "items", "largePages" })

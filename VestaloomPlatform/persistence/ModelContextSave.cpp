@@ -7,6 +7,7 @@
 #include "persistence/StoreSchema.h"
 #include "persistence/ValueCodec.h"
 
+#include <functional>
 #include <unordered_set>
 
 using StoreSchema::quoted;
@@ -23,6 +24,13 @@ public:
     }
 
     void write(PersistentModel* o, BackingData& data, bool insert)
+    {
+        writeRow(o, data, insert);
+        writeJoins(o, data, insert);
+    }
+
+    // The row and its external values, without the join rows.
+    void writeRow(PersistentModel* o, BackingData& data, bool insert)
     {
         const EntityDescriptor& e = o->entity();
         const Statements& statements = statementsFor(e);
@@ -54,6 +62,15 @@ public:
                     ins.run();
                 }
             }
+        }
+    }
+
+    void writeJoins(PersistentModel* o, BackingData& data, bool insert)
+    {
+        const EntityDescriptor& e = o->entity();
+        for (size_t i = 0; i < e.properties.size(); ++i) {
+            const PropertyDescriptor& p = e.properties[i];
+            const size_t s = size_t(e.slot[i]);
             if (StoreSchema::isJoinOwner(p) && (insert || data.changed[i])) {
                 const JoinStatements& join = joinStatementsFor(e, p);
                 if (!insert) {
@@ -195,6 +212,42 @@ private:
     std::unordered_map<const PropertyDescriptor*, JoinStatements> m_joins;
 };
 
+// The inserted objects in an order where each row comes after the rows its links point to, entity
+// by entity. Deferred foreign keys would accept any order, but while a written row points to one
+// not yet written, SQLite looks for the children of every parent row inserted after it, with a
+// full scan of each child table whose index is set aside for the bulk insert: a large import
+// would grow with the square of its size.
+std::vector<PersistentModel*> parentsFirst(const std::vector<PersistentModel*>& inserted)
+{
+    std::vector<const EntityDescriptor*> seen;
+    std::unordered_map<const EntityDescriptor*, std::vector<PersistentModel*>> byEntity;
+    for (PersistentModel* o : inserted) {
+        auto [it, added] = byEntity.try_emplace(&o->entity());
+        if (added)
+            seen.push_back(&o->entity());
+        it->second.push_back(o);
+    }
+    std::vector<const EntityDescriptor*> order;
+    std::unordered_map<const EntityDescriptor*, bool> visited;
+    const std::function<void(const EntityDescriptor*)> place = [&](const EntityDescriptor* e) {
+        if (!visited.try_emplace(e, true).second)
+            return; // placed already, or on a cycle of links: the order of first insertion stands
+        for (const PropertyDescriptor& p : e->properties)
+            if (p.type == PropertyType::ToOne && p.targetEntity && byEntity.count(&p.targetEntity()))
+                place(&p.targetEntity());
+        order.push_back(e);
+    };
+    for (const EntityDescriptor* e : seen)
+        place(e);
+    std::vector<PersistentModel*> out;
+    out.reserve(inserted.size());
+    for (const EntityDescriptor* e : order) {
+        const std::vector<PersistentModel*>& objects = byEntity[e];
+        out.insert(out.end(), objects.begin(), objects.end());
+    }
+    return out;
+}
+
 std::vector<StoreSchema::Index> dropIndexesForBulkInsert(
     SqliteDatabase& db, const std::unordered_map<const EntityDescriptor*, qint64>& insertsIntoEmpty)
 {
@@ -290,8 +343,12 @@ void ModelContext::save()
         }
         const std::vector<StoreSchema::Index> rebuilt = dropIndexesForBulkInsert(db(), insertsIntoEmpty);
         RowWriter writer(db());
-        for (PersistentModel* o : m_inserted)
-            writer.write(o, *o->m_data, true);
+        // Join rows last, once the rows at both of their ends are written.
+        const std::vector<PersistentModel*> rows = parentsFirst(m_inserted);
+        for (PersistentModel* o : rows)
+            writer.writeRow(o, *o->m_data, true);
+        for (PersistentModel* o : rows)
+            writer.writeJoins(o, *o->m_data, true);
         for (const StoreSchema::Index& index : rebuilt)
             db().exec(index.create);
         for (PersistentModel* o : updated)

@@ -443,6 +443,48 @@ TEST(PersistenceFileStore, BulkAndSmallSavesLeaveTheSameConsistentIndexes)
     }
 }
 
+// Objects made in any order (a box before its shelf, a shelf's labels after it) are stored with
+// every link, and the store holds no row pointing nowhere, in a bulk save as in a small one.
+TEST(PersistenceFileStore, ObjectsMadeBeforeWhatTheyLinkToAreStoredWithTheirLinks)
+{
+    QTemporaryDir dir;
+    for (const int shelves : { 2, 1500 }) {
+        SCOPED_TRACE(shelves);
+        const QString path = dir.filePath(QStringLiteral("order-%1.store").arg(shelves));
+        {
+            ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+            ModelContext* ctx = container.mainContext();
+            std::vector<Box*> boxes;
+            for (int i = 0; i < shelves; ++i)
+                boxes.push_back(ctx->create<Box>(QStringLiteral("b%1").arg(i)));
+            for (int i = 0; i < shelves; ++i) {
+                Shelf* s = ctx->create<Shelf>();
+                s->setName(QString::number(i));
+                boxes[size_t(i)]->setShelf(s);
+                s->addLabel(ctx->create<Label>(QStringLiteral("l%1").arg(i)));
+            }
+            ctx->save();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA foreign_key_check", -1, &st, nullptr);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+
+        ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+        ModelContext* ctx = container.mainContext();
+        ASSERT_EQ(ctx->fetchCount<Shelf>(), shelves);
+        for (Shelf* s : ctx->fetch<Shelf>()) {
+            ASSERT_EQ(s->boxes().size(), 1);
+            EXPECT_EQ(s->boxes()[0]->name(), QStringLiteral("b") + s->name());
+            ASSERT_EQ(s->labels().size(), 1);
+            EXPECT_EQ(s->labels()[0]->name(), QStringLiteral("l") + s->name());
+        }
+    }
+}
+
 TEST(PersistenceMemoryStore, TwoContainersShareNothing)
 {
     auto first = memoryContainer();
