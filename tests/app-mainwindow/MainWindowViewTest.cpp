@@ -143,7 +143,7 @@ TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
     });
     app.prompts.answerNext("Continuer la saisie");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowB).center());
-    QTRY_COMPARE(app.prompts.alerts().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.prompts.alerts().size() == 1; }));
     EXPECT_EQ(app.prompts.alerts().last().alert.title, "Abandonner la saisie en cours ?");
     EXPECT_TRUE(aShownWhileAsking);
     EXPECT_EQ(state().selectedItem(), a->id());
@@ -154,8 +154,8 @@ TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
 
     app.prompts.answerNext("Abandonner");
     list->setCurrentIndex(model().itemList().index(model().itemList().rowOf(b->id())));
-    QTRY_COMPARE(app.prompts.alerts().size(), 2);
-    QTRY_COMPARE(state().selectedItem(), std::optional<QUuid>(b->id()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.prompts.alerts().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().selectedItem() == std::optional<QUuid>(b->id()); }));
     EXPECT_FALSE(state().showingItemEditor());
 
     // Clearing the selection never asks.
@@ -175,7 +175,7 @@ TEST_F(MainWindowFixture, DeletingAnItemAsksThenDeletes)
     state().setSelectedItem(a->id());
     app.prompts.answerNext("Supprimer l’appareil");
     state().setPendingItemDeletion(a->id());
-    QTRY_VERIFY(!state().pendingItemDeletion().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().pendingItemDeletion().has_value(); }));
     EXPECT_EQ(app.prompts.alerts().last().alert.title, QString::fromUtf8("Supprimer « Four » ?"));
     EXPECT_EQ(app.prompts.alerts().last().alert.buttons.first().identifier, "vestaloom.item.delete.confirm");
     EXPECT_EQ(model().itemList().rowCount(), 0);
@@ -194,7 +194,7 @@ TEST_F(MainWindowFixture, QueuedCommandsReachEveryWindowOnceInOrder)
     bus.post(CommandBus::newVendor);
     EXPECT_TRUE(seen.isEmpty());
     bus.mainWindowAppeared();
-    QTRY_COMPARE(seen.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (QStringList { CommandBus::showLivret, CommandBus::newVendor }));
     for (MainWindowModel* m : { &model(), &second.model() }) {
         EXPECT_EQ(m->state().destination(), SidebarDestination(K::vendors));
@@ -235,7 +235,7 @@ TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
     state().setSearchText("fo");
     app.prompts.answerNextText("Mes fours");
     view().toolbar()->saveSearchButton()->click();
-    QTRY_VERIFY(!state().flag(F::showingSaveSearchPrompt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().flag(F::showingSaveSearchPrompt); }));
     ASSERT_EQ(app.prompts.textPrompts().size(), 1);
     const auto& asked = app.prompts.textPrompts().first();
     EXPECT_EQ(asked.title, "Enregistrer la recherche");
@@ -247,7 +247,7 @@ TEST_F(MainWindowFixture, SavedSearchPromptSavesAndAppliesTheSearch)
     EXPECT_TRUE(shows(view().toolbar(), view().toolbar()->deleteSearchButton()));
     app.prompts.answerNext("Supprimer");
     view().toolbar()->deleteSearchButton()->click();
-    QTRY_VERIFY(model().savedFilters().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().savedFilters().isEmpty(); }));
     EXPECT_EQ(app.prompts.alerts().last().alert.title, QString::fromUtf8("Supprimer la recherche « Mes fours » ?"));
     EXPECT_EQ(state().searchText(), "fo");
 }
@@ -273,7 +273,7 @@ TEST_F(MainWindowFixture, GlobalSearchCountsEveryMatchAndOpensItems)
     EXPECT_NE(search->findChild<QWidget*>(DSPanelIdentifiers::searchMore), nullptr);
     const GlobalSearchHit hit = search->results().groups.first().hits.first();
     hits.first()->click();
-    QTRY_COMPARE(state().selectedItem(), std::optional<QUuid>(hit.objectID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().selectedItem() == std::optional<QUuid>(hit.objectID); }));
     EXPECT_EQ(state().destination(), SidebarDestination(K::search));
     EXPECT_EQ(view().detailColumn()->rootKey(), "item:" + hit.objectID.toString());
 }

@@ -103,13 +103,13 @@ TEST_F(MainWindowFixture, CtrlDeleteInEditableTextDeletesToTheLineStartAndNoReco
     search->setReadOnly(true);
     QTest::keyClick(search, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(search->text(), " linge");
-    QTRY_COMPARE(deletionsAsked(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deletionsAsked() == 1; }));
     search->setReadOnly(false);
 
     // Chosen with the mouse while the field has focus, the command deletes the record.
     search->setFocus();
     remove->trigger();
-    QTRY_COMPARE(deletionsAsked(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deletionsAsked() == 2; }));
     EXPECT_EQ(search->text(), " linge");
 }
 

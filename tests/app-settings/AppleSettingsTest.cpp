@@ -76,7 +76,7 @@ protected:
     void waitForTask(int count = 1)
     {
         QSignalSpy finished(&view->model(), &AppleSettingsModel::taskFinished);
-        QTRY_VERIFY(finished.count() >= count);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= count; }));
     }
 
     QStringList alertTitles() const { return app.prompts.alertTitles(); }
@@ -96,12 +96,12 @@ TEST_F(AppleSettingsTest, NotificationsRefusedTurnTheSwitchBackOff)
     desktop.authorised = false;
     makeView();
     QTest::mouseClick(find<QCheckBox>(SettingsIds::notifications), Qt::LeftButton);
-    QTRY_VERIFY(desktop.calls.contains("remove"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("remove"); }));
     EXPECT_EQ(desktop.calls.filter(QRegularExpression("authorise|reschedule|widget|remove")),
         (QStringList { "authorise", "remove" }));
     EXPECT_FALSE(find<QCheckBox>(SettingsIds::notifications)->isChecked());
     EXPECT_EQ(app.prompts.alerts().last().alert.message, refusal);
-    QTRY_VERIFY(!view->model().isUpdatingNotifications());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().isUpdatingNotifications(); }));
 }
 
 TEST_F(AppleSettingsTest, NotificationsOnPlanThenRefreshTheWidgetAndOffOnlyRemoves)
@@ -110,10 +110,10 @@ TEST_F(AppleSettingsTest, NotificationsOnPlanThenRefreshTheWidgetAndOffOnlyRemov
     QCheckBox* notifications = find<QCheckBox>(SettingsIds::notifications);
     EXPECT_TRUE(notifications->isChecked()); // registered default
     QTest::mouseClick(notifications, Qt::LeftButton);
-    QTRY_VERIFY(desktop.calls.contains("remove"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("remove"); }));
     EXPECT_FALSE(desktop.calls.contains("widget"));
     QTest::mouseClick(notifications, Qt::LeftButton);
-    QTRY_VERIFY(desktop.calls.contains("widget"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("widget"); }));
     EXPECT_EQ(desktop.calls.filter(QRegularExpression("authorise|reschedule|widget|remove")),
         (QStringList { "remove", "authorise", "reschedule", "widget" }));
     EXPECT_TRUE(app.prompts.alerts().isEmpty());
@@ -161,26 +161,26 @@ TEST_F(AppleSettingsTest, CalendarPassesReportTheirCountOrTurnTheSynchronisation
     // Off: the picker and the button are disabled, yet the calendars were listed.
     EXPECT_FALSE(find<QComboBox>(SettingsIds::calendarTarget)->isEnabled());
     EXPECT_FALSE(find<QAbstractButton>(SettingsIds::calendarUpdate)->isEnabled());
-    QTRY_COMPARE(find<QComboBox>(SettingsIds::calendarTarget)->count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QComboBox>(SettingsIds::calendarTarget)->count() == 2; }));
     EXPECT_EQ(find<QComboBox>(SettingsIds::calendarTarget)->itemText(0),
         QString::fromUtf8("Créer un nouveau calendrier « Vestaloom »"));
 
     // On: a pass into the calendar named after the product, then "Mettre à jour maintenant".
     QTest::mouseClick(find<QCheckBox>(SettingsIds::calendarSync), Qt::LeftButton);
-    QTRY_VERIFY(desktop.calls.contains("sync:-"));
-    QTRY_COMPARE(app.prompts.alerts().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("sync:-"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.prompts.alerts().size() == 1; }));
     EXPECT_EQ(app.prompts.alerts().last().alert.message, QString::fromUtf8("Calendrier mis à jour : 0 échéance(s)."));
     EXPECT_EQ(app.prompts.alerts().last().alert.title, QStringLiteral("Vestaloom"));
-    QTRY_VERIFY(find<QAbstractButton>(SettingsIds::calendarUpdate)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QAbstractButton>(SettingsIds::calendarUpdate)->isEnabled(); }));
 
     // Choosing another calendar passes into it.
     find<QComboBox>(SettingsIds::calendarTarget)->activated(1);
-    QTRY_VERIFY(desktop.calls.contains("sync:perso"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("sync:perso"); }));
 
     // A refused access turns the synchronisation off with the error's text.
     desktop.calendarFailure = AppError::calendarAccessDenied();
     QTest::mouseClick(find<QAbstractButton>(SettingsIds::calendarUpdate), Qt::LeftButton);
-    QTRY_VERIFY(!view->model().calendarSyncEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().calendarSyncEnabled(); }));
     EXPECT_FALSE(find<QCheckBox>(SettingsIds::calendarSync)->isChecked());
     EXPECT_EQ(app.prompts.alerts().last().alert.message, errorText(AppError::calendarAccessDenied()));
 }

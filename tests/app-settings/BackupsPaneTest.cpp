@@ -74,7 +74,7 @@ TEST_F(BackupsPaneTest, CopiesAreListedNewestFirstAndCanBeRestoredOrDeleted)
     const QDateTime first(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
     backups.setClock([first] { return first; });
     const QFuture<std::optional<BackupFile>> taken = backups.snapshot(BackupReason::scheduled);
-    QTRY_VERIFY(taken.isFinished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken.isFinished(); }));
 
     BackupsView view(&backups, app.prompts);
     view.show();
@@ -85,8 +85,8 @@ TEST_F(BackupsPaneTest, CopiesAreListedNewestFirstAndCanBeRestoredOrDeleted)
     // "Sauvegarder maintenant" adds a manual copy, listed first.
     backups.setClock([first] { return first.addDays(1); });
     QTest::mouseClick(view.findChild<QAbstractButton*>(SettingsIds::backupNow), Qt::LeftButton);
-    QTRY_COMPARE(finished.count(), 1);
-    QTRY_COMPARE(rows(view).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(view).size() == 2; }));
     EXPECT_TRUE(rows(view)[0]->accessibleName().contains(QStringLiteral("Manuelle")));
     EXPECT_TRUE(rows(view)[1]->accessibleName().contains(QStringLiteral("Quotidienne")));
     EXPECT_EQ(label(view, SettingsIds::backupCount), QStringLiteral("2"));
@@ -97,11 +97,11 @@ TEST_F(BackupsPaneTest, CopiesAreListedNewestFirstAndCanBeRestoredOrDeleted)
     app.prompts.answerNext(QStringLiteral("Restaurer cette sauvegarde"));
     QTest::mouseClick(rows(view)[1], Qt::LeftButton);
     EXPECT_EQ(app.prompts.alerts().last().alert.buttons.size(), 3);
-    QTRY_COMPARE(finished.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }));
     EXPECT_EQ(app.prompts.alerts().last().alert.title, QStringLiteral("Sauvegardes"));
     EXPECT_EQ(
         app.prompts.alerts().last().alert.message, QString::fromUtf8("Appareils ajoutés : 0. Déjà présents : 16."));
-    QTRY_COMPARE(rows(view).size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(view).size() == 3; }));
     EXPECT_TRUE(rows(view)[0]->accessibleName().contains(QStringLiteral("Avant une restauration")));
 
     // Deleting the newest copy removes its row; cancelling the dialog changes nothing.
@@ -109,7 +109,7 @@ TEST_F(BackupsPaneTest, CopiesAreListedNewestFirstAndCanBeRestoredOrDeleted)
     EXPECT_EQ(backups.backups().size(), 3);
     app.prompts.answerNext(QStringLiteral("Supprimer cette sauvegarde"));
     QTest::mouseClick(rows(view)[0], Qt::LeftButton);
-    QTRY_COMPARE(rows(view).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(view).size() == 2; }));
     EXPECT_EQ(backups.backups().first().reason, BackupReason::manual);
 }
 
@@ -165,6 +165,6 @@ TEST_F(BackupsPaneTest, RevealOpensTheChosenFolderWhereNoFileManagerAnswersOnThe
     auto* reveal = view.findChild<QAbstractButton*>(SettingsIds::backupReveal);
     ASSERT_TRUE(reveal->isVisible());
     QTest::mouseClick(reveal, Qt::LeftButton);
-    QTRY_COMPARE(recorder.opened.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.opened.size() == 1; }));
     EXPECT_EQ(recorder.opened.first(), QUrl::fromLocalFile(*backups.destination().resolvedDirectory()));
 }

@@ -116,7 +116,7 @@ TEST_F(DatabasePaneTest, JsonImportIsRefusedBeyondTheLimitWithoutABackup)
 
     app.prompts.answerNextFile(write("big.json", 20'971'521));
     click(view, SettingsIds::importJSON);
-    QTRY_COMPARE(finished.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }));
     ASSERT_NE(lastAlert(), nullptr);
     EXPECT_EQ(lastAlert()->title, QString::fromUtf8("Données"));
     EXPECT_TRUE(lastAlert()->message.startsWith(QStringLiteral("Import impossible : ")))
@@ -126,7 +126,7 @@ TEST_F(DatabasePaneTest, JsonImportIsRefusedBeyondTheLimitWithoutABackup)
     // Exactly at the limit the file is read, protected by one backup before the store changes.
     app.prompts.answerNextFile(write("exact.json", 20'971'520));
     click(view, SettingsIds::importJSON);
-    QTRY_COMPARE(finished.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }));
     EXPECT_EQ(lastAlert()->message, QString::fromUtf8("Import terminé."));
     ASSERT_EQ(backups.backups().size(), 1);
     EXPECT_EQ(backups.backups().first().reason, BackupReason::beforeRestore);

@@ -113,7 +113,7 @@ TEST_F(GeneralPaneTest, CreatingTwiceThenRemovingWithoutABackupService)
     EXPECT_TRUE(pane->findChild<QWidget*>(SettingsIds::sampleRemoving)->isVisible());
     EXPECT_FALSE(remove->isEnabled());
     pane->model().removeSamples();
-    QTRY_COMPARE(finished.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }));
     EXPECT_EQ(
         lastAlert(), QString::fromUtf8("16 appareils de test ont été retirés. Vos autres données sont intactes."));
     EXPECT_EQ(app.services.context->fetchCount<VestaloomSchemaV5::WarrantyItem>(), 0);

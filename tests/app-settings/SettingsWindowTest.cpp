@@ -35,7 +35,7 @@ protected:
     {
         store->offerList = std::move(offers);
         const QFuture<void> loading = tipJar.load();
-        QTRY_VERIFY(loading.isFinished());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -84,7 +84,7 @@ TEST_F(SettingsWindowTest, SidebarListsTheSupportGroupUnlessTheTipsAreUnavailabl
         if (c.load) {
             store->offerList = c.offers;
             const QFuture<void> loading = jar.load();
-            QTRY_VERIFY(loading.isFinished());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }));
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(sidebar(view), c.expected) << c.name;

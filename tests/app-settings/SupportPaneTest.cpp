@@ -89,7 +89,7 @@ TEST(SupportPaneTest, APurchaseDisablesEveryTipAndItsOutcomeDecidesWhatFollows)
     TipJar jar(store);
     SupportSettingsView view(jar);
     view.show();
-    QTRY_COMPARE(tipButtons(view).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipButtons(view).size() == 2; }));
     QList<QAbstractButton*> buttons = tipButtons(view);
     EXPECT_EQ(buttons[0]->accessibleName(), title(Tip::coffee));
     EXPECT_TRUE(buttons[0]->findChildren<QLabel*>().size() >= 3); // emoji, title, price
@@ -107,7 +107,7 @@ TEST(SupportPaneTest, APurchaseDisablesEveryTipAndItsOutcomeDecidesWhatFollows)
     // Cancelled: nothing announced, no sheet, the footer unchanged, the price back.
     const QString before = footer(view);
     store->finishPurchase(TipOutcome::cancelled);
-    QTRY_VERIFY(!jar.purchasing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jar.purchasing(); }));
     settle();
     EXPECT_EQ(announced.count(), 0);
     EXPECT_FALSE(view.model().thankedTip().has_value());
@@ -117,7 +117,7 @@ TEST(SupportPaneTest, APurchaseDisablesEveryTipAndItsOutcomeDecidesWhatFollows)
     // Pending: announced, and the footer says so.
     QTest::mouseClick(tipButtons(view)[1], Qt::LeftButton);
     store->finishPurchase(TipOutcome::pending);
-    QTRY_COMPARE(announced.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() == 1; }));
     EXPECT_EQ(announced.first().first().toString(), QString::fromUtf8("Votre pourboire attend une approbation."));
     EXPECT_TRUE(footer(view).startsWith(QString::fromUtf8("Votre pourboire attend une approbation. Il arrivera")));
 
@@ -125,7 +125,7 @@ TEST(SupportPaneTest, APurchaseDisablesEveryTipAndItsOutcomeDecidesWhatFollows)
     settle();
     QTest::mouseClick(tipButtons(view)[0], Qt::LeftButton);
     store->finishPurchase(TipOutcome::thanked);
-    QTRY_COMPARE(view.model().thankedTip(), std::optional(Tip::coffee));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.model().thankedTip() == std::optional(Tip::coffee); }));
     ASSERT_NE(view.thanks().sheet(), nullptr);
     EXPECT_TRUE(footer(view).startsWith(QStringLiteral("Merci pour votre soutien.")));
     view.thanks().setTip(std::nullopt);

@@ -48,7 +48,7 @@ TEST(CommandBusTest, WithoutAWindowNamesAreQueuedAndDeliveredInOrderOnceAfterOne
     EXPECT_EQ(posted.size(), 0);
     // A second window appearing in the same turn does not deliver the names twice
     bus.mainWindowAppeared();
-    QTRY_COMPARE(posted.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 2; }));
     QTest::qWait(20);
 
     EXPECT_EQ(posted.size(), 2);

@@ -60,7 +60,7 @@ TEST(MainWindowTest, TheRootContentComesFromItsFactoryAndReceivesQueuedCommands)
     EXPECT_EQ(window.stack()->currentWidget()->objectName(), QStringLiteral("root"));
     window.show();
     EXPECT_EQ(app.services.commands->openMainWindowCount(), 1);
-    QTRY_COMPARE(received, QStringList { CommandBus::newVendor });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received == QStringList { CommandBus::newVendor }; }));
 
     window.hide();
     EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
@@ -95,7 +95,7 @@ TEST(MainWindowTest, ClosingAWindowWhoseEditorHoldsInputAsksFirst)
     // "Quitter quand même" closes it
     app.prompts.answerNext(QStringLiteral("Quitter quand même"));
     EXPECT_TRUE(window->close());
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
     EXPECT_FALSE(app.services.unsavedInput->hasUnsavedInput());
 }
 
@@ -107,7 +107,7 @@ TEST(MainWindowTest, ClosingWithoutInputAsksNothing)
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(app.prompts.alerts().isEmpty());
     // Gone before the services it uses are.
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 }
 
 } // namespace

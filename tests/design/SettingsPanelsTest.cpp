@@ -83,7 +83,7 @@ TEST(DiagnosticsPanel, StartsIdleThenShowsTheReportWhenTheDiagnosisEnds)
     EXPECT_EQ(service.asked, 1);
 
     service.finish(report(Report::AccountStatus::noAccount, Report::ProbeResult::nonTentee()));
-    QTRY_VERIFY(panel.rapport().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.rapport().has_value(); }));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(panel.findChild<QWidget*>(ids::diagnosticsAccount)->accessibleDescription(),
         QStringLiteral("aucun compte de synchronisation sur cet ordinateur"));

@@ -170,7 +170,7 @@ TEST(WidgetWindow, OneAtomicRewriteOfTheSnapshotIsOneReload)
     // What the application does: the atomic write, then the reload request.
     ASSERT_TRUE(WidgetSnapshotStore::write(snapshotWith(4, 9)));
     WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
-    QTRY_COMPARE_WITH_TIMEOUT(window.reloadCount(), 2, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.reloadCount() == 2; }, 3000));
     QTest::qWait(600); // longer than the quiet time: a second reload would have come
     EXPECT_EQ(window.reloadCount(), 2);
     EXPECT_EQ(countShown(window), QStringLiteral("9"));
@@ -182,6 +182,6 @@ TEST(WidgetWindow, OneAtomicRewriteOfTheSnapshotIsOneReload)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("{}");
     ASSERT_TRUE(broken.commit());
-    QTRY_COMPARE_WITH_TIMEOUT(window.reloadCount(), 3, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.reloadCount() == 3; }, 3000));
     EXPECT_NE(window.findChild<DSWidgetPlaceholder*>(ids::placeholder), nullptr);
 }
