@@ -217,23 +217,25 @@ TEST_F(NotificationBusTest, ApplicationSchedulesThroughTheFileAndStartsTheAgent)
     const NotificationManager manager(center);
     ASSERT_TRUE(manager.isAvailable());
     EXPECT_TRUE(manager.requestAuthorization().result());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return agentOnBus(); }, 5000)) << "the application starts the agent";
+    // Generous waits on conditions: a loaded machine may take seconds to start a process.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return agentOnBus(); }, 30000)) << "the application starts the agent";
 
-    // Fire date in a few minutes: the trigger is the start of this hour, already passed.
-    const QDateTime fire = QDateTime::currentDateTime().addSecs(120);
+    // The trigger is the start of the fire date's hour: with the fire date now, it has passed
+    // whatever the time of day (a fire date minutes ahead may fall in the next hour).
+    const QDateTime fire = QDateTime::currentDateTime();
     manager
         .reschedule(
             { { QStringLiteral("Vestaloom.expiry.D.0"), QStringLiteral("Garantie"), QStringLiteral("b"), fire } },
             Calendar::current())
         .waitForFinished();
-    EXPECT_TRUE(
-        QTest::qWaitFor([this] { return server->shown() == QStringList { QStringLiteral("Garantie") }; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server->shown().isEmpty(); }, 30000));
+    EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Garantie") });
 
     // The agent was started detached: end it by its process id.
     const uint pid = clientBus->interface()->servicePid(DesktopServiceFiles::agentBusName()).value();
     ASSERT_GT(pid, 0u);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !agentOnBus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !agentOnBus(); }, 30000));
     DesktopServiceFiles::overrideDataFolder(QString());
 }
 
