@@ -1,6 +1,7 @@
 // The application's entry: hand a second launch to the running instance, else start the shell.
 #include "ipc/InstanceChannel.h"
 #include "shell/AppShell.h"
+#include "shell/ApplicationLocale.h"
 #include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
 
@@ -21,6 +22,7 @@ bool handOver(const LaunchOptions& launch)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLocale::adopt();
     Q_INIT_RESOURCE(shell);
     QApplication::setOrganizationName(QStringLiteral("Vestaloom"));
     QApplication::setApplicationName(QStringLiteral("Vestaloom"));

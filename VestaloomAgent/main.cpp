@@ -2,6 +2,7 @@
 #include "integrations/DesktopSearchProvider.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationDeliverer.h"
+#include "shell/ApplicationLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    ApplicationLocale::adopt();
     // The application's names, so that the data folder is the application's own.
     QCoreApplication::setOrganizationName(QStringLiteral(VESTALOOM_ORGANIZATION_NAME));
     QCoreApplication::setApplicationName(QStringLiteral(VESTALOOM_APPLICATION_NAME));

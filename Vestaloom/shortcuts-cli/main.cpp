@@ -1,4 +1,5 @@
 // vestaloom-shortcuts: the intents and shortcuts of Vestaloom on the command line.
+#include "shell/ApplicationLocale.h"
 #include "shortcuts/ApplicationStore.h"
 #include "shortcuts/ShortcutsCommandLine.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     openlog("vestaloom-shortcuts", LOG_PID, LOG_USER);
     qInstallMessageHandler(toSystemLog);
     QCoreApplication application(argc, argv);
+    ApplicationLocale::adopt();
     ApplicationStore::adoptApplicationIdentity();
     const ShortcutsCommandLine::Output output = ShortcutsCommandLine::run(application.arguments().mid(1));
     std::fputs(output.standardOutput.toUtf8().constData(), stdout);
