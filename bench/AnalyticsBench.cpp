@@ -276,16 +276,42 @@ void FactsVulnerabilities(benchmark::State& state)
     });
 }
 
-template <WarrantyItemOrdering::ItemOrder order> void FactsSort(benchmark::State& state)
+void FactsUpcomingReplacements(benchmark::State& state)
 {
     fromFacts(state, [](const ItemFactsIndex& index) {
+        benchmark::DoNotOptimize(LifecycleAdvice::upcomingReplacementsFromFacts(index.all(), 12, kNow, kCalendar));
+    });
+}
+
+void FactsReplacementBudget(benchmark::State& state)
+{
+    fromFacts(state, [](const ItemFactsIndex& index) {
+        benchmark::DoNotOptimize(LifecycleAdvice::replacementBudgetFromFacts(index.all(), 5, kNow, kCalendar));
+    });
+}
+
+// Second argument 1: the facts are read again before each run, so that the titles' collation
+// keys are made anew (the first sort after a launch or a change of every item).
+template <WarrantyItemOrdering::ItemOrder order> void FactsSort(benchmark::State& state)
+{
+    ItemFactsIndex& index = factsOf(park(int(state.range(0)), false));
+    const auto sorted = [&] {
         QList<const ItemFacts*> list;
         list.reserve(qsizetype(index.all().size()));
         for (const ItemFacts& f : index.all())
             list.append(&f);
         WarrantyItemOrdering::sort(list, order, index);
         benchmark::DoNotOptimize(list.constData());
-    });
+    };
+    sorted();
+    for (auto _ : state) {
+        if (state.range(1) != 0) {
+            state.PauseTiming();
+            index.rebuild();
+            state.ResumeTiming();
+        }
+        sorted();
+    }
 }
 
 void SortByTitle(benchmark::State& state)
@@ -335,8 +361,18 @@ BENCHMARK(FactsStatuses)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsBudget)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsVulnerabilities)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::expiration>)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::title>)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsUpcomingReplacements)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsReplacementBudget)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::expiration>)
+    ->ArgNames({ "items", "first" })
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::title>)
+    ->ArgNames({ "items", "first" })
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

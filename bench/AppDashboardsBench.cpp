@@ -1,9 +1,8 @@
 // The dashboards at 100,000 items: a full refresh of each after a store change, a selection change
-// on the home dashboard (figures alone, and with the screens), and the printed list of 10,000
-// items to a PDF file with its progress.
+// on the home dashboard (figures alone, and with the screens), the repairs dashboard over a few
+// thousand cases, and the printed list of 10,000 items to a PDF file with its progress.
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
-#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardSelection.h"
 #include "dashboards/DeviceListPrinting.h"
 #include "dashboards/HomeDashboardModel.h"
@@ -11,8 +10,11 @@
 #include "dashboards/InsightDashboardView.h"
 #include "dashboards/RepairsDashboardModel.h"
 #include "defaults/UserDefaults.h"
+#include "model/Brand.h"
+#include "model/RepairCase.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
+#include "persistence/ChangeNotice.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
@@ -34,7 +36,8 @@ namespace
 {
 const QDateTime kNow(QDate(2026, 3, 15), QTime(12, 0), QTimeZone("Europe/Paris"));
 
-// One store per size, opened once with every item loaded.
+// One store per size, opened once with every item loaded. One item in fifty has a repair case,
+// a third of them closed; they are added to the cached store the first time it is opened.
 struct Park {
     QTemporaryDir folder;
     std::unique_ptr<ModelContainer> container;
@@ -43,6 +46,7 @@ struct Park {
     FailedSaveReporter failedSaves { prompts };
     AppServices services;
     MainWindowState state;
+    QList<WarrantyItem*> items;
 
     explicit Park(int items)
     {
@@ -57,31 +61,79 @@ struct Park {
         services.defaults = &defaults;
         services.prompts = &prompts;
         services.failedSaves = &failedSaves;
-        services.context->fetch<WarrantyItem>();
+        this->items = services.context->fetch<WarrantyItem>();
+        if (services.context->fetch<RepairCase>().isEmpty())
+            addRepairCases();
+    }
+
+    void addRepairCases()
+    {
+        const auto statuses = allCases<RepairCaseStatus>();
+        for (qsizetype i = 0; i < items.size(); i += 50) {
+            const QDateTime opened = kNow.addDays(-(i % 400));
+            services.context->create<RepairCase>(QUuid::createUuid(), items[i]->id(),
+                i % 100 ? RepairCaseKind::repair : RepairCaseKind::warrantyClaim, statuses[(i / 50) % statuses.size()],
+                QString(), std::nullopt, std::nullopt, opened, opened, std::nullopt, std::nullopt,
+                QStringLiteral("EUR"), std::nullopt);
+        }
+        services.context->save();
+    }
+
+    // What a context hears when another writer changed `entity` rows (the records are unchanged:
+    // the figures are worked out again all the same).
+    void notifyChange(const EntityDescriptor& entity, PersistentModel* object, const QUuid& id)
+    {
+        ChangeNotice notice;
+        notice.entries.append({ &entity, 0, id, ChangeNotice::Kind::Updated, object, {} });
+        emit services.context->objectsDidChange(notice);
     }
 };
 
+// Emptied by main while the application and the model's descriptors still exist.
+std::map<int, std::unique_ptr<Park>>& parks()
+{
+    static std::map<int, std::unique_ptr<Park>> loaded;
+    return loaded;
+}
+
 Park& park(int items)
 {
-    static std::map<int, std::unique_ptr<Park>> parks;
-    auto& slot = parks[items];
+    auto& slot = parks()[items];
     if (!slot)
         slot = std::make_unique<Park>(items);
     return *slot;
 }
 
-// A store change as the dashboard hears it: the park is read again once, then the dashboard's
-// figures and the inspector's list follow.
+// One item's change (second argument 0), or a brand's, which every item derives values from (1).
+void notifyChange(Park& p, bool catalogue, int n)
+{
+    if (catalogue) {
+        static QList<Brand*> brands = p.services.context->fetch<Brand>();
+        Brand* brand = brands[n % brands.size()];
+        p.notifyChange(Brand::descriptor(), brand, brand->id());
+    } else {
+        WarrantyItem* item = p.items[(n * 7919) % p.items.size()];
+        p.notifyChange(WarrantyItem::descriptor(), item, item->id());
+    }
+}
+
+// A store change as the dashboard hears it: the park's facts follow the notice, then the
+// dashboard's figures and the inspector's list are worked out again.
 void BM_HomeDashboardWithInspectorRefresh(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
     HomeDashboardModel home(p.services, p.state);
     DashboardInspectorModel inspector(p.services, p.state);
-    DashboardPark& shared = DashboardPark::of(p.services, nullptr);
+    int n = 0;
     for (auto _ : state)
-        shared.storeChanged();
+        notifyChange(p, state.range(1) != 0, ++n);
 }
-BENCHMARK(BM_HomeDashboardWithInspectorRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeDashboardWithInspectorRefresh)
+    ->ArgNames({ "items", "catalogue" })
+    ->Args({ 100'000, 0 })
+    ->Args({ 100'000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The same with the screens: tiles, the three charts drawn anew and the inspector's list.
 void BM_HomeScreensRefresh(benchmark::State& state)
@@ -91,9 +143,9 @@ void BM_HomeScreensRefresh(benchmark::State& state)
     DashboardInspectorView inspector(p.services, p.state);
     home.resize(900, 1200);
     inspector.resize(360, 1200);
-    DashboardPark& shared = DashboardPark::of(p.services, nullptr);
+    int n = 0;
     for (auto _ : state)
-        shared.storeChanged();
+        notifyChange(p, false, ++n);
 }
 BENCHMARK(BM_HomeScreensRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -148,6 +200,7 @@ void BM_RepairsDashboardRefresh(benchmark::State& state)
     RepairsDashboardModel repairs(p.services, p.state);
     for (auto _ : state)
         repairs.refresh();
+    state.counters["open"] = double(repairs.openCases().size());
 }
 BENCHMARK(BM_RepairsDashboardRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -179,5 +232,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    parks().clear();
     return 0;
 }

@@ -36,27 +36,21 @@ QString title(const OptionalSelection& selection)
     return {};
 }
 
-QList<WarrantyItem*> listedItems(const QList<WarrantyItem*>& items, const OptionalSelection& selection,
-    const QDateTime& now, const Calendar& calendar)
-{
-    return listedItems(DashboardParkReading::read(items, now, calendar), selection, calendar);
-}
-
 QList<WarrantyItem*> listedItems(
-    const DashboardParkReading& park, const OptionalSelection& selection, const Calendar& calendar)
+    const DashboardParkReading& park, const ItemFactsIndex& facts, const OptionalSelection& selection)
 {
     using Entry = DashboardParkReading::Entry;
     std::function<bool(const Entry&)> matches;
     QSet<QUuid> replacements;
     if (!selection) {
-        matches = [](const Entry& e) { return e.status != WarrantyStatus::valid; };
+        matches = [](const Entry& e) { return e.facts->status != WarrantyStatus::valid; };
     } else {
         switch (selection->kind) {
         case Kind::all:
             matches = [](const Entry&) { return true; };
             break;
         case Kind::status:
-            matches = [&](const Entry& e) { return e.status == selection->status; };
+            matches = [&](const Entry& e) { return e.facts->status == selection->status; };
             break;
         case Kind::expirationWindow:
             matches = [&](const Entry& e) { return e.daysRemaining >= 0 && e.daysRemaining <= selection->number; };
@@ -64,21 +58,22 @@ QList<WarrantyItem*> listedItems(
         case Kind::replacementWindow: {
             const QList<ReplacementForecast> forecasts = selection->number == DashboardParkReading::replacementMonths
                 ? park.replacements
-                : LifecycleAdvice::upcomingReplacements(park.items, int(selection->number), park.now, calendar);
+                : LifecycleAdvice::upcomingReplacementsFromFacts(
+                    facts.all(), int(selection->number), park.now, facts.calendar());
             replacements.reserve(forecasts.size());
             for (const ReplacementForecast& f : forecasts)
                 replacements.insert(f.itemID);
-            matches = [&](const Entry& e) { return replacements.contains(e.item->id()); };
+            matches = [&](const Entry& e) { return replacements.contains(e.facts->id); };
             break;
         }
         case Kind::category:
-            matches = [&](const Entry& e) { return e.item->categoryName() == selection->name; };
+            matches = [&](const Entry& e) { return e.facts->categoryName == selection->name; };
             break;
         case Kind::brand: {
             // "Sans marque" stands for the empty brand name: looked up once, not once per item.
             const bool noBrand = selection->name == DashboardRows::noBrandName();
             matches = [&, noBrand](const Entry& e) {
-                const QString name = e.item->brandName();
+                const QString& name = e.facts->brandName;
                 return name == selection->name || (noBrand && name.isEmpty());
             };
             break;
@@ -88,7 +83,7 @@ QList<WarrantyItem*> listedItems(
     QList<WarrantyItem*> listed;
     for (const Entry& e : park.byExpiration)
         if (matches(e))
-            listed.append(e.item);
+            listed.append(e.facts->item);
     return listed;
 }
 

@@ -1,6 +1,7 @@
 #include "dashboards/DashboardInspectorModel.h"
 
 #include "dashboards/DashboardInspection.h"
+#include "dashboards/DashboardPark.h"
 #include "models/MainWindowState.h"
 #include "shell/AppServices.h"
 
@@ -8,7 +9,6 @@ using VestaloomSchemaV5::WarrantyItem;
 
 DashboardInspectorModel::DashboardInspectorModel(AppServices& services, MainWindowState& state, QObject* parent)
     : QObject(parent)
-    , m_services(services)
     , m_state(state)
     , m_park(DashboardPark::of(services, this))
 {
@@ -31,6 +31,7 @@ void DashboardInspectorModel::refresh()
 {
     const OptionalSelection selection = DashboardSelections::fromVariant(m_state.dashboardSelection());
     m_title = DashboardInspection::title(selection);
-    m_items = DashboardInspection::listedItems(m_park.reading(), selection, m_services.calendar);
+    const DashboardParkReading& park = m_park.reading();
+    m_items = DashboardInspection::listedItems(park, m_park.facts(), selection);
     emit changed();
 }

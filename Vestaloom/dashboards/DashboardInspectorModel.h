@@ -33,7 +33,6 @@ signals:
     void changed();
 
 private:
-    AppServices& m_services;
     MainWindowState& m_state;
     DashboardPark& m_park;
     QString m_title;

@@ -1,5 +1,6 @@
 #include "dashboards/DashboardRows.h"
 
+#include "analytics/ItemFacts.h"
 #include "analytics/WarrantyItemOrdering.h"
 #include "base/StandardTextOrder.h"
 #include "dashboards/DashboardPark.h"
@@ -8,20 +9,19 @@
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 
 using VestaloomSchemaV5::WarrantyItem;
 
 namespace DashboardRows
 {
 
-QList<WarrantyItem*> activeItems(const QList<WarrantyItem*>& items)
+QList<const ItemFacts*> activeItems(const std::vector<ItemFacts>& facts)
 {
-    QList<WarrantyItem*> active;
-    active.reserve(items.size());
-    for (WarrantyItem* item : items)
-        if (item->isActive())
-            active.append(item);
+    QList<const ItemFacts*> active;
+    active.reserve(qsizetype(facts.size()));
+    for (const ItemFacts& f : facts)
+        if (f.active)
+            active.append(&f);
     return active;
 }
 
@@ -31,16 +31,16 @@ QList<StatusCount> statusCounts(const DashboardParkReading& park)
     for (WarrantyStatus s : allCases<WarrantyStatus>())
         rows.append({ s, 0 });
     for (const DashboardParkReading::Entry& e : park.byExpiration)
-        if (e.active)
-            ++rows[int(e.status)].count;
+        if (e.facts->active)
+            ++rows[int(e.facts->status)].count;
     return rows;
 }
 
-QList<NamedCount> categoryCounts(const QList<WarrantyItem*>& items)
+QList<NamedCount> categoryCounts(const QList<const ItemFacts*>& facts)
 {
     QHash<QString, qint64> counts;
-    for (const WarrantyItem* item : items)
-        ++counts[item->categoryName()];
+    for (const ItemFacts* f : facts)
+        ++counts[f->categoryName];
     QList<NamedCount> rows;
     rows.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -57,12 +57,12 @@ QString noBrandName()
     return appText("Sans marque");
 }
 
-QList<NamedAmount> brandValues(const QList<WarrantyItem*>& items)
+QList<NamedAmount> brandValues(const QList<const ItemFacts*>& facts)
 {
     // Summed by the stored name; the empty name joins "Sans marque" afterwards.
     QHash<QString, double> sums;
-    for (const WarrantyItem* item : items)
-        sums[item->brandName()] += item->totalCost();
+    for (const ItemFacts* f : facts)
+        sums[f->brandName] += f->totalCost;
     if (const auto unnamed = sums.constFind(QString()); unnamed != sums.cend()) {
         const double amount = *unnamed;
         sums.remove(QString());
@@ -81,30 +81,30 @@ QList<NamedAmount> brandValues(const QList<WarrantyItem*>& items)
     return rows;
 }
 
-QList<WarrantyItem*> recentItems(const QList<WarrantyItem*>& items, int count)
+QList<WarrantyItem*> recentItems(const std::vector<ItemFacts>& facts, int count)
 {
     QList<WarrantyItem*> recent;
     if (count < 1)
         return recent;
-    recent.reserve(count);
-    const auto instant = [](const WarrantyItem* item) {
-        const QDateTime date = item->purchaseDate();
-        return date.isValid() ? double(date.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
-    };
     // A bounded insertion keeps the pass linear for a large park; an item bought before the last
-    // one kept is passed over without building its title key.
-    double last = 0;
-    for (WarrantyItem* item : items) {
-        if (recent.size() == count
-            && (instant(item) < last || !WarrantyItemOrdering::byPurchaseDescending(item, recent.back())))
+    // one kept is passed over without comparing titles.
+    using WarrantyItemOrdering::ItemOrder;
+    const StandardTextOrder titles;
+    const auto before = [&](const ItemFacts* a, const ItemFacts* b) {
+        return WarrantyItemOrdering::precedes(*a, *b, ItemOrder::purchaseDescending, titles);
+    };
+    QList<const ItemFacts*> kept;
+    kept.reserve(count + 1);
+    for (const ItemFacts& f : facts) {
+        if (kept.size() == count && (f.purchaseKey < kept.back()->purchaseKey || !before(&f, kept.back())))
             continue;
-        const auto at
-            = std::upper_bound(recent.begin(), recent.end(), item, WarrantyItemOrdering::byPurchaseDescending);
-        recent.insert(at, item);
-        if (recent.size() > count)
-            recent.removeLast();
-        last = instant(recent.back());
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), &f, before), &f);
+        if (kept.size() > count)
+            kept.removeLast();
     }
+    recent.reserve(kept.size());
+    for (const ItemFacts* f : kept)
+        recent.append(f->item);
     return recent;
 }
 

@@ -24,12 +24,8 @@ HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& s
 void HomeDashboardModel::refresh()
 {
     const DashboardParkReading& park = m_park.reading();
-    // The category and brand rows sum, so the active items may come in the reading's order.
-    QList<WarrantyItem*> active;
-    active.reserve(park.items.size());
-    for (const DashboardParkReading::Entry& e : park.byExpiration)
-        if (e.active)
-            active.append(e.item);
+    const ItemFactsIndex& facts = m_park.facts();
+    const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
     m_currency = parkCurrency(m_services);
     const WarrantyDashboardSnapshot& snapshot = park.snapshot;
     const qsizetype replacements = park.replacements.size();
@@ -52,7 +48,7 @@ void HomeDashboardModel::refresh()
     m_statusCounts = DashboardRows::statusCounts(park);
     m_categoryCounts = DashboardRows::categoryCounts(active);
     m_brandValues = DashboardRows::brandValues(active);
-    m_recent = DashboardRows::recentItems(park.items);
+    m_recent = DashboardRows::recentItems(facts.all());
     emit dataChanged();
 }
 

@@ -3,17 +3,16 @@
 #include "analytics/DashboardInsights.h"
 #include "analytics/LifecycleAdvice.h"
 #include "dashboards/BudgetChart.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/InsightListView.h"
 #include "dashboards/ParkCurrency.h"
-#include "dashboards/StoreWatch.h"
 #include "design/DSColor.h"
 #include "design/DSEyebrow.h"
 #include "design/DSFont.h"
 #include "design/DSText.h"
 #include "mainwindow/ScreenBackground.h"
 #include "model/SharedWarrantyExtension.h"
-#include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
@@ -25,7 +24,6 @@
 #include <QVBoxLayout>
 
 using VestaloomSchemaV5::SharedWarrantyExtension;
-using VestaloomSchemaV5::WarrantyItem;
 
 namespace
 {
@@ -71,6 +69,7 @@ InsightDashboardView::InsightDashboardView(AppServices& services, MainWindowStat
     , m_services(services)
     , m_state(state)
     , m_kind(kind)
+    , m_park(DashboardPark::of(services, this))
     , m_title(new DSText(QString(), &DSFont::screenTitle, &dsInk, this))
     , m_subtitle(new DSText(QString(), &DSFont::rowSubtitle, &dsInkSecondary, this))
     , m_list(new InsightListView(
@@ -114,7 +113,7 @@ InsightDashboardView::InsightDashboardView(AppServices& services, MainWindowStat
         const auto& slice = m_state.dashboardSlice();
         m_list->showChosen(slice ? std::optional(slice->id) : std::nullopt);
     });
-    StoreWatch::onChange(services.context, StoreWatch::Scope::items, this, [this] { refresh(); });
+    connect(&m_park, &DashboardPark::changed, this, &InsightDashboardView::refresh);
     refresh();
     const auto& slice = state.dashboardSlice();
     m_list->showChosen(slice ? std::optional(slice->id) : std::nullopt);
@@ -128,21 +127,21 @@ QString InsightDashboardView::subtitle() const
 InsightPage InsightDashboardView::compute() const
 {
     ModelContext* context = m_services.context;
-    const QList<WarrantyItem*> items = context ? context->fetch<WarrantyItem>() : QList<WarrantyItem*> {};
+    const ItemFactsIndex& facts = m_park.facts();
     const QDateTime now = m_services.now();
-    const QString currency = parkCurrency(m_services);
+    const Calendar& calendar = m_services.calendar;
     switch (m_kind) {
     case Kind::vulnerabilities:
-        return InsightRows::vulnerabilities(items, now, m_services.calendar);
+        return InsightRows::vulnerabilities(facts.all(), now, calendar);
     case Kind::timeline:
-        return InsightRows::timeline(items,
-            context ? context->fetch<SharedWarrantyExtension>() : QList<SharedWarrantyExtension*> {}, now,
-            m_services.calendar, currency);
+        return InsightRows::timeline(facts.items(),
+            context ? context->fetch<SharedWarrantyExtension>() : QList<SharedWarrantyExtension*> {}, now, calendar,
+            parkCurrency(m_services));
     case Kind::budget: {
-        const BudgetSummary summary = DashboardInsights::budget(items, now, m_services.calendar);
+        const BudgetSummary summary = DashboardInsights::budgetFromFacts(facts.all(), now, calendar);
         static_cast<BudgetChart*>(m_chart)->setSummary(summary);
-        return InsightRows::budget(
-            summary, LifecycleAdvice::replacementBudget(items, 5, now, m_services.calendar), currency);
+        return InsightRows::budget(summary, LifecycleAdvice::replacementBudgetFromFacts(facts.all(), 5, now, calendar),
+            parkCurrency(m_services));
     }
     }
     return {};

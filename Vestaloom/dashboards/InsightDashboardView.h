@@ -5,13 +5,14 @@
 
 #include <QWidget>
 
+class DashboardPark;
 class InsightListView;
 class MainWindowState;
 class QLabel;
 struct AppServices;
 
-// The rows are computed from the main context at the services' clock when the view is made and
-// again on each store change notice; choosing a row sets the window's dashboard slice, and the
+// The rows are computed from the park's kept facts at the services' clock when the view is made
+// and again when the park changes; choosing a row sets the window's dashboard slice, and the
 // row of the window's slice stays chosen.
 class InsightDashboardView : public QWidget
 {
@@ -32,6 +33,7 @@ private:
     AppServices& m_services;
     MainWindowState& m_state;
     Kind m_kind;
+    DashboardPark& m_park;
     QLabel* m_title;
     QLabel* m_subtitle;
     QWidget* m_chart = nullptr; // the budget's value by year

@@ -1,6 +1,7 @@
 #include "dashboards/InsightRows.h"
 
 #include "analytics/DashboardInsights.h"
+#include "analytics/ItemFacts.h"
 #include "format/Formatting.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
@@ -56,14 +57,13 @@ InsightRow yearRow(int year, double total, const QString& currency, const Dashbo
 }
 } // namespace
 
-InsightPage vulnerabilities(const QList<WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
+InsightPage vulnerabilities(const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar)
 {
     InsightPage page;
     page.title = appText("Points de vulnérabilité");
-    const auto active
-        = std::count_if(items.cbegin(), items.cend(), [](const WarrantyItem* i) { return i->isActive(); });
+    const auto active = std::count_if(facts.cbegin(), facts.cend(), [](const ItemFacts& f) { return f.active; });
     page.subtitle = appText("%lld équipement(s)", { QString::number(active) });
-    for (const VulnerabilityGroup& group : DashboardInsights::vulnerabilities(items, now, calendar)) {
+    for (const VulnerabilityGroup& group : DashboardInsights::vulnerabilitiesFromFacts(facts, now, calendar)) {
         InsightRow row;
         row.marker = InsightRow::Marker::dot;
         row.tone = group.isEmpty() ? InsightRow::Tone::muted : toneOf(severity(group.kind));

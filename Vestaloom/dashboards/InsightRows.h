@@ -11,6 +11,9 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
+
+struct ItemFacts;
 
 namespace VestaloomSchemaV5
 {
@@ -49,8 +52,7 @@ namespace InsightRows
 {
 
 // "Points de vulnérabilité": the five groups in their fixed order, empty ones too.
-InsightPage vulnerabilities(
-    const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+InsightPage vulnerabilities(const std::vector<ItemFacts>& facts, const QDateTime& now, const Calendar& calendar);
 
 // "Échéancier": twelve months from the month of `now`, each headed by its name; an empty month
 // holds the note "Rien à surveiller.".

@@ -1,22 +1,19 @@
 #include "dashboards/RepairsDashboardModel.h"
 
+#include "dashboards/DashboardPark.h"
 #include "dashboards/StoreWatch.h"
 #include "model/RepairCase.h"
-#include "model/WarrantyItem.h"
 #include "models/MainWindowState.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 
-#include <QHash>
-#include <QSet>
-
-using VestaloomSchemaV5::WarrantyItem;
 
 RepairsDashboardModel::RepairsDashboardModel(AppServices& services, MainWindowState& state, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_state(state)
+    , m_park(DashboardPark::of(services, this))
 {
     connect(&state, &MainWindowState::browsedChanged, this, [this](MainWindowState::Browsed which) {
         if (which == MainWindowState::Browsed::repairCase)
@@ -44,29 +41,17 @@ void RepairsDashboardModel::refresh()
                  return x != y ? (x > y ? -1 : 1) : QString::compare(a.id().toString(), b.id().toString());
              } },
                 {} });
-        // Only the titles of the open cases' items are kept, not one per item of the park.
-        QSet<QUuid> wanted;
-        for (const RepairCase* c : cases)
-            if (!isClosed(c->status()))
-                wanted.insert(c->itemID());
-        QHash<QUuid, QString> titles;
-        for (const WarrantyItem* item : context->fetch<WarrantyItem>()) {
-            if (titles.size() == wanted.size())
-                break;
-            if (wanted.contains(item->id()))
-                titles.insert(item->id(), item->title());
-        }
         const QDateTime now = m_services.now();
         for (const RepairCase* c : cases) {
             const RepairCaseStatus status = c->status();
             ++m_counts[int(status)];
             if (isClosed(status))
                 continue;
-            const auto title = titles.constFind(c->itemID());
+            const ItemFacts* item = m_park.facts().find(c->itemID());
             m_open.append({ c->id(),
                 c->kind() == RepairCaseKind::repair ? QStringLiteral("wrench.and.screwdriver")
                                                     : QStringLiteral("shield.lefthalf.filled"),
-                title != titles.constEnd() ? *title : appText("Appareil inconnu"),
+                item ? item->title : appText("Appareil inconnu"),
                 appText("%@ · %@", { localizedName(c->kind()), localizedName(status) }),
                 appText("%lld jour(s)", { QString::number(daysOpen(c->openedAt(), now, m_services.calendar)) }) });
         }

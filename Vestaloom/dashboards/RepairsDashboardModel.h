@@ -11,6 +11,7 @@
 class Calendar;
 class QDateTime;
 
+class DashboardPark;
 class MainWindowState;
 struct AppServices;
 
@@ -50,6 +51,7 @@ signals:
 private:
     AppServices& m_services;
     MainWindowState& m_state;
+    DashboardPark& m_park; // the items' titles
     QList<qint64> m_counts;
     QList<OpenCase> m_open;
 };

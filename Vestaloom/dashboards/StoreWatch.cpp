@@ -2,7 +2,6 @@
 
 #include "model/RepairCase.h"
 #include "model/RepairCaseEvent.h"
-#include "model/SavedItemFilter.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 
@@ -11,14 +10,12 @@ namespace StoreWatch
 
 namespace
 {
-bool concerns(const ChangeNotice& notice, Scope scope)
+bool concerns(const ChangeNotice& notice, Scope)
 {
-    for (const ChangeNotice::Entry& e : notice.entries) {
-        const bool repairs = e.entity == &RepairCase::descriptor() || e.entity == &RepairCaseEvent::descriptor();
-        if (scope == Scope::repairs ? (repairs || e.entity == &VestaloomSchemaV5::WarrantyItem::descriptor())
-                                    : (!repairs && e.entity != &SavedItemFilter::descriptor()))
+    for (const ChangeNotice::Entry& e : notice.entries)
+        if (e.entity == &RepairCase::descriptor() || e.entity == &RepairCaseEvent::descriptor()
+            || e.entity == &VestaloomSchemaV5::WarrantyItem::descriptor())
             return true;
-    }
     return false;
 }
 } // namespace

@@ -1,4 +1,5 @@
-// Runs a recomputation when the main context reports a change the dashboards read.
+// Runs a recomputation when the main context reports a change the repair screens read. (The item
+// dashboards follow DashboardPark.)
 #pragma once
 
 #include <QObject>
@@ -10,7 +11,6 @@ namespace StoreWatch
 {
 
 enum class Scope {
-    items, // items and every record their figures derive from (not repair cases nor saved searches)
     repairs, // repair cases, their events, and items (a case shows its item's title)
 };
 

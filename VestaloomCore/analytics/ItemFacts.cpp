@@ -129,6 +129,8 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.title = item->title();
     const auto* category = item->categoryEntity();
     f.categoryId = category ? category->id() : QUuid();
+    f.categoryName = category ? category->name() : item->categoryRawValue();
+    f.brandName = item->brandName();
     f.active = item->isActive();
     f.expiry = evaluator.effectiveExpirationDate(*item);
     f.expiryInstant = instantOrNone(f.expiry);
@@ -149,6 +151,9 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.purchaseYear = memo.year(purchase);
     f.purchasePrice = item->purchasePrice().value_or(0.0);
     f.totalCost = item->totalCost();
+    f.insuredValue = item->insuredValue();
+    f.replacement = evaluator.expectedReplacementDate(*item);
+    f.replacementYear = f.replacement ? memo.year(*f.replacement) : 0;
     f.hasWarranties = !item->toMany(WarrantyItem::Warranties).isEmpty();
     // Presence only: empty bytes are a receipt, and the document itself is never loaded.
     f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);

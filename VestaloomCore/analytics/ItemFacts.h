@@ -34,6 +34,8 @@ struct ItemFacts {
     QUuid id;
     QString title;
     QUuid categoryId; // null without a category record
+    QString categoryName; // the category record's name, else the stored text
+    QString brandName; // the brand record's name, else the stored text
     bool active = true;
     WarrantyStatus status = WarrantyStatus::valid; // at the index's instant
     QDateTime expiry; // the effective expiry
@@ -47,6 +49,10 @@ struct ItemFacts {
     int purchaseYear = 0;
     double purchasePrice = 0; // an absent price counts 0
     double totalCost = 0;
+    double insuredValue = 0; // replacement value, else purchase price, else 0
+    // Purchase plus the category's lifespan, and its year in the calendar; none without a lifespan.
+    std::optional<QDateTime> replacement;
+    int replacementYear = 0;
     bool hasWarranties = false;
     bool hasReceipt = false;
     bool hasSerialNumber = false; // present and not empty

@@ -1,6 +1,7 @@
 // When items are due for replacement, what that will cost by year, and whether a repair is worth it.
 #include "analytics/LifecycleAdvice.h"
 
+#include "analytics/ItemFacts.h"
 #include "analytics/WarrantyEvaluator.h"
 #include "base/CoreStrings.h"
 #include "model/WarrantyItem.h"
@@ -31,6 +32,27 @@ QString withPercent(const char* pattern, double share)
     return LP(pattern, { QString::number(percent(share)) });
 }
 
+void sortByDate(QList<ReplacementForecast>& forecasts)
+{
+    std::stable_sort(forecasts.begin(), forecasts.end(),
+        [](const ReplacementForecast& a, const ReplacementForecast& b) { return a.date < b.date; });
+}
+
+QList<ReplacementYear> yearsOf(std::map<int, ReplacementYear>& byYear)
+{
+    QList<ReplacementYear> result;
+    for (auto& [year, entry] : byYear)
+        result.append(std::move(entry));
+    return result;
+}
+
+void addTo(std::map<int, ReplacementYear>& byYear, int year, double cost, const QUuid& id)
+{
+    ReplacementYear& entry = byYear.try_emplace(year, ReplacementYear { year, 0, {} }).first->second;
+    entry.total += cost;
+    entry.itemIDs.append(id);
+}
+
 } // namespace
 
 namespace LifecycleAdvice
@@ -54,8 +76,7 @@ QList<ReplacementForecast> upcomingReplacements(
         result.append(
             { item->id(), item->title(), *date, item->insuredValue(), evaluator.memo().monthsBetween(now, *date) });
     }
-    std::stable_sort(result.begin(), result.end(),
-        [](const ReplacementForecast& a, const ReplacementForecast& b) { return a.date < b.date; });
+    sortByDate(result);
     return result;
 }
 
@@ -78,14 +99,45 @@ QList<ReplacementYear> replacementBudget(
         const int year = std::max(evaluator.memo().year(*date), firstYear);
         if (year >= limit)
             continue;
-        ReplacementYear& entry = byYear.try_emplace(year, ReplacementYear { year, 0, {} }).first->second;
-        entry.total += item->insuredValue();
-        entry.itemIDs.append(item->id());
+        addTo(byYear, year, item->insuredValue(), item->id());
     }
-    QList<ReplacementYear> result;
-    for (auto& [year, entry] : byYear)
-        result.append(std::move(entry));
+    return yearsOf(byYear);
+}
+
+QList<ReplacementForecast> upcomingReplacementsFromFacts(
+    const std::vector<ItemFacts>& facts, int horizonMonths, const QDateTime& now, const Calendar& calendar)
+{
+    const std::optional<QDateTime> horizon = calendar.addingMonths(horizonMonths, now);
+    if (!horizon)
+        return {};
+    CalendarMemo memo(calendar);
+    QList<ReplacementForecast> result;
+    for (const ItemFacts& f : facts) {
+        if (!f.active || !f.replacement || *f.replacement > *horizon)
+            continue;
+        result.append({ f.id, f.title, *f.replacement, f.insuredValue, memo.monthsBetween(now, *f.replacement) });
+    }
+    sortByDate(result);
     return result;
+}
+
+QList<ReplacementYear> replacementBudgetFromFacts(
+    const std::vector<ItemFacts>& facts, int years, const QDateTime& now, const Calendar& calendar)
+{
+    if (years <= 0)
+        return {};
+    CalendarMemo memo(calendar);
+    const int firstYear = memo.year(now);
+    const qint64 limit = qint64(firstYear) + years;
+    std::map<int, ReplacementYear> byYear;
+    for (const ItemFacts& f : facts) {
+        if (!f.active || !f.replacement)
+            continue;
+        const int year = std::max(f.replacementYear, firstYear);
+        if (year < limit)
+            addTo(byYear, year, f.insuredValue, f.id);
+    }
+    return yearsOf(byYear);
 }
 
 std::optional<RepairVerdict> verdict(

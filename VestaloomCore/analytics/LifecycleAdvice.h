@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QList>
 #include <optional>
+#include <vector>
+
+struct ItemFacts;
 
 namespace VestaloomSchemaV5
 {
@@ -30,6 +33,12 @@ QList<ReplacementForecast> upcomingReplacements(const QList<VestaloomSchemaV5::W
 // the first year; only years that received an item, ascending.
 QList<ReplacementYear> replacementBudget(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, int years, const QDateTime& now, const Calendar& calendar);
+
+// The same forecasts from kept facts, in the facts' order: the same answers as from their items.
+QList<ReplacementForecast> upcomingReplacementsFromFacts(
+    const std::vector<ItemFacts>& facts, int horizonMonths, const QDateTime& now, const Calendar& calendar);
+QList<ReplacementYear> replacementBudgetFromFacts(
+    const std::vector<ItemFacts>& facts, int years, const QDateTime& now, const Calendar& calendar);
 
 // Nothing when the quote or the item's insured value is not above 0.
 std::optional<RepairVerdict> verdict(

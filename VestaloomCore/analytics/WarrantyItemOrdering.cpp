@@ -175,11 +175,33 @@ bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const Sta
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)
 {
     const StandardTextOrder titles;
-    // Other orders reach the titles only on equal keys: making every key would cost more.
-    if (order == ItemOrder::title)
+    const auto before = [&](const ItemFacts* a, const ItemFacts* b) { return precedes(*a, *b, order, titles); };
+    if (order == ItemOrder::title) {
         index.prepareTitleKeys(facts, titles);
-    std::stable_sort(facts.begin(), facts.end(),
-        [&](const ItemFacts* a, const ItemFacts* b) { return precedes(*a, *b, order, titles); });
+        std::stable_sort(facts.begin(), facts.end(), before);
+        return;
+    }
+    // By key alone first; the titles then order only the runs of equal keys, through collation
+    // keys made for the items in such runs (a large park has many items per expiry date).
+    const bool descending = order != ItemOrder::expiration;
+    std::stable_sort(facts.begin(), facts.end(), [&](const ItemFacts* a, const ItemFacts* b) {
+        const int byKey = compareKeys(factKey(*a, order), factKey(*b, order));
+        return descending ? byKey > 0 : byKey < 0;
+    });
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    QList<const ItemFacts*> tied;
+    for (qsizetype start = 0, end = 0; start < facts.size(); start = end) {
+        const double key = factKey(*facts[start], order);
+        for (end = start + 1; end < facts.size() && compareKeys(factKey(*facts[end], order), key) == 0;)
+            ++end;
+        if (end - start > 1) {
+            runs.emplace_back(start, end);
+            tied.append(facts.mid(start, end - start));
+        }
+    }
+    index.prepareTitleKeys(tied, titles);
+    for (const auto& [start, end] : runs)
+        std::stable_sort(facts.begin() + start, facts.begin() + end, before);
 }
 
 } // namespace WarrantyItemOrdering

@@ -2,6 +2,7 @@
 #include "analytics/ItemFacts.h"
 #include "AnalyticsFixture.h"
 #include "analytics/DashboardInsights.h"
+#include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
 #include "analytics/WarrantyItemOrdering.h"
 #include "persistence/ChangeNotice.h"
@@ -46,6 +47,10 @@ protected:
                 addExtension(item, qint64(rng.bounded(13)), 10.0, rng.bounded(2) == 0, anyInstant().addDays(-2));
             if (rng.bounded(4) == 0)
                 addSharedContract({ item }, item->purchaseDate(), anyInstant());
+            if (rng.bounded(3) == 0)
+                item->setReplacementValue(i * 7.25);
+            if (i % 3)
+                item->setBrand(i % 3 == 1 ? QStringLiteral("Acme") : QString());
             items.append(item);
         }
         // No purchase date and no cover: no expiry at all.
@@ -67,6 +72,10 @@ protected:
         EXPECT_EQ(kept.purchasePrice, fresh.purchasePrice);
         EXPECT_EQ(kept.hasWarranties, fresh.hasWarranties);
         EXPECT_EQ(kept.hasManufacturer, fresh.hasManufacturer);
+        EXPECT_EQ(kept.categoryName, fresh.categoryName);
+        EXPECT_EQ(kept.brandName, fresh.brandName);
+        EXPECT_EQ(kept.insuredValue, fresh.insuredValue);
+        EXPECT_EQ(kept.replacement, fresh.replacement);
     }
 
     static QList<const WarrantyItem*> itemsOf(const QList<const ItemFacts*>& facts)
@@ -100,6 +109,9 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
                 ASSERT_EQ(rule.daysRemaining(f), f.item->daysRemaining(now, cal)) << qPrintable(f.title);
                 ASSERT_EQ(f.active, f.item->isActive());
                 ASSERT_EQ(f.totalCost, f.item->totalCost());
+                ASSERT_EQ(f.categoryName, f.item->categoryName());
+                ASSERT_EQ(f.brandName, f.item->brandName());
+                ASSERT_EQ(f.insuredValue, f.item->insuredValue());
             }
             EXPECT_EQ(WarrantyDashboardService::snapshotFromFacts(index.all(), now, cal),
                 WarrantyDashboardService::snapshot(items, now, cal));
@@ -107,6 +119,14 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
                 DashboardInsights::budgetFromFacts(index.all(), now, cal), DashboardInsights::budget(items, now, cal));
             EXPECT_EQ(DashboardInsights::vulnerabilitiesFromFacts(index.all(), now, cal),
                 DashboardInsights::vulnerabilities(items, now, cal));
+            for (int months : { 0, 12, 36 })
+                EXPECT_EQ(LifecycleAdvice::upcomingReplacementsFromFacts(index.all(), months, now, cal),
+                    LifecycleAdvice::upcomingReplacements(items, months, now, cal))
+                    << months;
+            for (int years : { 0, 1, 5 })
+                EXPECT_EQ(LifecycleAdvice::replacementBudgetFromFacts(index.all(), years, now, cal),
+                    LifecycleAdvice::replacementBudget(items, years, now, cal))
+                    << years;
         }
         for (ItemOrder order : { ItemOrder::title, ItemOrder::expiration, ItemOrder::expirationDescending,
                  ItemOrder::purchaseDescending, ItemOrder::valueDescending }) {

@@ -21,8 +21,9 @@ protected:
     }
     QStringList listed(const OptionalSelection& selection)
     {
+        const auto index = facts();
         return titles(DashboardInspection::listedItems(
-            context().fetch<WarrantyItem>(), selection, app.services.now(), app.services.calendar));
+            DashboardParkReading::read(*index, app.services.now()), *index, selection));
     }
 };
 
@@ -37,8 +38,7 @@ TEST_F(DashboardRowsTest, BrandRowsNameTheEmptyBrandKeepEightAndOrderByAmountThe
     WarrantyItem* gone = item("Vendu", paris(2026, 1, 1), 24, QStringLiteral("Marque 99"), 99999);
     gone->setLifecycle(LifecycleStatus::sold);
 
-    const QList<NamedAmount> rows
-        = DashboardRows::brandValues(DashboardRows::activeItems(context().fetch<WarrantyItem>()));
+    const QList<NamedAmount> rows = DashboardRows::brandValues(DashboardRows::activeItems(facts()->all()));
 
     const QList<NamedAmount> expected { { "Marque 9", 900 }, { "Marque 10", 900 }, { "Marque 8", 800 },
         { "Marque 7", 700 }, { "Sans marque", 650 }, { "Marque 6", 600 }, { "Marque 5", 500 }, { "Marque 4", 400 } };
@@ -52,16 +52,16 @@ TEST_F(DashboardRowsTest, CategoryAndStatusRowsCountActiveItemsOnly)
     item("Lave-linge", paris(2024, 3, 25), 24, {}, {}, ItemCategory::appliance);
     item("Voiture", paris(2026, 1, 1), 24, {}, {}, ItemCategory::vehicle);
     sold("Ancien");
-    const QList<WarrantyItem*> active = DashboardRows::activeItems(context().fetch<WarrantyItem>());
+    const auto index = facts();
 
-    const QList<NamedCount> categories = DashboardRows::categoryCounts(active);
+    const QList<NamedCount> categories = DashboardRows::categoryCounts(DashboardRows::activeItems(index->all()));
     ASSERT_EQ(categories.size(), 3);
     EXPECT_EQ(categories[0].count, 2) << "largest count first";
     EXPECT_EQ(categories[1].count, 1);
     EXPECT_LT(categories[1].name.localeAwareCompare(categories[2].name), 0) << "equal counts by name";
 
-    const QList<StatusCount> statuses = DashboardRows::statusCounts(
-        DashboardParkReading::read(context().fetch<WarrantyItem>(), app.services.now(), app.services.calendar));
+    const QList<StatusCount> statuses
+        = DashboardRows::statusCounts(DashboardParkReading::read(*index, app.services.now()));
     const QList<StatusCount> expected { { WarrantyStatus::valid, 2 }, { WarrantyStatus::expiringSoon, 1 },
         { WarrantyStatus::expired, 1 }, { WarrantyStatus::renewalRequired, 0 } };
     EXPECT_EQ(statuses, expected);
@@ -74,7 +74,11 @@ TEST_F(DashboardRowsTest, EqualCategoryCountsCompareNumbersInsideNames)
             QStringLiteral("shippingbox"), QStringLiteral("#4A90E2"), paris(2026, 1, 1), std::nullopt);
         item(name)->setCategoryEntity(category);
     }
-    const QList<NamedCount> rows = DashboardRows::categoryCounts(context().fetch<WarrantyItem>());
+    const auto index = facts();
+    QList<const ItemFacts*> all;
+    for (const ItemFacts& f : index->all())
+        all.append(&f);
+    const QList<NamedCount> rows = DashboardRows::categoryCounts(all);
     const QList<NamedCount> expected { { "Pièce 2", 1 }, { "Pièce 10", 1 } };
     EXPECT_EQ(rows, expected);
 }
@@ -89,34 +93,26 @@ TEST_F(DashboardRowsTest, RecentItemsAreTheFiveLatestPurchasesTitlesBreakingTies
     item("Janvier", paris(2026, 1, 1));
     item("Décembre", paris(2025, 12, 1));
 
-    EXPECT_EQ(titles(DashboardRows::recentItems(context().fetch<WarrantyItem>())),
+    EXPECT_EQ(titles(DashboardRows::recentItems(facts()->all())),
         QStringList({ "Revendu", "Alpha", "Bêta", "Février", "Janvier" }));
     EXPECT_TRUE(DashboardRows::recentItems({}).isEmpty());
 }
 
-TEST_F(DashboardRowsTest, TitleOrderKeepsItsRanksInOrderAsTitlesArrive)
+TEST_F(DashboardRowsTest, InspectorOrdersEqualExpiriesByTitleThenIdentifier)
 {
-    // Twenty titles first (ranked by one sort), then one more (put into place), then an accent
-    // written apart that the order holds equal to its composed form.
-    QList<WarrantyItem*> items;
-    for (int i = 1; i <= 20; ++i)
-        items.append(item(QStringLiteral("Pièce %1").arg(i)));
-    DashboardTitleOrder order;
-    order.include(items);
-    items.append(item("Pièce 3b"));
-    order.include(items);
-    items.append(item(QStringLiteral("Pie\u0300ce 3b")));
-    order.include(items);
+    // Equal expiries: numbers inside titles compare as numbers, and an accent written apart ties
+    // with its composed form, the identifiers then deciding.
+    for (const char* title : { "Pièce 10", "Pièce 3b", "Pièce 2", "Pièce 20", "Pièce 19" })
+        item(title);
+    WarrantyItem* composed = item("Pièce 3");
+    WarrantyItem* decomposed = item(QStringLiteral("Pie\u0300ce 3"));
+    const bool composedFirst = composed->id().toString(QUuid::WithoutBraces).toUpper()
+        < decomposed->id().toString(QUuid::WithoutBraces).toUpper();
 
-    const struct {
-        const char* before;
-        const char* after;
-    } ordered[] = { { "Pièce 2", "Pièce 3" }, { "Pièce 3", "Pièce 3b" }, { "Pièce 3b", "Pièce 10" },
-        { "Pièce 19", "Pièce 20" } };
-    for (const auto& c : ordered)
-        EXPECT_LT(order.rank(QString::fromUtf8(c.before)), order.rank(QString::fromUtf8(c.after))) << c.before;
-    EXPECT_EQ(order.rank(QStringLiteral("Pie\u0300ce 3b")), order.rank(QStringLiteral("Pièce 3b")));
-    EXPECT_EQ(order.rank(QStringLiteral("Jamais vu")), -1);
+    const QStringList pieceThree = composedFirst ? QStringList { "Pièce 3", QStringLiteral("Pie\u0300ce 3") }
+                                                 : QStringList { QStringLiteral("Pie\u0300ce 3"), "Pièce 3" };
+    EXPECT_EQ(listed(S::all()),
+        QStringList({ "Pièce 2" }) + pieceThree + QStringList({ "Pièce 3b", "Pièce 10", "Pièce 19", "Pièce 20" }));
 }
 
 TEST_F(DashboardRowsTest, InspectorTitles)

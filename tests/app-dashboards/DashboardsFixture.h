@@ -1,6 +1,7 @@
 // Items, cases and a window state over an in-memory store, pinned at 15 March 2026 (Paris).
 #pragma once
 
+#include "analytics/ItemFacts.h"
 #include "model/LifecycleStatus.h"
 #include "model/RepairCase.h"
 #include "model/RepairCaseEvent.h"
@@ -12,6 +13,7 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <memory>
 
 class DashboardsFixture : public ::testing::Test
 {
@@ -49,6 +51,14 @@ protected:
             { [&](const RepairCaseEvent& e) { return e.repairCaseID() == caseId; }, {}, {} });
     }
     void save() { context().save(); }
+    // The kept facts of the context's items (saved or not) at the pinned instant.
+    std::unique_ptr<ItemFactsIndex> facts() const
+    {
+        auto index = std::make_unique<ItemFactsIndex>(&context(), app.services.calendar);
+        index->setNow(app.services.now());
+        index->rebuild();
+        return index;
+    }
 
     AppServicesFixture app;
     MainWindowState state;

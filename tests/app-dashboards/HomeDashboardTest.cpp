@@ -206,7 +206,7 @@ TEST_F(HomeDashboardTest, TheParkIsReadAgainAfterAStoreChangeOrOnANewDayOnly)
     item("Second");
     save();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(park.reading().items.size(), 2);
+    EXPECT_EQ(park.reading().byExpiration.size(), 2);
     EXPECT_EQ(&DashboardPark::of(app.services, nullptr), &park) << "one park per main context";
 }
 
