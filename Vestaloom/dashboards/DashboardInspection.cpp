@@ -5,7 +5,6 @@
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
 
-#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -41,7 +40,6 @@ QList<WarrantyItem*> listedItems(
 {
     using Entry = DashboardParkReading::Entry;
     std::function<bool(const Entry&)> matches;
-    QSet<QUuid> replacements;
     if (!selection) {
         matches = [](const Entry& e) { return e.facts->status != WarrantyStatus::valid; };
     } else {
@@ -55,17 +53,14 @@ QList<WarrantyItem*> listedItems(
         case Kind::expirationWindow:
             matches = [&](const Entry& e) { return e.daysRemaining >= 0 && e.daysRemaining <= selection->number; };
             break;
-        case Kind::replacementWindow: {
-            const QList<ReplacementForecast> forecasts = selection->number == DashboardParkReading::replacementMonths
-                ? park.replacements
-                : LifecycleAdvice::upcomingReplacementsFromFacts(
-                    facts.all(), int(selection->number), park.now, facts.calendar());
-            replacements.reserve(forecasts.size());
-            for (const ReplacementForecast& f : forecasts)
-                replacements.insert(f.itemID);
-            matches = [&](const Entry& e) { return replacements.contains(e.facts->id); };
+        case Kind::replacementWindow:
+            if (selection->number == DashboardParkReading::replacementMonths) {
+                matches = [](const Entry& e) { return e.replacementDue; };
+            } else {
+                matches = [window = LifecycleAdvice::ReplacementWindow(int(selection->number), park.now,
+                               facts.calendar())](const Entry& e) { return window.includes(*e.facts); };
+            }
             break;
-        }
         case Kind::category:
             matches = [&](const Entry& e) { return e.facts->categoryName == selection->name; };
             break;

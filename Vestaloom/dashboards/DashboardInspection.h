@@ -21,7 +21,7 @@ QString title(const OptionalSelection& selection);
 // filter of the reading's ordered items. Without a selection: every item whose status is not
 // valid. Only the replacement window keeps to active items (through the forecasts); the others
 // list sold, given and discarded ones too. `facts` is the index the reading was read from.
-QList<VestaloomSchemaV5::WarrantyItem*> listedItems(const DashboardParkReading& park, const ItemFactsIndex& facts,
-    const OptionalSelection& selection);
+QList<VestaloomSchemaV5::WarrantyItem*> listedItems(
+    const DashboardParkReading& park, const ItemFactsIndex& facts, const OptionalSelection& selection);
 
 } // namespace DashboardInspection

@@ -10,20 +10,28 @@
 DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, const QDateTime& now)
 {
     const Calendar& calendar = facts.calendar();
+    const std::vector<ItemFacts>& all = facts.all();
     DashboardParkReading reading;
     reading.now = now;
-    reading.snapshot = WarrantyDashboardService::snapshotFromFacts(facts.all(), now, calendar);
+    reading.snapshot = WarrantyDashboardService::snapshotFromFacts(all, now, calendar);
+    // What each entry needs is worked out in the facts' order (one pass through memory), then
+    // read by position once the entries are sorted.
+    ItemStatusRule rule(now, calendar);
+    const LifecycleAdvice::ReplacementWindow window(replacementMonths, now, calendar);
+    std::vector<Entry> entries;
+    entries.reserve(all.size());
+    for (const ItemFacts& f : all) {
+        entries.push_back({ &f, rule.daysRemaining(f), window.includes(f) });
+        reading.replacementsDue += entries.back().replacementDue ? 1 : 0;
+    }
     QList<const ItemFacts*> ordered;
-    ordered.reserve(qsizetype(facts.all().size()));
-    for (const ItemFacts& f : facts.all())
+    ordered.reserve(qsizetype(all.size()));
+    for (const ItemFacts& f : all)
         ordered.append(&f);
     WarrantyItemOrdering::sort(ordered, WarrantyItemOrdering::ItemOrder::expiration, facts);
-    ItemStatusRule rule(now, calendar);
-    reading.byExpiration.reserve(size_t(ordered.size()));
+    reading.byExpiration.reserve(all.size());
     for (const ItemFacts* f : ordered)
-        reading.byExpiration.push_back({ f, rule.daysRemaining(*f) });
-    reading.replacements
-        = LifecycleAdvice::upcomingReplacementsFromFacts(facts.all(), replacementMonths, now, calendar);
+        reading.byExpiration.push_back(entries[size_t(f - all.data())]);
     return reading;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "analytics/ItemFacts.h"
-#include "analytics/ReplacementForecast.h"
 #include "analytics/WarrantyDashboardSnapshot.h"
 
 #include <QDateTime>
@@ -21,15 +20,16 @@ struct DashboardParkReading {
     struct Entry {
         const ItemFacts* facts = nullptr;
         qint64 daysRemaining = 0;
+        bool replacementDue = false; // within replacementMonths
     };
-    // The replacement window the dashboard offers; the forecasts are kept for it.
+    // The replacement window the dashboard offers.
     static constexpr int replacementMonths = 12;
 
     QDateTime now;
     // Every item, earliest effective expiry first, equal dates by title, then identifier: the
     // inspector's order, so that each selection only filters it.
     std::vector<Entry> byExpiration;
-    QList<ReplacementForecast> replacements; // within replacementMonths
+    qsizetype replacementsDue = 0;
     WarrantyDashboardSnapshot snapshot;
 
     // The facts' statuses are taken as they are: the index is expected at `now`'s day.

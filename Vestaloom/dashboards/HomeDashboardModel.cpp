@@ -28,7 +28,6 @@ void HomeDashboardModel::refresh()
     const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
     m_currency = parkCurrency(m_services);
     const WarrantyDashboardSnapshot& snapshot = park.snapshot;
-    const qsizetype replacements = park.replacements.size();
     using S = DashboardSelection;
     const auto count = [](qint64 n) { return QString::number(n); };
     m_tiles = {
@@ -43,7 +42,8 @@ void HomeDashboardModel::refresh()
             S::expirationWindow(90) },
         { QStringLiteral("a-renouveler"), appText("À renouveler"), count(snapshot.renewalsRequired),
             S::ofStatus(WarrantyStatus::renewalRequired) },
-        { QStringLiteral("a-remplacer"), appText("À remplacer"), count(replacements), S::replacementWindow(12) },
+        { QStringLiteral("a-remplacer"), appText("À remplacer"), count(park.replacementsDue),
+            S::replacementWindow(12) },
     };
     m_statusCounts = DashboardRows::statusCounts(park);
     m_categoryCounts = DashboardRows::categoryCounts(active);

@@ -8,7 +8,6 @@
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 
-
 RepairsDashboardModel::RepairsDashboardModel(AppServices& services, MainWindowState& state, QObject* parent)
     : QObject(parent)
     , m_services(services)

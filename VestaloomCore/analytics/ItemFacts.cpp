@@ -13,6 +13,8 @@
 #include "text/TextKit.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -153,6 +155,7 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.totalCost = item->totalCost();
     f.insuredValue = item->insuredValue();
     f.replacement = evaluator.expectedReplacementDate(*item);
+    f.replacementInstant = f.replacement ? instantOrNone(*f.replacement) : ItemFacts::kNoInstant;
     f.replacementYear = f.replacement ? memo.year(*f.replacement) : 0;
     f.hasWarranties = !item->toMany(WarrantyItem::Warranties).isEmpty();
     // Presence only: empty bytes are a receipt, and the document itself is never loaded.
@@ -163,7 +166,7 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.hasManufacturer = item->manufacturer() != nullptr;
     f.foldedSearchText.clear();
     f.searchTextReady = false;
-    f.titleKey.reset();
+    f.titleRank = -1;
 }
 
 void ItemFactsIndex::rebuild()
@@ -331,14 +334,47 @@ const QString& ItemFactsIndex::foldedSearchText(const ItemFacts& f) const
     return f.foldedSearchText;
 }
 
-void ItemFactsIndex::prepareTitleKeys(const QList<const ItemFacts*>& facts, const StandardTextOrder& order) const
+void ItemFactsIndex::prepareTitleRanks(const StandardTextOrder& order) const
 {
-    if (const QString locale = order.localeName(); locale != m_titleKeyLocale) {
+    if (const QString locale = order.localeName(); locale != m_rankLocale) {
+        m_rankedTitles.clear();
+        m_titleRanks.clear();
+        m_rankLocale = locale;
         for (const ItemFacts& f : m_facts)
-            f.titleKey.reset();
-        m_titleKeyLocale = locale;
+            f.titleRank = -1;
     }
-    for (const ItemFacts* f : facts)
-        if (!f->titleKey)
-            f->titleKey = order.key(f->title);
+    QSet<QString> missing;
+    for (const ItemFacts& f : m_facts)
+        if (f.titleRank < 0 && !m_titleRanks.contains(f.title))
+            missing.insert(f.title);
+    if (!missing.isEmpty()) {
+        const auto less = [&](const RankedTitle& a, const RankedTitle& b) {
+            return order.compare(a.title, a.key, b.title, b.key) < 0;
+        };
+        std::vector<RankedTitle> added;
+        added.reserve(size_t(missing.size()));
+        for (const QString& title : missing)
+            added.push_back({ title, order.key(title) });
+        std::sort(added.begin(), added.end(), less);
+        std::vector<RankedTitle> merged;
+        merged.reserve(m_rankedTitles.size() + added.size());
+        std::merge(std::make_move_iterator(m_rankedTitles.begin()), std::make_move_iterator(m_rankedTitles.end()),
+            std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()), std::back_inserter(merged),
+            less);
+        m_rankedTitles = std::move(merged);
+        m_titleRanks.clear();
+        m_titleRanks.reserve(qsizetype(m_rankedTitles.size()));
+        int rank = -1;
+        for (size_t i = 0; i < m_rankedTitles.size(); ++i) {
+            const RankedTitle& t = m_rankedTitles[i];
+            if (i == 0 || order.compare(m_rankedTitles[i - 1].title, m_rankedTitles[i - 1].key, t.title, t.key) != 0)
+                ++rank;
+            m_titleRanks.insert(t.title, rank);
+        }
+        for (const ItemFacts& f : m_facts)
+            f.titleRank = -1;
+    }
+    for (const ItemFacts& f : m_facts)
+        if (f.titleRank < 0)
+            f.titleRank = m_titleRanks.value(f.title);
 }

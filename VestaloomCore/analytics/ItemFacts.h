@@ -52,6 +52,7 @@ struct ItemFacts {
     double insuredValue = 0; // replacement value, else purchase price, else 0
     // Purchase plus the category's lifespan, and its year in the calendar; none without a lifespan.
     std::optional<QDateTime> replacement;
+    qint64 replacementInstant = kNoInstant; // milliseconds; kNoInstant without a valid replacement
     int replacementYear = 0;
     bool hasWarranties = false;
     bool hasReceipt = false;
@@ -61,8 +62,9 @@ struct ItemFacts {
     // The searched fields joined with blanks and case-folded (accents kept).
     mutable QString foldedSearchText;
     mutable bool searchTextReady = false;
-    // The title's collation key, made by the first order by title that needs it.
-    mutable std::optional<QCollatorSortKey> titleKey;
+    // The title's place among every title of the index in the localised standard order (equal
+    // for titles the order holds equal); -1 until ItemFactsIndex::prepareTitleRanks.
+    mutable int titleRank = -1;
 };
 
 // The statuses and day counts of kept facts at one instant: the same answers as the item's own
@@ -133,9 +135,9 @@ public:
     // do; a fold asked for before the worker is done waits for it.
     void foldSearchTextsAhead();
 
-    // Makes the collation key of each title that has none, in the given order's locale (keys of
-    // another locale are dropped first).
-    void prepareTitleKeys(const QList<const ItemFacts*>& facts, const StandardTextOrder& order) const;
+    // Gives every fact its title's rank in the given order. The titles met are kept in order with
+    // their collation keys, so that after a change only new titles are put into place.
+    void prepareTitleRanks(const StandardTextOrder& order) const;
 
 private:
     static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);
@@ -155,7 +157,13 @@ private:
     QDateTime m_now;
     std::vector<ItemFacts> m_facts;
     QHash<QUuid, size_t> m_byId;
-    mutable QString m_titleKeyLocale;
+    struct RankedTitle {
+        QString title;
+        QCollatorSortKey key;
+    };
+    mutable std::vector<RankedTitle> m_rankedTitles; // every distinct title met, in order
+    mutable QHash<QString, int> m_titleRanks;
+    mutable QString m_rankLocale;
     quint64 m_revision = 0;
     mutable QFuture<std::shared_ptr<FoldsAhead>> m_foldsAhead;
     mutable bool m_foldingAhead = false;

@@ -104,19 +104,32 @@ QList<ReplacementYear> replacementBudget(
     return yearsOf(byYear);
 }
 
+ReplacementWindow::ReplacementWindow(int horizonMonths, const QDateTime& now, const Calendar& calendar)
+    : m_horizon(calendar.addingMonths(horizonMonths, now))
+{
+    if (m_horizon && m_horizon->isValid())
+        m_horizonInstant = m_horizon->toMSecsSinceEpoch();
+}
+
+bool ReplacementWindow::includes(const ItemFacts& f) const
+{
+    if (!m_horizon || !f.active || !f.replacement)
+        return false;
+    // Valid instants compare as their milliseconds; anything else as the dates do.
+    if (f.replacementInstant != ItemFacts::kNoInstant && m_horizon->isValid())
+        return f.replacementInstant <= m_horizonInstant;
+    return !(*f.replacement > *m_horizon);
+}
+
 QList<ReplacementForecast> upcomingReplacementsFromFacts(
     const std::vector<ItemFacts>& facts, int horizonMonths, const QDateTime& now, const Calendar& calendar)
 {
-    const std::optional<QDateTime> horizon = calendar.addingMonths(horizonMonths, now);
-    if (!horizon)
-        return {};
+    const ReplacementWindow window(horizonMonths, now, calendar);
     CalendarMemo memo(calendar);
     QList<ReplacementForecast> result;
-    for (const ItemFacts& f : facts) {
-        if (!f.active || !f.replacement || *f.replacement > *horizon)
-            continue;
-        result.append({ f.id, f.title, *f.replacement, f.insuredValue, memo.monthsBetween(now, *f.replacement) });
-    }
+    for (const ItemFacts& f : facts)
+        if (window.includes(f))
+            result.append({ f.id, f.title, *f.replacement, f.insuredValue, memo.monthsBetween(now, *f.replacement) });
     sortByDate(result);
     return result;
 }

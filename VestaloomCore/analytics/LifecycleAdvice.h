@@ -34,6 +34,18 @@ QList<ReplacementForecast> upcomingReplacements(const QList<VestaloomSchemaV5::W
 QList<ReplacementYear> replacementBudget(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, int years, const QDateTime& now, const Calendar& calendar);
 
+// Whether kept facts forecast a replacement within a horizon, as upcomingReplacements keeps it.
+class ReplacementWindow
+{
+public:
+    ReplacementWindow(int horizonMonths, const QDateTime& now, const Calendar& calendar);
+    bool includes(const ItemFacts& facts) const;
+
+private:
+    std::optional<QDateTime> m_horizon; // none when the calendar cannot compute it: nothing is due
+    qint64 m_horizonInstant = 0;
+};
+
 // The same forecasts from kept facts, in the facts' order: the same answers as from their items.
 QList<ReplacementForecast> upcomingReplacementsFromFacts(
     const std::vector<ItemFacts>& facts, int horizonMonths, const QDateTime& now, const Calendar& calendar);

@@ -165,8 +165,8 @@ bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const Sta
     const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
     if (const int byKey = compareKeys(factKey(a, order), factKey(b, order)))
         return descending ? byKey > 0 : byKey < 0;
-    const int byTitle = a.titleKey && b.titleKey ? titles.compare(a.title, *a.titleKey, b.title, *b.titleKey)
-                                                 : titles.compare(a.title, b.title);
+    const int byTitle = a.titleRank >= 0 && b.titleRank >= 0 ? compareNumbers(a.titleRank, b.titleRank)
+                                                             : titles.compare(a.title, b.title);
     if (byTitle != 0)
         return byTitle < 0;
     return compareIdentifiers(a.id, b.id) < 0;
@@ -174,34 +174,29 @@ bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const Sta
 
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)
 {
+    // Compact records: the key and the title's rank decide without reaching the facts, which are
+    // large and scattered in memory; only equal titles read the identifiers.
     const StandardTextOrder titles;
-    const auto before = [&](const ItemFacts* a, const ItemFacts* b) { return precedes(*a, *b, order, titles); };
-    if (order == ItemOrder::title) {
-        index.prepareTitleKeys(facts, titles);
-        std::stable_sort(facts.begin(), facts.end(), before);
-        return;
-    }
-    // By key alone first; the titles then order only the runs of equal keys, through collation
-    // keys made for the items in such runs (a large park has many items per expiry date).
-    const bool descending = order != ItemOrder::expiration;
-    std::stable_sort(facts.begin(), facts.end(), [&](const ItemFacts* a, const ItemFacts* b) {
-        const int byKey = compareKeys(factKey(*a, order), factKey(*b, order));
-        return descending ? byKey > 0 : byKey < 0;
+    index.prepareTitleRanks(titles);
+    struct Keyed {
+        double key;
+        int rank;
+        const ItemFacts* facts;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(facts.size()));
+    for (const ItemFacts* f : facts)
+        keyed.push_back({ factKey(*f, order), f->titleRank, f });
+    const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (const int byKey = compareKeys(a.key, b.key))
+            return descending ? byKey > 0 : byKey < 0;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return compareIdentifiers(a.facts->id, b.facts->id) < 0;
     });
-    std::vector<std::pair<qsizetype, qsizetype>> runs;
-    QList<const ItemFacts*> tied;
-    for (qsizetype start = 0, end = 0; start < facts.size(); start = end) {
-        const double key = factKey(*facts[start], order);
-        for (end = start + 1; end < facts.size() && compareKeys(factKey(*facts[end], order), key) == 0;)
-            ++end;
-        if (end - start > 1) {
-            runs.emplace_back(start, end);
-            tied.append(facts.mid(start, end - start));
-        }
-    }
-    index.prepareTitleKeys(tied, titles);
-    for (const auto& [start, end] : runs)
-        std::stable_sort(facts.begin() + start, facts.begin() + end, before);
+    for (qsizetype i = 0; i < facts.size(); ++i)
+        facts[i] = keyed[size_t(i)].facts;
 }
 
 } // namespace WarrantyItemOrdering

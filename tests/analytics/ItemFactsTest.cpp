@@ -85,6 +85,15 @@ protected:
             out.append(f->item);
         return out;
     }
+
+    static QList<const WarrantyItem*> sorted(const ItemFactsIndex& index, WarrantyItemOrdering::ItemOrder order)
+    {
+        QList<const ItemFacts*> facts;
+        for (const ItemFacts& f : index.all())
+            facts.append(&f);
+        WarrantyItemOrdering::sort(facts, order, index);
+        return itemsOf(facts);
+    }
 };
 
 TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
@@ -156,6 +165,7 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
     QObject::connect(context(), &ModelContext::didSave, [&](const ChangeNotice& n) { notices.append(n); });
     const QList<WarrantyItem*> items = index.items();
     WarrantyItem* added = nullptr;
+    sorted(index, WarrantyItemOrdering::ItemOrder::title); // ranks the titles before the changes
 
     const struct {
         const char* change;
@@ -171,6 +181,7 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
         { "own months", [&] { items[2]->setWarrantyDurationMonths(60); }, false },
         { "a warranty's end", [&] { addWarranty(items[3], WarrantyKind::seller, now, now.addYears(4)); }, true },
         { "an item added", [&] { added = makeItem(QStringLiteral("Nouveau"), now, 1); }, false },
+        { "a title another item bears", [&] { items[4]->setTitle(QStringLiteral("lave-linge 2")); }, false },
         { "that item removed", [&] { context()->remove(added); }, false },
         // Its warranties go with it.
         { "an item with a warranty removed", [&] { context()->remove(items[3]); }, true },
@@ -194,6 +205,9 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
             ASSERT_NE(kept, nullptr);
             expectSameFacts(*kept, f);
         }
+        // Titles met before keep their places; new ones are put into place.
+        for (auto order : { WarrantyItemOrdering::ItemOrder::title, WarrantyItemOrdering::ItemOrder::expiration })
+            EXPECT_EQ(sorted(index, order), sorted(fresh, order)) << int(order);
     }
 }
 
