@@ -163,7 +163,12 @@ void BM_FullIndexPass(benchmark::State& state)
     state.counters["write_ms"] = double(step.nsecsElapsed()) / 1e6;
     state.counters["bytes"] = double(QFile(path).size());
 }
-BENCHMARK(BM_FullIndexPass)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FullIndexPass)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 qint64 cpuTicks(qint64 pid)
 {

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
-#include <algorithm>
 
 namespace
 {
@@ -29,9 +28,21 @@ void appendText(QByteArray& out, const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    const bool plain = std::none_of(text.cbegin(), text.cend(),
-        [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\'); });
-    if (plain) {
+    bool ascii = true;
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        ascii &= u < 0x80;
+        plain &= u >= 0x20 && u != u'"' && u != u'\\';
+    }
+    if (plain && ascii) {
+        // Most texts: one byte per character, copied straight into the buffer.
+        const qsizetype start = out.size();
+        out.resize(start + text.size());
+        char* to = out.data() + start;
+        for (const QChar c : text)
+            *to++ = char(c.unicode());
+    } else if (plain) {
         // Encoded straight into the buffer: no converted copy per text.
         QStringEncoder encoder(QStringEncoder::Utf8);
         const qsizetype start = out.size();

@@ -11,9 +11,9 @@ namespace VestaloomSchemaV5
 class WarrantyItem;
 }
 
-// No state of its own: the index file is the state. The window's thread builds the entries
-// (the items are its model objects); the write runs on the search queue, passes in the order
-// asked. Each pass replaces the whole index, so a deleted item no longer answers a search.
+// No state of its own: the index file is the state. The window's thread reads the items'
+// values (the items are its model objects); the entries are made and written on the search
+// queue, passes in the order asked. Each pass replaces the whole index, so a deleted item no longer answers a search.
 namespace SpotlightIndexer
 {
 
