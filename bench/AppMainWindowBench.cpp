@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <map>
 
 namespace
@@ -123,7 +125,9 @@ ContentView* paintWindow(Services& services, QMainWindow& frame)
 
 // What a launch pays: a new process (this program, started with "--launch <store> <stage>") that
 // creates its application, opens the store, paints the window with its list and, for the second
-// figure, runs the launch pass, then exits. Measured from the parent, process start included.
+// figure, runs the launch pass. The child writes the steady clock's reading at that point; the
+// figure runs from just before the parent starts it, so process start is included and the
+// child's exit is not.
 int launchChild(const QString& base, bool throughLaunchPass)
 {
     Services services(base);
@@ -131,6 +135,10 @@ int launchChild(const QString& base, bool throughLaunchPass)
     ContentView* content = paintWindow(services, frame);
     if (throughLaunchPass)
         content->tasks()->runReferenceDataPass();
+    const auto reached = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf(
+        "%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(reached).count()));
+    std::fflush(stdout);
     return 0;
 }
 
@@ -139,21 +147,37 @@ void freshLaunch(benchmark::State& state, const char* stage)
     const QString base = store(int(state.range(0)));
     for (auto _ : state) {
         QProcess child;
+        const auto started = std::chrono::steady_clock::now().time_since_epoch();
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--launch"), base, stage });
-        if (!child.waitForFinished(120'000) || child.exitCode() != 0)
+        if (!child.waitForFinished(120'000) || child.exitCode() != 0) {
             state.SkipWithError("the launch process failed");
+            break;
+        }
+        const qint64 reached = child.readAllStandardOutput().trimmed().toLongLong();
+        const qint64 from = std::chrono::duration_cast<std::chrono::nanoseconds>(started).count();
+        state.SetIterationTime(double(reached - from) / 1e9);
     }
 }
 void BM_FreshProcessWindowPainted(benchmark::State& state)
 {
     freshLaunch(state, "painted");
 }
-BENCHMARK(BM_FreshProcessWindowPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreshProcessWindowPainted)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 void BM_FreshProcessThroughLaunchPass(benchmark::State& state)
 {
     freshLaunch(state, "launch-pass");
 }
-BENCHMARK(BM_FreshProcessThroughLaunchPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreshProcessThroughLaunchPass)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // Opening the store, building the window and painting it with its list; then the launch pass.
 void BM_OpenWindowPainted(benchmark::State& state)

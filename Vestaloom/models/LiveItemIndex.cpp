@@ -4,14 +4,19 @@
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 
+#include <QTimer>
+
 LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar, QObject* parent)
     : QObject(parent)
     , m_index(context, calendar)
 {
     m_index.rebuild();
-    // The first keystroke of either search should cost what the others do.
-    m_index.foldSearchTextsAhead();
-    GlobalSearchService::foldAhead(m_index.items());
+    // The first keystroke of either search should cost what the others do; gathering the texts
+    // to fold waits for the event loop, so that the window paints its list first.
+    QTimer::singleShot(0, this, [this] {
+        m_index.foldSearchTextsAhead();
+        GlobalSearchService::foldAhead(m_index.items());
+    });
     connect(context, &ModelContext::didSave, this, &LiveItemIndex::apply);
     connect(context, &ModelContext::objectsDidChange, this, &LiveItemIndex::apply);
 }
