@@ -1,9 +1,27 @@
 // Where a record's values live: attributes, relationship ends and change marks.
 #include "persistence/BackingData.h"
 
+#include "persistence/RecordBlocks.h"
+
 #include <cstddef>
 
 static_assert(alignof(RelationshipSlot) <= alignof(QVariant) && sizeof(QVariant) % alignof(RelationshipSlot) == 0);
+
+void* BackingData::operator new(size_t header, Runs runs)
+{
+    static_assert(alignof(BackingData) <= 8 && alignof(QVariant) <= 8);
+    return RecordBlocks::allocate(header + runs.bytes);
+}
+
+void BackingData::operator delete(void* block, Runs)
+{
+    RecordBlocks::release(block);
+}
+
+void BackingData::operator delete(void* block)
+{
+    RecordBlocks::release(block);
+}
 
 size_t BackingData::header()
 {

@@ -48,14 +48,14 @@ struct BackingData {
     // Between two records of one entity: the runs have the same lengths.
     BackingData& operator=(BackingData&& other) noexcept;
 
-    static void operator delete(void* block) { ::operator delete(block); }
+    static void operator delete(void* block);
 
 private:
     struct Runs {
         size_t bytes;
     };
     BackingData(int attributeCount, int relationshipCount, int propertyCount);
-    static void* operator new(size_t header, Runs runs) { return ::operator new(header + runs.bytes); }
-    static void operator delete(void* block, Runs) { ::operator delete(block); }
+    static void* operator new(size_t header, Runs runs);
+    static void operator delete(void* block, Runs);
     static size_t header();
 };

@@ -119,7 +119,7 @@ ModelContext::~ModelContext()
             s.one = nullptr;
             s.many.clear();
         }
-    m_owned.clear();
+    m_owned.clear(); // before the tables, whose blocks hold the loaded objects
 }
 
 SqliteDatabase& ModelContext::db()

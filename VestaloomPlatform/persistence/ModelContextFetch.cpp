@@ -2,10 +2,15 @@
 #include "persistence/ModelContext.h"
 
 #include "persistence/BulkLoadHeap.h"
+#include "persistence/ModelContainer.h"
 #include "persistence/ModelContextInternals.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreSchema.h"
 #include "persistence/ValueCodec.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using ModelContextDetail::ReadSnapshot;
 using ModelContextDetail::relSlot;
@@ -30,8 +35,48 @@ PersistentModel* ModelContext::materializeRow(EntityTable& t, qint64 pk)
     return o;
 }
 
+// The values of the columns where a load meets the same few texts again and again (kinds,
+// currencies, brands, providers): one shared copy of each instead of one allocation per row.
+// A column that keeps giving new values is no longer looked at.
+class ModelContext::RepeatedValues
+{
+public:
+    QVariant read(const SqliteStatement& row, int column, PropertyType type)
+    {
+        if (row.isNull(column) || (type != PropertyType::Text && type != PropertyType::IntegerList))
+            return ValueCodec::read(row, column, type);
+        if (size_t(column) >= m_columns.size())
+            m_columns.resize(size_t(column) + 1);
+        Column& c = m_columns[size_t(column)];
+        if (c.distinct > kMostDistinct)
+            return ValueCodec::read(row, column, type);
+        const QLatin1String bytes = row.columnLatin1(column);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        if (const auto it = c.seen.find(key); it != c.seen.end())
+            return it->second;
+        QVariant value = ValueCodec::read(row, column, type);
+        if (++c.distinct <= kMostDistinct)
+            c.seen.emplace(std::string(key), value);
+        else
+            c.seen.clear();
+        return value;
+    }
+
+private:
+    static constexpr int kMostDistinct = 256;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    struct Column {
+        std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> seen;
+        int distinct = 0;
+    };
+    std::vector<Column> m_columns;
+};
+
 bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStatement& row, bool fresh,
-    std::vector<PendingLink>& links, NoticeBuilder* notice)
+    std::vector<PendingLink>& links, NoticeBuilder* notice, RepeatedValues* repeated)
 {
     const EntityDescriptor& e = *t.entity;
     const bool edited = o->m_snapshot != nullptr;
@@ -47,7 +92,8 @@ bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStat
         }
         const size_t s = size_t(e.slot[size_t(pi)]);
         // An externally stored value: the column holds the byte count; the bytes load on first read.
-        QVariant value = ValueCodec::read(row, column, p.externalStorage ? PropertyType::Integer : p.type);
+        const PropertyType type = p.externalStorage ? PropertyType::Integer : p.type;
+        QVariant value = repeated ? repeated->read(row, column, type) : ValueCodec::read(row, column, type);
         const char loaded = (p.externalStorage && !row.isNull(column)) ? 0 : 1;
         if (fresh) {
             o->m_data->attributes[s] = std::move(value);
@@ -112,8 +158,43 @@ QList<PersistentModel*> ModelContext::storedMany(PersistentModel* owner, int pro
     return out;
 }
 
+namespace
+{
+// A load reads every page of its tables once: through a small page cache, instead of the large one
+// saves get, it does not leave a copy of the store in memory nor allocate one page at a time.
+class SmallPageCache
+{
+public:
+    SmallPageCache(SqliteDatabase& db, bool inMemory)
+        : m_db(inMemory ? nullptr : &db)
+    {
+        if (!m_db)
+            return;
+        m_pages = m_db->scalarInt(QStringLiteral("PRAGMA cache_size"));
+        m_db->exec(QStringLiteral("PRAGMA cache_size = -2048"));
+    }
+    ~SmallPageCache()
+    {
+        if (!m_db)
+            return;
+        try {
+            m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_pages));
+        } catch (...) {
+            // Only a slower next save is at stake.
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    SqliteDatabase* m_db;
+    qint64 m_pages = 0;
+};
+} // namespace
+
 void ModelContext::loadGroup(Group& group)
 {
+    const SmallPageCache pageCache(db(), m_container->configuration().inMemory);
     const ReadSnapshot snapshot(db());
     std::vector<PendingLink> links;
     std::vector<qint64> rowCounts;
@@ -132,13 +213,18 @@ void ModelContext::loadGroup(Group& group)
         t.byPk.reserve(t.byPk.size() + size_t(rows));
         t.objects.reserve(t.objects.size() + size_t(rows));
         m_owned.reserve(m_owned.size() + size_t(rows));
+        const auto toOne = std::count_if(e->properties.begin(), e->properties.end(),
+            [](const PropertyDescriptor& p) { return p.type == PropertyType::ToOne; });
+        links.reserve(links.size() + size_t(rows) * size_t(toOne));
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
             + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
+        const RecordBlocks::Use inBlocks(t.blocks);
+        RepeatedValues repeated;
         while (st.step()) {
             const qint64 pk = st.columnInt(0);
             if (t.byPk.count(pk))
                 continue;
-            applyRow(t, materializeRow(t, pk), st, true, links, nullptr);
+            applyRow(t, materializeRow(t, pk), st, true, links, nullptr, &repeated);
         }
         st.reset();
     }

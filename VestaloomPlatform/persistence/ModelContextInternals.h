@@ -4,6 +4,7 @@
 #include "persistence/BackingData.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
+#include "persistence/RecordBlocks.h"
 #include "persistence/SqliteDatabase.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ struct ModelContext::EntityTable {
     bool liveValid = false;
     std::vector<int> columnProperties; // property index of each column after pk
     QString selectColumns; // "pk, \"id\", …"
+    RecordBlocks blocks; // the records of this entity made by loads, and their values
 };
 
 // A to-one link read from a row, resolved once every row of the batch is in memory.

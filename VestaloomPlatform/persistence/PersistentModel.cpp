@@ -3,6 +3,7 @@
 
 #include "persistence/BackingData.h"
 #include "persistence/ModelContext.h"
+#include "persistence/RecordBlocks.h"
 
 #include <QSet>
 
@@ -25,6 +26,17 @@ PersistentModel::AccessTracker::AccessTracker()
 PersistentModel::AccessTracker::~AccessTracker()
 {
     t_tracker = m_previous;
+}
+
+void* PersistentModel::operator new(size_t bytes)
+{
+    static_assert(alignof(PersistentModel) <= 8);
+    return RecordBlocks::allocate(bytes);
+}
+
+void PersistentModel::operator delete(void* memory)
+{
+    RecordBlocks::release(memory);
 }
 
 PersistentModel::PersistentModel(const EntityDescriptor& entity)

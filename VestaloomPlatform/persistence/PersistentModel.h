@@ -33,6 +33,10 @@ public:
     PersistentModel(const PersistentModel&) = delete;
     PersistentModel& operator=(const PersistentModel&) = delete;
 
+    // Records made during a load are carved out of the loading context's blocks (RecordBlocks).
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory);
+
     const EntityDescriptor& entity() const { return *m_entity; }
     ModelContext* modelContext() const { return m_context; }
     // Row identity in the store; 0 while the object was never saved.
