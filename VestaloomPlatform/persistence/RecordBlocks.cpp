@@ -1,8 +1,13 @@
 // Memory for the records of a large load, taken from a few large blocks.
 #include "persistence/RecordBlocks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace
 {
@@ -12,7 +17,11 @@ thread_local RecordBlocks* t_inUse = nullptr;
 constexpr std::size_t kHeader = 8;
 constexpr std::uintptr_t kFromHeap = 0;
 constexpr std::uintptr_t kFromBlock = 1;
-constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+// Blocks double from the first size to the last, so a small table takes little and a large one
+// few blocks.
+constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
+constexpr std::size_t kLastBlock = std::size_t(16) << 20;
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 void* mark(void* memory, std::uintptr_t origin)
 {
@@ -21,7 +30,45 @@ void* mark(void* memory, std::uintptr_t origin)
 }
 } // namespace
 
-RecordBlocks::~RecordBlocks() = default;
+RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
+{
+#if defined(__linux__)
+    // A block of whole large pages, aligned on them and given to the kernel for large pages: a
+    // fresh process faults once per 2 MiB instead of once per 4 KiB.
+    if (size >= kLargePage) {
+        const std::size_t span = size + kLargePage;
+        void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto first = reinterpret_cast<std::uintptr_t>(raw);
+        const auto start = (first + kLargePage - 1) & ~(kLargePage - 1);
+        if (start > first)
+            munmap(raw, start - first);
+        if (first + span > start + size)
+            munmap(reinterpret_cast<void*>(start + size), first + span - (start + size));
+        madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+        return { reinterpret_cast<std::byte*>(start), size, true };
+    }
+#endif
+    return { static_cast<std::byte*>(::operator new(size)), size, false };
+}
+
+void RecordBlocks::Block::free()
+{
+#if defined(__linux__)
+    if (mapped) {
+        munmap(start, size);
+        return;
+    }
+#endif
+    ::operator delete(start);
+}
+
+RecordBlocks::~RecordBlocks()
+{
+    for (Block& block : m_blocks)
+        block.free();
+}
 
 RecordBlocks::Use::Use(RecordBlocks& blocks)
     : m_previous(t_inUse)
@@ -54,10 +101,11 @@ void RecordBlocks::release(void* memory)
 void* RecordBlocks::take(std::size_t bytes)
 {
     if (bytes > m_left) {
-        const std::size_t size = std::max(bytes, kBlockBytes);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        m_at = m_blocks.back().get();
-        m_left = size;
+        const std::size_t next = m_blocks.empty() ? kFirstBlock : std::min(m_blocks.back().size * 2, kLastBlock);
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.push_back(Block::make(std::max(bytes, next)));
+        m_at = m_blocks.back().start;
+        m_left = m_blocks.back().size;
     }
     void* out = m_at;
     m_at += bytes;

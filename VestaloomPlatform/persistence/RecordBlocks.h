@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 // Records and their backing data made while a RecordBlocks is in use on the thread are carved out
@@ -36,9 +35,16 @@ public:
     static void release(void* memory);
 
 private:
+    struct Block {
+        std::byte* start;
+        std::size_t size;
+        bool mapped;
+        static Block make(std::size_t size);
+        void free();
+    };
     void* take(std::size_t bytes);
 
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::vector<Block> m_blocks;
     std::byte* m_at = nullptr;
     std::size_t m_left = 0;
 };
