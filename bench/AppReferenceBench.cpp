@@ -47,7 +47,7 @@ Services& itemStore()
     if (!services) {
         BenchStoreGenerator::Options options;
         options.items = 100'000;
-        const QString path = BenchStoreGenerator::cachedStore(QStringLiteral("mainwindow-100000"), options);
+        const QString path = BenchStoreGenerator::cachedStore(QStringLiteral("reference-100000"), options);
         services = std::make_unique<Services>(VestaloomDataStore::makeContainer(false, path));
     }
     return *services;
@@ -101,29 +101,45 @@ void BM_WarrantyTableOpen(benchmark::State& state)
 }
 BENCHMARK(BM_WarrantyTableOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One keystroke in the search field, the view repainted: "fo" then "f" in turn.
-void keystroke(benchmark::State& state, Kind kind)
+// One keystroke in the search field, the view repainted: the longer query, then the shorter one
+// in turn (a letter typed, then erased); both keep a real share of the rows.
+void keystroke(benchmark::State& state, Kind kind, const QString& shorter, const QString& longer)
 {
     ReferenceTableView& view = table(kind);
     ReferenceTableModel& model = view.frame().model();
-    bool longer = false;
+    model.setSearch(shorter);
+    QApplication::processEvents();
+    bool typed = false;
+    qint64 shown = 0;
     for (auto _ : state) {
-        model.setSearch((longer = !longer) ? QStringLiteral("fo") : QStringLiteral("f"));
+        model.setSearch((typed = !typed) ? longer : shorter);
         QApplication::processEvents();
+        shown += model.rowCount();
     }
-    state.counters["shown"] = double(model.rowCount());
+    state.counters["shown"] = benchmark::Counter(double(shown), benchmark::Counter::kAvgIterations);
+    if (shown == 0)
+        state.SkipWithError("the query matches no row");
     model.setSearch(QString());
 }
 
+// Typed "lave" → "lave-": the washing machines' two warranties each, a tenth of the table.
 void BM_WarrantyTableKeystroke(benchmark::State& state)
 {
-    keystroke(state, Kind::deviceWarranty);
+    keystroke(state, Kind::deviceWarranty, QStringLiteral("lave"), QStringLiteral("lave-"));
 }
 BENCHMARK(BM_WarrantyTableKeystroke)->Unit(benchmark::kMillisecond);
 
+// "lave" → "perc": neither query holds the other, so every keystroke searches every row.
+void BM_WarrantyTableKeystrokeUnrelated(benchmark::State& state)
+{
+    keystroke(state, Kind::deviceWarranty, QStringLiteral("lave"), QStringLiteral("perc"));
+}
+BENCHMARK(BM_WarrantyTableKeystrokeUnrelated)->Unit(benchmark::kMillisecond);
+
+// "magasin 1" → "magasin 12": 1,111 vendors, then 111.
 void BM_VendorTableKeystroke(benchmark::State& state)
 {
-    keystroke(state, Kind::vendor);
+    keystroke(state, Kind::vendor, QStringLiteral("magasin 1"), QStringLiteral("magasin 12"));
 }
 BENCHMARK(BM_VendorTableKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -119,6 +119,12 @@ void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
     tint->apply(index);
 }
 
+void sizeRecordPicker(QComboBox* box)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

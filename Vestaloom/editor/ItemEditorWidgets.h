@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSignalBlocker>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Calendar;
@@ -39,6 +40,10 @@ QFormLayout* formBand(DSFormSection* section);
 // calendar has no such instant.
 QDateTime withDay(const QDateTime& current, const QDate& day, const Calendar& calendar);
 
+// A picker of records may hold thousands of choices: its width comes from the form, never from
+// measuring every choice.
+void sizeRecordPicker(QComboBox* box);
+
 // Fills a picker with a first choice for none and one choice per record, then selects `selected`
 // (the none choice when it is absent or not listed). Signals are held back meanwhile.
 template <class T>
@@ -46,10 +51,14 @@ void fillPicker(
     QComboBox* box, const QString& none, const QList<T*>& records, const std::function<QString(T*)>& text, T* selected)
 {
     const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(none);
+    sizeRecordPicker(box);
+    QStringList texts;
+    texts.reserve(records.size() + 1);
+    texts.append(none);
     for (T* record : records)
-        box->addItem(text(record));
+        texts.append(text(record));
+    box->clear();
+    box->addItems(texts);
     box->setCurrentIndex(selected ? int(records.indexOf(selected)) + 1 : 0);
 }
 

@@ -4,8 +4,28 @@
 #include "shell/AppServices.h"
 #include "text/TextKit.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
+
+namespace
+{
+// Closes each folded text: a noncharacter, so no typed search holds it.
+constexpr QChar separator(0xFFFF);
+
+// The rank of each of `count` elements in the order `compare` (negative, zero, positive) gives;
+// equal elements share a rank.
+template <class Compare> std::vector<int> rankAll(size_t count, Compare compare)
+{
+    std::vector<int> byOrder(count);
+    std::iota(byOrder.begin(), byOrder.end(), 0);
+    std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    std::vector<int> ranks(count, 0);
+    for (size_t i = 1; i < count; ++i)
+        ranks[size_t(byOrder[i])] = ranks[size_t(byOrder[i - 1])] + (compare(byOrder[i - 1], byOrder[i]) == 0 ? 0 : 1);
+    return ranks;
+}
+} // namespace
 
 ReferenceTableModel::ReferenceTableModel(AppServices& services, ReferenceTableSpec spec, QObject* parent)
     : QAbstractTableModel(parent)
@@ -121,23 +141,41 @@ void ReferenceTableModel::readRows()
     m_rows.clear();
     m_keyed.assign(size_t(m_spec.columns.size()), false);
     m_ranks.assign(size_t(m_spec.columns.size()), {});
-    if (!m_services.context || !m_spec.fetch)
-        return;
-    const QList<PersistentModel*> records = m_spec.fetch(*m_services.context);
-    m_rows.resize(size_t(records.size()));
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        Row& row = m_rows[size_t(i)];
-        row.record = records.at(i);
-        row.id = m_spec.id(*row.record);
-        foldRow(row);
+    if (m_services.context && m_spec.fetch) {
+        const QList<PersistentModel*> records = m_spec.fetch(*m_services.context);
+        m_rows.resize(size_t(records.size()));
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            Row& row = m_rows[size_t(i)];
+            row.record = records.at(i);
+            row.id = m_spec.id(*row.record);
+        }
     }
+    foldRows();
 }
 
-void ReferenceTableModel::foldRow(Row& row) const
+void ReferenceTableModel::foldRows()
 {
-    row.folded.clear();
-    for (const QString& text : m_spec.searchTexts(*row.record))
-        row.folded.push_back(TextKit::foldCase(text));
+    m_matchesValid = false;
+    m_foldedEnd.clear();
+    m_foldedEnd.reserve(m_rows.size());
+    // Folded apart first, so that the joined text is allocated once at its size.
+    std::vector<QString> texts;
+    texts.reserve(m_rows.size() * 2);
+    qsizetype size = 0;
+    const QLocale locale;
+    for (const Row& row : m_rows) {
+        for (const QString& text : m_spec.searchTexts(*row.record)) {
+            texts.push_back(TextKit::foldCase(text, locale));
+            size += texts.back().size() + 1;
+        }
+        m_foldedEnd.push_back(size);
+    }
+    m_folded.clear();
+    m_folded.reserve(size);
+    for (const QString& text : texts) {
+        m_folded += text;
+        m_folded += separator;
+    }
 }
 
 void ReferenceTableModel::ensureKeys(int column)
@@ -145,21 +183,40 @@ void ReferenceTableModel::ensureKeys(int column)
     if (m_keyed[size_t(column)])
         return;
     const ReferenceColumn& c = m_spec.columns.at(column);
-    std::vector<ReferenceSortKey> keys;
-    keys.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        keys.push_back(c.sort == ReferenceColumn::Sort::text
-                ? ReferenceSortKey::ofText(c.sortText(*row.record), m_collator)
-                : ReferenceSortKey::ofNumber(c.sortNumber ? c.sortNumber(*row.record) : 0));
-    // Keys are compared once, here: every later sort by this column compares ranks.
-    std::vector<int> byKey(m_rows.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
     std::vector<int>& ranks = m_ranks[size_t(column)];
-    ranks.assign(m_rows.size(), 0);
-    for (size_t i = 1; i < byKey.size(); ++i) {
-        const bool tie = keys[size_t(byKey[i - 1])].compare(keys[size_t(byKey[i])]) == 0;
-        ranks[size_t(byKey[i])] = ranks[size_t(byKey[i - 1])] + (tie ? 0 : 1);
+    if (c.sort == ReferenceColumn::Sort::text) {
+        // Texts repeat (a provider, a kind): each distinct text is keyed and compared once.
+        QHash<QString, int> seen;
+        std::vector<QString> distinct;
+        std::vector<int> distinctOf(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            QString text = c.sortText(*m_rows[i].record);
+            auto found = seen.constFind(text);
+            if (found == seen.cend()) {
+                found = seen.insert(text, int(distinct.size()));
+                distinct.push_back(std::move(text));
+            }
+            distinctOf[i] = found.value();
+        }
+        std::vector<ReferenceSortKey> keys;
+        keys.reserve(distinct.size());
+        for (const QString& text : distinct)
+            keys.push_back(ReferenceSortKey::ofText(text, m_collator));
+        const std::vector<int> rankOf
+            = rankAll(distinct.size(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
+        ranks.resize(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            ranks[i] = rankOf[size_t(distinctOf[i])];
+    } else {
+        std::vector<double> values;
+        values.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            values.push_back(c.sortNumber ? c.sortNumber(*row.record) : 0);
+        ranks = rankAll(values.size(), [&](int a, int b) {
+            const double x = values[size_t(a)];
+            const double y = values[size_t(b)];
+            return x < y ? -1 : (y < x ? 1 : 0);
+        });
     }
     m_keyed[size_t(column)] = true;
 }
@@ -186,21 +243,46 @@ void ReferenceTableModel::sortRows()
     });
 }
 
+bool ReferenceTableModel::rowContains(size_t row, QStringView needle) const
+{
+    const qsizetype begin = row == 0 ? 0 : m_foldedEnd[row - 1];
+    return QStringView(m_folded).sliced(begin, m_foldedEnd[row] - begin).contains(needle);
+}
+
 void ReferenceTableModel::filterRows()
 {
+    m_displayed.clear();
     if (m_search.isEmpty()) {
         m_displayed = m_sorted;
         return;
     }
-    m_displayed.clear();
     const QString needle = TextKit::foldCase(m_search);
-    if (needle.isEmpty())
+    // A needle holding the separator would find texts run together; no text holds it anyway.
+    if (needle.isEmpty() || needle.contains(separator)) {
+        m_matchesValid = false;
         return;
-    for (int index : m_sorted) {
-        const Row& row = m_rows[size_t(index)];
-        if (std::any_of(row.folded.begin(), row.folded.end(), [&](const QString& t) { return t.contains(needle); }))
-            m_displayed.push_back(index);
     }
+    if (m_matchesValid && needle.contains(m_matchedNeedle)) {
+        // A longer needle: only the rows that hold the shorter one can hold it.
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_matches[i])
+                m_matches[i] = rowContains(i, needle);
+    } else {
+        // One scan over every row's texts; a found row is not searched further.
+        m_matches.assign(m_rows.size(), 0);
+        const QStringView all(m_folded);
+        size_t row = 0;
+        for (qsizetype at = all.indexOf(needle); at >= 0; at = all.indexOf(needle, m_foldedEnd[row])) {
+            while (m_foldedEnd[row] <= at)
+                ++row;
+            m_matches[row] = 1;
+        }
+    }
+    m_matchedNeedle = needle;
+    m_matchesValid = true;
+    for (int index : m_sorted)
+        if (m_matches[size_t(index)])
+            m_displayed.push_back(index);
 }
 
 void ReferenceTableModel::replaceDisplayed(const std::function<void()>& change)
@@ -219,8 +301,7 @@ void ReferenceTableModel::noticeArrived(const ChangeNotice& notice)
     }
     if (m_spec.searchedRelation && notice.touches(*m_spec.searchedRelation)) {
         replaceDisplayed([this] {
-            for (Row& row : m_rows)
-                foldRow(row);
+            foldRows();
             filterRows();
         });
         return;

@@ -60,14 +60,14 @@ private:
     struct Row {
         PersistentModel* record = nullptr;
         QUuid id;
-        std::vector<QString> folded;
     };
 
     void readRows();
-    void foldRow(Row& row) const;
+    void foldRows();
     void ensureKeys(int column);
     void sortRows();
     void filterRows();
+    bool rowContains(size_t row, QStringView needle) const;
     void replaceDisplayed(const std::function<void()>& change);
     void noticeArrived(const ChangeNotice& notice);
 
@@ -75,6 +75,15 @@ private:
     ReferenceTableSpec m_spec;
     QCollator m_collator;
     std::vector<Row> m_rows;
+    // The folded searched texts of every row, one after the other, each closed by a separator no
+    // text holds; m_foldedEnd[i] is where row i's texts end (row i + 1's begin).
+    QString m_folded;
+    std::vector<qsizetype> m_foldedEnd;
+    // Per row: whether it holds m_matchedNeedle; a longer needle that contains it only needs
+    // looking for in those rows.
+    std::vector<char> m_matches;
+    QString m_matchedNeedle;
+    bool m_matchesValid = false;
     std::vector<bool> m_keyed; // per column: ranks made for every row
     std::vector<std::vector<int>> m_ranks; // per column, per row: the place of its key, ties equal
     std::vector<int> m_sorted; // indices of m_rows in the current order

@@ -193,3 +193,61 @@ TEST_F(ReferenceFrameTest, TextOrderIsTheLocalisedStandardOrder)
     EXPECT_EQ(displayedNames(frame->model()),
         (QStringList { "Bosch", "éclair", "Four 2", "four 10", "Miele", "Sony", "Zeta" }));
 }
+
+// Each keystroke of a typed, corrected and retyped search over two searched texts (the item's
+// title and the provider): a longer query narrows the rows found before, a shorter or another one
+// searches them all again, and a query never runs across the end of one text into the next.
+TEST_F(ReferenceFrameTest, EachKeystrokeFindsTheWarrantiesHoldingTheQueryInOneText)
+{
+    const QDateTime now = app.pinnedNow();
+    warranty(item(QStringLiteral("Lave-linge")), QStringLiteral("Darty"), now.addDays(1));
+    warranty(item(QStringLiteral("Lave-vaisselle")), QStringLiteral("Boulanger"), now.addDays(2));
+    warranty(item(QStringLiteral("Perceuse")), QStringLiteral("LAVEUR Frères"), now.addDays(3));
+    warranty(item(QStringLiteral("Four")), QStringLiteral("Électro Dépôt"), now.addDays(4));
+    warranty(nullptr, QStringLiteral("Darty"), now.addDays(5));
+    save();
+    ReferenceTableModel model(services(), deviceWarrantyTableSpec());
+    const auto providers = [&model] {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.append(model.data(model.index(row, 2)).toString());
+        return shown;
+    };
+    const struct {
+        const char* search;
+        QStringList providers;
+    } keystrokes[] = {
+        { "l", { "Darty", "Boulanger", "LAVEUR Frères", "Électro Dépôt" } },
+        { "la", { "Darty", "Boulanger", "LAVEUR Frères" } },
+        { "lave-", { "Darty", "Boulanger" } },
+        { "lave-l", { "Darty" } },
+        { "lave", { "Darty", "Boulanger", "LAVEUR Frères" } },
+        { "LAVE-V", { "Boulanger" } },
+        { "éLEC", { "Électro Dépôt" } },
+        { "fourél", {} }, // "Four" then "Électro": two texts, not one
+        { "dar", { "Darty", "Darty" } }, // a warranty without an item still has its provider
+        { "inconnu", {} },
+        { "", { "Darty", "Boulanger", "LAVEUR Frères", "Électro Dépôt", "Darty" } },
+    };
+    for (const auto& k : keystrokes) {
+        model.setSearch(QString::fromUtf8(k.search));
+        EXPECT_EQ(providers(), k.providers) << k.search;
+    }
+}
+
+// Sorting by provider keys each distinct name once: equal names keep the earlier order (end date).
+TEST_F(ReferenceFrameTest, EqualProvidersKeepTheEndDateOrder)
+{
+    const QDateTime now = app.pinnedNow();
+    const char* const providers[] = { "darty", "Boulanger", "Darty", "boulanger 2", "Boulanger 10", "Darty" };
+    for (int i = 0; i < 6; ++i)
+        warranty(item(QStringLiteral("Appareil %1").arg(i)), QString::fromUtf8(providers[i]), now.addDays(i));
+    save();
+    ReferenceTableModel model(services(), deviceWarrantyTableSpec());
+    model.clickColumn(2);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown.append(model.data(model.index(row, 0)).toString());
+    EXPECT_EQ(
+        shown, (QStringList { "Appareil 1", "Appareil 3", "Appareil 4", "Appareil 0", "Appareil 2", "Appareil 5" }));
+}
