@@ -38,10 +38,10 @@ LifecycleSection::LifecycleSection(
     const QList<std::pair<LifecycleStatus, const char*>> states { { LifecycleStatus::active, "checkmark.circle" },
         { LifecycleStatus::sold, "eurosign.circle" }, { LifecycleStatus::given, "gift" },
         { LifecycleStatus::discarded, "trash" } };
-    // The theme's own colours: the theme draws "checkmark.circle" as a coloured emblem, whose tinted
-    // silhouette would be a plain square.
-    for (const auto& [state, symbol] : states)
-        m_state->addItem(DSSymbol::icon(QLatin1String(symbol)), localizedName(state), int(state));
+    for (const auto& [state, symbol] : states) {
+        m_state->addItem(localizedName(state), int(state));
+        setChoiceSymbol(m_state, m_state->count() - 1, QLatin1String(symbol));
+    }
     m_rows->addRow(QString::fromUtf8("État"), m_state);
     m_exitDate->setObjectName(QLatin1String(ItemEditorIdentifiers::lifecycleDate));
     m_exitDate->setCalendarPopup(true);

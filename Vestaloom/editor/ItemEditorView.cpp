@@ -3,6 +3,7 @@
 #include "defaults/UserDefaults.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
+#include "design/DSFormSection.h"
 #include "design/DSText.h"
 #include "editor/ItemDetailsSections.h"
 #include "editor/ItemEditorIdentifiers.h"
@@ -40,6 +41,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPushButton>
@@ -200,6 +202,9 @@ void ItemEditorView::build()
              m_purchase, m_equipment, m_lifecycle, m_maker, m_warranties, m_contracts, m_receipt, m_tags, m_notes })
         sections->addWidget(section);
     sections->addStretch();
+    // Every section holds one band of labelled rows.
+    const auto rowsOf = [](QWidget* section) { return section->findChild<QFormLayout*>(); };
+    dsAlignFormLabels({ rowsOf(m_purchase), rowsOf(m_equipment), rowsOf(m_lifecycle), rowsOf(m_maker) });
 
     connect(m_purchase, &PurchaseSection::createRequested, this, &ItemEditorView::quickCreate);
     connect(m_maker, &MakerSection::createRequested, this, &ItemEditorView::quickCreate);

@@ -1,6 +1,7 @@
 #include "reference/ReferenceEditorSheet.h"
 
 #include "design/DSEyebrow.h"
+#include "design/DSFormSection.h"
 #include "persistence/ModelContext.h"
 #include "reference/ReferenceIdentifiers.h"
 #include "shell/AppServices.h"
@@ -85,21 +86,6 @@ QFormLayout* ReferenceEditorSheet::addSection(const QString& header)
     return form;
 }
 
-void ReferenceEditorSheet::alignSectionLabels()
-{
-    // Each section is its own form: one label width for all keeps the fields in one column.
-    QList<QWidget*> labels;
-    int widest = 0;
-    for (QFormLayout* form : m_forms)
-        for (int row = 0; row < form->rowCount(); ++row)
-            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
-                labels.append(item->widget());
-                widest = std::max(widest, item->widget()->sizeHint().width());
-            }
-    for (QWidget* label : labels)
-        label->setMinimumWidth(widest);
-}
-
 void ReferenceEditorSheet::setMissingRequired(bool missing)
 {
     m_missing = missing;
@@ -109,7 +95,7 @@ void ReferenceEditorSheet::setMissingRequired(bool missing)
 
 void ReferenceEditorSheet::setSheetSize(QSize minimum, QSize ideal)
 {
-    alignSectionLabels();
+    dsAlignFormLabels(m_forms);
     setMinimumSize(minimum);
     resize(ideal);
 }

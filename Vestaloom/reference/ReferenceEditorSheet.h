@@ -48,8 +48,6 @@ protected:
     QPlainTextEdit* textArea(const QString& identifier, const QString& text, int lines);
 
 private:
-    void alignSectionLabels();
-
     AppServices& m_services;
     QVBoxLayout* m_body;
     QList<QFormLayout*> m_forms;

@@ -5,9 +5,11 @@
 #include "design/DSFont.h"
 #include "design/DSText.h"
 
+#include <QFormLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -81,4 +83,18 @@ void DSFormSection::addRow(QWidget* row)
 QWidget* DSFormSection::footerLabel() const
 {
     return m_footer;
+}
+
+void dsAlignFormLabels(const QList<QFormLayout*>& forms)
+{
+    QList<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+                labels.append(item->widget());
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
 }

@@ -1,8 +1,10 @@
 // A section of a grouped form: an optional header, rows on a rounded band, an optional footer.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
+class QFormLayout;
 class QVBoxLayout;
 class DSText;
 
@@ -26,3 +28,7 @@ private:
     DSText* m_footer = nullptr;
     int m_rowCount = 0;
 };
+
+// A form split into sections lays out each section's rows apart: one label width for all of them
+// keeps every field of the form in one column.
+void dsAlignFormLabels(const QList<QFormLayout*>& forms);

@@ -15,8 +15,6 @@ const QHash<QString, QString>& table()
         { "camera", "camera-photo" },
         { "bell", "preferences-desktop-notification-bell" },
         { "bell.badge.fill", "notifications" },
-        { "checkmark", "checkmark" },
-        { "checkmark.circle", "emblem-checked" },
         { "checkmark.seal", "task-complete" },
         { "checkmark.shield", "security-high" },
         { "checkmark.shield.fill", "security-high" },
@@ -116,6 +114,11 @@ const QHash<QString, QString>& table()
 const QHash<QString, QByteArray>& bundled()
 {
     static const QHash<QString, QByteArray> drawings {
+        // The theme draws these two as emblems (a check on a filled square): tinted, only the square would show.
+        { "checkmark",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2.75 8.5l3.25 3.25 7.25-7.5" fill="none" stroke="#000" stroke-width="1.75" stroke-linecap="round" stroke-linejoin="round"/></svg>)" },
+        { "checkmark.circle",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.25" fill="none" stroke="#000" stroke-width="1.5"/><path d="M5 8.25l2 2 4-4.25" fill="none" stroke="#000" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/></svg>)" },
         { "circle",
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.25" fill="none" stroke="#000" stroke-width="1.5"/></svg>)" },
         { "exclamationmark.circle.fill",

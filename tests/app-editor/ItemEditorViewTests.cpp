@@ -176,3 +176,19 @@ TEST(ItemEditorView, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAsked
     EXPECT_FALSE(editor.form().warrantyDrafts().first().documentData.has_value());
 }
 } // namespace
+
+// "Achat", "Équipement", "Cycle de vie" and "Fabricant & SAV" are separate sections whose labels
+// differ in width ("Valeur de remplacement", "État"): their fields still start on one line.
+TEST(ItemEditorView, TheSectionsFieldsStartInOneColumn)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    editor.resize(640, 1600);
+    editor.show();
+    QCoreApplication::processEvents();
+    QList<int> starts;
+    for (const char* field :
+        { Id::purchaseDate, Id::currency, Id::title, Id::category, Id::lifecycle, Id::manufacturer })
+        starts.append(find<QWidget>(editor, field)->mapTo(&editor, QPoint(0, 0)).x());
+    EXPECT_EQ(starts, QList<int>(starts.size(), starts.first()));
+}

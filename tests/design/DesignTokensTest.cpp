@@ -159,6 +159,24 @@ TEST(DesignSymbols, TheInstalledThemeProvidesTheMappedIcons)
     }
 }
 
+// A tinted symbol is a glyph, never a solid block: a theme icon drawn as a coloured emblem (a
+// square holding a check) would come out as a plain square once tinted.
+TEST(DesignSymbols, TintedSymbolsAreGlyphsNotBlocks)
+{
+    for (const char* name : { "checkmark", "checkmark.circle", "checkmark.seal", "checkmark.shield",
+             "checkmark.shield.fill", "xmark", "xmark.circle", "plus", "trash", "tag", "circle" }) {
+        for (const QColor ink : { QColor(Qt::black), QColor(Qt::white) }) {
+            const QImage glyph = DSSymbol::pixmap(QString::fromLatin1(name), 32, ink).toImage();
+            int drawn = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x)
+                    drawn += glyph.pixelColor(x, y).alpha() > 64 ? 1 : 0;
+            EXPECT_GT(drawn, 16) << name;
+            EXPECT_LT(drawn, 32 * 32 / 2) << name;
+        }
+    }
+}
+
 TEST(DesignSymbols, AButtonsSymbolIsTintedAgainWhenItsPaletteChanges)
 {
     // Every drawn pixel of the glyph has the button's text colour, before and after a switch.
