@@ -2,6 +2,7 @@
 
 #include "design/DSColor.h"
 #include "design/DSFont.h"
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
@@ -136,6 +137,7 @@ QWidget* SharedContractsSection::makeRow(SharedWarrantyExtension* contract, bool
     auto* detach = new QToolButton(row);
     detach->setObjectName(QLatin1String(ItemEditorIdentifiers::contractDetach));
     DSSymbol::setButtonSymbol(detach, QStringLiteral("xmark.circle"));
+    dsDestructiveRole(detach);
     detach->setAutoRaise(true);
     detach->setAccessibleName(QStringLiteral("Détacher ce contrat"));
     detach->setToolTip(QStringLiteral("Détacher ce contrat"));

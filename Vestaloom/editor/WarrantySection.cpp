@@ -1,6 +1,7 @@
 #include "editor/WarrantySection.h"
 
 #include "design/DSFont.h"
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
@@ -285,6 +286,7 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
     deletionRow->addStretch();
     auto* remove = new QPushButton(QStringLiteral("Supprimer cette garantie"), deletion);
     DSSymbol::setButtonSymbol(remove, QStringLiteral("trash"));
+    dsDestructiveRole(remove);
     remove->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyDelete));
     connect(remove, &QPushButton::clicked, this, [this, id] { emit deletionRequested(id); });
     deletionRow->addWidget(remove);

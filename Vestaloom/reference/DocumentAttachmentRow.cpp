@@ -1,5 +1,6 @@
 #include "reference/DocumentAttachmentRow.h"
 
+#include "design/DSModifiers.h"
 #include "design/DSSymbolView.h"
 #include "reference/ReferenceEditorIds.h"
 #include "shell/AppServices.h"
@@ -31,6 +32,7 @@ DocumentAttachmentRow::DocumentAttachmentRow(
     m_label->setForegroundRole(QPalette::PlaceholderText);
     m_attach->setObjectName(EditorFieldIds::documentAttach);
     m_remove->setObjectName(EditorFieldIds::documentRemove);
+    dsDestructiveRole(m_remove);
     layout->addWidget(m_symbol);
     layout->addWidget(m_label);
     layout->addWidget(m_attach);

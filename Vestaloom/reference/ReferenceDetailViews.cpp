@@ -4,6 +4,7 @@
 #include "design/DSColor.h"
 #include "design/DSContainers.h"
 #include "design/DSFont.h"
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
@@ -139,9 +140,10 @@ ManufacturerDetailView::ManufacturerDetailView(
     connect(addToolButton(appText("Modifier"), QStringLiteral("pencil"), appText("Modifier le fabricant"),
                 ReferenceIds::detailEdit),
         &QToolButton::clicked, this, &ManufacturerDetailView::edit);
-    connect(addToolButton(appText("Supprimer"), QStringLiteral("trash"), appText("Supprimer le fabricant"),
-                ReferenceIds::detailDelete),
-        &QToolButton::clicked, this, &ManufacturerDetailView::confirmDelete);
+    QToolButton* remove = addToolButton(
+        appText("Supprimer"), QStringLiteral("trash"), appText("Supprimer le fabricant"), ReferenceIds::detailDelete);
+    dsDestructiveRole(remove);
+    connect(remove, &QToolButton::clicked, this, &ManufacturerDetailView::confirmDelete);
     rebuild();
 }
 
@@ -319,9 +321,10 @@ SharedContractDetailView::SharedContractDetailView(AppServices& services, const 
     connect(addToolButton(appText("Modifier"), QStringLiteral("pencil"), appText("Modifier le contrat"),
                 ReferenceIds::detailEdit),
         &QToolButton::clicked, this, &SharedContractDetailView::edit);
-    connect(addToolButton(appText("Supprimer"), QStringLiteral("trash"), appText("Supprimer le contrat"),
-                ReferenceIds::detailDelete),
-        &QToolButton::clicked, this, &SharedContractDetailView::confirmDelete);
+    QToolButton* remove = addToolButton(
+        appText("Supprimer"), QStringLiteral("trash"), appText("Supprimer le contrat"), ReferenceIds::detailDelete);
+    dsDestructiveRole(remove);
+    connect(remove, &QToolButton::clicked, this, &SharedContractDetailView::confirmDelete);
     rebuild();
 }
 

@@ -77,6 +77,7 @@ ReferenceTableView::ReferenceTableView(ReferenceTableFrame* frame, QWidget* pare
     m_toolbar->addWidget(m_edit);
     m_toolbar->addWidget(m_remove);
     layout->addLayout(m_toolbar);
+    dsDestructiveRole(m_remove);
 
     m_table->setObjectName(ReferenceIds::table);
     m_table->setModel(&model);

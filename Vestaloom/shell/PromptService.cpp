@@ -1,5 +1,6 @@
 #include "shell/PromptService.h"
 
+#include "design/DSModifiers.h"
 #include "shell/AppStrings.h"
 #include "shell/FormHelpers.h"
 
@@ -93,6 +94,8 @@ int DialogPromptService::ask(QWidget* parent, const Alert& alert)
         button->setAccessibleName(buttons[i].text);
         if (!buttons[i].identifier.isEmpty())
             button->setObjectName(buttons[i].identifier);
+        if (buttons[i].role == Role::destructive)
+            dsDestructiveRole(button);
         if (buttons[i].role == Role::cancel && cancelIndex < 0) {
             cancelIndex = int(i);
             box.setEscapeButton(button);

@@ -77,6 +77,10 @@ QColor dsStatusRenewal(const QPalette& palette)
 {
     return variant(palette, qRgb(0x7B, 0x4B, 0xB7), qRgb(0xB9, 0x93, 0xF5));
 }
+QColor dsDestructive(const QPalette& palette)
+{
+    return variant(palette, qRgb(0xD7, 0x00, 0x15), qRgb(0xFF, 0x69, 0x61));
+}
 QColor dsOnAccent(const QPalette&)
 {
     return Qt::white;

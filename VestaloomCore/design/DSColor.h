@@ -32,6 +32,8 @@ QColor dsStatusValid(const QPalette& palette = QGuiApplication::palette());
 QColor dsStatusWarning(const QPalette& palette = QGuiApplication::palette());
 QColor dsStatusExpired(const QPalette& palette = QGuiApplication::palette());
 QColor dsStatusRenewal(const QPalette& palette = QGuiApplication::palette());
+// Controls that delete or detach something ("Supprimer", "Détacher").
+QColor dsDestructive(const QPalette& palette = QGuiApplication::palette());
 QColor dsOnAccent(const QPalette& palette = QGuiApplication::palette());
 QColor dsAccent(const QPalette& palette = QGuiApplication::palette());
 QColor dsAccentInk(const QPalette& palette = QGuiApplication::palette());

@@ -3,7 +3,51 @@
 #include "base/CoreStrings.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QWidget>
+
+namespace
+{
+// One per widget: sets its text colours again when its palette or the application's changes.
+class DestructiveTint : public QObject
+{
+public:
+    static constexpr char name[] = "vestaloom.destructiveTint";
+
+    explicit DestructiveTint(QWidget* widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        setObjectName(QLatin1String(name));
+        widget->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget
+            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        QPalette palette = m_widget->palette();
+        const QColor colour = dsDestructive(palette);
+        if (palette.color(QPalette::Active, QPalette::ButtonText) == colour
+            && palette.color(QPalette::Active, QPalette::WindowText) == colour)
+            return;
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+            for (const QPalette::ColorRole role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })
+                palette.setColor(group, role, colour);
+        m_widget->setPalette(palette);
+    }
+
+    QWidget* m_widget;
+};
+} // namespace
 
 void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundProminence)
 {
@@ -13,6 +57,12 @@ void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundPr
     palette.setColor(QPalette::Text, foreground);
     palette.setColor(QPalette::ButtonText, foreground);
     widget->setPalette(palette);
+}
+
+void dsDestructiveRole(QWidget* widget)
+{
+    if (!widget->findChild<QObject*>(QLatin1String(DestructiveTint::name), Qt::FindDirectChildrenOnly))
+        new DestructiveTint(widget);
 }
 
 void dsScreenBackground(QWidget* widget)

@@ -15,6 +15,10 @@ void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundPr
 void dsScreenBackground(QWidget* widget);
 // The selection colour of item views: the system control accent colour.
 void dsSelectionTint(QWidget* widget);
+// A control that deletes or detaches something: its text, and a symbol set with
+// DSSymbol::setButtonSymbol, in dsDestructive of the current appearance, again after every switch
+// between light and dark; disabled, it greys as any other.
+void dsDestructiveRole(QWidget* widget);
 // One action per series name, titled "Filtrer sur %1" and reachable from the widget's context
 // menu and assistive technologies; triggering it calls `perform` with the name. None for an empty list.
 void accessibilityChartFilters(

@@ -77,6 +77,36 @@ TEST(DesignTokens, FollowTheApplicationPaletteAtEveryRead)
     QApplication::setPalette(saved);
 }
 
+// A destructive button reads red in either appearance, its symbol too, and turns with the
+// application's palette; disabled, it greys as any other button.
+TEST(DesignTokens, ADestructiveButtonFollowsLightAndDark)
+{
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(lightPalette());
+    QToolButton button;
+    DSSymbol::setButtonSymbol(&button, QStringLiteral("trash"));
+    dsDestructiveRole(&button);
+    const auto symbolInk = [&button] {
+        const QImage glyph = button.icon().pixmap(16, 16).toImage();
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                if (glyph.pixelColor(x, y).alpha() == 255)
+                    return glyph.pixelColor(x, y).rgb();
+        return QRgb(0);
+    };
+    for (const QPalette& appearance : { lightPalette(), darkPalette(), lightPalette() }) {
+        QApplication::setPalette(appearance);
+        QCoreApplication::processEvents(); // the switch reaches widgets through the event loop
+        const QColor red = dsDestructive(appearance);
+        EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText), red);
+        EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText), red);
+        EXPECT_NE(button.palette().color(QPalette::Disabled, QPalette::ButtonText), red);
+        EXPECT_EQ(symbolInk(), red.rgb());
+    }
+    EXPECT_NE(dsDestructive(lightPalette()), dsDestructive(darkPalette()));
+    QApplication::setPalette(saved);
+}
+
 TEST(DesignTokens, FontsFollowTheApplicationFontSize)
 {
     const QFont saved = QApplication::font();
