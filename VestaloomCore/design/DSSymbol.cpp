@@ -31,7 +31,9 @@ const QHash<QString, QString>& table()
         { "book.pages", "documentation" },
         { "book.closed", "help-contents" },
         { "shippingbox", "package" },
+        { "archivebox", "archive-insert" },
         { "shippingbox.and.arrow.backward", "archive-extract" },
+        { "house", "go-home" },
         { "building.2", "go-home" },
         { "building.2.fill", "go-home" },
         { "building.2.crop.circle", "view-bank" },
@@ -64,6 +66,7 @@ const QHash<QString, QString>& table()
         { "bookmark", "bookmarks" },
         { "bookmark.fill", "bookmarks" },
         { "trash", "edit-delete" },
+        { "pencil", "document-edit" },
         { "square.and.arrow.down", "document-import" },
         { "square.and.arrow.up", "document-export" },
         { "square.grid.2x2", "view-grid" },
@@ -110,7 +113,7 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-// Drawings for the symbols whose shape carries meaning on its own, and the fallback.
+// Drawings for the symbols whose shape carries meaning on its own, those the theme lacks, and the fallback.
 const QHash<QString, QByteArray>& bundled()
 {
     static const QHash<QString, QByteArray> drawings {
@@ -123,6 +126,14 @@ const QHash<QString, QByteArray>& bundled()
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="6.25" fill="none" stroke="#000" stroke-width="1.5"/></svg>)" },
         { "exclamationmark.circle.fill",
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm-1 3v5h2V4zm0 6.5v2h2v-2z"/></svg>)" },
+        { "bicycle",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round" stroke-linecap="round"><circle cx="3.75" cy="10.5" r="2.75"/><circle cx="12.25" cy="10.5" r="2.75"/><path d="M3.75 10.5L6.25 5.5L8.25 10.5ZM6.25 5.5H11M8.25 10.5L11 5.5L12.25 10.5M5 4.5h2.5M10.25 3.75l.75 1.75h1.25"/></g></svg>)" },
+        { "gift",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round"><rect x="2" y="5.5" width="12" height="3" rx=".5"/><path d="M3 8.5V14h10V8.5M8 5.5V14"/><path d="M8 5.5C6.5 2.5 4 2.75 4.5 4.25S7 5.5 8 5.5zM8 5.5c1.5-3 4-2.75 3.5-1.25S9 5.5 8 5.5z"/></g></svg>)" },
+        { "leaf",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round" stroke-linecap="round"><path d="M3 13C3 6.5 7 3 13.5 2.5 13 9 9.5 13 3 13zM3 13l6.5-6.5"/></g></svg>)" },
+        { "wrench",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round"><path d="M10.5 2a3.5 3.5 0 0 0-3.3 4.6L2.6 11.2a1.5 1.5 0 0 0 2.2 2.2l4.6-4.6A3.5 3.5 0 0 0 13.9 5.4l-2 2-1.9-.5-.5-1.9 2-2A3.5 3.5 0 0 0 10.5 2z"/></g></svg>)" },
         { "square.fill",
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" height="12" rx="2"/></svg>)" },
         { "fallback",

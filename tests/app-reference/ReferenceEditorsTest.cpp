@@ -1,5 +1,6 @@
 // The editor sheets: required fields, trimming per kind, one save, failures that keep the sheet open.
 #include "app-reference/ReferenceFixture.h"
+#include "design/DSSymbol.h"
 #include "reference/CategoryEditor.h"
 #include "reference/CategorySymbolChoice.h"
 #include "reference/ColorField.h"
@@ -273,6 +274,8 @@ TEST_F(ReferenceEditorsTest, ASymbolOutsideTheCatalogueIsOfferedAsTheCurrentIcon
 {
     EXPECT_EQ(CategorySymbols::choices(QString()).size(), 12);
     EXPECT_EQ(CategorySymbols::choices(QStringLiteral("leaf")).size(), 12);
+    for (const CategorySymbolChoice& choice : CategorySymbols::catalogue())
+        EXPECT_TRUE(DSSymbol::isKnown(choice.symbol)) << choice.symbol.toStdString();
     EquipmentCategory* stored = category(QStringLiteral("Étoiles"), std::nullopt, QStringLiteral("star"));
     save();
     auto* s = static_cast<CategoryEditor*>(sheet(Kind::category, stored->id()));

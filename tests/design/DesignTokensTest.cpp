@@ -1,5 +1,7 @@
 // Tokens follow the palette and the application font; status mappings; symbols never blank.
 #include "design/DesignSystem.h"
+#include "model/LifecycleStatus.h"
+#include "model/Repairability.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,12 +183,18 @@ TEST(DesignSymbols, TheInstalledThemeProvidesTheMappedIcons)
 {
     if (!QDir(QStringLiteral("/usr/share/icons/breeze")).exists())
         GTEST_SKIP() << "the Breeze icon theme is not installed";
-    for (const char* name : { "plus", "camera", "bell", "checkmark.shield", "eurosign.circle", "hand.raised",
-             "book.pages", "shippingbox", "building.2", "storefront", "doc.badge.arrow.up", "folder", "stethoscope",
-             "heart.fill", "chevron.left", "clock.badge.exclamationmark", "exclamationmark.icloud",
-             "wrench.and.screwdriver", "questionmark.circle", "square.and.arrow.down", "xmark" }) {
+    for (const char* name :
+        { "plus", "camera", "bell", "checkmark.shield", "eurosign.circle", "hand.raised", "book.pages", "shippingbox",
+            "building.2", "storefront", "doc.badge.arrow.up", "folder", "stethoscope", "heart.fill", "chevron.left",
+            "clock.badge.exclamationmark", "exclamationmark.icloud", "wrench.and.screwdriver", "questionmark.circle",
+            "square.and.arrow.down", "xmark", "house", "archivebox", "pencil", "gift", "bicycle", "leaf", "wrench" }) {
         EXPECT_TRUE(DSSymbol::isKnown(QString::fromLatin1(name))) << name;
     }
+    // The pickers' symbols come from the model's own tables.
+    for (LifecycleStatus lifecycle : allCases<LifecycleStatus>())
+        EXPECT_TRUE(DSSymbol::isKnown(symbol(lifecycle))) << symbol(lifecycle).toStdString();
+    for (Repairability repairability : allCases<Repairability>())
+        EXPECT_TRUE(DSSymbol::isKnown(symbol(repairability))) << symbol(repairability).toStdString();
 }
 
 // A tinted symbol is a glyph, never a solid block: a theme icon drawn as a coloured emblem (a
