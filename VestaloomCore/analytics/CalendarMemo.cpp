@@ -100,6 +100,16 @@ struct MonthsKey {
     bool operator==(const MonthsKey&) const = default;
 };
 
+// Within these years the calendar answers from its own table of offsets, in plain integers,
+// faster than a look-up in a table of answers as large as a household's distinct instants.
+const qint64 kDirectFrom = QDateTime(QDate(1901, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+const qint64 kDirectTo = QDateTime(QDate(2199, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+
+bool answeredDirectly(qint64 ms)
+{
+    return ms >= kDirectFrom && ms < kDirectTo;
+}
+
 // A few calendars per thread: the user's, and whatever a test or a report pins.
 constexpr size_t kMaxCalendars = 4;
 
@@ -150,6 +160,8 @@ QDate CalendarMemo::date(const QDateTime& instant)
     if (!instant.isValid())
         return {};
     const qint64 ms = instant.toMSecsSinceEpoch();
+    if (answeredDirectly(ms))
+        return m_calendar.date(instant);
     const quint64 hash = mix(quint64(ms));
     if (const qint64* day = m_tables->julianDays.find(ms, hash))
         return *day == kNone ? QDate() : QDate::fromJulianDay(*day);
@@ -176,6 +188,10 @@ std::optional<QDateTime> CalendarMemo::addingMonths(qint64 months, const QDateTi
     if (!instant.isValid() || months < std::numeric_limits<int>::min() || months > std::numeric_limits<int>::max())
         return std::nullopt;
     const MonthsKey key { instant.toMSecsSinceEpoch(), months };
+    if (answeredDirectly(key.instant)) {
+        const std::optional<qint64> sum = m_calendar.addingMonths(int(months), key.instant);
+        return sum ? std::optional<QDateTime>(QDateTime::fromMSecsSinceEpoch(*sum, Qt::UTC)) : std::nullopt;
+    }
     const quint64 hash = mix(quint64(key.instant) * 31 + quint64(key.months));
     // Kept as an instant and handed back in UTC: the same point in time as the calendar's answer
     // (equal, and ordered the same), without building a time-zone date on each lookup.

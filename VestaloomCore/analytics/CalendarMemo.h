@@ -13,7 +13,8 @@
 // the same few questions again and again (same purchase instants, same durations, the same
 // day of many expiries), and one time-zone conversion costs more than the rest of a dashboard
 // rule. Answers are kept across calls, since they depend on nothing but the calendar's time
-// zone and the values asked about; a table that grows too large is simply emptied.
+// zone and the values asked about; a table that grows too large is simply emptied. Dates and
+// month additions of instants the calendar answers in plain integers (1901–2198) skip the tables.
 class CalendarMemo
 {
 public:

@@ -129,12 +129,14 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.item = item;
     f.id = item->id();
     f.title = item->title();
+    // Each record is read once: the purchase date and the category serve several facts.
     const auto* category = item->categoryEntity();
     f.categoryId = category ? category->id() : QUuid();
     f.categoryName = category ? category->name() : item->categoryRawValue();
     f.brandName = item->brandName();
     f.active = item->isActive();
-    f.expiry = evaluator.effectiveExpirationDate(*item);
+    const QDateTime purchase = item->purchaseDate();
+    f.expiry = WarrantyEvaluator::effectiveExpirationDate(*item, purchase, memo);
     f.expiryInstant = instantOrNone(f.expiry);
     const QDate expiryDay = memo.date(f.expiry);
     f.expiryDay = expiryDay.isValid() ? expiryDay.toJulianDay() : ItemFacts::kNoDay;
@@ -147,14 +149,14 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
         if (next && next->isValid())
             f.renewalDays.push_back(instantOrNone(memo.startOfDay(*next)));
     }
-    f.expiryKey = instantKey(f.expiry);
-    const QDateTime purchase = item->purchaseDate();
+    f.expiryKey
+        = f.expiryInstant == ItemFacts::kNoInstant ? -std::numeric_limits<double>::infinity() : double(f.expiryInstant);
     f.purchaseKey = instantKey(purchase);
     f.purchaseYear = memo.year(purchase);
     f.purchasePrice = item->purchasePrice().value_or(0.0);
     f.totalCost = item->totalCost();
     f.insuredValue = item->insuredValue();
-    f.replacement = evaluator.expectedReplacementDate(*item);
+    f.replacement = evaluator.expectedReplacementDate(category, purchase);
     f.replacementInstant = f.replacement ? instantOrNone(*f.replacement) : ItemFacts::kNoInstant;
     f.replacementYear = f.replacement ? memo.year(*f.replacement) : 0;
     f.hasWarranties = !item->toMany(WarrantyItem::Warranties).isEmpty();
@@ -172,17 +174,22 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
 void ItemFactsIndex::rebuild()
 {
     const QList<WarrantyItem*> items = m_context->fetch<WarrantyItem>();
-    m_facts.clear();
+    // The facts are filled where they stand: a rebuild after a change of a reference record
+    // meets the same items in the same order, and keeps their strings' buffers and the index.
+    bool sameItems = m_facts.size() == size_t(items.size());
     m_facts.resize(size_t(items.size()));
     WarrantyEvaluator evaluator(m_now, m_calendar);
     ItemStatusRule rule(m_now, m_calendar);
     for (qsizetype i = 0; i < items.size(); ++i) {
         ItemFacts& f = m_facts[size_t(i)];
+        const QUuid previous = f.id;
         fillWith(evaluator, f, items[i]);
+        sameItems = sameItems && f.id == previous;
         f.status = rule.status(f);
         f.revision = ++m_revision;
     }
-    reindex();
+    if (!sameItems || m_byId.size() != qsizetype(m_facts.size()))
+        reindex();
 }
 
 void ItemFactsIndex::refresh(const QSet<QUuid>& ids)

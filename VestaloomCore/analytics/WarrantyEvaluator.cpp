@@ -35,9 +35,14 @@ WarrantyEvaluator::WarrantyEvaluator(const QDateTime& now, const Calendar& calen
         m_horizon = m_today;
 }
 
-QDateTime WarrantyEvaluator::effectiveExpirationDate(const WarrantyItem& item, CalendarMemo& memo)
+QDateTime WarrantyEvaluator::purchaseDateOf(const WarrantyItem& item)
 {
-    const QDateTime purchase = item.purchaseDate();
+    return item.purchaseDate();
+}
+
+QDateTime WarrantyEvaluator::effectiveExpirationDate(
+    const WarrantyItem& item, const QDateTime& purchase, CalendarMemo& memo)
+{
     std::optional<QDateTime> latest;
     const auto consider = [&latest](const QDateTime& candidate) {
         if (candidate.isValid() && (!latest || candidate > *latest))
@@ -96,10 +101,16 @@ WarrantyStatus WarrantyEvaluator::status(const WarrantyItem& item, const QDateTi
 std::optional<QDateTime> WarrantyEvaluator::expectedReplacementDate(const WarrantyItem& item)
 {
     const EquipmentCategory* row = item.categoryEntity();
-    if (!row)
+    return row ? expectedReplacementDate(row, item.purchaseDate()) : std::nullopt;
+}
+
+std::optional<QDateTime> WarrantyEvaluator::expectedReplacementDate(
+    const EquipmentCategory* category, const QDateTime& purchase)
+{
+    if (!category)
         return std::nullopt;
-    const std::optional<qint64> lifespan = row->expectedLifespanMonths();
+    const std::optional<qint64> lifespan = category->expectedLifespanMonths();
     if (!lifespan || *lifespan <= 0)
         return std::nullopt;
-    return m_memo.addingMonths(*lifespan, item.purchaseDate());
+    return m_memo.addingMonths(*lifespan, purchase);
 }

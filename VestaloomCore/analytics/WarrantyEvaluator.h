@@ -11,8 +11,9 @@
 
 namespace VestaloomSchemaV5
 {
+class EquipmentCategory;
 class WarrantyItem;
-}
+} // namespace VestaloomSchemaV5
 
 // Gives the same answers as WarrantyItem's own rules (effective expiry, days remaining, status,
 // expected replacement), made for a pass over a whole list: the start of today and the status
@@ -32,7 +33,13 @@ public:
         return effectiveExpirationDate(item, m_memo);
     }
     // The same rule for passes that need no date (sorting by expiry).
-    static QDateTime effectiveExpirationDate(const VestaloomSchemaV5::WarrantyItem& item, CalendarMemo& memo);
+    static QDateTime effectiveExpirationDate(const VestaloomSchemaV5::WarrantyItem& item, CalendarMemo& memo)
+    {
+        return effectiveExpirationDate(item, purchaseDateOf(item), memo);
+    }
+    // The same with the item's purchase date already read.
+    static QDateTime effectiveExpirationDate(
+        const VestaloomSchemaV5::WarrantyItem& item, const QDateTime& purchase, CalendarMemo& memo);
     // From the item's effective expiry, as computed above.
     qint64 daysRemaining(const QDateTime& effectiveExpiry);
     WarrantyStatus status(const VestaloomSchemaV5::WarrantyItem& item, const QDateTime& effectiveExpiry);
@@ -41,8 +48,13 @@ public:
         return status(item, effectiveExpirationDate(item));
     }
     std::optional<QDateTime> expectedReplacementDate(const VestaloomSchemaV5::WarrantyItem& item);
+    // The same from the item's category record (none without one) and purchase date.
+    std::optional<QDateTime> expectedReplacementDate(
+        const VestaloomSchemaV5::EquipmentCategory* category, const QDateTime& purchase);
 
 private:
+    static QDateTime purchaseDateOf(const VestaloomSchemaV5::WarrantyItem& item);
+
     QDateTime m_now;
     CalendarMemo m_memo;
     QDateTime m_today;

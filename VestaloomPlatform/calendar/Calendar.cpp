@@ -360,6 +360,20 @@ std::optional<QDateTime> Calendar::addingMonths(int months, const QDateTime& ins
     return result;
 }
 
+std::optional<qint64> Calendar::addingMonths(int months, qint64 utcMs) const
+{
+    if (months != 0 && isPlainInstant(utcMs)) {
+        const ZoneView zone(*m_offsets, m_zone);
+        const PlainWall local = zone.plainWallAt(utcMs);
+        if (const std::optional<qint64> day = plainAddMonths(local.day, months))
+            return zone.instantOfWallTime(*day * kMsPerDay + local.time, months < 0).utc;
+    }
+    const std::optional<QDateTime> result = addingMonths(months, QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    if (!result || !result->isValid())
+        return std::nullopt;
+    return result->toMSecsSinceEpoch();
+}
+
 std::optional<QDateTime> Calendar::addingDays(int days, const QDateTime& instant) const
 {
     if (!instant.isValid())

@@ -38,6 +38,8 @@ public:
     // becomes its last day (31 January + 1 month = 28/29 February). No wrapping.
     std::optional<QDateTime> addingMonths(int months, const QDateTime& instant) const;
     std::optional<QDateTime> addingDays(int days, const QDateTime& instant) const;
+    // addingMonths on instants in UTC milliseconds, without building a date on the way.
+    std::optional<qint64> addingMonths(int months, qint64 utcMs) const;
 
     // Midnight (or the first existing instant) of the instant's day in this zone.
     QDateTime startOfDay(const QDateTime& instant) const;
