@@ -4,6 +4,7 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSFormSection.h"
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
 
@@ -30,39 +31,13 @@ QIcon tinted(const QString& symbol, const QPalette& palette, int side)
     return icon;
 }
 
-// One per picker: draws its choices' symbols again on a palette change.
-class ChoiceTint : public QObject
+void tintChoice(QComboBox* box, int index)
 {
-public:
-    static constexpr char name[] = "vestaloom.choiceTint";
+    const QString symbol = box->itemData(index, symbolRole).toString();
+    if (!symbol.isEmpty())
+        box->setItemIcon(index, tinted(symbol, box->palette(), box->iconSize().height()));
+}
 
-    explicit ChoiceTint(QComboBox* box)
-        : QObject(box)
-        , m_box(box)
-    {
-        setObjectName(QLatin1String(name));
-        box->installEventFilter(this);
-    }
-
-    void apply(int index) const
-    {
-        const QString symbol = m_box->itemData(index, symbolRole).toString();
-        if (!symbol.isEmpty())
-            m_box->setItemIcon(index, tinted(symbol, m_box->palette(), m_box->iconSize().height()));
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_box
-            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
-            for (int i = 0; i < m_box->count(); ++i)
-                apply(i);
-        return false;
-    }
-
-private:
-    QComboBox* m_box;
-};
 // Turns a wheel aimed at an unfocused control back to the control's parents (the scroll area).
 class WheelGuard : public QObject
 {
@@ -110,13 +85,12 @@ void guardWheel(QWidget* root)
 
 void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
 {
-    // Found by name: without a meta-object of their own, a cast would take any child for one.
-    auto* tint = static_cast<ChoiceTint*>(
-        box->findChild<QObject*>(QLatin1String(ChoiceTint::name), Qt::FindDirectChildrenOnly));
-    if (!tint)
-        tint = new ChoiceTint(box);
+    dsFollowPalette(box, "vestaloom.choiceTint", [box] {
+        for (int i = 0; i < box->count(); ++i)
+            tintChoice(box, i);
+    });
     box->setItemData(index, symbol, symbolRole);
-    tint->apply(index);
+    tintChoice(box, index);
 }
 
 void sizeRecordPicker(QComboBox* box)

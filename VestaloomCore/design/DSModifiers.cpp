@@ -8,46 +8,57 @@
 
 namespace
 {
-// One per widget: sets its text colours again when its palette or the application's changes.
-class DestructiveTint : public QObject
+// One per widget and key, found by name: a class without a meta-object of its own would match
+// any child in a cast.
+class PaletteFollower : public QObject
 {
 public:
-    static constexpr char name[] = "vestaloom.destructiveTint";
-
-    explicit DestructiveTint(QWidget* widget)
+    PaletteFollower(QWidget* widget, const char* key)
         : QObject(widget)
         , m_widget(widget)
     {
-        setObjectName(QLatin1String(name));
+        setObjectName(QLatin1String(key));
         widget->installEventFilter(this);
-        apply();
     }
+
+    void setAction(std::function<void()> apply) { m_apply = std::move(apply); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_widget
+        if (watched == m_widget && m_apply
             && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
-            apply();
+            m_apply();
         return false;
     }
 
 private:
-    void apply()
-    {
-        QPalette palette = m_widget->palette();
-        const QColor colour = dsDestructive(palette);
-        if (palette.color(QPalette::Active, QPalette::ButtonText) == colour
-            && palette.color(QPalette::Active, QPalette::WindowText) == colour)
-            return;
-        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
-            for (const QPalette::ColorRole role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })
-                palette.setColor(group, role, colour);
-        m_widget->setPalette(palette);
-    }
-
     QWidget* m_widget;
+    std::function<void()> m_apply;
 };
+
+void tintDestructive(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    const QColor colour = dsDestructive(palette);
+    // Setting the palette sends a palette change of its own: stop once the colours are in place.
+    if (palette.color(QPalette::Active, QPalette::ButtonText) == colour
+        && palette.color(QPalette::Active, QPalette::WindowText) == colour)
+        return;
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        for (const QPalette::ColorRole role : { QPalette::ButtonText, QPalette::WindowText, QPalette::Text })
+            palette.setColor(group, role, colour);
+    widget->setPalette(palette);
+}
 } // namespace
+
+void dsFollowPalette(QWidget* widget, const char* key, std::function<void()> apply)
+{
+    auto* follower
+        = static_cast<PaletteFollower*>(widget->findChild<QObject*>(QLatin1String(key), Qt::FindDirectChildrenOnly));
+    if (!follower)
+        follower = new PaletteFollower(widget, key);
+    follower->setAction(std::move(apply));
+}
 
 void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundProminence)
 {
@@ -61,8 +72,8 @@ void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundPr
 
 void dsDestructiveRole(QWidget* widget)
 {
-    if (!widget->findChild<QObject*>(QLatin1String(DestructiveTint::name), Qt::FindDirectChildrenOnly))
-        new DestructiveTint(widget);
+    dsFollowPalette(widget, "vestaloom.destructiveTint", [widget] { tintDestructive(widget); });
+    tintDestructive(widget);
 }
 
 void dsScreenBackground(QWidget* widget)

@@ -15,6 +15,10 @@ void dsSemantic(QWidget* widget, const QColor& color, bool increasedBackgroundPr
 void dsScreenBackground(QWidget* widget);
 // The selection colour of item views: the system control accent colour.
 void dsSelectionTint(QWidget* widget);
+// Calls `apply` whenever the widget's palette or the application's changes (a switch between
+// light and dark). One action per widget and key: a later call with the same key replaces it.
+// The caller applies once itself when it needs to.
+void dsFollowPalette(QWidget* widget, const char* key, std::function<void()> apply);
 // A control that deletes or detaches something: its text, and a symbol set with
 // DSSymbol::setButtonSymbol, in dsDestructive of the current appearance, again after every switch
 // between light and dark; disabled, it greys as any other.

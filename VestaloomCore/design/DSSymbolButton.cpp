@@ -1,63 +1,28 @@
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 
 namespace
 {
-
-// One per button; a new symbol replaces the name it tints.
-class SymbolTint : public QObject
+void tintButton(QAbstractButton* button, const QString& symbol)
 {
-public:
-    SymbolTint(QAbstractButton* button, const QString& symbol)
-        : QObject(button)
-        , m_button(button)
-        , m_symbol(symbol)
-    {
-        button->installEventFilter(this);
-        apply();
+    const int side = button->iconSize().height() > 0 ? button->iconSize().height() : 16;
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        icon.addPixmap(
+            DSSymbol::pixmap(symbol, side, button->palette().color(QPalette::Active, QPalette::ButtonText), ratio));
+        icon.addPixmap(
+            DSSymbol::pixmap(symbol, side, button->palette().color(QPalette::Disabled, QPalette::ButtonText), ratio),
+            QIcon::Disabled);
     }
-
-    void setSymbol(const QString& symbol)
-    {
-        m_symbol = symbol;
-        apply();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_button
-            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        const int side = m_button->iconSize().height() > 0 ? m_button->iconSize().height() : 16;
-        QIcon icon;
-        for (const qreal ratio : { 1.0, 2.0 }) {
-            icon.addPixmap(DSSymbol::pixmap(
-                m_symbol, side, m_button->palette().color(QPalette::Active, QPalette::ButtonText), ratio));
-            icon.addPixmap(DSSymbol::pixmap(m_symbol, side,
-                               m_button->palette().color(QPalette::Disabled, QPalette::ButtonText), ratio),
-                QIcon::Disabled);
-        }
-        m_button->setIcon(icon);
-    }
-
-    QAbstractButton* m_button;
-    QString m_symbol;
-};
-
+    button->setIcon(icon);
+}
 } // namespace
 
 void DSSymbol::setButtonSymbol(QAbstractButton* button, const QString& symbol)
 {
-    if (auto* tint = button->findChild<SymbolTint*>(QString(), Qt::FindDirectChildrenOnly))
-        tint->setSymbol(symbol);
-    else
-        new SymbolTint(button, symbol);
+    // A new symbol replaces the one the button follows.
+    dsFollowPalette(button, "vestaloom.symbolTint", [button, symbol] { tintButton(button, symbol); });
+    tintButton(button, symbol);
 }

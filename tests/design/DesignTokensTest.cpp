@@ -80,30 +80,42 @@ TEST(DesignTokens, FollowTheApplicationPaletteAtEveryRead)
 }
 
 // A destructive button reads red in either appearance, its symbol too, and turns with the
-// application's palette; disabled, it greys as any other button.
+// application's palette; disabled, it greys as any other button. The role and the symbol may come
+// in either order, and a new symbol keeps following the palette.
 TEST(DesignTokens, ADestructiveButtonFollowsLightAndDark)
 {
     const QPalette saved = QApplication::palette();
-    QApplication::setPalette(lightPalette());
-    QToolButton button;
-    DSSymbol::setButtonSymbol(&button, QStringLiteral("trash"));
-    dsDestructiveRole(&button);
-    const auto symbolInk = [&button] {
-        const QImage glyph = button.icon().pixmap(16, 16).toImage();
-        for (int y = 0; y < glyph.height(); ++y)
-            for (int x = 0; x < glyph.width(); ++x)
-                if (glyph.pixelColor(x, y).alpha() == 255)
-                    return glyph.pixelColor(x, y).rgb();
-        return QRgb(0);
-    };
-    for (const QPalette& appearance : { lightPalette(), darkPalette(), lightPalette() }) {
-        QApplication::setPalette(appearance);
-        QCoreApplication::processEvents(); // the switch reaches widgets through the event loop
-        const QColor red = dsDestructive(appearance);
-        EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText), red);
-        EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText), red);
-        EXPECT_NE(button.palette().color(QPalette::Disabled, QPalette::ButtonText), red);
-        EXPECT_EQ(symbolInk(), red.rgb());
+    for (const bool roleFirst : { false, true }) {
+        SCOPED_TRACE(roleFirst ? "role first" : "symbol first");
+        QApplication::setPalette(lightPalette());
+        QToolButton button;
+        if (roleFirst)
+            dsDestructiveRole(&button);
+        DSSymbol::setButtonSymbol(&button, QStringLiteral("trash"));
+        if (!roleFirst)
+            dsDestructiveRole(&button);
+        const auto symbolInk = [&button] {
+            const QImage glyph = button.icon().pixmap(16, 16).toImage();
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x)
+                    if (glyph.pixelColor(x, y).alpha() == 255)
+                        return glyph.pixelColor(x, y).rgb();
+            return QRgb(0);
+        };
+        for (const QPalette& appearance : { lightPalette(), darkPalette(), lightPalette() }) {
+            QApplication::setPalette(appearance);
+            QCoreApplication::processEvents(); // the switch reaches widgets through the event loop
+            const QColor red = dsDestructive(appearance);
+            EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText), red);
+            EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText), red);
+            EXPECT_NE(button.palette().color(QPalette::Disabled, QPalette::ButtonText), red);
+            EXPECT_EQ(symbolInk(), red.rgb());
+        }
+        DSSymbol::setButtonSymbol(&button, QStringLiteral("square.fill"));
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(symbolInk(), dsDestructive(darkPalette()).rgb());
+        EXPECT_EQ(button.children().size(), 2); // one follower for the role, one for the symbol
     }
     EXPECT_NE(dsDestructive(lightPalette()), dsDestructive(darkPalette()));
     QApplication::setPalette(saved);
