@@ -1,5 +1,6 @@
 #include "dashboards/BudgetChart.h"
 
+#include "dashboards/DashboardCharts.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSSymbol.h"
@@ -124,10 +125,7 @@ void BudgetChart::rebuild()
     valueAxis->setLineVisible(false);
     chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(valueAxis);
-    // The view gives up the chart it showed without deleting it.
-    QChart* old = m_view->chart();
-    m_view->setChart(chart);
-    delete old;
+    replaceChart(m_view, chart);
     m_marks->update();
 }
 

@@ -205,12 +205,16 @@ void DashboardChart::restyle()
     }
 }
 
+void replaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
 void DashboardChart::setChart(QChart* chart)
 {
-    // The view gives up the chart it showed without deleting it.
-    QChart* old = m_view->chart();
-    m_view->setChart(chart);
-    delete old;
+    replaceChart(m_view, chart);
 }
 
 void DashboardChart::rebuild()

@@ -13,6 +13,9 @@ class QChartView;
 class QPieSlice;
 class QVBoxLayout;
 
+// Shows the chart in the view and deletes the one it showed: the view gives it up without deleting it.
+void replaceChart(QChartView* view, QChart* chart);
+
 // A transparent layer over a chart that hands each single click to `onClick` in its own
 // coordinates; hidden from accessibility.
 class ChartClickLayer : public QWidget

@@ -19,7 +19,6 @@
 namespace
 {
 
-constexpr int kStatusHorizonDays = 30;
 // Expiry days this close to today have their day counts in a table; the rest in a map.
 constexpr qint64 kNearDays = 4096;
 constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
@@ -41,7 +40,7 @@ ItemStatusRule::ItemStatusRule(const QDateTime& now, const Calendar& calendar)
     , m_calendar(calendar)
     , m_today(calendar.startOfDay(now))
 {
-    QDateTime horizon = calendar.addingDays(kStatusHorizonDays, m_today).value_or(m_today);
+    QDateTime horizon = calendar.addingDays(WarrantyEvaluator::statusHorizonDays, m_today).value_or(m_today);
     if (!horizon.isValid())
         horizon = m_today;
     m_plain = m_today.isValid() && horizon.isValid();
@@ -93,7 +92,7 @@ WarrantyStatus ItemStatusRule::status(const ItemFacts& f)
             return WarrantyStatus::renewalRequired;
     if (f.expiryInstant == ItemFacts::kNoInstant ? m_missingExpiryPast : f.expiryInstant < m_todayInstant)
         return WarrantyStatus::expired;
-    if (daysRemaining(f) < kStatusHorizonDays)
+    if (daysRemaining(f) < WarrantyEvaluator::statusHorizonDays)
         return WarrantyStatus::expiringSoon;
     return WarrantyStatus::valid;
 }
@@ -115,11 +114,10 @@ void ItemFactsIndex::setNow(const QDateTime& now)
         f.status = rule.status(f);
 }
 
-void ItemFactsIndex::fill(ItemFacts& f, WarrantyItem* item)
+void ItemFactsIndex::fill(WarrantyEvaluator& evaluator, ItemStatusRule& rule, ItemFacts& f, WarrantyItem* item)
 {
-    WarrantyEvaluator evaluator(m_now, m_calendar);
     fillWith(evaluator, f, item);
-    f.status = ItemStatusRule(m_now, m_calendar).status(f);
+    f.status = rule.status(f);
     f.revision = ++m_revision;
 }
 
@@ -183,10 +181,8 @@ void ItemFactsIndex::rebuild()
     for (qsizetype i = 0; i < items.size(); ++i) {
         ItemFacts& f = m_facts[size_t(i)];
         const QUuid previous = f.id;
-        fillWith(evaluator, f, items[i]);
+        fill(evaluator, rule, f, items[i]);
         sameItems = sameItems && f.id == previous;
-        f.status = rule.status(f);
-        f.revision = ++m_revision;
     }
     if (!sameItems || m_byId.size() != qsizetype(m_facts.size()))
         reindex();
@@ -206,20 +202,23 @@ void ItemFactsIndex::refresh(const QSet<QUuid>& ids)
         for (WarrantyItem* item :
             m_context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return ids.contains(i.id()); }, {}, {} }))
             fetched.insert(item->id(), item);
+    // One evaluator and one rule for the pass: each works out today and the status horizon.
+    WarrantyEvaluator evaluator(m_now, m_calendar);
+    ItemStatusRule rule(m_now, m_calendar);
     bool removed = false;
     for (const QUuid& id : ids) {
         const auto known = m_byId.constFind(id);
         if (known != m_byId.cend()) {
             ItemFacts& f = m_facts[*known];
             if (f.item && !f.item->isDeleted() && f.item->id() == id)
-                fill(f, f.item);
+                fill(evaluator, rule, f, f.item);
             else {
                 f.item = nullptr;
                 removed = true;
             }
         } else if (WarrantyItem* item = fetched.value(id)) {
             ItemFacts f;
-            fill(f, item);
+            fill(evaluator, rule, f, item);
             m_byId.insert(id, m_facts.size());
             m_facts.push_back(std::move(f));
         }

@@ -141,7 +141,7 @@ public:
 
 private:
     static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);
-    void fill(ItemFacts& facts, WarrantyItem* item);
+    void fill(WarrantyEvaluator& evaluator, ItemStatusRule& rule, ItemFacts& facts, WarrantyItem* item);
     void reindex();
     void takeFoldsAhead() const;
 

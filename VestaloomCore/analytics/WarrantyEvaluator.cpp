@@ -12,8 +12,6 @@
 namespace
 {
 
-constexpr int kStatusHorizonDays = 30;
-
 // The item's total months as WarrantyItem sums them: a sum that would overflow stays at the bound.
 qint64 saturatingAdd(qint64 a, qint64 b)
 {
@@ -30,7 +28,7 @@ WarrantyEvaluator::WarrantyEvaluator(const QDateTime& now, const Calendar& calen
     , m_memo(calendar)
     , m_today(calendar.startOfDay(now))
 {
-    m_horizon = calendar.addingDays(kStatusHorizonDays, m_today).value_or(m_today);
+    m_horizon = calendar.addingDays(statusHorizonDays, m_today).value_or(m_today);
     if (!m_horizon.isValid())
         m_horizon = m_today;
 }
@@ -93,7 +91,7 @@ WarrantyStatus WarrantyEvaluator::status(const WarrantyItem& item, const QDateTi
     }
     if (effectiveExpiry < m_today)
         return WarrantyStatus::expired;
-    if (daysRemaining(effectiveExpiry) < kStatusHorizonDays)
+    if (daysRemaining(effectiveExpiry) < statusHorizonDays)
         return WarrantyStatus::expiringSoon;
     return WarrantyStatus::valid;
 }

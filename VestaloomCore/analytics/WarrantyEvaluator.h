@@ -22,6 +22,9 @@ class WarrantyItem;
 class WarrantyEvaluator
 {
 public:
+    // Days ahead within which a warranty reads as expiring soon.
+    static constexpr int statusHorizonDays = 30;
+
     WarrantyEvaluator(const QDateTime& now, const Calendar& calendar);
 
     const QDateTime& now() const { return m_now; }
