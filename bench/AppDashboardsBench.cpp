@@ -13,12 +13,12 @@
 #include "model/Brand.h"
 #include "model/RepairCase.h"
 #include "model/WarrantyItem.h"
+#include "models/MainWindowModel.h"
 #include "models/MainWindowState.h"
 #include "persistence/ChangeNotice.h"
-#include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
-#include "shell/FailedSaveReporter.h"
+#include "shell/AppShell.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"
@@ -31,39 +31,45 @@
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <optional>
 
 namespace
 {
 const QDateTime kNow(QDate(2026, 3, 15), QTime(12, 0), QTimeZone("Europe/Paris"));
 
-// One store per size, opened once with every item loaded. One item in fifty has a repair case,
-// a third of them closed; they are added to the cached store the first time it is opened.
+// One store per size, opened once with every item loaded, under the services the application
+// builds (AppShell) at a pinned instant. One item in fifty has a repair case, a third of them
+// closed; they are added to the cached store the first time it is opened.
 struct Park {
     QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
     UserDefaults defaults { folder.filePath("defaults.ini") };
-    DialogPromptService prompts;
-    FailedSaveReporter failedSaves { prompts };
-    AppServices services;
+    std::unique_ptr<AppShell> shell;
+    AppServices& services;
     MainWindowState state;
     QList<WarrantyItem*> items;
 
     explicit Park(int items)
+        : shell(openShell(items, defaults))
+        , services(shell->services())
     {
-        BenchStoreGenerator::Options options;
-        options.items = items;
-        container = VestaloomDataStore::makeContainer(
-            false, BenchStoreGenerator::cachedStore(QStringLiteral("dashboards-%1").arg(items), options));
-        services.container = container.get();
-        services.context = container->mainContext();
         services.now = [] { return kNow; };
         services.calendar = Calendar(QTimeZone("Europe/Paris"));
-        services.defaults = &defaults;
-        services.prompts = &prompts;
-        services.failedSaves = &failedSaves;
         this->items = services.context->fetch<WarrantyItem>();
         if (services.context->fetch<RepairCase>().isEmpty())
             addRepairCases();
+    }
+
+    static std::unique_ptr<AppShell> openShell(int items, UserDefaults& defaults)
+    {
+        BenchStoreGenerator::Options options;
+        options.items = items;
+        AppStore::Opening opening;
+        opening.container = VestaloomDataStore::makeContainer(
+            false, BenchStoreGenerator::cachedStore(QStringLiteral("dashboards-%1").arg(items), options));
+        // "-ui-testing" leaves out the backups and the review prompt, which play no part here.
+        return std::make_unique<AppShell>(
+            LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
+            std::move(opening), defaults, std::make_unique<DialogPromptService>());
     }
 
     void addRepairCases()
@@ -118,10 +124,15 @@ void notifyChange(Park& p, bool catalogue, int n)
 }
 
 // A store change as the dashboard hears it: the park's facts follow the notice, then the
-// dashboard's figures and the inspector's list are worked out again.
+// dashboard's figures and the inspector's list are worked out again. With a main window's item
+// list beside them (third argument 1), as a user has it: the list and the dashboards read one
+// index of the context's items.
 void BM_HomeDashboardWithInspectorRefresh(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
+    std::optional<MainWindowModel> window;
+    if (state.range(2) != 0)
+        window.emplace(p.services.context, p.services.calendar);
     HomeDashboardModel home(p.services, p.state);
     DashboardInspectorModel inspector(p.services, p.state);
     int n = 0;
@@ -129,9 +140,11 @@ void BM_HomeDashboardWithInspectorRefresh(benchmark::State& state)
         notifyChange(p, state.range(1) != 0, ++n);
 }
 BENCHMARK(BM_HomeDashboardWithInspectorRefresh)
-    ->ArgNames({ "items", "catalogue" })
-    ->Args({ 100'000, 0 })
-    ->Args({ 100'000, 1 })
+    ->ArgNames({ "items", "catalogue", "list" })
+    ->Args({ 100'000, 0, 0 })
+    ->Args({ 100'000, 1, 0 })
+    ->Args({ 100'000, 0, 1 })
+    ->Args({ 100'000, 1, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

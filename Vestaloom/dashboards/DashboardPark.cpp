@@ -3,7 +3,7 @@
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
 #include "analytics/WarrantyItemOrdering.h"
-#include "persistence/ChangeNotice.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 
@@ -38,14 +38,14 @@ DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, con
 DashboardPark::DashboardPark(AppServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_facts(services.context, services.calendar)
 {
-    m_facts.setNow(services.now());
-    if (!services.context)
+    if (!services.context) {
+        m_noItems.emplace(nullptr, services.calendar);
+        m_noItems->setNow(services.now());
         return;
-    m_facts.rebuild();
-    connect(services.context, &ModelContext::didSave, this, &DashboardPark::apply);
-    connect(services.context, &ModelContext::objectsDidChange, this, &DashboardPark::apply);
+    }
+    m_live = &LiveItemIndex::of(services.context, services.calendar);
+    connect(m_live, &LiveItemIndex::itemsChanged, this, &DashboardPark::itemsChanged);
 }
 
 DashboardPark& DashboardPark::of(AppServices& services, QObject* owner)
@@ -56,24 +56,28 @@ DashboardPark& DashboardPark::of(AppServices& services, QObject* owner)
     return *new DashboardPark(services, parent);
 }
 
-void DashboardPark::apply(const ChangeNotice& notice)
+void DashboardPark::itemsChanged()
 {
-    if (!m_facts.apply(notice).itemsChanged())
-        return;
     m_stale = true;
-    emit changed();
+    if (!m_settingDay)
+        emit changed();
 }
 
 const ItemFactsIndex& DashboardPark::facts()
 {
+    if (!m_live)
+        return *m_noItems;
     const QDateTime now = m_services.now();
-    const Calendar& calendar = m_facts.calendar();
+    const ItemFactsIndex& facts = m_live->index();
+    const Calendar& calendar = facts.calendar();
     // Statuses and day counts change with the day only.
-    if (calendar.startOfDay(now) != calendar.startOfDay(m_facts.now())) {
-        m_facts.setNow(now);
+    if (calendar.startOfDay(now) != calendar.startOfDay(facts.now())) {
+        m_settingDay = true;
+        m_live->setNow(now);
+        m_settingDay = false;
         m_stale = true;
     }
-    return m_facts;
+    return facts;
 }
 
 const DashboardParkReading& DashboardPark::reading()

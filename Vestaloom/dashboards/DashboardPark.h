@@ -9,10 +9,11 @@
 #include <QList>
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class LiveItemIndex;
 struct AppServices;
-struct ChangeNotice;
 
 // What the tiles, the ring and the inspector ask of the park at one moment. Points into the facts
 // it was read from: valid until they change.
@@ -36,10 +37,9 @@ struct DashboardParkReading {
     static DashboardParkReading read(const ItemFactsIndex& facts, const QDateTime& now);
 };
 
-// One per main context, made on first use. Each change notice refreshes the facts of the items it
-// names (every item when a record they derive values from changed); the reading is worked out
-// again when first asked for after a notice that concerns the items, or once the day has changed.
-// Screens recompute on changed(), never on paint.
+// One per main context, made on first use, over the context's item facts that the item lists
+// share (LiveItemIndex). The reading is worked out again when first asked for after a change of the
+// items, or once the day has changed. Screens recompute on changed(), never on paint.
 class DashboardPark : public QObject
 {
     Q_OBJECT
@@ -56,10 +56,12 @@ signals:
 
 private:
     DashboardPark(AppServices& services, QObject* parent);
-    void apply(const ChangeNotice& notice);
+    void itemsChanged();
 
     AppServices& m_services;
-    ItemFactsIndex m_facts;
+    LiveItemIndex* m_live = nullptr; // null without a context
+    std::optional<ItemFactsIndex> m_noItems; // what is read without a context
     DashboardParkReading m_reading;
     bool m_stale = true;
+    bool m_settingDay = false; // a new day is read at the next reading, without changed()
 };

@@ -6,8 +6,15 @@
 
 #include <QTimer>
 
-LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar, QObject* parent)
-    : QObject(parent)
+LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar)
+{
+    if (auto* live = context->findChild<LiveItemIndex*>(QString(), Qt::FindDirectChildrenOnly))
+        return *live;
+    return *new LiveItemIndex(context, calendar);
+}
+
+LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar)
+    : QObject(context)
     , m_index(context, calendar)
 {
     m_index.rebuild();
@@ -26,6 +33,14 @@ void LiveItemIndex::reload(const std::optional<QDateTime>& now)
     if (now)
         m_index.setNow(*now);
     m_index.rebuild();
+    emit itemsChanged({}, true);
+}
+
+void LiveItemIndex::setNow(const QDateTime& now)
+{
+    if (now == m_index.now())
+        return;
+    m_index.setNow(now);
     emit itemsChanged({}, true);
 }
 

@@ -8,14 +8,16 @@
 
 struct ChangeNotice;
 
-// One per main window. A save, a rollback or another context's save refreshes only the items
-// it names; a change of a record the items derive values from (warranties, contracts, categories,
-// names of reference rows) refreshes every item in one pass.
+// One per context, shared by its windows' lists and its dashboards, so that a change is read once.
+// A save, a rollback or another context's save refreshes only the items it names; a change of a
+// record the items derive values from (warranties, contracts, categories, names of reference rows)
+// refreshes every item in one pass.
 class LiveItemIndex : public QObject
 {
     Q_OBJECT
 public:
-    LiveItemIndex(ModelContext* context, const Calendar& calendar, QObject* parent = nullptr);
+    // The context's index, made on first use (in `calendar`) and owned by the context.
+    static LiveItemIndex& of(ModelContext* context, const Calendar& calendar);
 
     ItemFactsIndex& index() { return m_index; }
     const ItemFactsIndex& index() const { return m_index; }
@@ -23,6 +25,8 @@ public:
 
     // Re-reads every item (at a new instant when given), as after a day change.
     void reload(const std::optional<QDateTime>& now = std::nullopt);
+    // Re-derives the statuses at another instant, without reading the records again.
+    void setNow(const QDateTime& now);
     // Applies one change notice; public for callers that learn of changes another way.
     void apply(const ChangeNotice& notice);
 
@@ -33,5 +37,7 @@ signals:
     void recordsChanged(const QSet<QString>& entities);
 
 private:
+    LiveItemIndex(ModelContext* context, const Calendar& calendar);
+
     ItemFactsIndex m_index;
 };

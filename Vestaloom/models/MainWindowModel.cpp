@@ -44,8 +44,8 @@ MainWindowModel::MainWindowModel(
     , m_calendar(calendar)
     , m_defaults(defaults)
     , m_sceneKey(sceneKey)
-    , m_live(std::make_unique<LiveItemIndex>(context, calendar))
-    , m_list(std::make_unique<ItemListModel>(m_live.get()))
+    , m_live(&LiveItemIndex::of(context, calendar))
+    , m_list(std::make_unique<ItemListModel>(m_live))
 {
     using S = MainWindowState;
     connect(&m_state, &S::selectedItemChanged, this, &MainWindowModel::guardSelectionChange);
@@ -70,8 +70,8 @@ MainWindowModel::MainWindowModel(
         if (m_defaults)
             m_defaults->set(sidebarCollapsedKey, !visible);
     });
-    connect(m_live.get(), &LiveItemIndex::itemsChanged, this, &MainWindowModel::countsChanged);
-    connect(m_live.get(), &LiveItemIndex::recordsChanged, this, [this](const QSet<QString>& entities) {
+    connect(m_live, &LiveItemIndex::itemsChanged, this, &MainWindowModel::countsChanged);
+    connect(m_live, &LiveItemIndex::recordsChanged, this, [this](const QSet<QString>& entities) {
         if (entities.contains(QStringLiteral("SavedItemFilter"))) {
             updateCriteria();
             emit savedFiltersChanged();

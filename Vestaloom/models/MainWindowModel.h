@@ -99,7 +99,7 @@ private:
     UserDefaults* m_defaults;
     QString m_sceneKey;
     MainWindowState m_state;
-    std::unique_ptr<LiveItemIndex> m_live;
+    LiveItemIndex* m_live; // the context's
     std::unique_ptr<ItemListModel> m_list;
     std::function<void(const QString&)> m_reporter;
 };

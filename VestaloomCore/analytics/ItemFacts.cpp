@@ -349,6 +349,7 @@ void ItemFactsIndex::prepareTitleRanks(const StandardTextOrder& order) const
         for (const ItemFacts& f : m_facts)
             f.titleRank = -1;
     }
+    bool renumber = false;
     QSet<QString> missing;
     for (const ItemFacts& f : m_facts)
         if (f.titleRank < 0 && !m_titleRanks.contains(f.title))
@@ -368,6 +369,19 @@ void ItemFactsIndex::prepareTitleRanks(const StandardTextOrder& order) const
             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()), std::back_inserter(merged),
             less);
         m_rankedTitles = std::move(merged);
+        renumber = true;
+    }
+    // Titles no longer held are dropped once they could outnumber the held ones: however often
+    // items are renamed, the kept titles stay within a bound, at a cost spread over the renames.
+    if (m_rankedTitles.size() > 2 * m_facts.size() + 64) {
+        QSet<QString> held;
+        held.reserve(qsizetype(m_facts.size()));
+        for (const ItemFacts& f : m_facts)
+            held.insert(f.title);
+        std::erase_if(m_rankedTitles, [&](const RankedTitle& t) { return !held.contains(t.title); });
+        renumber = true;
+    }
+    if (renumber) {
         m_titleRanks.clear();
         m_titleRanks.reserve(qsizetype(m_rankedTitles.size()));
         int rank = -1;

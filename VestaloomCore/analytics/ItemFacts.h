@@ -138,6 +138,8 @@ public:
     // Gives every fact its title's rank in the given order. The titles met are kept in order with
     // their collation keys, so that after a change only new titles are put into place.
     void prepareTitleRanks(const StandardTextOrder& order) const;
+    // How many titles the ranks are kept for: held ones, and at most a bounded number of others.
+    size_t keptTitleCount() const { return m_rankedTitles.size(); }
 
 private:
     static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);

@@ -78,6 +78,22 @@ protected:
         EXPECT_EQ(kept.replacement, fresh.replacement);
     }
 
+    // The facts of the saved household read at the fixture's instant; the notices of later saves
+    // are kept in `notices`.
+    std::unique_ptr<ItemFactsIndex> savedAndRead()
+    {
+        context()->save();
+        QObject::connect(context(), &ModelContext::didSave, [this](const ChangeNotice& n) { notices.append(n); });
+        return readAtNow();
+    }
+    std::unique_ptr<ItemFactsIndex> readAtNow()
+    {
+        auto index = std::make_unique<ItemFactsIndex>(context(), calendar);
+        index->setNow(now);
+        index->rebuild();
+        return index;
+    }
+
     static QList<const WarrantyItem*> itemsOf(const QList<const ItemFacts*>& facts)
     {
         QList<const WarrantyItem*> out;
@@ -94,6 +110,8 @@ protected:
         WarrantyItemOrdering::sort(facts, order, index);
         return itemsOf(facts);
     }
+
+    QList<ChangeNotice> notices;
 };
 
 TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
@@ -157,12 +175,8 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
 TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
 {
     household(probeInstants(QTimeZone("Europe/Paris")), 9);
-    context()->save();
-    ItemFactsIndex index(context(), calendar);
-    index.setNow(now);
-    index.rebuild();
-    QList<ChangeNotice> notices;
-    QObject::connect(context(), &ModelContext::didSave, [&](const ChangeNotice& n) { notices.append(n); });
+    const std::unique_ptr<ItemFactsIndex> reading = savedAndRead();
+    ItemFactsIndex& index = *reading;
     const QList<WarrantyItem*> items = index.items();
     WarrantyItem* added = nullptr;
     sorted(index, WarrantyItemOrdering::ItemOrder::title); // ranks the titles before the changes
@@ -196,9 +210,8 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
         EXPECT_EQ(change.all, c.all);
         EXPECT_TRUE(change.itemsChanged());
 
-        ItemFactsIndex fresh(context(), calendar);
-        fresh.setNow(now);
-        fresh.rebuild();
+        const std::unique_ptr<ItemFactsIndex> read = readAtNow();
+        const ItemFactsIndex& fresh = *read;
         ASSERT_EQ(index.all().size(), fresh.all().size());
         for (const ItemFacts& f : fresh.all()) {
             const ItemFacts* kept = index.find(f.id);
@@ -208,6 +221,29 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
         // Titles met before keep their places; new ones are put into place.
         for (auto order : { WarrantyItemOrdering::ItemOrder::title, WarrantyItemOrdering::ItemOrder::expiration })
             EXPECT_EQ(sorted(index, order), sorted(fresh, order)) << int(order);
+    }
+}
+
+// Renaming items again and again keeps ranks for a bounded number of titles; titles dropped and
+// given again later are put back into place, and the title order stays what a fresh reading gives.
+TEST_F(ItemFactsTest, TitleRanksOutliveRenamesWithinABound)
+{
+    household(probeInstants(QTimeZone("Europe/Paris")), 3);
+    const std::unique_ptr<ItemFactsIndex> reading = savedAndRead();
+    ItemFactsIndex& index = *reading;
+    const QList<WarrantyItem*> items = index.items();
+    const size_t bound = 2 * size_t(items.size()) + 64;
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        notices.clear();
+        items[i % 3]->setTitle(QStringLiteral("Renommé %1").arg(i % 250));
+        context()->save();
+        ASSERT_EQ(notices.size(), 1);
+        index.apply(notices.first());
+        const QList<const WarrantyItem*> byTitle = sorted(index, WarrantyItemOrdering::ItemOrder::title);
+        ASSERT_LE(index.keptTitleCount(), bound);
+        if (i % 50 == 49)
+            ASSERT_EQ(byTitle, sorted(*readAtNow(), WarrantyItemOrdering::ItemOrder::title));
     }
 }
 

@@ -8,6 +8,9 @@
 #include "dashboards/DashboardTile.h"
 #include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
+#include "model/Brand.h"
+#include "models/LiveItemIndex.h"
+#include "models/MainWindowModel.h"
 
 #include <QAction>
 #include <QBarSet>
@@ -208,6 +211,34 @@ TEST_F(HomeDashboardTest, TheParkIsReadAgainAfterAStoreChangeOrOnANewDayOnly)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(park.reading().byExpiration.size(), 2);
     EXPECT_EQ(&DashboardPark::of(app.services, nullptr), &park) << "one park per main context";
+}
+
+// The item list and the dashboards read one index of the context's items: a brand's new name is
+// read once for both, and the new day the dashboards read reaches the list too.
+TEST_F(HomeDashboardTest, TheItemListAndTheDashboardsShareTheContextsItemFacts)
+{
+    auto* brand = context().create<Brand>(QUuid::createUuid(), QStringLiteral("Acme"), std::nullopt, paris(2026, 1, 1));
+    item("Premier")->setBrandEntity(brand);
+    save();
+    MainWindowModel window(&context(), app.services.calendar);
+    DashboardPark& park = DashboardPark::of(app.services, nullptr);
+    ASSERT_EQ(&park.facts(), &window.live().index());
+    QSignalSpy parkChanged(&park, &DashboardPark::changed);
+    QSignalSpy listChanged(&window.live(), &LiveItemIndex::itemsChanged);
+
+    brand->setName(QStringLiteral("Acme France"));
+    save();
+    EXPECT_EQ(listChanged.count(), 1);
+    EXPECT_EQ(parkChanged.count(), 1);
+    ASSERT_EQ(park.reading().byExpiration.size(), 1);
+    EXPECT_EQ(park.reading().byExpiration.front().facts->brandName, QStringLiteral("Acme France"));
+
+    const QDateTime nextDay = AppServicesFixture::pinnedNow().addDays(1);
+    app.services.now = [&] { return nextDay; };
+    EXPECT_EQ(park.reading().now, nextDay);
+    EXPECT_EQ(listChanged.count(), 2) << "the list shows the statuses of the new day";
+    EXPECT_EQ(window.live().index().now(), nextDay);
+    EXPECT_EQ(parkChanged.count(), 1) << "a reading asked for is not announced";
 }
 
 } // namespace
