@@ -1,11 +1,13 @@
 // The main window at 10,000 and 100,000 items: opening it, typing in its search, changing the
 // destination, the sidebar after a save, the menu after a selection change.
+#include "backup/BackupDestinationStore.h"
+#include "backup/BackupRotation.h"
 #include "base/VestaloomClock.h"
 #include "defaults/UserDefaults.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/LaunchTasks.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/MainRootView.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemListModel.h"
 #include "models/LiveItemIndex.h"
@@ -13,17 +15,18 @@
 #include "models/SidebarModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "shell/AppServices.h"
-#include "shell/CommandBus.h"
-#include "shell/FailedSaveReporter.h"
-#include "shell/FocusedValues.h"
+#include "shell/AppShell.h"
+#include "shell/AppStore.h"
+#include "shell/ApplicationLocale.h"
+#include "shell/MainWindow.h"
 #include "shell/PromptService.h"
-#include "shell/ScreenFactories.h"
-#include "shell/UnsavedInputRegistry.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
 #include <QLocale>
 #include <QMainWindow>
 #include <QProcess>
@@ -36,35 +39,48 @@
 
 namespace
 {
-// The services a main window needs, over one store file.
-struct Services {
-    QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
-    UserDefaults defaults { folder.filePath("defaults.ini") };
-    DialogPromptService prompts;
-    FailedSaveReporter failedSaves { prompts };
-    CommandBus commands;
-    FocusTracker focus;
-    ScreenFactories screens;
-    UnsavedInputRegistry unsaved;
-    AppServices services;
+// The application's data, settings and cache folders, one set for the whole run (the children
+// inherit them): what a launch writes goes there, never into the user's own folders.
+const char* const homeVariable = "VESTALOOM_BENCH_HOME";
+QDir home()
+{
+    return QDir(qEnvironmentVariable(homeVariable));
+}
+void useOwnFolders()
+{
+    if (qEnvironmentVariableIsSet(homeVariable))
+        return; // a child: its parent's folders
+    static QTemporaryDir folder;
+    qputenv(homeVariable, folder.path().toLocal8Bit());
+    for (const char* variable : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+        qputenv(variable, home().filePath(QString::fromLatin1(variable)).toLocal8Bit());
+}
 
-    explicit Services(const QString& base)
+// The application over one store file, built as the application builds it: the shell's own store
+// opening, services, registered screens, main window and launch tasks. The settings hold the tour
+// done and the application's folder as backup destination, where a backup of this instant waits,
+// so that no launch backup runs during a measure (a launch does not wait for it).
+struct Launch {
+    UserDefaults defaults { home().filePath(QStringLiteral("defaults.ini")) };
+    std::unique_ptr<AppShell> shell;
+
+    explicit Launch(const QString& base)
     {
-        container = VestaloomDataStore::makeContainer(false, base);
-        defaults.set("tourCompleted", true);
-        services.container = container.get();
-        services.context = container->mainContext();
-        services.now = [] { return VestaloomClock::now(); };
-        services.calendar = Calendar(QTimeZone("Europe/Paris"));
-        services.defaults = &defaults;
-        services.prompts = &prompts;
-        services.failedSaves = &failedSaves;
-        services.commands = &commands;
-        services.focus = &focus;
-        services.screens = &screens;
-        services.unsavedInput = &unsaved;
+        defaults.set(QStringLiteral("tourCompleted"), true);
+        defaults.set(BackupDestinationStore::kindKey, rawValue(BackupDestinationStore::Kind::appPrivate));
+        if (const auto backups = BackupDestinationStore(defaults).resolvedDirectory()) {
+            QDir().mkpath(*backups);
+            QFile(QDir(*backups).filePath(BackupRotation::filename(VestaloomClock::now(), BackupReason::scheduled)))
+                .open(QIODevice::WriteOnly);
+        }
+        AppStore::Request request = AppStore::requestForLaunch(false);
+        request.baseDirectory = base;
+        shell = std::make_unique<AppShell>(
+            LaunchOptions(), AppStore::open(request), defaults, std::make_unique<DialogPromptService>());
     }
+    ~Launch() { shell->finishPendingWork(); }
+    MainWindow* window() const { return shell->mainWindows().value(0); }
+    ContentView* content() const { return window() ? window()->findChild<ContentView*>() : nullptr; }
 };
 
 QString store(int items)
@@ -74,30 +90,65 @@ QString store(int items)
     return BenchStoreGenerator::cachedStore(QStringLiteral("mainwindow-%1").arg(items), options);
 }
 
-// One open window per size, for the measures that change nothing in the store.
-struct Window {
-    std::unique_ptr<Services> services;
-    std::unique_ptr<QMainWindow> frame;
-    ContentView* content = nullptr;
-};
-std::map<int, std::unique_ptr<Window>>& windows()
+// Holds back the item list's first paint until its rows are drawn, then notes the instant.
+class FirstListPaint : public QObject
 {
-    static std::map<int, std::unique_ptr<Window>> open;
+public:
+    explicit FirstListPaint(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool done() const { return m_reached.has_value(); }
+    std::chrono::steady_clock::time_point reached() const { return *m_reached; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_painting || done())
+            return false;
+        m_painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_painting = false;
+        m_reached = std::chrono::steady_clock::now();
+        return true;
+    }
+
+private:
+    bool m_painting = false;
+    std::optional<std::chrono::steady_clock::time_point> m_reached;
+};
+
+// Launches the application over the store and runs its event loop until the list has painted and,
+// with `throughLaunchPass`, until the launch pass (reference data, widget snapshot, notification
+// authorisation) has finished. The instant each was reached.
+struct Reached {
+    std::chrono::steady_clock::time_point painted;
+    std::chrono::steady_clock::time_point launchPass;
+};
+Reached launchAndPaint(Launch& launch, bool throughLaunchPass)
+{
+    launch.shell->finishLaunching();
+    ContentView* content = launch.content();
+    auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
+    FirstListPaint paint(list->viewport());
+    std::optional<std::chrono::steady_clock::time_point> passed;
+    QObject::connect(
+        content->tasks(), &LaunchTasks::launchPassFinished, content,
+        [&passed] { passed = std::chrono::steady_clock::now(); }, Qt::QueuedConnection);
+    while (!paint.done() || (throughLaunchPass && !passed))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return { paint.reached(), passed.value_or(paint.reached()) };
+}
+
+// One open window per size, for the measures that change nothing in the store.
+std::map<int, std::unique_ptr<Launch>>& windows()
+{
+    static std::map<int, std::unique_ptr<Launch>> open;
     return open;
 }
-Window& window(int items)
+Launch& window(int items)
 {
     auto& slot = windows()[items];
     if (!slot) {
-        slot = std::make_unique<Window>();
-        slot->services = std::make_unique<Services>(store(items));
-        slot->frame = std::make_unique<QMainWindow>();
-        slot->content = new ContentView(slot->services->services, QStringLiteral("main-1/"));
-        slot->frame->setCentralWidget(slot->content);
-        MainMenuBar::install(slot->frame.get(), slot->services->services);
-        slot->frame->resize(1280, 780);
-        slot->frame->show();
-        QApplication::processEvents();
+        slot = std::make_unique<Launch>(store(items));
+        launchAndPaint(*slot, true);
     }
     return *slot;
 }
@@ -107,39 +158,27 @@ void BM_OpenStoreOnly(benchmark::State& state)
 {
     const QString base = store(int(state.range(0)));
     for (auto _ : state) {
-        Services services(base);
-        benchmark::DoNotOptimize(services.services.context->fetch<WarrantyItem>().size());
+        AppStore::Request request = AppStore::requestForLaunch(false);
+        request.baseDirectory = base;
+        const AppStore::Opening opening = AppStore::open(request);
+        benchmark::DoNotOptimize(opening.container->mainContext()->fetch<WarrantyItem>().size());
     }
 }
 BENCHMARK(BM_OpenStoreOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Builds the window's content in `frame` and paints it with its list.
-ContentView* paintWindow(Services& services, QMainWindow& frame)
-{
-    auto* content = new ContentView(services.services, QStringLiteral("main-1/"));
-    frame.setCentralWidget(content);
-    frame.resize(1280, 780);
-    benchmark::DoNotOptimize(frame.grab());
-    return content;
-}
-
 // What a launch pays: a new process (this program, started with "--launch <store> <stage>") that
-// creates its application, opens the store, paints the window with its list and, for the second
-// figure, runs the launch pass. The child writes the steady clock's reading at that point; the
+// launches the application over the store, paints the window with its list and, for the second
+// figure, finishes the launch pass. The child writes the steady clock's reading at that point; the
 // figure runs from just before the parent starts it, so process start is included and the
 // child's exit is not.
 int launchChild(const QString& base, bool throughLaunchPass)
 {
-    Services services(base);
-    QMainWindow frame;
-    ContentView* content = paintWindow(services, frame);
-    if (throughLaunchPass)
-        content->tasks()->runReferenceDataPass();
-    const auto reached = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf(
-        "%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(reached).count()));
+    Launch launch(base);
+    const Reached reached = launchAndPaint(launch, throughLaunchPass);
+    const auto at = (throughLaunchPass ? reached.launchPass : reached.painted).time_since_epoch();
+    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(at).count()));
     std::fflush(stdout);
-    return 0;
+    std::_Exit(0); // the figure ends at the printed instant; what follows would only be freeing
 }
 
 void freshLaunch(benchmark::State& state, const char* stage)
@@ -179,37 +218,48 @@ BENCHMARK(BM_FreshProcessThroughLaunchPass)
     ->Iterations(3)
     ->UseManualTime();
 
-// Opening the store, building the window and painting it with its list; then the launch pass.
-void BM_OpenWindowPainted(benchmark::State& state)
+// Within this process: opening the store, building the window and painting it with its list; then
+// through the launch pass.
+void openWindow(benchmark::State& state, bool throughLaunchPass)
 {
     const QString base = store(int(state.range(0)));
     for (auto _ : state) {
-        Services services(base);
-        QMainWindow frame;
-        paintWindow(services, frame);
-        state.PauseTiming();
-        frame.close();
-        state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
+        auto launch = std::make_unique<Launch>(base);
+        const Reached reached = launchAndPaint(*launch, throughLaunchPass);
+        state.SetIterationTime(
+            std::chrono::duration<double>((throughLaunchPass ? reached.launchPass : reached.painted) - started)
+                .count());
+        launch.reset();
     }
 }
-BENCHMARK(BM_OpenWindowPainted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_OpenWindowPainted(benchmark::State& state)
+{
+    openWindow(state, false);
+}
+BENCHMARK(BM_OpenWindowPainted)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 void BM_OpenWindowThroughLaunchPass(benchmark::State& state)
 {
-    const QString base = store(int(state.range(0)));
-    for (auto _ : state) {
-        Services services(base);
-        QMainWindow frame;
-        paintWindow(services, frame)->tasks()->runReferenceDataPass();
-    }
+    openWindow(state, true);
 }
-BENCHMARK(BM_OpenWindowThroughLaunchPass)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenWindowThroughLaunchPass)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // One keystroke: the filter, the order and the model update (the list drawn as the view does).
 void BM_SearchKeystroke(benchmark::State& state)
 {
-    Window& w = window(int(state.range(0)));
-    MainWindowState& s = w.content->model().state();
+    Launch& w = window(int(state.range(0)));
+    MainWindowState& s = w.content()->model().state();
     s.setSearchText("a");
     s.setSearchText(QString());
     const QStringList texts { "l", "la", "lav", "la", "l", "" };
@@ -224,8 +274,8 @@ BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMilli
 
 void BM_DestinationChange(benchmark::State& state)
 {
-    Window& w = window(int(state.range(0)));
-    MainWindowState& s = w.content->model().state();
+    Launch& w = window(int(state.range(0)));
+    MainWindowState& s = w.content()->model().state();
     const QList<SidebarDestination> destinations { SidebarDestination::Kind::expiring, SidebarDestination::Kind::all,
         SidebarDestination::Kind::expired, SidebarDestination::Kind::all };
     qsizetype i = 0;
@@ -240,8 +290,8 @@ BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMil
 // The sidebar's counts once the save of one item has been noticed (the save itself excluded).
 void BM_SidebarCountsAfterSave(benchmark::State& state)
 {
-    Window& w = window(int(state.range(0)));
-    MainWindowModel& model = w.content->model();
+    Launch& w = window(int(state.range(0)));
+    MainWindowModel& model = w.content()->model();
     ModelContext* context = model.context();
     WarrantyItem* item = model.live().index().all().front().item;
     int n = 0;
@@ -263,8 +313,8 @@ BENCHMARK(BM_SidebarCountsAfterSave)->Arg(10'000)->Arg(100'000)->Unit(benchmark:
 // The menu's enabled states after the list's selection changes.
 void BM_MenuAfterSelectionChange(benchmark::State& state)
 {
-    Window& w = window(10'000);
-    MainWindowModel& model = w.content->model();
+    Launch& w = window(10'000);
+    MainWindowModel& model = w.content()->model();
     const QUuid a = model.itemList().idAt(0);
     const QUuid b = model.itemList().idAt(1);
     bool flip = false;
@@ -278,8 +328,12 @@ BENCHMARK(BM_MenuAfterSelectionChange)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOwnFolders();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    ApplicationLocale::adopt();
+    Q_INIT_RESOURCE(shell);
+    QApplication::setOrganizationName(QStringLiteral("Vestaloom"));
+    QApplication::setApplicationName(QStringLiteral("Vestaloom"));
     if (argc == 4 && qstrcmp(argv[1], "--launch") == 0)
         return launchChild(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "launch-pass") == 0);
     benchmark::Initialize(&argc, argv);

@@ -13,25 +13,42 @@
 #include "shell/ScreenFactories.h"
 #include "store/ReferenceDataMaintenance.h"
 #include "store/ReferenceDataMigrator.h"
-#include "text/TextKit.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QTimer>
+#include <QWidget>
 
-LaunchTasks::LaunchTasks(AppServices& services, MainWindowModel& window, QObject* parent)
-    : QObject(parent)
+LaunchTasks::LaunchTasks(AppServices& services, MainWindowModel& window, QWidget* view)
+    : QObject(view)
     , m_services(services)
     , m_window(window)
+{
+    // The tasks start once the window is shown: after its first paint, so that what they do on
+    // this thread never holds back the window and its list.
+    view->installEventFilter(this);
+}
+
+bool LaunchTasks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_started) {
+        m_started = true;
+        watched->removeEventFilter(this);
+        // The rest of the window paints in the same pass; the tasks come after it.
+        QTimer::singleShot(0, this, &LaunchTasks::start);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LaunchTasks::start()
 {
     QTimer::singleShot(150, this, &LaunchTasks::launchPass);
     CloudKitSyncObserver::partage().demarrer();
     startImportMerges();
-    connect(&window.live(), &LiveItemIndex::itemsChanged, this, &LaunchTasks::itemsChanged);
-    // Both passes run once when the window is shown, whatever the keys, after its first paint.
-    QTimer::singleShot(0, this, [this] {
-        itemsChanged({}, true);
-        runPasses(m_indexPasses == 0, m_calendarPasses == 0);
-    });
+    connect(&m_window.live(), &LiveItemIndex::itemsChanged, this, &LaunchTasks::itemsChanged);
+    // Both passes run once when the window is shown, whatever the keys.
+    itemsChanged({}, true);
+    runPasses(m_indexPasses == 0, m_calendarPasses == 0);
 }
 
 LaunchTasks::~LaunchTasks() = default;
@@ -101,26 +118,28 @@ void LaunchTasks::itemsChanged(const QSet<QUuid>& touched, bool all)
     const ItemFactsIndex& index = m_window.live().index();
     bool spotlight = false;
     bool calendar = false;
+    ++m_piecesPass;
+    // What each item gives the two keys (its identifier is the piece's key): the same changes as
+    // comparing the keys' texts, without writing 2 texts per item.
     const auto update = [&](const ItemFacts& f) {
-        const QString sp = TextKit::uuidText(f.id) + u'-' + f.title + u'-' + rawValue(f.status);
-        const QString ca = MainWindowModel::scheduleSignature(*f.item, m_services.calendar);
-        QString& oldSp = m_spotlightPieces[f.id];
-        QString& oldCa = m_calendarPieces[f.id];
-        spotlight |= oldSp != sp;
-        calendar |= oldCa != ca;
-        oldSp = sp;
-        oldCa = ca;
+        ItemPieces next { f.title, f.status, f.expiryInstant, f.item->alertLeadDays(), m_piecesPass };
+        const auto found = m_pieces.find(f.id);
+        if (found == m_pieces.end()) {
+            m_pieces.insert(f.id, std::move(next));
+            spotlight = calendar = true;
+            return;
+        }
+        ItemPieces& kept = *found;
+        spotlight |= kept.title != next.title || kept.status != next.status;
+        calendar |= kept.expiryInstant != next.expiryInstant || kept.alertLeadDays != next.alertLeadDays;
+        kept = std::move(next);
     };
     if (all) {
-        QSet<QUuid> present;
-        for (const ItemFacts& f : index.all()) {
+        for (const ItemFacts& f : index.all())
             update(f);
-            present.insert(f.id);
-        }
-        for (auto it = m_spotlightPieces.begin(); it != m_spotlightPieces.end();)
-            if (!present.contains(it.key())) {
-                m_calendarPieces.remove(it.key());
-                it = m_spotlightPieces.erase(it);
+        for (auto it = m_pieces.begin(); it != m_pieces.end();)
+            if (it->pass != m_piecesPass) {
+                it = m_pieces.erase(it);
                 spotlight = calendar = true;
             } else
                 ++it;
@@ -128,7 +147,7 @@ void LaunchTasks::itemsChanged(const QSet<QUuid>& touched, bool all)
         for (const QUuid& id : touched) {
             if (const ItemFacts* f = index.find(id))
                 update(*f);
-            else if (m_spotlightPieces.remove(id) + m_calendarPieces.remove(id) > 0)
+            else if (m_pieces.remove(id))
                 spotlight = calendar = true;
         }
     }

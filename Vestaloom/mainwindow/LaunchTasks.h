@@ -2,6 +2,7 @@
 // calendar passes keyed by their signatures.
 #pragma once
 
+#include "model/WarrantyStatus.h"
 #include "plans/AsyncStream.h"
 #include "plans/CloudKitSyncObserver.h"
 
@@ -12,14 +13,16 @@
 #include <memory>
 
 class MainWindowModel;
+class QWidget;
 struct AppServices;
 
 class LaunchTasks : public QObject
 {
     Q_OBJECT
 public:
-    // Starts every task; they end with this object (the window's content).
-    LaunchTasks(AppServices& services, MainWindowModel& window, QObject* parent = nullptr);
+    // Every task starts once `view` (the window's content, also the parent) has first painted;
+    // they end with this object.
+    LaunchTasks(AppServices& services, MainWindowModel& window, QWidget* view);
     ~LaunchTasks() override;
 
     // The start-up reference-data pass (public for tests: the launch pass runs it after 0.15 s).
@@ -30,7 +33,11 @@ public:
 signals:
     void launchPassFinished();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void start();
     void launchPass();
     void finishLaunchPass();
     void startImportMerges();
@@ -40,9 +47,19 @@ private:
 
     AppServices& m_services;
     MainWindowModel& m_window;
-    QHash<QUuid, QString> m_spotlightPieces;
-    QHash<QUuid, QString> m_calendarPieces;
+    // An item's part of the desktop index key (title, status) and of the calendar key (effective
+    // expiry, alert lead days); `pass` is the last reading that met the item.
+    struct ItemPieces {
+        QString title;
+        WarrantyStatus status;
+        qint64 expiryInstant;
+        QList<qint64> alertLeadDays;
+        quint64 pass;
+    };
+    QHash<QUuid, ItemPieces> m_pieces;
+    quint64 m_piecesPass = 0;
     int m_indexPasses = 0;
     int m_calendarPasses = 0;
+    bool m_started = false;
     std::unique_ptr<AsyncStream<CloudKitSyncObserver::ImportTermine>> m_imports;
 };
