@@ -16,22 +16,32 @@ ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
     , m_live(live)
 {
     connect(live, &LiveItemIndex::itemsChanged, this, &ItemListModel::onItemsChanged);
-    m_rows = compute(false);
+}
+
+const QList<QUuid>& ItemListModel::rows() const
+{
+    if (!m_computed) {
+        // Nobody has seen a row yet: no signal is owed.
+        auto* self = const_cast<ItemListModel*>(this);
+        self->m_rows = self->compute(false);
+        self->m_computed = true;
+    }
+    return m_rows;
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(rows().size());
 }
 
 int ItemListModel::rowOf(const QUuid& id) const
 {
-    return int(m_rows.indexOf(id));
+    return int(rows().indexOf(id));
 }
 
 WarrantyItem* ItemListModel::itemAt(int row) const
 {
-    const ItemFacts* f = m_live->index().find(m_rows.value(row));
+    const ItemFacts* f = m_live->index().find(rows().value(row));
     return f ? f->item : nullptr;
 }
 
@@ -47,7 +57,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ItemFacts* f = m_live->index().find(m_rows.at(index.row()));
+    const ItemFacts* f = m_live->index().find(rows().at(index.row()));
     if (!f)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
@@ -95,6 +105,10 @@ QVariant ItemListModel::rowData(const WarrantyItem& item, int role, const Calend
 
 void ItemListModel::setCriteria(const ItemListCriteria& criteria)
 {
+    if (!m_computed) {
+        m_criteria = criteria;
+        return;
+    }
     const bool onlySearch = m_baseValid && !criteria.activeSavedFilter && !m_criteria.activeSavedFilter
         && criteria.destination == m_criteria.destination && criteria.sort == m_criteria.sort;
     m_criteria = criteria;
@@ -136,6 +150,8 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
 
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
+    if (!m_computed)
+        return; // the first reading sees the change
     if (!all && m_baseValid && !m_criteria.activeSavedFilter) {
         // Only the touched items may move: take them out and put back those that still belong,
         // each at its place in the kept order. Nothing else is sorted again.

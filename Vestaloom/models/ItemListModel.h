@@ -12,7 +12,9 @@ class LiveItemIndex;
 // Rows follow the criteria (destination, search, order, saved search) and the store: a change of
 // criteria recomputes the list (a search keystroke filters the kept ordered list, it does not
 // sort again), a store change moves, inserts, removes or refreshes only the rows of the items it
-// touched. Display texts are built in data(), so only the rows a view draws pay for them.
+// touched. Display texts are built in data(), so only the rows a view draws pay for them. The rows
+// are computed when first read: criteria set before that (a window's restored destination) cost
+// no list of their own.
 class ItemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -39,12 +41,13 @@ public:
     void setCriteria(const ItemListCriteria& criteria);
     const ItemListCriteria& criteria() const { return m_criteria; }
 
-    QUuid idAt(int row) const { return m_rows.value(row); }
+    QUuid idAt(int row) const { return rows().value(row); }
     int rowOf(const QUuid& id) const;
-    const QList<QUuid>& ids() const { return m_rows; }
+    const QList<QUuid>& ids() const { return rows(); }
     WarrantyItem* itemAt(int row) const;
 
 private:
+    const QList<QUuid>& rows() const;
     void onItemsChanged(const QSet<QUuid>& touched, bool all);
     QList<QUuid> compute(bool reuseOrderedBase);
     void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
@@ -55,4 +58,5 @@ private:
     // The destination's list in order, before the search, for the next keystroke.
     QList<QUuid> m_orderedBase;
     bool m_baseValid = false;
+    bool m_computed = false;
 };

@@ -211,3 +211,33 @@ TEST_F(ModelsFixture, ItemRowsReadTheWindowsClockAndFollowDeletions)
     EXPECT_EQ(rows.data(rows.index(1), ItemListModel::IdRole).toUuid(), rows.idAt(1));
     EXPECT_EQ(rows.data(rows.index(0)).toString(), "Lave-linge");
 }
+
+// Criteria and store changes that come before anyone reads the rows owe no signal; the first
+// reading shows them all, and later changes signal as usual.
+TEST_F(ModelsFixture, TheFirstReadingOfTheListShowsEarlierChangesWithoutSignals)
+{
+    expiring("A");
+    valid("B");
+    save();
+    MainWindowModel model(context(), calendar);
+    model.live().reload(now);
+    ItemListModel& list = model.itemList();
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+
+    model.state().setDestination(SidebarDestination::Kind::expiring);
+    auto* c = expiring("C");
+    save();
+    EXPECT_EQ(resets.count() + inserted.count() + removed.count(), 0);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.ids(), (QList<QUuid> { list.idAt(0), c->id() }));
+    EXPECT_EQ(list.data(list.index(0)).toString(), "A");
+
+    c->setTitle("0");
+    save();
+    EXPECT_EQ(list.data(list.index(0)).toString(), "0");
+    model.state().setDestination(SidebarDestination::Kind::all);
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_GT(resets.count() + inserted.count() + removed.count(), 0);
+}
