@@ -12,6 +12,7 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "store/VestaloomDataStore.h"
+#include "transfer/ArchiveCoding.h"
 #include "transfer/CSVImportService.h"
 #include "transfer/DataTransferService.h"
 
@@ -167,6 +168,14 @@ void JsonExport(benchmark::State& state)
     state.counters["MB"] = double(m.json.size()) / 1e6;
 }
 
+// The writing alone, from records already made: what the export costs beyond reading the model.
+void JsonEncode(benchmark::State& state)
+{
+    const Material& m = material(int(state.range(0)));
+    for (auto _ : state)
+        timed(state, [&] { benchmark::DoNotOptimize(DataTransferService::encodeArchive(m.archive)); });
+}
+
 void JsonDecode(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
@@ -279,6 +288,7 @@ void SqliteFloorCsvRows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(JsonExport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(JsonEncode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(JsonDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(JsonImportIntoEmptyStore)
     ->Arg(10000)

@@ -62,7 +62,7 @@ qint64 BackupManifest::attachmentBytes() const
 QByteArray BackupManifest::encode(const BackupManifest& manifest)
 {
     JsonWriter w;
-    w.reserve(size_t(manifest.archive.items.size()) * 1200 + size_t(manifest.attachments.size()) * 260 + 4096);
+    w.reserve(manifest.archive.items.size() * 1200 + manifest.attachments.size() * 260 + 4096);
     w.beginObject();
     w.key("archive");
     DataTransferService::writeArchive(w, manifest.archive);
@@ -95,8 +95,7 @@ QByteArray BackupManifest::encode(const BackupManifest& manifest)
     w.key("version");
     w.value(manifest.version);
     w.endObject();
-    const std::string& text = w.text();
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return w.take();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -211,29 +211,51 @@ void write(JsonWriter& w, const ItemRecord& r)
 
 } // namespace
 
-void writeArchive(JsonWriter& w, const Archive& archive)
+namespace
+{
+
+void writeArchive(JsonWriter& w, const Archive& references, const ItemSource& items)
 {
     w.beginObject();
-    writeOptionalList(w, "brands", archive.brands);
-    writeOptionalList(w, "buyers", archive.buyers);
-    writeOptionalList(w, "categories", archive.categories);
+    writeOptionalList(w, "brands", references.brands);
+    writeOptionalList(w, "buyers", references.buyers);
+    writeOptionalList(w, "categories", references.categories);
     w.key("items");
-    writeList(w, archive.items);
+    w.beginArray();
+    for (qsizetype i = 0; i < items.count; ++i)
+        write(w, items.item(i));
+    w.endArray();
     w.key("manufacturers");
-    writeList(w, archive.manufacturers);
-    writeOptionalList(w, "tags", archive.tags);
-    writeOptionalList(w, "vendors", archive.vendors);
+    writeList(w, references.manufacturers);
+    writeOptionalList(w, "tags", references.tags);
+    writeOptionalList(w, "vendors", references.vendors);
     w.endObject();
+}
+
+ItemSource itemsOf(const Archive& archive)
+{
+    return ItemSource { archive.items.size(), [&](qsizetype i) -> const ItemRecord& { return archive.items[i]; } };
+}
+
+} // namespace
+
+void writeArchive(JsonWriter& w, const Archive& archive)
+{
+    writeArchive(w, archive, itemsOf(archive));
 }
 
 QByteArray encodeArchive(const Archive& archive)
 {
+    return encodeArchive(archive, itemsOf(archive));
+}
+
+QByteArray encodeArchive(const Archive& references, const ItemSource& items)
+{
     JsonWriter writer;
     // About 1.7 KB per item with two warranties and an extension: one allocation for most stores.
-    writer.reserve(size_t(archive.items.size()) * 1800 + 4096);
-    writeArchive(writer, archive);
-    const std::string& text = writer.text();
-    return QByteArray(text.data(), qsizetype(text.size()));
+    writer.reserve(items.count * 1800 + 4096);
+    writeArchive(writer, references, items);
+    return writer.take();
 }
 
 // ---------------------------------------------------------------------------------------------

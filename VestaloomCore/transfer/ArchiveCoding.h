@@ -4,6 +4,7 @@
 #include "transfer/ArchiveRecords.h"
 
 #include <QByteArray>
+#include <functional>
 
 class JsonReader;
 class JsonWriter;
@@ -23,6 +24,15 @@ namespace DataTransferService
 QByteArray encodeArchive(const Archive& archive);
 // The same object written into a larger document (a backup manifest) at the writer's position.
 void writeArchive(JsonWriter& writer, const Archive& archive);
+
+// The items of an archive given one at a time: `item(i)` for i from 0 to count - 1, its result
+// read before the next call. A large export then holds one item's record at a time.
+struct ItemSource {
+    qsizetype count = 0;
+    std::function<const ItemRecord&(qsizetype)> item;
+};
+// The archive document of `references` (its items left unread) with the items of `items`.
+QByteArray encodeArchive(const Archive& references, const ItemSource& items);
 
 // Reads an archive document.
 Archive decodeJSON(const QByteArray& data);

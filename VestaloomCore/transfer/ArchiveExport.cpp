@@ -134,7 +134,14 @@ QByteArray json(const QList<WarrantyItem*>& items, const QList<Manufacturer*>& m
     const QList<Brand*>& brands, const QList<Vendor*>& vendors, const QList<Buyer*>& buyers,
     const QList<EquipmentCategory*>& categories, const QList<ItemTag*>& tags)
 {
-    return encodeArchive(archive(items, manufacturers, brands, vendors, buyers, categories, tags));
+    // Each item's record made as it is written, in one reused value: the records of a large
+    // store are never all in memory beside the document.
+    const Archive references = archive({}, manufacturers, brands, vendors, buyers, categories, tags);
+    ItemRecord record;
+    return encodeArchive(references, ItemSource { items.size(), [&](qsizetype i) -> const ItemRecord& {
+                                                     record = ItemRecord(*items[i]);
+                                                     return record;
+                                                 } });
 }
 
 } // namespace DataTransferService

@@ -51,29 +51,53 @@ bool isWritable(const QDateTime& instant)
     return year >= 1 && year <= 9999;
 }
 
-std::optional<std::string> format(const QDateTime& instant)
+size_t write(const QDateTime& instant, char* out)
 {
     if (!instant.isValid())
-        return std::nullopt;
+        return 0;
     const qint64 ms = instant.toMSecsSinceEpoch();
     const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const qint64 secondOfDay = seconds - days * 86400;
-    const QDate date = QDate::fromJulianDay(days + kUnixEpochJulianDay);
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return std::nullopt;
-    std::string text = "0000-00-00T00:00:00Z";
+    // Proleptic Gregorian civil date of a day count (H. Hinnant's days_from_civil inverse),
+    // one pass instead of a calendar lookup per field.
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 mp = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return 0;
     const auto put = [&](size_t at, int value, int digits) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
-            text[at + size_t(i)] = char('0' + value % 10);
+            out[at + size_t(i)] = char('0' + value % 10);
     };
-    put(0, date.year(), 4);
-    put(5, date.month(), 2);
-    put(8, date.day(), 2);
+    put(0, int(year), 4);
+    out[4] = '-';
+    put(5, month, 2);
+    out[7] = '-';
+    put(8, day, 2);
+    out[10] = 'T';
     put(11, int(secondOfDay / 3600), 2);
+    out[13] = ':';
     put(14, int(secondOfDay / 60 % 60), 2);
+    out[16] = ':';
     put(17, int(secondOfDay % 60), 2);
-    return text;
+    out[19] = 'Z';
+    return kTextSize;
+}
+
+std::optional<std::string> format(const QDateTime& instant)
+{
+    char text[kTextSize];
+    const size_t size = write(instant, text);
+    if (size == 0)
+        return std::nullopt;
+    return std::string(text, size);
 }
 
 std::optional<QDateTime> parse(std::string_view text)

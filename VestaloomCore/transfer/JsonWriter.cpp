@@ -5,8 +5,13 @@
 #include "transfer/InternetDate.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 JsonWriter::JsonWriter() = default;
 
@@ -15,10 +20,49 @@ JsonWriter::JsonWriter(int indentLevel)
 {
 }
 
+QByteArray JsonWriter::take()
+{
+    m_out.resize(m_at - m_begin); // a smaller size keeps the block: nothing is copied
+    m_begin = m_at = m_end = nullptr;
+    return std::move(m_out);
+}
+
+void JsonWriter::reserve(qsizetype bytes)
+{
+    if (m_end - m_begin < bytes)
+        grow(bytes - (m_at - m_begin));
+}
+
+void JsonWriter::grow(qsizetype bytes)
+{
+    const qsizetype used = m_at - m_begin;
+    const qsizetype capacity = std::max<qsizetype>(used + bytes, 2 * (m_end - m_begin) + 256);
+    m_out.resize(capacity); // the new bytes are left uninitialised
+    m_begin = m_out.data();
+    m_at = m_begin + used;
+    m_end = m_begin + capacity;
+#ifdef Q_OS_LINUX
+    // A document of a large store fills memory just mapped for it, front to back: in huge pages
+    // that is a few hundred page faults instead of tens of thousands, which cost most of the
+    // export on a virtual machine.
+    constexpr qsizetype kLarge = qsizetype(4) << 20;
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    if (capacity >= kLarge) {
+        const std::uintptr_t from = (std::uintptr_t(m_begin) + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t to = std::uintptr_t(m_end) & ~(kHugePage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice: a refusal changes nothing
+    }
+#endif
+}
+
 void JsonWriter::newline()
 {
-    m_out.push_back('\n');
-    m_out.append(size_t(2 * (m_baseIndent + int(m_levels.size()))), ' ');
+    const size_t indent = size_t(2 * (m_baseIndent + int(m_levels.size())));
+    char* out = room(qsizetype(indent) + 1);
+    *out = '\n';
+    std::memset(out + 1, ' ', indent);
+    m_at += indent + 1;
 }
 
 void JsonWriter::beforeValue()
@@ -32,7 +76,7 @@ void JsonWriter::beforeValue()
     Level& level = m_levels.back();
     Q_ASSERT(!level.isObject); // a member needs its key first
     if (!level.empty)
-        m_out.push_back(',');
+        put(',');
     level.empty = false;
     newline();
 }
@@ -40,7 +84,7 @@ void JsonWriter::beforeValue()
 void JsonWriter::beginObject()
 {
     beforeValue();
-    m_out.push_back('{');
+    put('{');
     m_levels.push_back(Level { true, true, {} });
 }
 
@@ -51,13 +95,13 @@ void JsonWriter::endObject()
     m_levels.pop_back();
     if (!empty)
         newline();
-    m_out.push_back('}');
+    put('}');
 }
 
 void JsonWriter::beginArray()
 {
     beforeValue();
-    m_out.push_back('[');
+    put('[');
     m_levels.push_back(Level { false, true, {} });
 }
 
@@ -68,7 +112,7 @@ void JsonWriter::endArray()
     m_levels.pop_back();
     if (!empty)
         newline();
-    m_out.push_back(']');
+    put(']');
 }
 
 void JsonWriter::key(std::string_view name)
@@ -80,59 +124,60 @@ void JsonWriter::key(std::string_view name)
     level.lastKey.assign(name);
 #endif
     if (!level.empty)
-        m_out.push_back(',');
+        put(',');
     level.empty = false;
     newline();
-    m_out.push_back('"');
-    m_out.append(name); // the format's keys need no escaping
-    m_out.append("\" : ");
+    put('"');
+    put(name); // the format's keys need no escaping
+    put("\" : ");
     m_afterKey = true;
 }
 
 void JsonWriter::value(const QString& text)
 {
     beforeValue();
-    // UTF-16 to UTF-8 and escaping in one pass, straight into the output.
+    // UTF-16 to UTF-8 and escaping in one pass, straight into the output: at most six bytes
+    // per code unit (\u001f), so one check of the room serves the whole text.
     static const char hex[] = "0123456789abcdef";
-    m_out.push_back('"');
+    char* out = room(6 * text.size() + 2);
+    *out++ = '"';
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = p + text.size();
     for (; p < end; ++p) {
         char32_t c = *p;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\' && c != '/') {
-                m_out.push_back(char(c));
+                *out++ = char(c);
                 continue;
             }
+            *out++ = '\\';
             switch (c) {
             case '"':
-                m_out.append("\\\"");
-                break;
             case '\\':
-                m_out.append("\\\\");
-                break;
             case '/':
-                m_out.append("\\/");
+                *out++ = char(c);
                 break;
             case '\b':
-                m_out.append("\\b");
+                *out++ = 'b';
                 break;
             case '\f':
-                m_out.append("\\f");
+                *out++ = 'f';
                 break;
             case '\n':
-                m_out.append("\\n");
+                *out++ = 'n';
                 break;
             case '\r':
-                m_out.append("\\r");
+                *out++ = 'r';
                 break;
             case '\t':
-                m_out.append("\\t");
+                *out++ = 't';
                 break;
             default:
-                m_out.append("\\u00");
-                m_out.push_back(hex[c >> 4]);
-                m_out.push_back(hex[c & 0xF]);
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hex[c >> 4];
+                *out++ = hex[c & 0xF];
             }
             continue;
         }
@@ -143,20 +188,21 @@ void JsonWriter::value(const QString& text)
             c = 0xFFFD; // a lone surrogate has no UTF-8 form
         }
         if (c < 0x800) {
-            m_out.push_back(char(0xC0 | (c >> 6)));
-            m_out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            m_out.push_back(char(0xE0 | (c >> 12)));
-            m_out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            m_out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         } else {
-            m_out.push_back(char(0xF0 | (c >> 18)));
-            m_out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            m_out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            m_out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         }
     }
-    m_out.push_back('"');
+    *out++ = '"';
+    m_at = out;
 }
 
 void JsonWriter::value(qint64 number)
@@ -164,7 +210,7 @@ void JsonWriter::value(qint64 number)
     beforeValue();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    m_out.append(buffer, result.ptr);
+    put(std::string_view(buffer, size_t(result.ptr - buffer)));
 }
 
 void JsonWriter::value(double number)
@@ -176,66 +222,67 @@ void JsonWriter::value(double number)
     // Shortest text that reads back as the same double: 899, 1234.5, 1e-05.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    m_out.append(buffer, result.ptr);
+    put(std::string_view(buffer, size_t(result.ptr - buffer)));
 }
 
 void JsonWriter::value(bool flag)
 {
     beforeValue();
-    m_out.append(flag ? "true" : "false");
+    put(flag ? "true" : "false");
 }
 
 void JsonWriter::value(const QUuid& id)
 {
     beforeValue();
-    m_out.push_back('"');
-    m_out.append(formatUuid(id));
-    m_out.push_back('"');
+    char* out = room(38);
+    out[0] = '"';
+    writeUuid(id, out + 1);
+    out[37] = '"';
+    m_at += 38;
 }
 
 void JsonWriter::value(const QDateTime& instant)
 {
-    std::string text = formatDate(instant);
+    char text[InternetDate::kTextSize];
+    if (InternetDate::write(instant, text) == 0)
+        dateError(instant);
     beforeValue();
-    m_out.push_back('"');
-    m_out.append(text);
-    m_out.push_back('"');
+    char* out = room(InternetDate::kTextSize + 2);
+    out[0] = '"';
+    std::memcpy(out + 1, text, InternetDate::kTextSize);
+    out[InternetDate::kTextSize + 1] = '"';
+    m_at += InternetDate::kTextSize + 2;
 }
 
 void JsonWriter::nullValue()
 {
     beforeValue();
-    m_out.append("null");
+    put("null");
 }
 
 void JsonWriter::rawValue(std::string_view json)
 {
     beforeValue();
-    m_out.append(json);
+    put(json);
 }
 
-std::string JsonWriter::formatUuid(const QUuid& id)
+void JsonWriter::writeUuid(const QUuid& id, char* out)
 {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = id.toRfc4122();
-    std::string text;
-    text.reserve(36);
+    const uchar bytes[16] = { uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8), uchar(id.data2), uchar(id.data3 >> 8), uchar(id.data3), id.data4[0], id.data4[1],
+        id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7] };
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            text.push_back('-');
-        const uchar b = uchar(bytes[i]);
-        text.push_back(hex[b >> 4]);
-        text.push_back(hex[b & 0xF]);
+            *out++ = '-';
+        *out++ = hex[bytes[i] >> 4];
+        *out++ = hex[bytes[i] & 0xF];
     }
-    return text;
 }
 
-std::string JsonWriter::formatDate(const QDateTime& instant)
+void JsonWriter::dateError(const QDateTime& instant)
 {
-    std::optional<std::string> text = InternetDate::format(instant);
-    if (!text)
-        throw ArchiveCodingError(instant.isValid()
-                ? QStringLiteral("Impossible d’écrire l’archive : une date est hors de la plage des années 1 à 9999.")
-                : QStringLiteral("Impossible d’écrire l’archive : une date est invalide."));
-    return std::move(*text);
+    throw ArchiveCodingError(instant.isValid()
+            ? QStringLiteral("Impossible d’écrire l’archive : une date est hors de la plage des années 1 à 9999.")
+            : QStringLiteral("Impossible d’écrire l’archive : une date est invalide."));
 }

@@ -6,6 +6,7 @@
 #include "support/ModelPrinting.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <limits>
@@ -181,6 +182,27 @@ TEST(ArchiveFormat, ReadsBackWhatItWroteExceptTheFractionOfASecond)
     EXPECT_EQ(encodeArchive(read), encodeArchive(expected));
 }
 
+TEST(ArchiveFormat, ReadsBackTextsLongerThanTheRoomSetAsideForThem)
+{
+    // Every kind of escape and of UTF-8 length, repeated far past the writer's first reservation.
+    QString unit = QStringLiteral("a\"\\/\b\f\n\r\t\u0001é€");
+    unit += QString::fromUcs4(U"\U0001F527");
+    QString longText;
+    for (int i = 0; i < 20000; ++i)
+        longText += unit;
+    Archive written = sampleArchive();
+    written.items[0].purchaseDate = utc(2024, 3, 14, 9, 30, 0);
+    written.items[0].receiptOCRText = longText;
+    written.items.append(written.items[0]);
+    written.items[1].title = longText;
+
+    const QByteArray json = encodeArchive(written);
+    const Archive read = decodeJSON(json);
+    EXPECT_EQ(read.items[1].title, longText);
+    EXPECT_TRUE(read == written);
+    EXPECT_EQ(json.indexOf('\0'), -1);
+}
+
 TEST(ArchiveFormat, EmptyArchiveHasAllSevenKeysWithEmptyArrays)
 {
     Archive a;
@@ -202,6 +224,46 @@ TEST(ArchiveFormat, WritesDatesBeforeNineteenSeventyInTheSecondTheyFallIn)
     item.purchaseDate = QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC); // 1969-12-31T23:59:59.999Z
     a.items = { item };
     EXPECT_TRUE(text(encodeArchive(a)).contains(QStringLiteral("\"purchaseDate\" : \"1969-12-31T23:59:59Z\"")));
+}
+
+TEST(ArchiveFormat, WritesEveryDayOfTheRangeAndRefusesWhatLiesOutside)
+{
+    const auto written = [](const QDateTime& instant) {
+        Archive a;
+        ItemRecord item;
+        item.purchaseDate = instant;
+        a.items = { item };
+        const QString json = text(encodeArchive(a));
+        const qsizetype at = json.indexOf(QStringLiteral("\"purchaseDate\" : \"")) + 18;
+        return json.mid(at, json.indexOf(QLatin1Char('"'), at) - at);
+    };
+    const struct {
+        QDateTime instant;
+        const char* expected;
+    } cases[] = {
+        { utc(1, 1, 1), "0001-01-01T00:00:00Z" },
+        { utc(9999, 12, 31, 23, 59, 59, 999), "9999-12-31T23:59:59Z" },
+        { utc(1600, 2, 29, 12), "1600-02-29T12:00:00Z" },
+        { utc(1900, 3, 1), "1900-03-01T00:00:00Z" },
+        { utc(2000, 2, 29, 23, 59, 59), "2000-02-29T23:59:59Z" },
+        { QDateTime(QDate(2024, 3, 14), QTime(1, 30), QTimeZone(3600)), "2024-03-14T00:30:00Z" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.instant), QLatin1String(c.expected)) << c.expected;
+    // Every day from year 1 to 9999 in steps of a prime number of days, against the calendar.
+    for (qint64 day = QDate(1, 1, 1).toJulianDay(); day <= QDate(9999, 12, 31).toJulianDay(); day += 997) {
+        const QDateTime instant(QDate::fromJulianDay(day), QTime(7, 8, 9), Qt::UTC);
+        ASSERT_EQ(written(instant), instant.toString(Qt::ISODate)) << day;
+    }
+
+    const QDateTime outside[] = { utc(1, 1, 1).addSecs(-1), utc(9999, 12, 31, 23, 59, 59).addSecs(1), QDateTime() };
+    for (const QDateTime& instant : outside) {
+        Archive a;
+        ItemRecord item;
+        item.purchaseDate = instant;
+        a.items = { item };
+        EXPECT_THROW(encodeArchive(a), ArchiveCodingError) << instant.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(ArchiveFormat, RefusesToWriteAmountsThatAreNotFinite)
