@@ -3,13 +3,43 @@
 
 #include "persistence/RecordBlocks.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <new>
 
-static_assert(alignof(RelationshipSlot) <= alignof(QVariant) && sizeof(QVariant) % alignof(RelationshipSlot) == 0);
+static_assert(alignof(QVariant) <= 8 && alignof(QList<PersistentModel*>) <= 8 && alignof(PersistentModel*) <= 8);
+static_assert(sizeof(QVariant) % 8 == 0 && sizeof(QList<PersistentModel*>) % 8 == 0);
+
+const QVariant BackingData::s_absent;
+
+namespace
+{
+thread_local bool t_deferred = false;
+
+size_t toOneCount(const EntityDescriptor& entity)
+{
+    return size_t(std::count_if(entity.properties.begin(), entity.properties.end(),
+        [](const PropertyDescriptor& p) { return p.type == PropertyType::ToOne; }));
+}
+} // namespace
+
+BackingData::Deferred::Deferred()
+    : m_previous(t_deferred)
+{
+    t_deferred = true;
+}
+
+BackingData::Deferred::~Deferred()
+{
+    t_deferred = m_previous;
+}
+
+bool BackingData::Deferred::active()
+{
+    return t_deferred;
+}
 
 void* BackingData::operator new(size_t header, Runs runs)
 {
-    static_assert(alignof(BackingData) <= 8 && alignof(QVariant) <= 8);
     return RecordBlocks::allocate(header + runs.bytes);
 }
 
@@ -23,67 +53,158 @@ void BackingData::operator delete(void* block)
     RecordBlocks::release(block);
 }
 
-size_t BackingData::header()
+size_t BackingData::runBytes(size_t attributes, size_t ones, size_t manys, size_t properties, size_t capacity)
 {
-    return (sizeof(BackingData) + alignof(QVariant) - 1) & ~(alignof(QVariant) - 1);
+    const size_t marks = words(attributes) * sizeof(std::uint64_t) + ones * sizeof(PersistentModel*)
+        + manys * sizeof(QList<PersistentModel*>) + attributes + properties;
+    return ((marks + 7) & ~size_t(7)) + capacity * sizeof(QVariant);
 }
 
-BackingData::BackingData(int attributeCount, int relationshipCount, int propertyCount)
+BackingData::BackingData(const EntityDescriptor& entity, size_t toOnes, size_t capacity)
+    : m_attributes(std::uint16_t(entity.attributeCount))
+    , m_ones(std::uint16_t(toOnes))
+    , m_manys(std::uint16_t(size_t(entity.relationshipCount) - toOnes))
+    , m_properties(std::uint16_t(entity.properties.size()))
+    , m_capacity(std::uint16_t(capacity))
+    , m_values(start<QVariant>(valuesOffset()))
 {
-    std::byte* at = reinterpret_cast<std::byte*>(this) + header();
-    const auto place = [&at]<class T>(BackingSlots<T>& run, int count, const T& value) {
-        run.m_first = reinterpret_cast<T*>(at);
-        run.m_size = size_t(count);
-        for (int i = 0; i < count; ++i)
-            new (at + size_t(i) * sizeof(T)) T(value);
-        at += size_t(count) * sizeof(T);
-    };
-    place(attributes, attributeCount, QVariant());
-    place(relationships, relationshipCount, RelationshipSlot());
-    place(loaded, attributeCount, char(1));
-    place(changed, propertyCount, char(0));
+    std::fill_n(presence(), words(m_attributes), std::uint64_t(0));
+    std::uninitialized_fill_n(ones().data(), m_ones, nullptr);
+    std::uninitialized_default_construct_n(manys().data(), m_manys);
+    std::fill_n(loaded().data(), m_attributes, char(1));
+    std::fill_n(changed().data(), m_properties, char(0));
+}
+
+BackingData::BackingData(const BackingData& other, Copy)
+    : m_attributes(other.m_attributes)
+    , m_ones(other.m_ones)
+    , m_manys(other.m_manys)
+    , m_properties(other.m_properties)
+    , m_count(other.m_count)
+    , m_capacity(other.m_count)
+    , m_values(start<QVariant>(valuesOffset()))
+{
+    std::copy_n(other.presence(), words(m_attributes), presence());
+    std::uninitialized_copy_n(other.ones().data(), m_ones, ones().data());
+    std::uninitialized_copy_n(other.manys().data(), m_manys, manys().data());
+    std::copy_n(other.loaded().data(), m_attributes, loaded().data());
+    std::copy_n(other.changed().data(), m_properties, changed().data());
+    std::uninitialized_copy_n(other.m_values, m_count, m_values);
 }
 
 BackingData::~BackingData()
 {
-    for (QVariant& value : attributes)
-        value.~QVariant();
-    for (RelationshipSlot& slot : relationships)
-        slot.~RelationshipSlot();
+    std::destroy_n(m_values, m_count);
+    if (!m_valuesInside)
+        RecordBlocks::release(m_values);
+    std::destroy_n(manys().data(), m_manys);
 }
 
-std::unique_ptr<BackingData> BackingData::make(int attributeCount, int relationshipCount, int propertyCount)
+std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity, size_t capacity)
 {
-    const size_t runs = size_t(attributeCount) * sizeof(QVariant) + size_t(relationshipCount) * sizeof(RelationshipSlot)
-        + size_t(attributeCount) + size_t(propertyCount);
-    return std::unique_ptr<BackingData>(new (Runs { header() - sizeof(BackingData) + runs })
-            BackingData(attributeCount, relationshipCount, propertyCount));
+    const size_t ones = toOneCount(entity);
+    const size_t runs = runBytes(size_t(entity.attributeCount), ones, size_t(entity.relationshipCount) - ones,
+        entity.properties.size(), capacity);
+    return std::unique_ptr<BackingData>(
+        new (Runs { header() - sizeof(BackingData) + runs }) BackingData(entity, ones, capacity));
+}
+
+std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity)
+{
+    return make(entity, 0);
+}
+
+std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity, std::span<QVariant> values)
+{
+    const size_t present
+        = size_t(std::count_if(values.begin(), values.end(), [](const QVariant& v) { return v.isValid(); }));
+    std::unique_ptr<BackingData> data = make(entity, present);
+    for (size_t slot = 0; slot < values.size(); ++slot) {
+        if (!values[slot].isValid())
+            continue;
+        new (data->m_values + data->m_count++) QVariant(std::exchange(values[slot], QVariant()));
+        data->presence()[slot / 64] |= std::uint64_t(1) << (slot % 64);
+    }
+    return data;
 }
 
 std::unique_ptr<BackingData> BackingData::copy(const BackingData& other)
 {
-    std::unique_ptr<BackingData> data
-        = make(int(other.attributes.size()), int(other.relationships.size()), int(other.changed.size()));
-    for (size_t i = 0; i < other.attributes.size(); ++i) {
-        data->attributes[i] = other.attributes[i];
-        data->loaded[i] = other.loaded[i];
+    const size_t runs = runBytes(other.m_attributes, other.m_ones, other.m_manys, other.m_properties, other.m_count);
+    return std::unique_ptr<BackingData>(
+        new (Runs { header() - sizeof(BackingData) + runs }) BackingData(other, Copy {}));
+}
+
+void BackingData::reserveValues(size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    auto* moved = static_cast<QVariant*>(RecordBlocks::allocate(capacity * sizeof(QVariant)));
+    std::uninitialized_move_n(m_values, m_count, moved);
+    std::destroy_n(m_values, m_count);
+    if (!m_valuesInside)
+        RecordBlocks::release(m_values);
+    m_values = moved;
+    m_valuesInside = false;
+    m_capacity = std::uint16_t(capacity);
+}
+
+void BackingData::setAttribute(size_t slot, QVariant value)
+{
+    const size_t at = rank(slot);
+    const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
+    if (isPresent(slot)) {
+        if (value.isValid()) {
+            m_values[at] = std::move(value);
+            return;
+        }
+        // The value goes: the later ones close the gap.
+        std::move(m_values + at + 1, m_values + m_count, m_values + at);
+        std::destroy_at(m_values + m_count - 1);
+        --m_count;
+        presence()[slot / 64] &= ~bit;
+        return;
     }
-    for (size_t i = 0; i < other.relationships.size(); ++i)
-        data->relationships[i] = other.relationships[i];
-    for (size_t i = 0; i < other.changed.size(); ++i)
-        data->changed[i] = other.changed[i];
-    return data;
+    if (!value.isValid())
+        return;
+    // A value comes: a few more are given room at once, up to one per attribute.
+    if (m_count == m_capacity)
+        reserveValues(std::min<size_t>(m_attributes, size_t(m_count) + std::max<size_t>(2, m_count / 2)));
+    if (at == m_count) {
+        new (m_values + m_count) QVariant(std::move(value));
+    } else {
+        new (m_values + m_count) QVariant(std::move(m_values[m_count - 1]));
+        std::move_backward(m_values + at, m_values + m_count - 1, m_values + m_count);
+        m_values[at] = std::move(value);
+    }
+    ++m_count;
+    presence()[slot / 64] |= bit;
 }
 
 BackingData& BackingData::operator=(BackingData&& other) noexcept
 {
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        attributes[i] = std::move(other.attributes[i]);
-        loaded[i] = other.loaded[i];
+    std::destroy_n(m_values, m_count);
+    m_count = 0;
+    if (other.m_count > m_capacity) {
+        if (!m_valuesInside)
+            RecordBlocks::release(m_values);
+        m_values = static_cast<QVariant*>(RecordBlocks::allocate(other.m_count * sizeof(QVariant)));
+        m_valuesInside = false;
+        m_capacity = other.m_count;
     }
-    for (size_t i = 0; i < relationships.size(); ++i)
-        relationships[i] = std::move(other.relationships[i]);
-    for (size_t i = 0; i < changed.size(); ++i)
-        changed[i] = other.changed[i];
+    std::uninitialized_move_n(other.m_values, other.m_count, m_values);
+    m_count = other.m_count;
+    std::copy_n(other.presence(), words(m_attributes), presence());
+    std::copy(other.ones().begin(), other.ones().end(), ones().begin());
+    std::move(other.manys().begin(), other.manys().end(), manys().begin());
+    std::copy(other.loaded().begin(), other.loaded().end(), loaded().begin());
+    std::copy(other.changed().begin(), other.changed().end(), changed().begin());
     return *this;
+}
+
+void BackingData::dropLinks()
+{
+    std::fill(ones().begin(), ones().end(), nullptr);
+    for (QList<PersistentModel*>& list : manys())
+        list.clear();
 }

@@ -1,47 +1,31 @@
 // Where a record's values live: attributes, relationship ends and change marks.
 #pragma once
 
+#include "persistence/EntityDescriptor.h"
+
 #include <QList>
 #include <QVariant>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <new>
+#include <span>
 
 class PersistentModel;
 
-struct RelationshipSlot {
-    PersistentModel* one = nullptr;
-    QList<PersistentModel*> many;
-};
-
-// A fixed run of values inside the allocation of its BackingData.
-template <class T> class BackingSlots
-{
-public:
-    T& operator[](size_t i) { return m_first[i]; }
-    const T& operator[](size_t i) const { return m_first[i]; }
-    size_t size() const { return m_size; }
-    const T* data() const { return m_first; }
-    T* begin() { return m_first; }
-    T* end() { return m_first + m_size; }
-    const T* begin() const { return m_first; }
-    const T* end() const { return m_first + m_size; }
-
-private:
-    friend struct BackingData;
-    T* m_first = nullptr;
-    size_t m_size = 0;
-};
-
-// One allocation per record: the header and its four runs of values behind it. A store of many
-// records loads faster and takes less memory than with a separate allocation per run.
+// One allocation per record: a small header and the runs behind it (which attributes hold a
+// value, to-one ends, to-many ends, load marks, change marks, then the values). The runs' places
+// follow from the counts; a to-one end is a plain pointer, and an absent attribute takes one bit,
+// not a value: only present values are kept, in slot order.
+//
+// A write that makes an attribute present or absent moves the values after it, and may move them
+// all to a larger run elsewhere: a reference to a value is valid until the next write of an
+// attribute of the record. Relationship ends never move.
 struct BackingData {
-    BackingSlots<QVariant> attributes; // by attribute slot
-    BackingSlots<RelationshipSlot> relationships; // by relationship slot
-    BackingSlots<char> loaded; // by attribute slot: external value in memory
-    BackingSlots<char> changed; // by property index, since the last save
-
-    static std::unique_ptr<BackingData> make(int attributeCount, int relationshipCount, int propertyCount);
+    // Without values: every attribute absent.
+    static std::unique_ptr<BackingData> make(const EntityDescriptor& entity);
+    // With the values of `values` (by slot; invalid ones are absent), moved out of it.
+    static std::unique_ptr<BackingData> make(const EntityDescriptor& entity, std::span<QVariant> values);
     static std::unique_ptr<BackingData> copy(const BackingData& other);
     ~BackingData();
     BackingData(const BackingData&) = delete;
@@ -50,12 +34,105 @@ struct BackingData {
 
     static void operator delete(void* block);
 
+    // By attribute slot; an absent value is an invalid QVariant.
+    const QVariant& attribute(size_t slot) const { return isPresent(slot) ? m_values[rank(slot)] : s_absent; }
+    void setAttribute(size_t slot, QVariant value);
+    size_t attributeCount() const { return m_attributes; }
+    // By attribute slot: whether the value of an externally stored attribute is in memory.
+    std::span<char> loaded() { return { start<char>(loadedOffset()), m_attributes }; }
+    std::span<const char> loaded() const { return { start<char>(loadedOffset()), m_attributes }; }
+    // By property index, since the last save.
+    std::span<char> changed() { return { start<char>(changedOffset()), m_properties }; }
+    std::span<const char> changed() const { return { start<char>(changedOffset()), m_properties }; }
+    // The to-one ends, then the to-many ends, in slot order.
+    std::span<PersistentModel*> ones() { return { start<PersistentModel*>(onesOffset()), m_ones }; }
+    std::span<PersistentModel* const> ones() const { return { start<PersistentModel*>(onesOffset()), m_ones }; }
+    std::span<QList<PersistentModel*>> manys() { return { start<QList<PersistentModel*>>(manysOffset()), m_manys }; }
+    std::span<const QList<PersistentModel*>> manys() const
+    {
+        return { start<QList<PersistentModel*>>(manysOffset()), m_manys };
+    }
+    // The end of a relationship by property index. Relationship slots number the to-one ends
+    // first, then the to-many ones.
+    PersistentModel*& one(const EntityDescriptor& e, int property) { return ones()[size_t(e.slot[size_t(property)])]; }
+    QList<PersistentModel*>& many(const EntityDescriptor& e, int property)
+    {
+        return manys()[size_t(e.slot[size_t(property)]) - m_ones];
+    }
+    PersistentModel* one(const EntityDescriptor& e, int property) const
+    {
+        return ones()[size_t(e.slot[size_t(property)])];
+    }
+    const QList<PersistentModel*>& many(const EntityDescriptor& e, int property) const
+    {
+        return manys()[size_t(e.slot[size_t(property)]) - m_ones];
+    }
+    // Every relationship end emptied, without looking at the other ends.
+    void dropLinks();
+
+    // While alive on a thread, records made from a stored row come without backing data: the
+    // loading context makes it once the row is read, at its exact size.
+    class Deferred
+    {
+    public:
+        Deferred();
+        ~Deferred();
+        Deferred(const Deferred&) = delete;
+        Deferred& operator=(const Deferred&) = delete;
+        static bool active();
+
+    private:
+        bool m_previous;
+    };
+
 private:
     struct Runs {
         size_t bytes;
     };
-    BackingData(int attributeCount, int relationshipCount, int propertyCount);
+    struct Copy {
+    };
+    BackingData(const EntityDescriptor& entity, size_t toOnes, size_t capacity);
+    BackingData(const BackingData& other, Copy);
     static void* operator new(size_t header, Runs runs);
     static void operator delete(void* block, Runs);
-    static size_t header();
+    static constexpr size_t header() { return (sizeof(BackingData) + 7) & ~size_t(7); }
+    static size_t words(size_t attributes) { return (attributes + 63) / 64; }
+    static size_t runBytes(size_t attributes, size_t ones, size_t manys, size_t properties, size_t capacity);
+    static std::unique_ptr<BackingData> make(const EntityDescriptor& entity, size_t capacity);
+
+    bool isPresent(size_t slot) const { return (presence()[slot / 64] >> (slot % 64)) & 1; }
+    // Where the value of a slot is, or goes, among the present ones.
+    size_t rank(size_t slot) const
+    {
+        const std::uint64_t* bits = presence();
+        size_t n = 0;
+        for (size_t w = 0; w < slot / 64; ++w)
+            n += size_t(std::popcount(bits[w]));
+        return n + size_t(std::popcount(bits[slot / 64] & ((std::uint64_t(1) << (slot % 64)) - 1)));
+    }
+    // Room for `capacity` values, elsewhere when the run in the allocation is too short.
+    void reserveValues(size_t capacity);
+
+    std::uint64_t* presence() { return start<std::uint64_t>(header()); }
+    const std::uint64_t* presence() const { return start<std::uint64_t>(header()); }
+    size_t onesOffset() const { return header() + words(m_attributes) * sizeof(std::uint64_t); }
+    size_t manysOffset() const { return onesOffset() + m_ones * sizeof(PersistentModel*); }
+    size_t loadedOffset() const { return manysOffset() + m_manys * sizeof(QList<PersistentModel*>); }
+    size_t changedOffset() const { return loadedOffset() + m_attributes; }
+    size_t valuesOffset() const { return (changedOffset() + m_properties + 7) & ~size_t(7); }
+    template <class T> T* start(size_t offset) const
+    {
+        return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(const_cast<BackingData*>(this)) + offset);
+    }
+
+    static const QVariant s_absent;
+
+    std::uint16_t m_attributes;
+    std::uint16_t m_ones;
+    std::uint16_t m_manys;
+    std::uint16_t m_properties;
+    std::uint16_t m_count = 0; // present values
+    std::uint16_t m_capacity; // values m_values has room for
+    bool m_valuesInside = true; // m_values is the run in this allocation
+    QVariant* m_values;
 };

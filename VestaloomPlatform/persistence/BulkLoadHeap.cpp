@@ -2,18 +2,25 @@
 #include "persistence/BulkLoadHeap.h"
 
 #if defined(__GLIBC__)
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace
+{
+std::mutex g_mutex;
+int g_active = 0; // loads under way, on every thread
+// The allocator's documented defaults, what the settings go back to.
+constexpr int kDefaultTrimThreshold = 128 * 1024;
+constexpr int kDefaultTopPad = 128 * 1024;
+} // namespace
 #endif
 
-namespace BulkLoadHeap
-{
-
-void prepare(std::size_t bytes)
+BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
 {
 #if defined(__GLIBC__)
     constexpr std::size_t kLargePage = std::size_t(2) << 20;
@@ -21,8 +28,9 @@ void prepare(std::size_t bytes)
     constexpr std::size_t kPad = std::size_t(16) << 20;
     if (bytes < kSmallest)
         return;
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(g_mutex);
+    m_active = true;
+    ++g_active;
     // Freed memory at the top of the heap stays for the rest of the load instead of going back
     // to the system and faulting in again; each growth reserves room for the next allocations.
     mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes * 2, std::size_t(1) << 30)));
@@ -43,4 +51,15 @@ void prepare(std::size_t bytes)
 #endif
 }
 
-} // namespace BulkLoadHeap
+BulkLoadHeap::~BulkLoadHeap()
+{
+#if defined(__GLIBC__)
+    if (!m_active)
+        return;
+    const std::lock_guard lock(g_mutex);
+    if (--g_active > 0)
+        return;
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+#endif
+}

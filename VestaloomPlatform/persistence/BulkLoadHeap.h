@@ -3,13 +3,19 @@
 
 #include <cstddef>
 
-namespace BulkLoadHeap
+// While alive, the heap is ready for about `bytes` of small objects made at once: it grows by
+// that much in one step and that range is given to the kernel for large pages, so a fresh
+// process does not pay a page fault for every few objects; meanwhile it keeps a generous pad and
+// is not trimmed back. When the last one ends, the allocator's usual padding and trimming come
+// back. Nothing on a system without the glibc allocator.
+class BulkLoadHeap
 {
+public:
+    explicit BulkLoadHeap(std::size_t bytes);
+    ~BulkLoadHeap();
+    BulkLoadHeap(const BulkLoadHeap&) = delete;
+    BulkLoadHeap& operator=(const BulkLoadHeap&) = delete;
 
-// Before materialising about `bytes` of objects at once: the heap grows by that much in one step
-// and that range is given to the kernel for large pages, so a fresh process does not pay a page
-// fault for every few objects. Later growth keeps a generous pad and the heap is not trimmed back
-// between loads. Nothing on a system without the glibc allocator.
-void prepare(std::size_t bytes);
-
-} // namespace BulkLoadHeap
+private:
+    bool m_active = false;
+};

@@ -62,13 +62,16 @@ void EntityDescriptor::finalize()
     relationshipCount = 0;
     hasExternalStorage = false;
     for (size_t i = 0; i < properties.size(); ++i) {
-        if (properties[i].isRelationship()) {
-            slot[i] = relationshipCount++;
-        } else {
+        if (properties[i].isAttribute()) {
             slot[i] = attributeCount++;
             hasExternalStorage = hasExternalStorage || properties[i].externalStorage;
         }
     }
+    // To-one ends first, then to-many ends: the record keeps them as two runs.
+    for (const PropertyType type : { PropertyType::ToOne, PropertyType::ToMany })
+        for (size_t i = 0; i < properties.size(); ++i)
+            if (properties[i].type == type)
+                slot[i] = relationshipCount++;
 }
 
 const EntityDescriptor* Schema::entity(const QString& name) const

@@ -6,7 +6,6 @@
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreSchema.h"
 
-using ModelContextDetail::relSlot;
 using StoreSchema::quoted;
 
 QUuid ModelContextDetail::recordId(const PersistentModel* object, const BackingData& data)
@@ -15,7 +14,7 @@ QUuid ModelContextDetail::recordId(const PersistentModel* object, const BackingD
     const int idIndex = e.indexOf(QStringLiteral("id"));
     if (idIndex < 0 || e.properties[size_t(idIndex)].type != PropertyType::Uuid)
         return {};
-    return data.attributes[size_t(e.slot[size_t(idIndex)])].toUuid();
+    return data.attribute(size_t(e.slot[size_t(idIndex)])).toUuid();
 }
 
 ChangeNotice::Entry& ModelContext::NoticeBuilder::entryFor(PersistentModel* object, ChangeNotice::Kind kind)
@@ -115,10 +114,7 @@ ModelContext::~ModelContext()
     m_container->unregisterContext(this);
     // Everything dies together: drop the links first so no object searches the others.
     for (auto& object : m_owned)
-        for (RelationshipSlot& s : object->m_data->relationships) {
-            s.one = nullptr;
-            s.many.clear();
-        }
+        object->m_data->dropLinks();
     m_owned.clear(); // before the tables, whose blocks hold the loaded objects
 }
 
@@ -176,24 +172,25 @@ void ModelContext::stepInverse(
     for (BackingData* view : { other->m_data.get(), snapshotToo ? other->m_snapshot.get() : nullptr }) {
         if (!view)
             continue;
-        RelationshipSlot& s = relSlot(*view, other->entity(), inverse);
+        if (!many) {
+            PersistentModel*& one = view->one(other->entity(), inverse);
+            if (step != LinkStep::Remove)
+                one = object;
+            else if (one == object)
+                one = nullptr;
+            continue;
+        }
+        QList<PersistentModel*>& list = view->many(other->entity(), inverse);
         switch (step) {
         case LinkStep::Append: // loading: the caller knows the object is not there yet
-            if (many)
-                s.many.append(object);
-            else
-                s.one = object;
+            list.append(object);
             break;
         case LinkStep::Add:
-            if (!many)
-                s.one = object;
-            else if (!s.many.contains(object))
-                s.many.append(object);
+            if (!list.contains(object))
+                list.append(object);
             break;
         case LinkStep::Remove:
-            if (s.one == object)
-                s.one = nullptr;
-            s.many.removeAll(object);
+            list.removeAll(object);
             break;
         }
     }
@@ -201,16 +198,16 @@ void ModelContext::stepInverse(
 
 void ModelContext::setStoredOne(PersistentModel* object, int property, PersistentModel* target, NoticeBuilder* notice)
 {
-    RelationshipSlot& s = relSlot(*object->m_data, object->entity(), property);
-    if (s.one == target)
+    PersistentModel*& one = object->m_data->one(object->entity(), property);
+    if (one == target)
         return;
     const int inv = object->entity().properties[size_t(property)].inverseIndex();
-    if (s.one && inv >= 0) {
-        stepInverse(s.one, inv, object, LinkStep::Remove, true);
+    if (one && inv >= 0) {
+        stepInverse(one, inv, object, LinkStep::Remove, true);
         if (notice)
-            notice->updated(s.one, inv);
+            notice->updated(one, inv);
     }
-    s.one = target;
+    one = target;
     if (target && inv >= 0) {
         stepInverse(target, inv, object, LinkStep::Add, true);
         if (notice)
@@ -223,25 +220,25 @@ void ModelContext::setStoredOne(PersistentModel* object, int property, Persisten
 void ModelContext::setStoredMany(
     PersistentModel* object, int property, const QList<PersistentModel*>& targets, NoticeBuilder* notice)
 {
-    RelationshipSlot& s = relSlot(*object->m_data, object->entity(), property);
-    if (s.many == targets)
+    QList<PersistentModel*>& many = object->m_data->many(object->entity(), property);
+    if (many == targets)
         return;
     const int inv = object->entity().properties[size_t(property)].inverseIndex();
     if (inv >= 0) {
-        for (PersistentModel* old : s.many)
+        for (PersistentModel* old : many)
             if (!targets.contains(old)) {
                 stepInverse(old, inv, object, LinkStep::Remove, true);
                 if (notice)
                     notice->updated(old, inv);
             }
         for (PersistentModel* t : targets)
-            if (!s.many.contains(t)) {
+            if (!many.contains(t)) {
                 stepInverse(t, inv, object, LinkStep::Add, true);
                 if (notice)
                     notice->updated(t, inv);
             }
     }
-    s.many = targets;
+    many = targets;
     if (notice)
         notice->updated(object, property);
 }
@@ -253,13 +250,14 @@ void ModelContext::applyDeleteRules(PersistentModel* object)
         const PropertyDescriptor& p = e.properties[i];
         if (!p.isRelationship())
             continue;
-        RelationshipSlot& s = relSlot(*object->m_data, e, int(i));
-        QList<PersistentModel*> targets = p.type == PropertyType::ToOne
-            ? (s.one ? QList<PersistentModel*> { s.one } : QList<PersistentModel*> {})
-            : s.many;
-        s.one = nullptr;
-        s.many.clear();
-        object->m_data->changed[i] = 1;
+        QList<PersistentModel*> targets;
+        if (p.type == PropertyType::ToOne) {
+            if (PersistentModel* one = std::exchange(object->m_data->one(e, int(i)), nullptr))
+                targets.append(one);
+        } else {
+            targets = std::exchange(object->m_data->many(e, int(i)), {});
+        }
+        object->m_data->changed()[i] = 1;
         const int inv = p.inverseIndex();
         const bool cascade = p.declared && p.deleteRule == DeleteRule::Cascade;
         for (PersistentModel* target : targets) {
@@ -313,10 +311,13 @@ void ModelContext::detach(PersistentModel* object, NoticeBuilder* notice)
         const PropertyDescriptor& p = e.properties[i];
         if (!p.isRelationship() || !p.declared || p.deleteRule != DeleteRule::Cascade)
             continue;
-        const RelationshipSlot& s = relSlot(*object->m_data, e, int(i));
-        cascaded.insert(cascaded.end(), s.many.begin(), s.many.end());
-        if (s.one)
-            cascaded.push_back(s.one);
+        if (p.type == PropertyType::ToOne) {
+            if (PersistentModel* one = object->m_data->one(e, int(i)))
+                cascaded.push_back(one);
+        } else {
+            const QList<PersistentModel*>& many = object->m_data->many(e, int(i));
+            cascaded.insert(cascaded.end(), many.begin(), many.end());
+        }
     }
     // Both the current and the last saved state of every linked object forget it, so a later
     // rollback cannot bring a link to a row that no longer exists.
@@ -331,10 +332,12 @@ void ModelContext::detach(PersistentModel* object, NoticeBuilder* notice)
         for (BackingData* view : { object->m_data.get(), object->m_snapshot.get() }) {
             if (!view)
                 continue;
-            const RelationshipSlot& s = relSlot(*view, e, int(i));
-            if (s.one)
-                linked.append(s.one);
-            linked.append(s.many);
+            if (p.type == PropertyType::ToOne) {
+                if (PersistentModel* one = view->one(e, int(i)))
+                    linked.append(one);
+            } else {
+                linked.append(view->many(e, int(i)));
+            }
         }
         for (PersistentModel* other : linked) {
             stepInverse(other, inv, object, LinkStep::Remove, true);
@@ -342,10 +345,7 @@ void ModelContext::detach(PersistentModel* object, NoticeBuilder* notice)
                 notice->updated(other, inv);
         }
     }
-    for (RelationshipSlot& s : object->m_data->relationships) {
-        s.one = nullptr;
-        s.many.clear();
-    }
+    object->m_data->dropLinks();
     object->m_deleted = true;
     object->m_snapshot.reset();
     object->m_inserted = false;

@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 using ModelContextDetail::ReadSnapshot;
-using ModelContextDetail::relSlot;
 using StoreSchema::quoted;
 
 void ModelContext::ensureLoaded(const EntityDescriptor& entity)
@@ -25,11 +24,16 @@ void ModelContext::ensureLoaded(const EntityDescriptor& entity)
 
 PersistentModel* ModelContext::materializeRow(EntityTable& t, qint64 pk)
 {
-    std::unique_ptr<PersistentModel> object = t.entity->materialize();
+    std::unique_ptr<PersistentModel> object;
+    {
+        // Its values come with the row: applyRow makes them at their size.
+        const BackingData::Deferred deferred;
+        object = t.entity->materialize();
+    }
     PersistentModel* o = object.get();
     o->m_context = this;
     o->m_pk = pk;
-    t.byPk.emplace(pk, o);
+    t.byPk.insert(pk, o);
     t.objects.push_back(o);
     m_owned.push_back(std::move(object));
     return o;
@@ -79,47 +83,73 @@ bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStat
     std::vector<PendingLink>& links, NoticeBuilder* notice, RepeatedValues* repeated)
 {
     const EntityDescriptor& e = *t.entity;
+    // An externally stored value: the column holds the byte count; the bytes load on first read.
+    const auto read = [&](const PropertyDescriptor& p, int column) {
+        const PropertyType type = p.externalStorage ? PropertyType::Integer : p.type;
+        return repeated ? repeated->read(row, column, type) : ValueCodec::read(row, column, type);
+    };
+    if (fresh) {
+        // The values are gathered first, so the backing data is made once, at its size.
+        t.rowValues.resize(size_t(e.attributeCount));
+        t.rowLoaded.assign(size_t(e.attributeCount), 1);
+        try {
+            for (size_t c = 0; c < t.columnProperties.size(); ++c) {
+                const int pi = t.columnProperties[c];
+                const PropertyDescriptor& p = e.properties[size_t(pi)];
+                const int column = int(c) + 1;
+                if (p.type == PropertyType::ToOne) {
+                    if (!row.isNull(column))
+                        links.push_back({ o, pi, row.columnInt(column) });
+                    continue;
+                }
+                const size_t s = size_t(e.slot[size_t(pi)]);
+                t.rowValues[s] = read(p, column);
+                t.rowLoaded[s] = (p.externalStorage && !row.isNull(column)) ? 0 : 1;
+            }
+        } catch (...) {
+            // The object stays a valid, empty record; the next row starts from nothing.
+            o->m_data = BackingData::make(e);
+            std::fill(t.rowValues.begin(), t.rowValues.end(), QVariant());
+            throw;
+        }
+        o->m_data = BackingData::make(e, t.rowValues);
+        std::copy(t.rowLoaded.begin(), t.rowLoaded.end(), o->m_data->loaded().begin());
+        return false;
+    }
     const bool edited = o->m_snapshot != nullptr;
     for (size_t c = 0; c < t.columnProperties.size(); ++c) {
         const int pi = t.columnProperties[c];
         const PropertyDescriptor& p = e.properties[size_t(pi)];
         const int column = int(c) + 1;
         if (p.type == PropertyType::ToOne) {
-            const bool linked = !row.isNull(column);
-            if ((fresh && linked) || (!fresh && !edited))
-                links.push_back({ o, pi, linked ? row.columnInt(column) : 0 });
+            if (!edited)
+                links.push_back({ o, pi, row.isNull(column) ? 0 : row.columnInt(column) });
             continue;
         }
         const size_t s = size_t(e.slot[size_t(pi)]);
-        // An externally stored value: the column holds the byte count; the bytes load on first read.
-        const PropertyType type = p.externalStorage ? PropertyType::Integer : p.type;
-        QVariant value = repeated ? repeated->read(row, column, type) : ValueCodec::read(row, column, type);
+        QVariant value = read(p, column);
         const char loaded = (p.externalStorage && !row.isNull(column)) ? 0 : 1;
-        if (fresh) {
-            o->m_data->attributes[s] = std::move(value);
-            o->m_data->loaded[s] = loaded;
-            continue;
-        }
         // An object with local edits keeps them; what it did not change takes the stored value,
         // in its current and in its last saved state.
         if (edited) {
-            o->m_snapshot->attributes[s] = value;
-            o->m_snapshot->loaded[s] = loaded;
-            if (o->m_data->changed[size_t(pi)])
+            o->m_snapshot->setAttribute(s, value);
+            o->m_snapshot->loaded()[s] = loaded;
+            if (o->m_data->changed()[size_t(pi)])
                 continue;
         }
-        QVariant& current = o->m_data->attributes[s];
+        const QVariant& current = o->m_data->attribute(s);
         const bool same = p.externalStorage
-            ? (o->m_data->loaded[s] ? (current.isValid() ? QVariant(qint64(current.toByteArray().size())) : QVariant())
-                                    : current)
+            ? (o->m_data->loaded()[s]
+                      ? (current.isValid() ? QVariant(qint64(current.toByteArray().size())) : QVariant())
+                      : current)
                 == value
             : current == value;
         if (notice && !same)
             notice->updated(o, pi);
         // A loaded attachment is read again on next access: its bytes may have changed at the same size.
         if (!same || p.externalStorage) {
-            current = std::move(value);
-            o->m_data->loaded[s] = loaded;
+            o->m_data->setAttribute(s, std::move(value));
+            o->m_data->loaded()[s] = loaded;
         }
     }
     return edited;
@@ -135,8 +165,7 @@ void ModelContext::resolveLinks(const std::vector<PendingLink>& links, NoticeBui
             target = &table(p.targetEntity());
             lastProperty = &p;
         }
-        auto it = link.targetPk ? target->byPk.find(link.targetPk) : target->byPk.end();
-        setStoredOne(link.object, link.property, it == target->byPk.end() ? nullptr : it->second, notice);
+        setStoredOne(link.object, link.property, link.targetPk ? target->byPk.find(link.targetPk) : nullptr, notice);
     }
 }
 
@@ -150,9 +179,8 @@ QList<PersistentModel*> ModelContext::storedMany(PersistentModel* owner, int pro
             + QStringLiteral(" WHERE owner = ? ORDER BY ownerOrder, rowid"));
     st.bindInt(1, owner->m_pk);
     while (st.step()) {
-        auto g = target.byPk.find(st.columnInt(0));
-        if (g != target.byPk.end())
-            out.append(g->second);
+        if (PersistentModel* g = target.byPk.find(st.columnInt(0)))
+            out.append(g);
     }
     st.reset();
     return out;
@@ -201,16 +229,22 @@ void ModelContext::loadGroup(Group& group)
     size_t bytes = 0;
     for (const EntityDescriptor* e : group.entities) {
         rowCounts.push_back(db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name)));
-        // A rough measure of an object with its values, lists and table entries.
-        const size_t perRow = 256 + size_t(e->attributeCount) * 64 + size_t(e->relationshipCount) * 40;
+        // A rough measure of what a row puts on the heap: its record goes to the table's blocks,
+        // its texts, lists of related objects and table entries do not.
+        size_t perRow = 32;
+        for (const PropertyDescriptor& p : e->properties)
+            perRow += p.type == PropertyType::Text ? 32
+                : p.type == PropertyType::ToOne    ? 24
+                : p.type == PropertyType::ToMany   ? 48
+                                                   : 0;
         bytes += size_t(rowCounts.back()) * perRow;
     }
-    BulkLoadHeap::prepare(bytes);
+    const BulkLoadHeap heap(bytes);
     for (size_t g = 0; g < group.entities.size(); ++g) {
         const EntityDescriptor* e = group.entities[g];
         EntityTable& t = table(*e);
         const qint64 rows = rowCounts[g];
-        t.byPk.reserve(t.byPk.size() + size_t(rows));
+        t.byPk.reserve(size_t(rows));
         t.objects.reserve(t.objects.size() + size_t(rows));
         m_owned.reserve(m_owned.size() + size_t(rows));
         const auto toOne = std::count_if(e->properties.begin(), e->properties.end(),
@@ -222,7 +256,7 @@ void ModelContext::loadGroup(Group& group)
         RepeatedValues repeated;
         while (st.step()) {
             const qint64 pk = st.columnInt(0);
-            if (t.byPk.count(pk))
+            if (t.byPk.contains(pk))
                 continue;
             applyRow(t, materializeRow(t, pk), st, true, links, nullptr, &repeated);
         }
@@ -237,13 +271,13 @@ void ModelContext::loadGroup(Group& group)
             target = &table(p.targetEntity());
             lastProperty = &p;
         }
-        auto it = target->byPk.find(link.targetPk);
-        if (it == target->byPk.end())
+        PersistentModel* linked = target->byPk.find(link.targetPk);
+        if (!linked)
             continue;
-        relSlot(*link.object->m_data, link.object->entity(), link.property).one = it->second;
+        link.object->m_data->one(link.object->entity(), link.property) = linked;
         const int inv = p.inverseIndex();
         if (inv >= 0)
-            stepInverse(it->second, inv, link.object, LinkStep::Append, false);
+            stepInverse(linked, inv, link.object, LinkStep::Append, false);
     }
     for (const EntityDescriptor* e : group.entities) {
         EntityTable& t = table(*e);
@@ -256,13 +290,13 @@ void ModelContext::loadGroup(Group& group)
             SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
                 + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
             while (st.step()) {
-                auto o = t.byPk.find(st.columnInt(0));
-                auto g = target.byPk.find(st.columnInt(1));
-                if (o == t.byPk.end() || g == target.byPk.end())
+                PersistentModel* owner = t.byPk.find(st.columnInt(0));
+                PersistentModel* linked = target.byPk.find(st.columnInt(1));
+                if (!owner || !linked)
                     continue;
-                relSlot(*o->second->m_data, *e, int(i)).many.append(g->second);
+                owner->m_data->many(*e, int(i)).append(linked);
                 if (inv >= 0)
-                    stepInverse(g->second, inv, o->second, LinkStep::Append, false);
+                    stepInverse(linked, inv, owner, LinkStep::Append, false);
             }
             st.reset();
         }

@@ -5,6 +5,7 @@
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "persistence/RecordBlocks.h"
+#include "persistence/RowIndex.h"
 #include "persistence/SqliteDatabase.h"
 
 #include <QString>
@@ -19,13 +20,16 @@ struct ModelContext::Group {
 struct ModelContext::EntityTable {
     const EntityDescriptor* entity = nullptr;
     Group* group = nullptr;
-    std::unordered_map<qint64, PersistentModel*> byPk;
+    RowIndex byPk;
     std::vector<PersistentModel*> objects; // attached objects: loaded, then inserted
     std::vector<PersistentModel*> live; // objects not deleted, rebuilt on demand
     bool liveValid = false;
     std::vector<int> columnProperties; // property index of each column after pk
     QString selectColumns; // "pk, \"id\", …"
     RecordBlocks blocks; // the records of this entity made by loads, and their values
+    // The values of the row being read, by attribute slot, before they go to their record.
+    std::vector<QVariant> rowValues;
+    std::vector<char> rowLoaded;
 };
 
 // A to-one link read from a row, resolved once every row of the batch is in memory.
@@ -76,11 +80,6 @@ public:
 private:
     SqliteDatabase& m_db;
 };
-
-inline RelationshipSlot& relSlot(BackingData& data, const EntityDescriptor& e, int property)
-{
-    return data.relationships[size_t(e.slot[size_t(property)])];
-}
 
 // The record's `id` when the entity has one: from the last saved state when there is one (as
 // stored), else the current value.

@@ -21,8 +21,7 @@ void ModelContext::merge(const ChangeNotice& notice)
             continue;
         EntityTable& t = *found->second;
         touched = true;
-        auto it = t.byPk.find(entry.pk);
-        PersistentModel* o = it == t.byPk.end() ? nullptr : it->second;
+        PersistentModel* o = t.byPk.find(entry.pk);
         if (entry.kind == ChangeNotice::Kind::Deleted) {
             detach(o, &changes);
             continue;
@@ -89,19 +88,20 @@ bool ModelContext::refreshFromStore()
                 while (st.step()) {
                     const qint64 pk = st.columnInt(0);
                     stored.insert(pk);
-                    auto it = t.byPk.find(pk);
-                    if (it == t.byPk.end()) {
+                    PersistentModel* known = t.byPk.find(pk);
+                    if (!known) {
                         PersistentModel* o = materializeRow(t, pk);
                         applyRow(t, o, st, true, links, nullptr);
                         changes.inserted(o);
-                    } else if (!it->second->m_deleted) { // deleted here: this context's save decides
-                        applyRow(t, it->second, st, false, links, &changes);
+                    } else if (!known->m_deleted) { // deleted here: this context's save decides
+                        applyRow(t, known, st, false, links, &changes);
                     }
                 }
                 st.reset();
-                for (const auto& [pk, o] : t.byPk)
+                t.byPk.forEach([&](qint64 pk, PersistentModel* o) {
                     if (!stored.count(pk))
                         gone.push_back(o);
+                });
             }
         }
         for (PersistentModel* o : gone)
@@ -121,19 +121,18 @@ bool ModelContext::refreshFromStore()
                     SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
                         + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
                     while (st.step()) {
-                        auto g = target.byPk.find(st.columnInt(1));
-                        if (g != target.byPk.end())
-                            byOwner[st.columnInt(0)].append(g->second);
+                        if (PersistentModel* g = target.byPk.find(st.columnInt(1)))
+                            byOwner[st.columnInt(0)].append(g);
                     }
                     st.reset();
-                    for (const auto& [pk, o] : t.byPk) {
+                    t.byPk.forEach([&](qint64 pk, PersistentModel* o) {
                         // An owner with local edits keeps its list, as its other values.
                         if (o->m_snapshot || o->m_deleted)
-                            continue;
+                            return;
                         auto wanted = byOwner.find(pk);
                         setStoredMany(
                             o, int(i), wanted == byOwner.end() ? QList<PersistentModel*>() : wanted->second, &changes);
-                    }
+                    });
                 }
             }
         }

@@ -47,18 +47,18 @@ public:
         for (size_t i = 0; i < e.properties.size(); ++i) {
             const PropertyDescriptor& p = e.properties[i];
             const size_t s = size_t(e.slot[i]);
-            if (p.externalStorage && (insert || data.changed[i]) && data.loaded[s]) {
+            if (p.externalStorage && (insert || data.changed()[i]) && data.loaded()[s]) {
                 if (!insert) {
                     SqliteStatement& del = *statements.deleteExternal;
                     del.bindInt(1, o->persistentIdentifier());
                     del.bindText(2, p.name);
                     del.run();
                 }
-                if (data.attributes[s].isValid()) {
+                if (data.attribute(s).isValid()) {
                     SqliteStatement& ins = *statements.insertExternal;
                     ins.bindInt(1, o->persistentIdentifier());
                     ins.bindText(2, p.name);
-                    ins.bindBlob(3, data.attributes[s].toByteArray());
+                    ins.bindBlob(3, data.attribute(s).toByteArray());
                     ins.run();
                 }
             }
@@ -70,8 +70,7 @@ public:
         const EntityDescriptor& e = o->entity();
         for (size_t i = 0; i < e.properties.size(); ++i) {
             const PropertyDescriptor& p = e.properties[i];
-            const size_t s = size_t(e.slot[i]);
-            if (StoreSchema::isJoinOwner(p) && (insert || data.changed[i])) {
+            if (StoreSchema::isJoinOwner(p) && (insert || data.changed()[i])) {
                 const JoinStatements& join = joinStatementsFor(e, p);
                 if (!insert) {
                     SqliteStatement& del = *join.remove;
@@ -79,7 +78,7 @@ public:
                     del.run();
                 }
                 SqliteStatement& ins = *join.insert;
-                const QList<PersistentModel*>& targets = data.relationships[s].many;
+                const QList<PersistentModel*>& targets = data.many(e, int(i));
                 for (qsizetype k = 0; k < targets.size(); ++k) {
                     ins.reset();
                     ins.bindInt(1, o->persistentIdentifier());
@@ -99,21 +98,21 @@ private:
         const PropertyDescriptor& p = e.properties[size_t(pi)];
         const size_t s = size_t(e.slot[size_t(pi)]);
         if (p.type == PropertyType::ToOne) {
-            PersistentModel* target = data.relationships[s].one;
+            PersistentModel* target = data.one(e, pi);
             if (target)
                 st.bindInt(index, target->persistentIdentifier());
             else
                 st.bindNull(index);
         } else if (p.externalStorage) {
-            const QVariant& v = data.attributes[s];
-            if (!data.loaded[s])
+            const QVariant& v = data.attribute(s);
+            if (!data.loaded()[s])
                 ValueCodec::bind(st, index, PropertyType::Integer, v); // the stored byte count, unchanged
             else if (v.isValid())
                 st.bindInt(index, v.toByteArray().size());
             else
                 st.bindNull(index);
         } else {
-            ValueCodec::bind(st, index, p.type, data.attributes[s]);
+            ValueCodec::bind(st, index, p.type, data.attribute(s));
         }
     }
 
@@ -126,7 +125,7 @@ private:
         QString sql;
         std::vector<int> written;
         for (int pi : statements.properties)
-            if (data.changed[size_t(pi)]) {
+            if (data.changed()[size_t(pi)]) {
                 sql += (written.empty() ? QString() : QStringLiteral(", ")) + quoted(e.properties[size_t(pi)].name)
                     + QStringLiteral(" = ?");
                 written.push_back(pi);
@@ -292,16 +291,16 @@ void ModelContext::save()
             updated.push_back(o);
     // Every linked object must be stored by this context, or the row would point nowhere.
     auto checkLinks = [this](PersistentModel* o) {
-        for (const RelationshipSlot& s : o->m_data->relationships) {
-            auto check = [this](PersistentModel* t) {
-                if (t && (t->m_context != this || t->m_deleted))
-                    throw PersistenceError(PersistenceError::Code::InvalidObject,
-                        QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
-            };
-            check(s.one);
-            for (PersistentModel* t : s.many)
+        auto check = [this](PersistentModel* t) {
+            if (t && (t->m_context != this || t->m_deleted))
+                throw PersistenceError(PersistenceError::Code::InvalidObject,
+                    QStringLiteral("A related %1 was not inserted into the context.").arg(t->entity().name));
+        };
+        for (PersistentModel* t : o->m_data->ones())
+            check(t);
+        for (const QList<PersistentModel*>& many : o->m_data->manys())
+            for (PersistentModel* t : many)
                 check(t);
-        }
     };
     for (PersistentModel* o : m_inserted)
         checkLinks(o);
@@ -373,15 +372,15 @@ void ModelContext::save()
     for (PersistentModel* o : m_inserted) {
         notice.inserted(o);
         o->m_inserted = false;
-        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
-        table(o->entity()).byPk.emplace(o->m_pk, o);
+        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
+        table(o->entity()).byPk.insert(o->m_pk, o);
     }
     for (PersistentModel* o : updated) {
-        for (size_t i = 0; i < o->m_data->changed.size(); ++i)
-            if (o->m_data->changed[i])
+        for (size_t i = 0; i < o->m_data->changed().size(); ++i)
+            if (o->m_data->changed()[i])
                 notice.updated(o, int(i));
         o->m_snapshot.reset();
-        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
     }
     std::unordered_set<EntityTable*> compact;
     for (PersistentModel* o : m_deleted) {
@@ -422,15 +421,15 @@ void ModelContext::rollback()
     for (PersistentModel* o : m_changed) {
         const bool cameBack = o->m_deleted;
         std::vector<int> reverted;
-        for (size_t i = 0; i < o->m_data->changed.size(); ++i)
-            if (o->m_data->changed[i])
+        for (size_t i = 0; i < o->m_data->changed().size(); ++i)
+            if (o->m_data->changed()[i])
                 reverted.push_back(int(i));
         if (o->m_snapshot) {
             *o->m_data = std::move(*o->m_snapshot);
             o->m_snapshot.reset();
         }
         o->m_deleted = false;
-        std::fill(o->m_data->changed.begin(), o->m_data->changed.end(), 0);
+        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
         if (cameBack)
             notice.inserted(o);
         for (int property : reverted)

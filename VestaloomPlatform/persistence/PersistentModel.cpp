@@ -6,6 +6,9 @@
 #include "persistence/RecordBlocks.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+#include <span>
+#include <utility>
 
 namespace
 {
@@ -13,7 +16,7 @@ thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
 
 std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
 {
-    return BackingData::make(e.attributeCount, e.relationshipCount, int(e.properties.size()));
+    return BackingData::make(e);
 }
 } // namespace
 
@@ -41,25 +44,27 @@ void PersistentModel::operator delete(void* memory)
 
 PersistentModel::PersistentModel(const EntityDescriptor& entity)
     : m_entity(&entity)
-    , m_data(freshData(entity))
 {
     // Defaults are written straight into the backing data: no change is reported for them.
+    QVarLengthArray<QVariant, 32> defaults(entity.attributeCount);
     for (size_t i = 0; i < entity.properties.size(); ++i) {
         const PropertyDescriptor& p = entity.properties[i];
         if (p.isAttribute() && p.defaultValue)
-            m_data->attributes[size_t(entity.slot[i])] = p.defaultValue();
+            defaults[entity.slot[i]] = p.defaultValue();
     }
+    m_data = BackingData::make(entity, std::span<QVariant>(defaults.data(), size_t(defaults.size())));
 }
 
 PersistentModel::PersistentModel(const EntityDescriptor& entity, Materialize)
     : m_entity(&entity)
-    , m_data(freshData(entity))
+    , m_data(BackingData::Deferred::active() ? nullptr : freshData(entity))
 {
 }
 
 PersistentModel::~PersistentModel()
 {
-    unlinkEverything();
+    if (m_data)
+        unlinkEverything();
 }
 
 void PersistentModel::unlinkEverything()
@@ -70,21 +75,23 @@ void PersistentModel::unlinkEverything()
         if (!p.isRelationship())
             continue;
         const int inv = p.inverseIndex();
-        RelationshipSlot& s = m_data->relationships[size_t(m_entity->slot[i])];
         auto unlinkFrom = [&](PersistentModel* other) {
             if (!other || other == this || inv < 0)
                 return;
-            RelationshipSlot& os = other->m_data->relationships[size_t(other->m_entity->slot[size_t(inv)])];
-            if (os.one == this)
-                os.one = nullptr;
-            os.many.removeAll(this);
+            const EntityDescriptor& oe = *other->m_entity;
+            if (oe.properties[size_t(inv)].type == PropertyType::ToOne) {
+                PersistentModel*& back = other->m_data->one(oe, inv);
+                if (back == this)
+                    back = nullptr;
+            } else {
+                other->m_data->many(oe, inv).removeAll(this);
+            }
         };
         if (p.type == PropertyType::ToOne) {
-            unlinkFrom(s.one);
-            s.one = nullptr;
+            PersistentModel*& one = m_data->one(*m_entity, int(i));
+            unlinkFrom(std::exchange(one, nullptr));
         } else {
-            const QList<PersistentModel*> many = s.many;
-            s.many.clear();
+            const QList<PersistentModel*> many = std::exchange(m_data->many(*m_entity, int(i)), {});
             for (PersistentModel* other : many)
                 unlinkFrom(other);
         }
@@ -112,7 +119,7 @@ void PersistentModel::willChange()
 
 void PersistentModel::didChange(int property)
 {
-    m_data->changed[size_t(property)] = 1;
+    m_data->changed()[size_t(property)] = 1;
     for (const auto& [token, observer] : m_observers) {
         Q_UNUSED(token)
         observer(this, property);
@@ -142,14 +149,14 @@ const QVariant& PersistentModel::storedValue(int property) const
     const size_t s = size_t(m_entity->slot[size_t(property)]);
     // Only an externally stored value is ever left unloaded: the others skip the look at the
     // load marks, which live in memory of their own.
-    if (m_entity->properties[size_t(property)].externalStorage && !m_data->loaded[s]) {
+    if (m_entity->properties[size_t(property)].externalStorage && !m_data->loaded()[s]) {
         if (m_context && m_pk != 0)
-            m_data->attributes[s] = m_context->loadExternal(const_cast<PersistentModel*>(this), property);
+            m_data->setAttribute(s, m_context->loadExternal(const_cast<PersistentModel*>(this), property));
         else
-            m_data->attributes[s] = QVariant(); // no store to read from: the byte count is not the bytes
-        m_data->loaded[s] = 1;
+            m_data->setAttribute(s, QVariant()); // no store to read from: the byte count is not the bytes
+        m_data->loaded()[s] = 1;
     }
-    return m_data->attributes[s];
+    return m_data->attribute(s);
 }
 
 void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) const
@@ -161,8 +168,7 @@ void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) 
     int properties[capacity];
     size_t count = 0;
     for (const RelatedRead& read : reads) {
-        const QList<PersistentModel*>& many
-            = m_data->relationships[size_t(m_entity->slot[size_t(read.relationship)])].many;
+        const QList<PersistentModel*>& many = m_data->many(*m_entity, read.relationship);
         for (const PersistentModel* object : many) {
             if (count == capacity)
                 break;
@@ -175,55 +181,55 @@ void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) 
     for (size_t i = 0; i < count; ++i)
         __builtin_prefetch(objects[i]->m_data.get());
     for (size_t i = 0; i < count; ++i) {
-        const auto& attributes = objects[i]->m_data->attributes;
+        const BackingData& data = *objects[i]->m_data;
         const size_t slot = size_t(objects[i]->m_entity->slot[size_t(properties[i])]);
-        if (slot < attributes.size())
-            __builtin_prefetch(attributes.data() + slot);
+        if (slot < data.attributeCount())
+            __builtin_prefetch(&data.attribute(slot));
     }
 }
 
 bool PersistentModel::isLoaded(int property) const
 {
-    return m_data->loaded[size_t(m_entity->slot[size_t(property)])] != 0;
+    return m_data->loaded()[size_t(m_entity->slot[size_t(property)])] != 0;
 }
 
 bool PersistentModel::hasValue(int property) const
 {
     const size_t s = size_t(m_entity->slot[size_t(property)]);
     // While an external value is not loaded, its slot holds the stored byte count (or nothing).
-    return m_data->attributes[s].isValid();
+    return m_data->attribute(s).isValid();
 }
 
 void PersistentModel::setValue(int property, const QVariant& value)
 {
     willChange();
     const size_t s = size_t(m_entity->slot[size_t(property)]);
-    m_data->attributes[s] = value;
-    m_data->loaded[s] = 1;
+    m_data->setAttribute(s, value);
+    m_data->loaded()[s] = 1;
     didChange(property);
 }
 
 PersistentModel* PersistentModel::toOne(int property) const
 {
     registerAccess(property);
-    return m_data->relationships[size_t(m_entity->slot[size_t(property)])].one;
+    return m_data->one(*m_entity, property);
 }
 
 const QList<PersistentModel*>& PersistentModel::toMany(int property) const
 {
     registerAccess(property);
-    return m_data->relationships[size_t(m_entity->slot[size_t(property)])].many;
+    return m_data->many(*m_entity, property);
 }
 
 // Puts `target` at this object's end only (the caller keeps the other end).
 void PersistentModel::linkOne(int property, PersistentModel* target)
 {
-    m_data->relationships[size_t(m_entity->slot[size_t(property)])].one = target;
+    m_data->one(*m_entity, property) = target;
 }
 
 void PersistentModel::linkMany(int property, PersistentModel* target, bool add)
 {
-    QList<PersistentModel*>& many = m_data->relationships[size_t(m_entity->slot[size_t(property)])].many;
+    QList<PersistentModel*>& many = m_data->many(*m_entity, property);
     if (add)
         many.append(target); // callers guarantee it was not there: no linear search
     else
@@ -268,9 +274,9 @@ void PersistentModel::setToOne(int property, PersistentModel* target)
 {
     const PropertyDescriptor& p = m_entity->properties[size_t(property)];
     const int inv = p.inverseIndex();
-    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    PersistentModel*& one = m_data->one(*m_entity, property);
     willChange();
-    PersistentModel* old = slot.one;
+    PersistentModel* old = one;
     if (old != target) {
         if (old && inv >= 0) {
             old->willChange();
@@ -281,7 +287,7 @@ void PersistentModel::setToOne(int property, PersistentModel* target)
                 old->linkMany(inv, this, false);
             old->didChange(inv);
         }
-        slot.one = target;
+        one = target;
         if (target && inv >= 0) {
             linkInverse(
                 this, property, target, [](PersistentModel* m) { m->willChange(); },
@@ -297,10 +303,10 @@ void PersistentModel::appendToMany(int property, PersistentModel* target)
 {
     if (!target)
         return;
-    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    QList<PersistentModel*>& many = m_data->many(*m_entity, property);
     willChange();
-    if (!slot.many.contains(target)) {
-        slot.many.append(target);
+    if (!many.contains(target)) {
+        many.append(target);
         linkInverse(
             this, property, target, [](PersistentModel* m) { m->willChange(); },
             [](PersistentModel* m, int i) { m->didChange(i); },
@@ -314,9 +320,9 @@ void PersistentModel::removeFromToMany(int property, PersistentModel* target)
 {
     const PropertyDescriptor& p = m_entity->properties[size_t(property)];
     const int inv = p.inverseIndex();
-    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    QList<PersistentModel*>& many = m_data->many(*m_entity, property);
     willChange();
-    if (target && slot.many.removeOne(target) && inv >= 0) {
+    if (target && many.removeOne(target) && inv >= 0) {
         target->willChange();
         const PropertyDescriptor& ip = target->m_entity->properties[size_t(inv)];
         if (ip.type == PropertyType::ToOne) {
@@ -333,7 +339,7 @@ void PersistentModel::removeFromToMany(int property, PersistentModel* target)
 void PersistentModel::setToMany(int property, const QList<PersistentModel*>& targets)
 {
     const int inv = m_entity->properties[size_t(property)].inverseIndex();
-    RelationshipSlot& slot = m_data->relationships[size_t(m_entity->slot[size_t(property)])];
+    QList<PersistentModel*>& many = m_data->many(*m_entity, property);
     QList<PersistentModel*> wanted;
     wanted.reserve(targets.size());
     QSet<PersistentModel*> wantedSet;
@@ -342,7 +348,7 @@ void PersistentModel::setToMany(int property, const QList<PersistentModel*>& tar
             wantedSet.insert(t);
             wanted.append(t);
         }
-    const QList<PersistentModel*> old = slot.many;
+    const QList<PersistentModel*> old = many;
     const QSet<PersistentModel*> oldSet(old.begin(), old.end());
     willChange();
     // The other ends change one by one; this object is told once, when its list is complete
@@ -369,7 +375,7 @@ void PersistentModel::setToMany(int property, const QList<PersistentModel*>& tar
             [](PersistentModel* m, int i, PersistentModel* t, bool add) { m->linkMany(i, t, add); });
     }
     // Keep the order the caller gave.
-    slot.many = wanted;
+    many = wanted;
     didChange(property);
 }
 

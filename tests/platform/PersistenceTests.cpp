@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
+#include <string>
 
 using testmodel::attr;
 using testmodel::rel;
@@ -546,4 +548,167 @@ TEST_F(PersistenceTest, SavingAnObjectLinkedToAnUninsertedOneFails)
     // Destroying the loose box unlinked it; the shelf saves again.
     EXPECT_TRUE(a->boxes().isEmpty());
     EXPECT_NO_THROW(ctx->save());
+}
+
+// Row identities far apart (a store another program wrote): the rows load with their links,
+// another writer's changes and deletions reach them, and new rows follow the highest one.
+TEST(PersistenceFileStore, RowsFarApartLoadLinkAndTakeInOtherWritersChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.store"));
+    constexpr qint64 far = 1000000000000;
+    {
+        ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+        ModelContext* ctx = container.mainContext();
+        for (const char* name : { "near", "far" }) {
+            Shelf* s = ctx->create<Shelf>();
+            s->setName(QString::fromLatin1(name));
+            ctx->create<Box>(QStringLiteral("box of %1").arg(QString::fromLatin1(name)))->setShelf(s);
+        }
+        ctx->save();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const std::string moveRow = "UPDATE Shelf SET pk = " + std::to_string(far)
+        + " WHERE name = 'far'; UPDATE Box SET shelf = " + std::to_string(far) + " WHERE name = 'box of far';";
+    EXPECT_EQ(sqlite3_exec(db, moveRow.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+    ModelContext* ctx = container.mainContext();
+    const auto byName = [](ModelContext* c, const QString& name) {
+        const QList<Shelf*> found = c->fetch<Shelf>({ [&](const Shelf& s) { return s.name() == name; }, {}, {} });
+        return found.size() == 1 ? found[0] : nullptr;
+    };
+    Shelf* farShelf = byName(ctx, QStringLiteral("far"));
+    ASSERT_NE(farShelf, nullptr);
+    EXPECT_EQ(farShelf->persistentIdentifier(), far);
+    EXPECT_EQ(names(farShelf->boxes()), QStringList { QStringLiteral("box of far") });
+    EXPECT_EQ(names(byName(ctx, QStringLiteral("near"))->boxes()), QStringList { QStringLiteral("box of near") });
+
+    Shelf* next = ctx->create<Shelf>();
+    ctx->save();
+    EXPECT_EQ(next->persistentIdentifier(), far + 1);
+
+    ModelContainer elsewhere(testPlan(), { QStringLiteral("Tests"), path, false });
+    ModelContext* theirs = elsewhere.mainContext();
+    byName(theirs, QStringLiteral("far"))->setName(QStringLiteral("renamed"));
+    theirs->save();
+    EXPECT_TRUE(ctx->refreshFromStore());
+    EXPECT_EQ(farShelf->name(), QStringLiteral("renamed"));
+
+    const QList<Shelf*> theirNext
+        = theirs->fetch<Shelf>({ [&](const Shelf& s) { return s.persistentIdentifier() == far + 1; }, {}, {} });
+    ASSERT_EQ(theirNext.size(), 1);
+    theirs->remove(byName(theirs, QStringLiteral("renamed")));
+    theirs->remove(theirNext[0]);
+    theirs->save();
+    EXPECT_TRUE(ctx->refreshFromStore());
+    EXPECT_TRUE(farShelf->isDeleted());
+    EXPECT_TRUE(next->isDeleted());
+    EXPECT_EQ(ctx->fetchCount<Shelf>(), 1);
+    EXPECT_EQ(ctx->fetchCount<Box>(), 1);
+}
+
+// Observers made, removed and made again, on an object outside any context and on a stored one
+// brought back by a rollback: each write reaches the observers present, and a token is never
+// given twice.
+TEST_F(PersistenceTest, ObserversComeAndGoWithTokensNeverReused)
+{
+    auto loose = std::make_unique<Shelf>();
+    Shelf* stored = ctx->create<Shelf>();
+    ctx->save();
+    for (Shelf* s : { loose.get(), stored }) {
+        SCOPED_TRACE(s == stored ? "stored" : "loose");
+        std::vector<std::pair<char, int>> seen;
+        const int a = s->addObserver([&seen](PersistentModel*, int p) { seen.emplace_back('a', p); });
+        const int b = s->addObserver([&seen](PersistentModel*, int p) { seen.emplace_back('b', p); });
+        s->setName(QStringLiteral("one"));
+        EXPECT_EQ(seen, (std::vector<std::pair<char, int>> { { 'a', Shelf::Name }, { 'b', Shelf::Name } }));
+        seen.clear();
+        s->removeObserver(a);
+        s->setCount(1);
+        EXPECT_EQ(seen, (std::vector<std::pair<char, int>> { { 'b', Shelf::Count } }));
+        seen.clear();
+        s->removeObserver(b);
+        const int c = s->addObserver([&seen](PersistentModel*, int p) { seen.emplace_back('c', p); });
+        EXPECT_NE(c, a);
+        EXPECT_NE(c, b);
+        if (s == stored) {
+            ctx->rollback();
+            EXPECT_FALSE(s->count().has_value());
+        }
+        s->setNote(QStringLiteral("n"));
+        EXPECT_EQ(seen, (std::vector<std::pair<char, int>> { { 'c', Shelf::Note } }));
+        s->removeObserver(c);
+    }
+}
+
+// Attributes made present and absent in every position (first, middle, last, several at once),
+// on a new object, on one loaded from the store and on a saved one brought back by a rollback:
+// after each write every attribute reads what was last written, and what is saved reads back.
+TEST_F(PersistenceTest, AttributesComeAndGoInAnyOrderAndTheOthersStay)
+{
+    const QDateTime placed = QDateTime::fromMSecsSinceEpoch(1718445296789, Qt::UTC);
+    Shelf* stored = ctx->create<Shelf>();
+    stored->setName(QStringLiteral("stored"));
+    stored->setCount(3);
+    stored->setPlaced(placed);
+    ctx->save();
+    auto other = container->newContext();
+    Shelf* loaded = other->fetch<Shelf>()[0];
+
+    struct Step {
+        int property;
+        QVariant value; // invalid: absent
+    };
+    const std::vector<Step> steps = {
+        { Shelf::Weight, 1.5 }, // absent to present, between present ones
+        { Shelf::Id, QVariant() }, // the first one goes
+        { Shelf::Placed, QVariant() }, // the last one goes
+        { Shelf::Id, QVariant::fromValue(QUuid::createUuid()) }, // the first one comes back
+        { Shelf::Note, QStringLiteral("note") },
+        { Shelf::Count, qint64(7) }, // present to present
+        { Shelf::Placed, placed.addDays(1) },
+        { Shelf::Name, QVariant() },
+        { Shelf::Count, QVariant() },
+        { Shelf::Weight, QVariant() },
+        { Shelf::Note, QVariant() },
+        { Shelf::Name, QStringLiteral("last") },
+    };
+    const std::vector<int> checked
+        = { Shelf::Id, Shelf::Name, Shelf::Note, Shelf::Count, Shelf::Weight, Shelf::Placed };
+    for (Shelf* s : { ctx->create<Shelf>(), loaded }) {
+        SCOPED_TRACE(s == loaded ? "loaded" : "new");
+        std::map<int, QVariant> expected;
+        for (int p : checked)
+            expected[p] = s->value(p);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            s->setValue(steps[i].property, steps[i].value);
+            expected[steps[i].property] = steps[i].value;
+            for (int p : checked) {
+                EXPECT_EQ(s->value(p), expected[p]) << p;
+                EXPECT_EQ(s->hasValue(p), expected[p].isValid()) << p;
+            }
+        }
+    }
+    other->rollback();
+    EXPECT_EQ(loaded->name(), QStringLiteral("stored"));
+    EXPECT_EQ(loaded->count(), std::optional<qint64>(3));
+    EXPECT_EQ(loaded->placed(), placed);
+    EXPECT_FALSE(loaded->weight().has_value());
+
+    // Written, saved and read back by a context that never saw the object.
+    loaded->setNote(QStringLiteral("saved note"));
+    loaded->setCount(std::nullopt);
+    loaded->setWeight(2.5);
+    other->save();
+    auto third = container->newContext();
+    Shelf* again
+        = third->fetch<Shelf>({ [](const Shelf& s) { return s.name() == QStringLiteral("stored"); }, {}, {} })[0];
+    EXPECT_EQ(again->note(), std::optional<QString>(QStringLiteral("saved note")));
+    EXPECT_FALSE(again->count().has_value());
+    EXPECT_EQ(again->weight(), std::optional<double>(2.5));
+    EXPECT_EQ(again->placed(), placed);
 }
