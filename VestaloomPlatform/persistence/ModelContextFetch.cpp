@@ -240,16 +240,55 @@ void ModelContext::loadGroup(Group& group)
         bytes += size_t(rowCounts.back()) * perRow;
     }
     const BulkLoadHeap heap(bytes);
-    for (size_t g = 0; g < group.entities.size(); ++g) {
+    // Both ends of a fresh object's link are appended without looking for what cannot be there yet.
+    const auto link = [this](const PendingLink& pending, EntityTable& target) {
+        PersistentModel* linked = target.byPk.find(pending.targetPk);
+        if (!linked)
+            return;
+        PersistentModel* object = pending.object;
+        object->m_data->one(object->entity(), pending.property) = linked;
+        const int inv = object->entity().properties[size_t(pending.property)].inverseIndex();
+        if (inv >= 0)
+            stepInverse(linked, inv, object, LinkStep::Append, false);
+    };
+    // The tables that rows point to are read first, so that a row's links are made as it is read,
+    // next to its values, instead of kept for a pass over every object at the end. A link to a
+    // table not read yet (its own, or a cycle) waits for that pass.
+    std::vector<size_t> order;
+    std::vector<const EntityDescriptor*> read;
+    const auto isRead
+        = [&read](const EntityDescriptor* e) { return std::find(read.begin(), read.end(), e) != read.end(); };
+    while (order.size() < group.entities.size()) {
+        size_t next = group.entities.size();
+        for (size_t g = 0; g < group.entities.size() && next == group.entities.size(); ++g) {
+            const EntityDescriptor* e = group.entities[g];
+            if (isRead(e))
+                continue;
+            const bool ready
+                = std::all_of(e->properties.begin(), e->properties.end(), [&](const PropertyDescriptor& p) {
+                      return p.type != PropertyType::ToOne || &p.targetEntity() == e || isRead(&p.targetEntity())
+                          || std::find(group.entities.begin(), group.entities.end(), &p.targetEntity())
+                          == group.entities.end();
+                  });
+            if (ready)
+                next = g;
+        }
+        if (next == group.entities.size()) // a cycle: the first one left
+            for (size_t g = 0; g < group.entities.size() && next == group.entities.size(); ++g)
+                if (!isRead(group.entities[g]))
+                    next = g;
+        order.push_back(next);
+        read.push_back(group.entities[next]);
+    }
+    read.clear();
+    std::vector<PendingLink> waiting;
+    for (const size_t g : order) {
         const EntityDescriptor* e = group.entities[g];
         EntityTable& t = table(*e);
         const qint64 rows = rowCounts[g];
         t.byPk.reserve(size_t(rows));
         t.objects.reserve(t.objects.size() + size_t(rows));
         m_owned.reserve(m_owned.size() + size_t(rows));
-        const auto toOne = std::count_if(e->properties.begin(), e->properties.end(),
-            [](const PropertyDescriptor& p) { return p.type == PropertyType::ToOne; });
-        links.reserve(links.size() + size_t(rows) * size_t(toOne));
         SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
             + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
         const RecordBlocks::Use inBlocks(t.blocks);
@@ -259,26 +298,20 @@ void ModelContext::loadGroup(Group& group)
             if (t.byPk.contains(pk))
                 continue;
             applyRow(t, materializeRow(t, pk), st, true, links, nullptr, &repeated);
+            for (const PendingLink& pending : links) {
+                const EntityDescriptor& target = e->properties[size_t(pending.property)].targetEntity();
+                if (isRead(&target))
+                    link(pending, table(target));
+                else
+                    waiting.push_back(pending);
+            }
+            links.clear();
         }
         st.reset();
+        read.push_back(e);
     }
-    // Fresh objects: both ends are appended without looking for what cannot be there yet.
-    const PropertyDescriptor* lastProperty = nullptr;
-    EntityTable* target = nullptr;
-    for (const PendingLink& link : links) {
-        const PropertyDescriptor& p = link.object->entity().properties[size_t(link.property)];
-        if (&p != lastProperty) {
-            target = &table(p.targetEntity());
-            lastProperty = &p;
-        }
-        PersistentModel* linked = target->byPk.find(link.targetPk);
-        if (!linked)
-            continue;
-        link.object->m_data->one(link.object->entity(), link.property) = linked;
-        const int inv = p.inverseIndex();
-        if (inv >= 0)
-            stepInverse(linked, inv, link.object, LinkStep::Append, false);
-    }
+    for (const PendingLink& pending : waiting)
+        link(pending, table(pending.object->entity().properties[size_t(pending.property)].targetEntity()));
     for (const EntityDescriptor* e : group.entities) {
         EntityTable& t = table(*e);
         for (size_t i = 0; i < e->properties.size(); ++i) {
