@@ -55,9 +55,8 @@ void BackingData::operator delete(void* block)
 
 size_t BackingData::runBytes(size_t attributes, size_t ones, size_t manys, size_t properties, size_t capacity)
 {
-    const size_t marks = words(attributes) * sizeof(std::uint64_t) + ones * sizeof(PersistentModel*)
-        + manys * sizeof(QList<PersistentModel*>) + attributes + properties;
-    return ((marks + 7) & ~size_t(7)) + capacity * sizeof(QVariant);
+    return (words(attributes) + words(attributes + properties)) * sizeof(std::uint64_t)
+        + ones * sizeof(PersistentModel*) + manys * sizeof(QList<PersistentModel*>) + capacity * sizeof(QVariant);
 }
 
 BackingData::BackingData(const EntityDescriptor& entity, size_t toOnes, size_t capacity)
@@ -69,10 +68,11 @@ BackingData::BackingData(const EntityDescriptor& entity, size_t toOnes, size_t c
     , m_values(start<QVariant>(valuesOffset()))
 {
     std::fill_n(presence(), words(m_attributes), std::uint64_t(0));
+    std::fill_n(marks(), markWords(), std::uint64_t(0));
+    for (size_t slot = 0; slot < m_attributes; ++slot)
+        loaded()[slot] = true;
     std::uninitialized_fill_n(ones().data(), m_ones, nullptr);
     std::uninitialized_default_construct_n(manys().data(), m_manys);
-    std::fill_n(loaded().data(), m_attributes, char(1));
-    std::fill_n(changed().data(), m_properties, char(0));
 }
 
 BackingData::BackingData(const BackingData& other, Copy)
@@ -85,10 +85,9 @@ BackingData::BackingData(const BackingData& other, Copy)
     , m_values(start<QVariant>(valuesOffset()))
 {
     std::copy_n(other.presence(), words(m_attributes), presence());
+    std::copy_n(other.marks(), markWords(), marks());
     std::uninitialized_copy_n(other.ones().data(), m_ones, ones().data());
     std::uninitialized_copy_n(other.manys().data(), m_manys, manys().data());
-    std::copy_n(other.loaded().data(), m_attributes, loaded().data());
-    std::copy_n(other.changed().data(), m_properties, changed().data());
     std::uninitialized_copy_n(other.m_values, m_count, m_values);
 }
 
@@ -195,10 +194,9 @@ BackingData& BackingData::operator=(BackingData&& other) noexcept
     std::uninitialized_move_n(other.m_values, other.m_count, m_values);
     m_count = other.m_count;
     std::copy_n(other.presence(), words(m_attributes), presence());
+    std::copy_n(other.marks(), markWords(), marks());
     std::copy(other.ones().begin(), other.ones().end(), ones().begin());
     std::move(other.manys().begin(), other.manys().end(), manys().begin());
-    std::copy(other.loaded().begin(), other.loaded().end(), loaded().begin());
-    std::copy(other.changed().begin(), other.changed().end(), changed().begin());
     return *this;
 }
 

@@ -13,8 +13,57 @@
 
 class PersistentModel;
 
+// Flags kept as bits in a record's allocation, read and written like a run of flags.
+class BitRun
+{
+public:
+    class Bit
+    {
+    public:
+        Bit(std::uint64_t* word, std::uint64_t mask)
+            : m_word(word)
+            , m_mask(mask)
+        {
+        }
+        operator bool() const { return (*m_word & m_mask) != 0; }
+        Bit& operator=(bool on)
+        {
+            *m_word = on ? (*m_word | m_mask) : (*m_word & ~m_mask);
+            return *this;
+        }
+        Bit& operator=(const Bit& other) { return *this = bool(other); }
+
+    private:
+        std::uint64_t* m_word;
+        std::uint64_t m_mask;
+    };
+
+    BitRun(std::uint64_t* words, size_t first, size_t size)
+        : m_words(words)
+        , m_first(first)
+        , m_size(size)
+    {
+    }
+    Bit operator[](size_t i) const
+    {
+        const size_t at = m_first + i;
+        return Bit(m_words + at / 64, std::uint64_t(1) << (at % 64));
+    }
+    size_t size() const { return m_size; }
+    void clear() const
+    {
+        for (size_t i = 0; i < m_size; ++i)
+            (*this)[i] = false;
+    }
+
+private:
+    std::uint64_t* m_words;
+    size_t m_first;
+    size_t m_size;
+};
+
 // One allocation per record: a small header and the runs behind it (which attributes hold a
-// value, to-one ends, to-many ends, load marks, change marks, then the values). The runs' places
+// value, load and change marks as bits, to-one ends, to-many ends, then the values). The runs' places
 // follow from the counts; a to-one end is a plain pointer, and an absent attribute takes one bit,
 // not a value: only present values are kept, in slot order.
 //
@@ -39,11 +88,9 @@ struct BackingData {
     void setAttribute(size_t slot, QVariant value);
     size_t attributeCount() const { return m_attributes; }
     // By attribute slot: whether the value of an externally stored attribute is in memory.
-    std::span<char> loaded() { return { start<char>(loadedOffset()), m_attributes }; }
-    std::span<const char> loaded() const { return { start<char>(loadedOffset()), m_attributes }; }
+    BitRun loaded() const { return { marks(), 0, m_attributes }; }
     // By property index, since the last save.
-    std::span<char> changed() { return { start<char>(changedOffset()), m_properties }; }
-    std::span<const char> changed() const { return { start<char>(changedOffset()), m_properties }; }
+    BitRun changed() const { return { marks(), m_attributes, m_properties }; }
     // The to-one ends, then the to-many ends, in slot order.
     std::span<PersistentModel*> ones() { return { start<PersistentModel*>(onesOffset()), m_ones }; }
     std::span<PersistentModel* const> ones() const { return { start<PersistentModel*>(onesOffset()), m_ones }; }
@@ -96,7 +143,7 @@ private:
     static void* operator new(size_t header, Runs runs);
     static void operator delete(void* block, Runs);
     static constexpr size_t header() { return (sizeof(BackingData) + 7) & ~size_t(7); }
-    static size_t words(size_t attributes) { return (attributes + 63) / 64; }
+    static size_t words(size_t bits) { return (bits + 63) / 64; }
     static size_t runBytes(size_t attributes, size_t ones, size_t manys, size_t properties, size_t capacity);
     static std::unique_ptr<BackingData> make(const EntityDescriptor& entity, size_t capacity);
 
@@ -115,11 +162,13 @@ private:
 
     std::uint64_t* presence() { return start<std::uint64_t>(header()); }
     const std::uint64_t* presence() const { return start<std::uint64_t>(header()); }
-    size_t onesOffset() const { return header() + words(m_attributes) * sizeof(std::uint64_t); }
+    // The load marks, then the change marks.
+    std::uint64_t* marks() const { return start<std::uint64_t>(marksOffset()); }
+    size_t markWords() const { return words(size_t(m_attributes) + m_properties); }
+    size_t marksOffset() const { return header() + words(m_attributes) * sizeof(std::uint64_t); }
+    size_t onesOffset() const { return marksOffset() + markWords() * sizeof(std::uint64_t); }
     size_t manysOffset() const { return onesOffset() + m_ones * sizeof(PersistentModel*); }
-    size_t loadedOffset() const { return manysOffset() + m_manys * sizeof(QList<PersistentModel*>); }
-    size_t changedOffset() const { return loadedOffset() + m_attributes; }
-    size_t valuesOffset() const { return (changedOffset() + m_properties + 7) & ~size_t(7); }
+    size_t valuesOffset() const { return manysOffset() + m_manys * sizeof(QList<PersistentModel*>); }
     template <class T> T* start(size_t offset) const
     {
         return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(const_cast<BackingData*>(this)) + offset);

@@ -113,7 +113,8 @@ bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStat
             throw;
         }
         o->m_data = BackingData::make(e, t.rowValues);
-        std::copy(t.rowLoaded.begin(), t.rowLoaded.end(), o->m_data->loaded().begin());
+        for (size_t slot = 0; slot < t.rowLoaded.size(); ++slot)
+            o->m_data->loaded()[slot] = t.rowLoaded[slot] != 0;
         return false;
     }
     const bool edited = o->m_snapshot != nullptr;

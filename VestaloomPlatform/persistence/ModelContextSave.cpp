@@ -372,7 +372,7 @@ void ModelContext::save()
     for (PersistentModel* o : m_inserted) {
         notice.inserted(o);
         o->m_inserted = false;
-        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
+        o->m_data->changed().clear();
         table(o->entity()).byPk.insert(o->m_pk, o);
     }
     for (PersistentModel* o : updated) {
@@ -380,7 +380,7 @@ void ModelContext::save()
             if (o->m_data->changed()[i])
                 notice.updated(o, int(i));
         o->m_snapshot.reset();
-        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
+        o->m_data->changed().clear();
     }
     std::unordered_set<EntityTable*> compact;
     for (PersistentModel* o : m_deleted) {
@@ -429,7 +429,7 @@ void ModelContext::rollback()
             o->m_snapshot.reset();
         }
         o->m_deleted = false;
-        std::fill(o->m_data->changed().begin(), o->m_data->changed().end(), 0);
+        o->m_data->changed().clear();
         if (cameBack)
             notice.inserted(o);
         for (int property : reverted)
