@@ -4,6 +4,7 @@
 #include "analytics/WarrantyEvaluator.h"
 #include "base/StandardTextOrder.h"
 #include "base/VestaloomClock.h"
+#include "model/Brand.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
@@ -31,6 +32,41 @@ double instantKey(const QDateTime& instant)
 qint64 instantOrNone(const QDateTime& instant)
 {
     return instant.isValid() ? instant.toMSecsSinceEpoch() : ItemFacts::kNoInstant;
+}
+
+// A text the facts keep is the record's own string, shared: one the facts already share is left
+// as it is, without a look at its characters.
+void keepText(QString& kept, const QVariant& stored)
+{
+    if (stored.metaType().id() != QMetaType::QString)
+        kept = stored.toString();
+    else if (const QString& text = *static_cast<const QString*>(stored.constData()); !kept.isSharedWith(text))
+        kept = text;
+}
+
+bool isNonEmptyText(const QVariant& stored)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored.metaType().id() == QMetaType::QString)
+        return !static_cast<const QString*>(stored.constData())->isEmpty();
+    return !stored.toString().isEmpty();
+}
+
+// How far ahead of the item being read the records of the next ones are asked for: their memory
+// comes in while this one is read, instead of each read waiting for it in turn.
+constexpr qsizetype kObjectsAhead = 16;
+constexpr qsizetype kValuesAhead = 8;
+
+void askForValues(const WarrantyItem* item)
+{
+    for (const int property : { WarrantyItem::Id, WarrantyItem::Title, WarrantyItem::SerialNumber,
+             WarrantyItem::PurchaseDate, WarrantyItem::WarrantyDurationMonths, WarrantyItem::PurchasePrice,
+             WarrantyItem::ReplacementValue, WarrantyItem::LifecycleRawValue })
+        __builtin_prefetch(&item->valueInPlace(property));
+    for (const int relationship :
+        { WarrantyItem::Extensions, WarrantyItem::Warranties, WarrantyItem::SharedExtensions })
+        __builtin_prefetch(&item->toMany(relationship));
 }
 
 } // namespace
@@ -126,12 +162,15 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     CalendarMemo& memo = evaluator.memo();
     f.item = item;
     f.id = item->id();
-    f.title = item->title();
+    keepText(f.title, item->valueInPlace(WarrantyItem::Title));
     // Each record is read once: the purchase date and the category serve several facts.
     const auto* category = item->categoryEntity();
     f.categoryId = category ? category->id() : QUuid();
-    f.categoryName = category ? category->name() : item->categoryRawValue();
-    f.brandName = item->brandName();
+    keepText(f.categoryName,
+        category ? category->valueInPlace(EquipmentCategory::Name)
+                 : item->valueInPlace(WarrantyItem::CategoryRawValue));
+    const auto* brand = item->brandEntity();
+    keepText(f.brandName, brand ? brand->valueInPlace(Brand::Name) : item->valueInPlace(WarrantyItem::Brand));
     f.active = item->isActive();
     const QDateTime purchase = item->purchaseDate();
     f.expiry = WarrantyEvaluator::effectiveExpirationDate(*item, purchase, memo);
@@ -139,8 +178,11 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     const QDate expiryDay = memo.date(f.expiry);
     f.expiryDay = expiryDay.isValid() ? expiryDay.toJulianDay() : ItemFacts::kNoDay;
     f.renewalDays.clear();
+    // Summed in the order of the item's own total, so that it comes out the same to the last bit.
+    double extensionsCost = 0;
     for (const PersistentModel* model : item->toMany(WarrantyItem::Extensions)) {
         const auto* extension = static_cast<const WarrantyExtension*>(model);
+        extensionsCost += extension->cost().value_or(0.0);
         if (!extension->isRenewable())
             continue;
         const std::optional<QDateTime> next = extension->nextRenewalDate();
@@ -152,8 +194,9 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.purchaseKey = instantKey(purchase);
     f.purchaseYear = memo.year(purchase);
     f.purchasePrice = item->purchasePrice().value_or(0.0);
-    f.totalCost = item->totalCost();
-    f.insuredValue = item->insuredValue();
+    f.totalCost = extensionsCost + f.purchasePrice;
+    const std::optional<double> replacementValue = item->replacementValue();
+    f.insuredValue = replacementValue ? *replacementValue : f.purchasePrice;
     f.replacement = evaluator.expectedReplacementDate(category, purchase);
     f.replacementInstant = f.replacement ? instantOrNone(*f.replacement) : ItemFacts::kNoInstant;
     f.replacementYear = f.replacement ? memo.year(*f.replacement) : 0;
@@ -161,8 +204,7 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     // Presence only: empty bytes are a receipt, and the document itself is never loaded.
     f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);
     // Not trimmed: a serial number of spaces is present.
-    const std::optional<QString> serial = item->serialNumber();
-    f.hasSerialNumber = serial && !serial->isEmpty();
+    f.hasSerialNumber = isNonEmptyText(item->valueInPlace(WarrantyItem::SerialNumber));
     f.hasManufacturer = item->manufacturer() != nullptr;
     f.foldedSearchText.clear();
     f.searchTextReady = false;
@@ -179,6 +221,10 @@ void ItemFactsIndex::rebuild()
     WarrantyEvaluator evaluator(m_now, m_calendar);
     ItemStatusRule rule(m_now, m_calendar);
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i + kObjectsAhead < items.size())
+            __builtin_prefetch(items[i + kObjectsAhead]);
+        if (i + kValuesAhead < items.size())
+            askForValues(items[i + kValuesAhead]);
         ItemFacts& f = m_facts[size_t(i)];
         const QUuid previous = f.id;
         fill(evaluator, rule, f, items[i]);

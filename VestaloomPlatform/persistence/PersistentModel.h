@@ -48,6 +48,9 @@ public:
     // Generic access by property index (descriptor order). Attributes: an invalid QVariant is
     // an absent value. Externally stored values load on first access.
     QVariant value(int property) const;
+    // The same value read in place, the access recorded alike: valid until the next write of the
+    // object (for loops over many records that only look at the value).
+    const QVariant& valueInPlace(int property) const { return storedValue(property); }
     void setValue(int property, const QVariant& value);
     PersistentModel* toOne(int property) const;
     void setToOne(int property, PersistentModel* target);
