@@ -18,6 +18,7 @@
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 LaunchTasks::LaunchTasks(AppServices& services, MainWindowModel& window, QWidget* view)
     : QObject(view)
@@ -156,6 +157,19 @@ void LaunchTasks::itemsChanged(const QSet<QUuid>& touched, bool all)
 
 void LaunchTasks::runPasses(bool spotlight, bool calendar)
 {
+    m_spotlightPending |= spotlight;
+    m_calendarPending |= calendar;
+    if (m_passesQueued || !(m_spotlightPending || m_calendarPending))
+        return;
+    m_passesQueued = true;
+    QMetaObject::invokeMethod(this, &LaunchTasks::runPendingPasses, Qt::QueuedConnection);
+}
+
+void LaunchTasks::runPendingPasses()
+{
+    const bool spotlight = std::exchange(m_spotlightPending, false);
+    const bool calendar = std::exchange(m_calendarPending, false);
+    m_passesQueued = false;
     if (spotlight) {
         ++m_indexPasses;
         m_services.screens->runDesktopIndexPass(m_services);

@@ -43,7 +43,10 @@ private:
     void startImportMerges();
     // Keeps each item's piece of both keys; runs a pass when a key changed.
     void itemsChanged(const QSet<QUuid>& touched, bool all);
+    // Asks for the passes; they run together once control is back in the event loop, so a save
+    // returns at once and a burst of changes costs one pass each.
     void runPasses(bool spotlight, bool calendar);
+    void runPendingPasses();
 
     AppServices& m_services;
     MainWindowModel& m_window;
@@ -61,5 +64,8 @@ private:
     int m_indexPasses = 0;
     int m_calendarPasses = 0;
     bool m_started = false;
+    bool m_spotlightPending = false;
+    bool m_calendarPending = false;
+    bool m_passesQueued = false;
     std::unique_ptr<AsyncStream<CloudKitSyncObserver::ImportTermine>> m_imports;
 };
