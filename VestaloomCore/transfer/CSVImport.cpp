@@ -209,13 +209,21 @@ public:
         for (E value : allCases<E>())
             m_cases.append({ value, CSVRowRules::key(localizedName(value)), CSVRowRules::key(rawValue(value)) });
     }
-    std::optional<E> match(const QString& cell) const
+    // A column holds few distinct texts: each is folded and matched once.
+    std::optional<E> match(const QString& cell)
     {
+        const auto known = m_byCell.constFind(cell);
+        if (known != m_byCell.cend())
+            return *known;
         const QString key = CSVRowRules::key(cell);
+        std::optional<E> found;
         for (const Case& c : m_cases)
-            if (c.localizedKey == key || c.rawKey == key)
-                return c.value;
-        return std::nullopt;
+            if (c.localizedKey == key || c.rawKey == key) {
+                found = c.value;
+                break;
+            }
+        m_byCell.insert(cell, found);
+        return found;
     }
 
 private:
@@ -225,6 +233,7 @@ private:
         QString rawKey;
     };
     QList<Case> m_cases;
+    QHash<QString, std::optional<E>> m_byCell;
 };
 
 qsizetype graphemeCount(const QString& text)
@@ -273,8 +282,8 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
     auto buyers = indexOf<Buyer>(context, [](const Buyer& b) { return b.displayName(); });
     auto tags = indexOf<ItemTag>(context, [](const ItemTag& t) { return t.name(); });
 
-    const ChoiceMatcher<Repairability> repairabilities;
-    const ChoiceMatcher<LifecycleStatus> lifecycles;
+    ChoiceMatcher<Repairability> repairabilities;
+    ChoiceMatcher<LifecycleStatus> lifecycles;
 
     Report report;
     rows.run(report.skipped, [&](const CSVRowLoop::Row& row) {

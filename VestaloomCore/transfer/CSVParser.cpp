@@ -7,6 +7,7 @@
 #include "transfer/FoldedText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unicode/uchar.h>
@@ -72,11 +73,14 @@ Parsed parse(const QByteArray& data)
         record.append(QString(reinterpret_cast<const QChar*>(field.data()), qsizetype(field.size())));
         field.clear();
     };
+    qsizetype width = 0; // cells of the widest record so far: room for the next one at once
     const auto endRecord = [&] {
         endField();
+        width = std::max(width, record.size());
         if (!(record.size() == 1 && record.front().isEmpty()))
-            records.append(record);
+            records.append(std::move(record));
         record = QStringList();
+        record.reserve(width);
     };
 
     // Runs of ordinary characters are copied at once; the rules below apply to the characters

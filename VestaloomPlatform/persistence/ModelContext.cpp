@@ -55,6 +55,12 @@ void ModelContext::NoticeBuilder::deleted(PersistentModel* object, qint64 pk, co
     entry.properties.clear();
 }
 
+void ModelContext::NoticeBuilder::reserve(qsizetype objects)
+{
+    m_index.reserve(size_t(objects));
+    m_notice.entries.reserve(objects);
+}
+
 ChangeNotice ModelContext::NoticeBuilder::take()
 {
     for (ChangeNotice::Entry& entry : m_notice.entries)

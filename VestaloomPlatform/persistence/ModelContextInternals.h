@@ -46,6 +46,7 @@ public:
     void inserted(PersistentModel* object);
     void updated(PersistentModel* object, int property);
     void deleted(PersistentModel* object, qint64 pk, const QUuid& id);
+    void reserve(qsizetype objects);
     ChangeNotice take();
 
 private:

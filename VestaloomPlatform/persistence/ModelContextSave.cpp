@@ -7,7 +7,10 @@
 #include "persistence/StoreSchema.h"
 #include "persistence/ValueCodec.h"
 
+#include <QMetaType>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 using StoreSchema::quoted;
@@ -112,8 +115,72 @@ private:
             else
                 st.bindNull(index);
         } else {
-            ValueCodec::bind(st, index, p.type, data.attribute(s));
+            const QVariant& v = data.attribute(s);
+            // Texts and identifiers, most of a row's values, go to SQLite without a temporary
+            // string each; the bytes are those ValueCodec writes.
+            if (p.type == PropertyType::Text && v.metaType() == QMetaType::fromType<QString>())
+                st.bindUtf8(index, utf8(*static_cast<const QString*>(v.constData())));
+            else if (p.type == PropertyType::Uuid && v.metaType() == QMetaType::fromType<QUuid>())
+                st.bindUtf8(index, uuidText(*static_cast<const QUuid*>(v.constData())));
+            else
+                ValueCodec::bind(st, index, p.type, v);
         }
+    }
+
+    // The text as QString::toUtf8() writes it (a lone surrogate as '?'), in a reused buffer.
+    std::string_view utf8(const QString& text)
+    {
+        m_text.resize(size_t(text.size()) * 3);
+        char* out = m_text.data();
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const end = p + text.size();
+        for (; p < end; ++p) {
+            char32_t c = *p;
+            if (c < 0x80) {
+                *out++ = char(c);
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                if (c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+                    ++p;
+                } else {
+                    *out++ = '?';
+                    continue;
+                }
+            }
+            if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        return std::string_view(m_text.data(), size_t(out - m_text.data()));
+    }
+
+    // Upper-case hexadecimal without braces, as ValueCodec stores an identifier.
+    std::string_view uuidText(const QUuid& id)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        const uchar bytes[16] = { uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+            uchar(id.data2 >> 8), uchar(id.data2), uchar(id.data3 >> 8), uchar(id.data3), id.data4[0], id.data4[1],
+            id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7] };
+        char* out = m_uuid;
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *out++ = '-';
+            *out++ = hex[bytes[i] >> 4];
+            *out++ = hex[bytes[i] & 0xF];
+        }
+        return std::string_view(m_uuid, sizeof m_uuid);
     }
 
     // Only the columns changed here are written: a column another process or context committed
@@ -207,6 +274,8 @@ private:
     }
 
     SqliteDatabase& m_db;
+    std::string m_text;
+    char m_uuid[36];
     std::unordered_map<const EntityDescriptor*, Statements> m_statements;
     std::unordered_map<const PropertyDescriptor*, JoinStatements> m_joins;
 };
@@ -369,6 +438,7 @@ void ModelContext::save()
     }
 
     NoticeBuilder notice;
+    notice.reserve(qsizetype(m_inserted.size() + updated.size() + m_deleted.size()));
     for (PersistentModel* o : m_inserted) {
         notice.inserted(o);
         o->m_inserted = false;

@@ -177,6 +177,11 @@ void SqliteStatement::bindText(int index, const QString& value)
     sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void SqliteStatement::bindUtf8(int index, std::string_view utf8)
+{
+    sqlite3_bind_text64(m_stmt, index, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 void SqliteStatement::bindBlob(int index, const QByteArray& value)
 {
     // A zero-length blob must stay a blob, not become NULL.

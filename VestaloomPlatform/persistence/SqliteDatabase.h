@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
@@ -65,6 +66,8 @@ public:
     void bindInt(int index, qint64 value);
     void bindDouble(int index, double value);
     void bindText(int index, const QString& value);
+    // Text already in UTF-8, copied by SQLite.
+    void bindUtf8(int index, std::string_view utf8);
     void bindBlob(int index, const QByteArray& value);
     // Steps once; true while a row is available. Retries while the database is locked.
     bool step();

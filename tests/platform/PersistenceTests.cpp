@@ -445,6 +445,54 @@ TEST(PersistenceFileStore, BulkAndSmallSavesLeaveTheSameConsistentIndexes)
     }
 }
 
+// Texts and identifiers are stored as the bytes QString::toUtf8() and upper-case hexadecimal
+// give, by an insert as by an update: a lone surrogate as '?', an empty text as text, not NULL.
+TEST(PersistenceFileStore, TextsAndIdentifiersAreStoredAsUtf8AndUpperCaseHexadecimal)
+{
+    const QString texts[] = { QString(), QStringLiteral("Étagère €"), QString::fromUcs4(U"\U0001F527 clé"),
+        QString(QChar(0xD800)) + QStringLiteral("a"), QStringLiteral("b") + QChar(0xDC00), QString(2, QChar(0xDBFF)) };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("texts.store"));
+    const auto stored = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id, name, typeof(name) FROM Shelf ORDER BY pk", -1, &st, nullptr);
+        QList<QByteArrayList> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QByteArrayList row;
+            for (int c = 0; c < 3; ++c)
+                row << QByteArray(
+                    reinterpret_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+            rows << row;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    };
+    const auto expected = [&](const QList<Shelf*>& shelves, const QString& suffix) {
+        QList<QByteArrayList> rows;
+        for (qsizetype i = 0; i < shelves.size(); ++i)
+            rows << QByteArrayList { shelves[i]->id().toString(QUuid::WithoutBraces).toUpper().toLatin1(),
+                (texts[i] + suffix).toUtf8(), QByteArray("text") };
+        return rows;
+    };
+
+    ModelContainer container(testPlan(), { QStringLiteral("Tests"), path, false });
+    ModelContext* ctx = container.mainContext();
+    QList<Shelf*> shelves;
+    for (const QString& text : texts) {
+        shelves << ctx->create<Shelf>();
+        shelves.back()->setName(text);
+    }
+    ctx->save();
+    EXPECT_EQ(stored(), expected(shelves, QString()));
+    for (qsizetype i = 0; i < shelves.size(); ++i)
+        shelves[i]->setName(texts[i] + QChar(0xD800));
+    ctx->save();
+    EXPECT_EQ(stored(), expected(shelves, QString(QChar(0xD800))));
+}
+
 // Objects made in any order (a box before its shelf, a shelf's labels after it) are stored with
 // every link, and the store holds no row pointing nowhere, in a bulk save as in a small one.
 TEST(PersistenceFileStore, ObjectsMadeBeforeWhatTheyLinkToAreStoredWithTheirLinks)
