@@ -20,10 +20,12 @@
 #include "persistence/ModelContext.h"
 #include "store/VestaloomDataStore.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTimeZone>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -137,6 +139,37 @@ void GlobalSearch(benchmark::State& state)
     for (auto _ : state)
         matches = searchIn(p, query).totalCount();
     state.counters["matches"] = double(matches);
+}
+
+// One keystroke per run through a script of queries, every text folded beforehand; `worst_ms` is
+// the slowest keystroke. Script 0: queries typed and erased one key at a time; 1: queries that
+// do not contain one another, one after the other (a new query each time).
+void GlobalSearchKeystrokes(benchmark::State& state)
+{
+    const Park& p = park(int(state.range(0)), state.range(1) != 0);
+    QStringList script;
+    if (state.range(2) == 0) {
+        for (const QString& word : { QStringLiteral("lave-linge"), QStringLiteral("garantie premium") }) {
+            for (qsizetype n = 1; n <= word.size(); ++n)
+                script.append(word.left(n));
+            for (qsizetype n = word.size() - 1; n >= 1; --n)
+                script.append(word.left(n));
+        }
+    } else {
+        script = { kShortQuery, QStringLiteral("four"), kLongQuery, QStringLiteral("bosch"), QStringLiteral("zz") };
+    }
+    for (const QString& query : script)
+        searchIn(p, query);
+    qsizetype next = 0;
+    qint64 worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(searchIn(p, script[next]));
+        worst = std::max(worst, timer.nsecsElapsed());
+        next = (next + 1) % script.size();
+    }
+    state.counters["worst_ms"] = double(worst) / 1e6;
 }
 
 // The first search over a park: every text folded, or (third argument 1) the texts folded ahead
@@ -331,6 +364,11 @@ BENCHMARK(GlobalSearch)
     ->Args({ 10000, 1, 1 })
     ->Args({ 100000, 0, 0 })
     ->Args({ 100000, 0, 1 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GlobalSearchKeystrokes)
+    ->ArgNames({ "items", "receipt", "changed" })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GlobalSearchFirst)
     ->ArgNames({ "items", "receipt", "ahead" })

@@ -41,12 +41,12 @@ public:
         const int position = m_position++;
         return text && m_texts.contains(m_record, position, *text, m_needle);
     }
-    // A text attribute read in place: the lists of items are long, and the accessors would copy
-    // each string twice over (as the stored value, then as the text).
+    // A text attribute read in place: the lists of items are long, and a copy of each string
+    // would touch its characters' block only to learn that the kept fold is still current.
     bool operator()(const PersistentModel& record, int property)
     {
         const int position = m_position++;
-        const QVariant value = record.value(property);
+        const QVariant& value = record.valueInPlace(property);
         if (!value.isValid())
             return false;
         if (value.metaType() == QMetaType::fromType<QString>())
@@ -69,6 +69,7 @@ public:
         , m_needle(query)
         , m_limit(limit)
     {
+        m_cache.begin(m_needle);
     }
 
     // `matches(record, probe)` tests the texts; `key(record)` names it; `hit(record)` makes the hit.
@@ -225,14 +226,17 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
 
 void foldAhead(const QList<WarrantyItem*>& items)
 {
+    static_assert(kItemTexts.size() <= SearchTextCache::maxTextsPerRecord);
     // The texts are shared, not copied: the search later meets the very same strings.
-    QList<QString> texts;
-    texts.reserve(items.size() * qsizetype(kItemTexts.size()));
-    for (const WarrantyItem* item : items)
-        for (const int property : kItemTexts)
-            if (const QVariant value = item->value(property); value.metaType() == QMetaType::fromType<QString>())
-                texts.append(*static_cast<const QString*>(value.constData()));
-    SearchTextCache::foldAhead(std::move(texts));
+    std::vector<const void*> records(items.cbegin(), items.cend());
+    std::vector<QString> texts(records.size() * SearchTextCache::maxTextsPerRecord);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        for (size_t p = 0; p < kItemTexts.size(); ++p)
+            if (const QVariant& value = items[i]->valueInPlace(kItemTexts[p]);
+                value.metaType() == QMetaType::fromType<QString>())
+                texts[size_t(i) * SearchTextCache::maxTextsPerRecord + p]
+                    = *static_cast<const QString*>(value.constData());
+    SearchTextCache::foldAhead(int(GlobalSearchKind::item), std::move(records), std::move(texts));
 }
 
 } // namespace GlobalSearchService

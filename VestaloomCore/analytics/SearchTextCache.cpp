@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #if defined(__x86_64__)
@@ -119,18 +120,14 @@ bool findBytes(const char* haystack, size_t n, const char* needle, size_t m)
     return false;
 }
 
-// Folds made by a worker ahead of a first search, by the characters of the text they fold (the
-// kept text holds them, so no other text can have the same address meanwhile).
+// The folds a worker makes ahead of a first search, laid out as the search keeps them.
 struct FoldsAhead {
-    struct Fold {
-        QString text;
-        QByteArray folded;
-    };
     QMutex mutex;
-    std::unordered_map<const QChar*, Fold> folds;
+    std::atomic<quint64> generation { 0 }; // a worker folding for an earlier call stops
+    bool pending = false; // folds no search has taken yet
+    int kind = 0;
     QLocale locale;
-    quint64 generation = 0;
-    std::atomic<bool> any { false };
+    std::shared_ptr<SearchTextCache::KindTexts> texts;
     QFuture<void> worker;
 };
 
@@ -141,51 +138,60 @@ FoldsAhead& foldsAhead()
     return *folds;
 }
 
-bool takeFoldAhead(const QString& text, QByteArray& folded)
-{
-    FoldsAhead& ahead = foldsAhead();
-    if (!ahead.any.load(std::memory_order_relaxed))
-        return false;
-    QMutexLocker lock(&ahead.mutex);
-    const auto found = ahead.folds.find(text.constData());
-    if (found == ahead.folds.end() || !sameText(found->second.text, text) || ahead.locale != QLocale())
-        return false;
-    folded = std::move(found->second.folded);
-    ahead.folds.erase(found);
-    ahead.any.store(!ahead.folds.empty(), std::memory_order_relaxed);
-    return true;
-}
-
 } // namespace
 
-void SearchTextCache::foldAhead(QList<QString> texts)
+void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std::vector<QString> texts)
 {
     FoldsAhead& ahead = foldsAhead();
-    quint64 generation = 0;
-    {
-        QMutexLocker lock(&ahead.mutex);
-        ahead.folds.clear();
-        ahead.any.store(false, std::memory_order_relaxed);
-        ahead.locale = QLocale();
-        generation = ++ahead.generation; // a worker still folding for an earlier call stops
-    }
-    ahead.worker = QtConcurrent::run([texts = std::move(texts), generation, &ahead] {
-        for (const QString& text : texts) {
-            if (text.isEmpty())
-                continue;
-            QByteArray folded = foldedBytes(text);
-            QMutexLocker lock(&ahead.mutex);
-            if (ahead.generation != generation || ahead.locale != QLocale())
+    auto made = std::make_shared<KindTexts>();
+    made->m_records = std::move(records);
+    made->m_folds.resize(made->m_records.size() * maxTextsPerRecord);
+    QMutexLocker lock(&ahead.mutex);
+    const quint64 generation = ++ahead.generation;
+    ahead.pending = true;
+    ahead.kind = kind;
+    ahead.locale = QLocale();
+    ahead.texts = made;
+    ahead.worker = QtConcurrent::run([made, texts = std::move(texts), generation, &ahead] {
+        for (size_t i = 0; i < texts.size() && i < made->m_folds.size(); ++i) {
+            if (ahead.generation.load(std::memory_order_relaxed) != generation)
                 return;
-            ahead.folds.insert_or_assign(text.constData(), FoldsAhead::Fold { text, std::move(folded) });
-            ahead.any.store(true, std::memory_order_relaxed);
+            if (!texts[i].isEmpty())
+                made->m_folds[i] = { texts[i], foldedBytes(texts[i]) };
         }
     });
 }
 
+void SearchTextCache::takeFoldsAhead(int kind, KindTexts& texts)
+{
+    FoldsAhead& ahead = foldsAhead();
+    std::shared_ptr<KindTexts> made;
+    QFuture<void> worker;
+    {
+        QMutexLocker lock(&ahead.mutex);
+        if (!ahead.pending || ahead.kind != kind)
+            return;
+        ahead.pending = false;
+        if (ahead.locale != QLocale()) {
+            ++ahead.generation; // folded for another locale: of no use
+            return;
+        }
+        made = std::move(ahead.texts);
+        worker = ahead.worker;
+    }
+    worker.waitForFinished();
+    texts = std::move(*made);
+}
+
 void SearchTextCache::waitForFoldsAhead()
 {
-    foldsAhead().worker.waitForFinished();
+    FoldsAhead& ahead = foldsAhead();
+    QFuture<void> worker;
+    {
+        QMutexLocker lock(&ahead.mutex);
+        worker = ahead.worker;
+    }
+    worker.waitForFinished();
 }
 
 SearchTextCache::Needle::Needle(const QString& query)
@@ -220,6 +226,19 @@ void SearchTextCache::clear()
 {
     for (KindTexts& kind : m_kinds)
         kind = KindTexts();
+    m_recent.fill(QByteArray());
+}
+
+void SearchTextCache::begin(Needle& needle)
+{
+    needle.m_number = ++m_numbered;
+    needle.m_contained = 0;
+    for (quint32 i = 0; i < recentNeedles && i + 1 < needle.m_number; ++i) {
+        const QByteArray& earlier = m_recent[(needle.m_number - 1 - i) % recentNeedles];
+        if (!earlier.isEmpty() && needle.m_bytes.contains(earlier))
+            needle.m_contained |= quint64(1) << i;
+    }
+    m_recent[needle.m_number % recentNeedles] = needle.m_bytes;
 }
 
 SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const void*> records)
@@ -229,6 +248,7 @@ SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const
         m_locale = current;
     }
     KindTexts& texts = m_kinds[size_t(kind)];
+    takeFoldsAhead(kind, texts);
     if (records == texts.m_records)
         return texts;
 
@@ -257,8 +277,14 @@ bool SearchTextCache::KindTexts::contains(qsizetype record, int position, const 
     Fold& fold = m_folds[size_t(record) * maxTextsPerRecord + size_t(position)];
     if (!sameText(fold.text, text)) {
         fold.text = text;
-        if (!takeFoldAhead(text, fold.folded))
-            fold.folded = foldedBytes(text);
+        fold.folded = foldedBytes(text);
+        fold.missed = 0;
+    } else if (const quint32 back = needle.m_number - fold.missed - 1;
+               fold.missed != 0 && back < recentNeedles && (needle.m_contained >> back & 1) != 0) {
+        return false;
     }
-    return containsBytes(fold.folded, needle.m_bytes);
+    if (containsBytes(fold.folded, needle.m_bytes))
+        return true;
+    fold.missed = needle.m_number;
+    return false;
 }

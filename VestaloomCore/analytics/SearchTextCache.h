@@ -20,6 +20,10 @@
 // almost always the order of the next one; when the list changes, the folds of the records still
 // in it follow them and the others are dropped. A change of the current locale (which folding
 // follows) empties the cache.
+//
+// Typing mostly extends or shortens the query: a text known not to contain one of the recent
+// queries cannot contain a query that contains that one, so each fold keeps the query it was last
+// searched for in vain, and only the other texts are searched again.
 class SearchTextCache
 {
 public:
@@ -34,6 +38,10 @@ public:
     private:
         friend class SearchTextCache;
         QByteArray m_bytes;
+        // Given by begin(): 0 for a needle searched without what earlier ones found.
+        quint32 m_number = 0;
+        // Bit i: the needle numbered m_number - 1 - i occurs in this one.
+        quint64 m_contained = 0;
     };
 
     static constexpr int kindCount = 7;
@@ -52,6 +60,7 @@ public:
         struct Fold {
             QString text;
             QByteArray folded;
+            quint32 missed = 0; // the needle `folded` was last found not to contain
         };
         std::vector<const void*> m_records;
         std::vector<Fold> m_folds; // maxTextsPerRecord per record
@@ -60,16 +69,22 @@ public:
     // One cache per thread, like the records it reads.
     static SearchTextCache& forCurrentThread();
 
+    // Numbers a needle for the searches about to be made with it, so that they skip the texts an
+    // earlier needle it contains was not found in.
+    void begin(Needle& needle);
+
     // Lines up the folds of `kind` with the records about to be searched, in that order.
     KindTexts& prepare(int kind, std::vector<const void*> records);
 
     // Forgets every fold (for measurements of a first search).
     void clear();
 
-    // Folds these texts on a worker thread, for the next search on any thread to take instead of
-    // folding them then (a fold not ready by then is made by the search itself). Replaces the folds
-    // of the previous call that no search has taken.
-    static void foldAhead(QList<QString> texts);
+    // Folds the texts of these records of `kind` on a worker thread (maxTextsPerRecord texts per
+    // record, in the order searched; a null text where there is none), for the next search of that
+    // kind on any thread to take, in place of the folds it keeps. That search waits for the worker,
+    // which is no slower than folding the rest itself. Replaces the folds of the previous call that
+    // no search has taken.
+    static void foldAhead(int kind, std::vector<const void*> records, std::vector<QString> texts);
     // Waits for the folds of the last foldAhead (for tests and measurements).
     static void waitForFoldsAhead();
 
@@ -79,6 +94,13 @@ public:
     static bool containsBytes(const QByteArray& haystack, const QByteArray& needle);
 
 private:
+    static constexpr quint32 recentNeedles = 64;
+
+    // Puts the folds made ahead for `kind`, once ready, in place of `texts`.
+    static void takeFoldsAhead(int kind, KindTexts& texts);
+
     std::array<KindTexts, kindCount> m_kinds;
     QLocale m_locale;
+    quint32 m_numbered = 0;
+    std::array<QByteArray, recentNeedles> m_recent; // by number modulo recentNeedles
 };

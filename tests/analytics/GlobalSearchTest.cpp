@@ -5,6 +5,7 @@
 #include "model/SharedWarrantyExtension.h"
 #include "text/TextKit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -337,6 +338,76 @@ TEST_F(GlobalSearchTest, TextsFoldedAheadAnswerAsFoldedAtTheSearch)
         const GlobalSearchResults results = search(QString::fromUtf8(c.query));
         EXPECT_EQ(results.groups.isEmpty() ? QStringList() : hitTitles(results.groups.first()), c.titles);
     }
+}
+
+// A keystroke searches again only the texts that an earlier query it contains was found in;
+// whatever changes between keystrokes, the answers are those of searching every text.
+TEST_F(GlobalSearchTest, SuccessiveQueriesAnswerAsIfEveryTextWereSearched)
+{
+    item("Réfrigérateur")->setReceiptOCRText(QStringLiteral("Garantie électroménager deux ans"));
+    WarrantyItem* washer = item("Lave-linge");
+    washer->setNotes(QStringLiteral("Tambour émaillé"));
+    item("Lave-vaisselle")->setReceiptOCRText(QStringLiteral("Livraison offerte"));
+    item("Four")->setSerialNumber(QStringLiteral("SN-LAVÉ-9"));
+    WarrantyItem* kettle = item("Bouilloire");
+    kettle->setNotes(QStringLiteral("Rangée"));
+    WarrantyItem* dryer = nullptr;
+
+    const struct {
+        const char* query;
+        std::function<void()> before;
+        QStringList titles;
+    } steps[] = {
+        { "la", {}, { "Four", "Lave-linge", "Lave-vaisselle" } },
+        { "lav", {}, { "Four", "Lave-linge", "Lave-vaisselle" } },
+        { "lave-l", {}, { "Lave-linge" } },
+        // Missed by the query it extends, then edited to match.
+        { "lave-li", [&] { kettle->setNotes(QStringLiteral("Rangée près du lave-linge")); },
+            { "Bouilloire", "Lave-linge" } },
+        { "lave-lin",
+            [&] {
+                dryer = item("Sèche-linge");
+                dryer->setReceiptOCRText(QStringLiteral("Reprise du LAVE-LINGE usagé"));
+            },
+            { "Bouilloire", "Lave-linge", "Sèche-linge" } },
+        // Found by the query it extends, then edited not to match.
+        { "lave-ling", [&] { kettle->setNotes(QStringLiteral("Rangée")); }, { "Lave-linge", "Sèche-linge" } },
+        { "lave", {}, { "Four", "Lave-linge", "Lave-vaisselle", "Sèche-linge" } },
+        { "lave", [&] { items.removeOne(washer); }, { "Four", "Lave-vaisselle", "Sèche-linge" } },
+        { "lave-l", [&] { items.append(washer); }, { "Lave-linge", "Sèche-linge" } },
+        { "emaille", {}, { "Lave-linge" } },
+        { "garantie electro", {}, { "Réfrigérateur" } },
+        { "garantie electrom", [&] { washer->setNotes(QStringLiteral("Garantie ÉLECTROMÉNAGER")); },
+            { "Lave-linge", "Réfrigérateur" } },
+        // Edits that keep the text's length, to a miss and back to a match of the same query.
+        { "garantie electromenager", [&] { washer->setNotes(QStringLiteral("Garantie électroménagez")); },
+            { "Réfrigérateur" } },
+        { "garantie electromenager", [&] { washer->setNotes(QStringLiteral("Garantie électroménager")); },
+            { "Lave-linge", "Réfrigérateur" } },
+        { "z", {}, {} },
+        { "zlave", {}, {} },
+        { "lave", {}, { "Four", "Lave-linge", "Lave-vaisselle", "Sèche-linge" } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.query);
+        if (step.before)
+            step.before();
+        const GlobalSearchResults results = search(QString::fromUtf8(step.query), 10);
+        EXPECT_EQ(results.groups.isEmpty() ? QStringList() : hitTitles(results.groups.first()), step.titles);
+    }
+}
+
+// What a text was not found in is remembered against recent queries only: one that has left them
+// tells nothing about the queries made since.
+TEST_F(GlobalSearchTest, ATextMissedLongAgoIsSearchedAgain)
+{
+    WarrantyItem* subject = item("Lave");
+    subject->setReceiptOCRText(QStringLiteral("Ticket la"));
+    EXPECT_EQ(search(QStringLiteral("ticket!")).totalCount(), 0);
+    // Found by the title each time: the receipt is not looked at again.
+    for (int i = 0; i < 70; ++i)
+        ASSERT_EQ(search(QStringLiteral("la")).totalCount(), 1);
+    EXPECT_EQ(search(QStringLiteral("ticket la")).totalCount(), 1);
 }
 
 TEST(GlobalSearchKinds, RawValuesSymbolsAndTitles)
