@@ -3,6 +3,7 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSFormSection.h"
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
 #include "settings/GeneralSettingsModel.h"
@@ -12,49 +13,12 @@
 #include "shell/PromptService.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace
-{
-// A destructive button: its text and symbol in the expired colour of the current appearance,
-// set again when light and dark switch; disabled, it greys like any other button.
-class DestructiveButton : public QPushButton
-{
-public:
-    DestructiveButton(const QString& text, const QString& symbol)
-        : QPushButton(text)
-    {
-        tint();
-        DSSymbol::setButtonSymbol(this, symbol);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QPushButton::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            tint();
-    }
-
-private:
-    void tint()
-    {
-        const QColor colour = dsStatusExpired(palette());
-        if (palette().color(QPalette::Active, QPalette::ButtonText) == colour)
-            return;
-        QPalette destructive = palette();
-        destructive.setColor(QPalette::Active, QPalette::ButtonText, colour);
-        destructive.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-        setPalette(destructive);
-    }
-};
-} // namespace
 
 GeneralSettingsView::GeneralSettingsView(GeneralSettingsModel* model, PromptService& prompts, QWidget* parent)
     : QWidget(parent)
@@ -99,7 +63,9 @@ GeneralSettingsView::GeneralSettingsView(GeneralSettingsModel* model, PromptServ
     DSSymbol::setButtonSymbol(create, QStringLiteral("shippingbox.and.arrow.backward"));
     create->setObjectName(SettingsIds::sampleCreate);
     create->setAccessibleName(create->text());
-    m_remove = new DestructiveButton(appText("Retirer les données de test"), QStringLiteral("trash"));
+    m_remove = new QPushButton(appText("Retirer les données de test"));
+    DSSymbol::setButtonSymbol(m_remove, QStringLiteral("trash"));
+    dsDestructiveRole(m_remove);
     m_remove->setObjectName(SettingsIds::sampleRemove);
     m_remove->setAccessibleName(m_remove->text());
     auto* buttons = SettingsRows::row();

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -121,7 +122,7 @@ TEST_F(GeneralPaneTest, CreatingTwiceThenRemovingWithoutABackupService)
     EXPECT_FALSE(pane->findChild<QWidget*>(SettingsIds::sampleRemoving)->isVisible());
 }
 
-TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
+TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheDestructiveColourOfEachAppearance)
 {
     GeneralSettingsView* pane = makeView();
     auto* remove = pane->findChild<QAbstractButton*>(SettingsIds::sampleRemove);
@@ -133,8 +134,16 @@ TEST_F(GeneralPaneTest, TheRemovalButtonTakesTheExpiredColourOfEachAppearance)
         appearance.setColor(QPalette::ButtonText, window.lightness() < 128 ? Qt::white : Qt::black);
         QApplication::setPalette(appearance);
         QApplication::processEvents();
-        EXPECT_EQ(remove->palette().color(QPalette::Active, QPalette::ButtonText), dsStatusExpired(appearance))
-            << window.name().toStdString();
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+            EXPECT_EQ(remove->palette().color(group, QPalette::ButtonText), dsDestructive(appearance))
+                << window.name().toStdString();
+        // Its trash symbol too.
+        const QImage glyph = remove->icon().pixmap(16, 16).toImage();
+        QRgb ink = 0;
+        for (int i = 0; i < glyph.width() * glyph.height() && !ink; ++i)
+            if (const QColor pixel = glyph.pixelColor(i % glyph.width(), i / glyph.width()); pixel.alpha() == 255)
+                ink = pixel.rgb();
+        EXPECT_EQ(ink, dsDestructive(appearance).rgb()) << window.name().toStdString();
         // Disabled, it greys like the other buttons.
         EXPECT_EQ(remove->palette().color(QPalette::Disabled, QPalette::ButtonText),
             appearance.color(QPalette::Disabled, QPalette::ButtonText))
