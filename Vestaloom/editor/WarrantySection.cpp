@@ -5,6 +5,7 @@
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
+#include "detail/FlowLayout.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
@@ -56,9 +57,8 @@ WarrantySection::WarrantySection(ItemFormViewModel& form, const Calendar& calend
     auto* band = new QWidget;
     auto* layout = new QVBoxLayout(band);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tabRow = new QHBoxLayout(m_tabBar);
-    tabRow->setContentsMargins(0, 0, 0, 0);
-    tabRow->setSpacing(0);
+    // Four tabs do not fit on one line of a narrow window: the last ones wrap, every label whole.
+    new FlowLayout(0, m_tabBar);
     layout->addWidget(m_tabBar);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,30 @@ TEST(ItemEditorView, TheLegalTabComesAndGoesWithItsDraft)
     EXPECT_EQ(tabNames(editor).first(), prefix + QString::fromUtf8("Légale"));
     editor.form().removeWarrantyDraft(editor.form().warrantyDrafts().last().id);
     EXPECT_EQ(tabNames(editor).size(), 3);
+}
+
+// The editor's narrowest window with all four warranty tabs: every tab keeps its whole label and
+// stays inside its parents and the visible width, so nothing is cut off or scrolls sideways.
+TEST(ItemEditorView, FourWarrantyTabsFitANarrowWindow)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    editor.form().addWarrantyDraft(WarrantyKind::legal);
+    editor.resize(640, 760);
+    editor.show();
+    const QStringList tabs = tabNames(editor);
+    ASSERT_EQ(tabs.size(), 4);
+    QCoreApplication::processEvents();
+    const auto* scroll = editor.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll && scroll->widget());
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    for (const QString& name : tabs) {
+        const auto* tab = editor.findChild<QPushButton*>(name);
+        EXPECT_GE(tab->width(), tab->sizeHint().width()) << name.toStdString();
+        for (const QWidget* widget = tab; widget != scroll->widget(); widget = widget->parentWidget())
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+                << name.toStdString() << " in " << widget->parentWidget()->metaObject()->className();
+    }
 }
 
 TEST(ItemEditorView, ProgressTextsFollowTheRecognition)
