@@ -1,31 +1,36 @@
 // ReferenceDataRepository: the six kinds of reference rows, each sorted by its name, as one snapshot.
 #include "store/ReferenceDataRepository.h"
 
-#include "persistence/ModelContext.h"
-#include "text/TextKit.h"
+#include "base/StandardTextOrder.h"
 
-namespace
-{
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
-// All rows of a kind in the localised standard order of one text field.
-template <class T> QList<T*> fetchSorted(ModelContext& context, QString (T::*field)() const)
+QList<qsizetype> SwiftDataReferenceDataRepository::standardOrder(const QStringList& names)
 {
-    FetchDescriptor<T> descriptor;
-    descriptor.sortBy.push_back(
-        [field](const T& a, const T& b) { return TextKit::localizedStandardCompare((a.*field)(), (b.*field)()); });
-    return context.fetch(descriptor);
+    // Each name is keyed once: thousands of vendors or brands sort in a few milliseconds.
+    const StandardTextOrder order;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        keys.push_back(order.key(name));
+    QList<qsizetype> positions(names.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+        return order.compare(names.at(a), keys[size_t(a)], names.at(b), keys[size_t(b)]) < 0;
+    });
+    return positions;
 }
-
-} // namespace
 
 ReferenceDataSnapshot SwiftDataReferenceDataRepository::fetchSnapshot()
 {
     ReferenceDataSnapshot snapshot;
-    snapshot.brands = fetchSorted(context, &Brand::name);
-    snapshot.manufacturers = fetchSorted(context, &Manufacturer::name);
-    snapshot.vendors = fetchSorted(context, &Vendor::companyName);
-    snapshot.buyers = fetchSorted(context, &Buyer::lastName);
-    snapshot.categories = fetchSorted(context, &EquipmentCategory::name);
-    snapshot.tags = fetchSorted(context, &ItemTag::name);
+    snapshot.brands = fetchSorted(&Brand::name);
+    snapshot.manufacturers = fetchSorted(&Manufacturer::name);
+    snapshot.vendors = fetchSorted(&Vendor::companyName);
+    snapshot.buyers = fetchSorted(&Buyer::lastName);
+    snapshot.categories = fetchSorted(&EquipmentCategory::name);
+    snapshot.tags = fetchSorted(&ItemTag::name);
     return snapshot;
 }

@@ -1,4 +1,5 @@
-// ReferenceDataRepository: the six kinds of reference rows, each sorted by its name, as one snapshot.
+// ReferenceDataRepository: the six kinds of reference rows, each sorted by its name, as one snapshot;
+// the records of any kind in that same order.
 #pragma once
 
 #include "model/Brand.h"
@@ -7,10 +8,10 @@
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
+#include "persistence/ModelContext.h"
 
 #include <QList>
-
-class ModelContext;
+#include <QStringList>
 
 // The context's live records (shared, not copies), each list in the localised standard order
 // of its name field.
@@ -43,5 +44,25 @@ public:
 
     ReferenceDataSnapshot fetchSnapshot() override;
 
+    // Every record of a kind in the localised standard order of one of its texts, fetch order among
+    // equals: the one order of the reference lists and of every picker of records.
+    template <class T> QList<T*> fetchSorted(QString (T::*name)() const)
+    {
+        const QList<T*> records = context.fetch<T>();
+        QStringList names;
+        names.reserve(records.size());
+        for (const T* record : records)
+            names.append((record->*name)());
+        QList<T*> sorted;
+        sorted.reserve(records.size());
+        for (const qsizetype position : standardOrder(names))
+            sorted.append(records.at(position));
+        return sorted;
+    }
+
     ModelContext& context;
+
+private:
+    // The positions of the names in that order.
+    static QList<qsizetype> standardOrder(const QStringList& names);
 };
