@@ -1,15 +1,16 @@
 #include "reference/NewWarrantyItemPicker.h"
 
-#include "base/StandardTextOrder.h"
 #include "design/DSSymbol.h"
 #include "model/DeviceWarranty.h"
 #include "model/Manufacturer.h"
 #include "model/WarrantyItem.h"
+#include "reference/ReferenceEditorSheet.h"
 #include "reference/ReferenceIdentifiers.h"
 #include "reference/ReferenceRecords.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/FailedSaveReporter.h"
+#include "store/ReferenceDataRepository.h"
 #include "text/TextKit.h"
 
 #include <QHBoxLayout>
@@ -27,13 +28,7 @@ NewWarrantyItemPicker::NewWarrantyItemPicker(AppServices& services, QWidget* par
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
-    auto* heading = new QLabel(windowTitle(), this);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    heading->setFont(font);
-    layout->addWidget(heading);
+    layout->addWidget(sheetHeading(windowTitle(), this));
     m_list->setUniformItemSizes(true);
     m_list->setIconSize(QSize(16, 16));
     layout->addWidget(m_list, 1);
@@ -45,10 +40,9 @@ NewWarrantyItemPicker::NewWarrantyItemPicker(AppServices& services, QWidget* par
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    QList<WarrantyItem*> items = services.context ? services.context->fetch<WarrantyItem>() : QList<WarrantyItem*>();
-    const StandardTextOrder order;
-    std::stable_sort(items.begin(), items.end(),
-        [&](const WarrantyItem* a, const WarrantyItem* b) { return order.lessThan(a->title(), b->title()); });
+    const QList<WarrantyItem*> items = services.context
+        ? SwiftDataReferenceDataRepository(*services.context).fetchSorted(&WarrantyItem::title)
+        : QList<WarrantyItem*>();
     for (const WarrantyItem* item : items) {
         auto* row = new QListWidgetItem(DSSymbol::icon(item->categorySymbol()), item->title(), m_list);
         row->setData(Qt::UserRole, item->id());

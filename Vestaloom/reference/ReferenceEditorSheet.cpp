@@ -31,13 +31,7 @@ ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
-    auto* heading = new QLabel(title, this);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    heading->setFont(font);
-    layout->addWidget(heading);
+    layout->addWidget(sheetHeading(title, this));
     m_body->setSpacing(14);
     layout->addLayout(m_body, 1);
 
@@ -117,6 +111,17 @@ QLineEdit* ReferenceEditorSheet::textField(const QString& identifier, const QStr
     field->setObjectName(identifier);
     field->setPlaceholderText(placeholder);
     return field;
+}
+
+QLabel* sheetHeading(const QString& title, QWidget* parent)
+{
+    auto* heading = new QLabel(title, parent);
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    heading->setFont(font);
+    return heading;
 }
 
 QString trimmedText(const QString& text)

@@ -8,6 +8,7 @@
 
 class ModelContext;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +57,9 @@ private:
     bool m_saveHelp = true;
     bool m_missing = false;
 };
+
+// The bold title at the top of a sheet.
+QLabel* sheetHeading(const QString& title, QWidget* parent);
 
 // The text without white space and newlines at both ends; and without blanks and tabs only.
 QString trimmedText(const QString& text);

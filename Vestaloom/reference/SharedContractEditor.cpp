@@ -1,6 +1,5 @@
 #include "reference/SharedContractEditor.h"
 
-#include "base/StandardTextOrder.h"
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "model/SharedWarrantyExtension.h"
@@ -12,6 +11,7 @@
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
+#include "store/ReferenceDataRepository.h"
 #include "text/TrimmedOrNil.h"
 
 #include <QApplication>
@@ -31,11 +31,8 @@ namespace
 {
 QList<WarrantyItem*> itemsByTitle(ModelContext* context)
 {
-    QList<WarrantyItem*> items = context ? context->fetch<WarrantyItem>() : QList<WarrantyItem*>();
-    const StandardTextOrder order;
-    std::stable_sort(items.begin(), items.end(),
-        [&](const WarrantyItem* a, const WarrantyItem* b) { return order.lessThan(a->title(), b->title()); });
-    return items;
+    return context ? SwiftDataReferenceDataRepository(*context).fetchSorted(&WarrantyItem::title)
+                   : QList<WarrantyItem*>();
 }
 
 QString itemDetail(const WarrantyItem* item)
