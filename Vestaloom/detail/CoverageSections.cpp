@@ -150,9 +150,7 @@ QWidget* coverage(const ItemDetailModel& model)
 QWidget* actions(ItemDetailModel& model)
 {
     auto* box = group("Actions recommandées", QStringLiteral("actions"));
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(12);
+    auto* column = DetailWidgets::column(12);
     for (const WarrantyActionSuggestion& s : model.suggestions()) {
         auto* row = new QWidget;
         row->setObjectName(QString::fromLatin1(DetailIds::actionPrefix) + s.id);

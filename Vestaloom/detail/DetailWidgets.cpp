@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -85,6 +86,14 @@ DSPanelGroupBox* group(const char* title, const QString& key)
     box->setObjectName(QString::fromLatin1(DetailIds::sectionPrefix) + key);
     box->setAccessibleName(appText(title));
     return box;
+}
+
+QVBoxLayout* column(int spacing)
+{
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(spacing);
+    return column;
 }
 
 QGridLayout* rowGrid(int rowSpacing)

@@ -14,6 +14,7 @@ class DSText;
 class QBoxLayout;
 class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace DetailWidgets
@@ -25,6 +26,8 @@ DSText* text(const QString& text, DSTextStyle style, DSColorToken color = &dsInk
 QWidget* symbol(const QString& name, DSTextStyle style, DSColorToken color, int frameWidth = 0);
 // The page's group box for a section: its title looked up, named after the section's key.
 DSPanelGroupBox* group(const char* title, const QString& key);
+// A column of a group's content, inset as the row grids are.
+QVBoxLayout* column(int spacing);
 // A grid of label/value rows: labels secondary, values selectable and named "…row.<key>".
 QGridLayout* rowGrid(int rowSpacing);
 void addRow(QGridLayout* grid, const QString& key, const QString& label, const QString& value);

@@ -22,9 +22,7 @@ namespace DetailSections
 QWidget* notifications(ItemDetailModel& model, QWidget* page)
 {
     auto* box = group("Notifications", QStringLiteral("notifications"));
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(10);
+    auto* column = DetailWidgets::column(10);
     column->addWidget(text(appText("Avertissements d’échéance"), DSTextStyle::subheadline, &dsInk, QFont::DemiBold));
     column->addWidget(
         text(model.notificationsExplanation(), DSTextStyle::caption, &dsInkSecondary, std::nullopt, true));

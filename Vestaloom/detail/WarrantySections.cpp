@@ -122,9 +122,7 @@ namespace DetailSections
 QWidget* warranties(ItemDetailModel& model)
 {
     auto* box = group("Garanties", QStringLiteral("warranties"));
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(10);
+    auto* column = DetailWidgets::column(10);
     const QList<DeviceWarranty*> sorted = ItemDetailModel::sortedWarranties(*model.item());
     if (sorted.isEmpty()) {
         auto* none = text(appText("Aucune garantie enregistrée."), DSTextStyle::body, &dsInkSecondary);
@@ -143,9 +141,7 @@ QWidget* warranties(ItemDetailModel& model)
 QWidget* contracts(ItemDetailModel& model)
 {
     auto* box = group("Contrats de garantie (groupés)", QStringLiteral("contracts"));
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(8);
+    auto* column = DetailWidgets::column(8);
     const QList<SharedWarrantyExtension*> sorted = ItemDetailModel::sortedContracts(*model.item());
     for (SharedWarrantyExtension* c : sorted) {
         column->addWidget(contractRow(model, *c));
