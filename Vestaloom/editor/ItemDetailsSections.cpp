@@ -102,18 +102,11 @@ MakerSection::MakerSection(ItemFormViewModel& form, const ItemEditorRecords& rec
 {
     QFormLayout* rows = formBand(this);
     m_manufacturer->setObjectName(QLatin1String(ItemEditorIdentifiers::manufacturer));
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_manufacturer, 1);
-    if (canCreate) {
-        auto* create = new QPushButton(QString::fromUtf8("Créer…"), row);
-        create->setObjectName(QLatin1String(ItemEditorIdentifiers::createManufacturer));
-        layout->addWidget(create);
-        connect(create, &QPushButton::clicked, this,
-            [this] { emit createRequested(ScreenFactories::ReferenceKind::manufacturer); });
-    }
-    rows->addRow(QStringLiteral("Fabricant"), row);
+    std::function<void()> create;
+    if (canCreate)
+        create = [this] { emit createRequested(ScreenFactories::ReferenceKind::manufacturer); };
+    rows->addRow(QStringLiteral("Fabricant"),
+        pickerWithCreate(m_manufacturer, ItemEditorIdentifiers::createManufacturer, create));
     refreshRecords();
     connect(m_manufacturer, &QComboBox::currentIndexChanged, this,
         [this](int index) { m_form.setManufacturer(pickedRecord(m_records.manufacturers, index)); });

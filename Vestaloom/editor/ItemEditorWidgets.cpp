@@ -10,7 +10,9 @@
 
 #include <QAbstractSpinBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace ItemEditorWidgets
 {
@@ -91,6 +93,22 @@ void setChoiceSymbol(QComboBox* box, int index, const QString& symbol)
     });
     box->setItemData(index, symbol, symbolRole);
     tintChoice(box, index);
+}
+
+QWidget* pickerWithCreate(QComboBox* picker, const char* createIdentifier, const std::function<void()>& create)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    picker->setParent(row);
+    layout->addWidget(picker, 1);
+    if (create) {
+        auto* button = new QPushButton(QString::fromUtf8("Créer…"), row);
+        button->setObjectName(QLatin1String(createIdentifier));
+        QObject::connect(button, &QPushButton::clicked, row, create);
+        layout->addWidget(button);
+    }
+    return row;
 }
 
 void sizeRecordPicker(QComboBox* box)

@@ -40,6 +40,10 @@ QFormLayout* formBand(DSFormSection* section);
 // calendar has no such instant.
 QDateTime withDay(const QDateTime& current, const QDate& day, const Calendar& calendar);
 
+// A picker followed, when `create` is given, by a "Créer…" button named `createIdentifier` that
+// calls it, on one row.
+QWidget* pickerWithCreate(QComboBox* picker, const char* createIdentifier, const std::function<void()>& create);
+
 // A picker of records may hold thousands of choices: its width comes from the form, never from
 // measuring every choice.
 void sizeRecordPicker(QComboBox* box);

@@ -23,21 +23,6 @@ using Field = ItemFormViewModel::Field;
 
 namespace
 {
-// A picker followed by its "Créer…" button, on one row.
-QWidget* pickerWithCreate(QComboBox* picker, QPushButton* create)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    picker->setParent(row);
-    layout->addWidget(picker, 1);
-    if (create) {
-        create->setParent(row);
-        layout->addWidget(create);
-    }
-    return row;
-}
-
 QLineEdit* optionalText(const char* identifier)
 {
     auto* field = new QLineEdit;
@@ -97,21 +82,16 @@ PurchaseSection::PurchaseSection(ItemFormViewModel& form, const ItemEditorRecord
     m_currency->setObjectName(QLatin1String(ItemEditorIdentifiers::currency));
     rows->addRow(QStringLiteral("Devise"), m_currency);
 
-    const auto create = [this, canCreate](ScreenFactories::ReferenceKind kind, const char* identifier) {
-        if (!canCreate)
-            return static_cast<QPushButton*>(nullptr);
-        auto* button = new QPushButton(QString::fromUtf8("Créer…"));
-        button->setObjectName(QLatin1String(identifier));
-        connect(button, &QPushButton::clicked, this, [this, kind] { emit createRequested(kind); });
-        return button;
+    const auto create = [this, canCreate](ScreenFactories::ReferenceKind kind) {
+        return canCreate ? std::function<void()>([this, kind] { emit createRequested(kind); }) : nullptr;
     };
     m_vendor->setObjectName(QLatin1String(ItemEditorIdentifiers::vendor));
     rows->addRow(QStringLiteral("Vendeur"),
         pickerWithCreate(
-            m_vendor, create(ScreenFactories::ReferenceKind::vendor, ItemEditorIdentifiers::createVendor)));
+            m_vendor, ItemEditorIdentifiers::createVendor, create(ScreenFactories::ReferenceKind::vendor)));
     m_buyer->setObjectName(QLatin1String(ItemEditorIdentifiers::buyer));
     rows->addRow(QStringLiteral("Acheteur"),
-        pickerWithCreate(m_buyer, create(ScreenFactories::ReferenceKind::buyer, ItemEditorIdentifiers::createBuyer)));
+        pickerWithCreate(m_buyer, ItemEditorIdentifiers::createBuyer, create(ScreenFactories::ReferenceKind::buyer)));
 
     refreshRecords();
     for (Field f : { Field::PurchaseDate, Field::Duration, Field::Price, Field::ReplacementValue, Field::Currency })

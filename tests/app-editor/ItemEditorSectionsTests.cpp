@@ -242,12 +242,15 @@ TEST(ItemEditorActions, QuickCreationSelectsTheNewRecordAndIsOfferedOnlyWithAnEd
     app.services.screens->referenceEditor = nullptr;
     {
         ItemEditorView editor(app.services, std::nullopt, {});
-        EXPECT_EQ(find(editor, Id::createVendor), nullptr); // no reference editor to open
+        for (const char* create : { Id::createVendor, Id::createBuyer, Id::createManufacturer })
+            EXPECT_EQ(find(editor, create), nullptr) << create; // no reference editor to open
     }
     // A reference editor that stores a vendor as soon as it is opened.
+    QList<ScreenFactories::ReferenceKind> asked;
     app.services.screens->referenceEditor
-        = [](AppServices& services, QWidget* parent, ScreenFactories::ReferenceKind kind, std::optional<QUuid>,
+        = [&asked](AppServices& services, QWidget* parent, ScreenFactories::ReferenceKind kind, std::optional<QUuid>,
               std::function<void(QUuid)> onSave) -> QDialog* {
+        asked.append(kind);
         if (kind != ScreenFactories::ReferenceKind::vendor)
             return nullptr;
         auto* sheet = new QDialog(parent);
@@ -267,6 +270,12 @@ TEST(ItemEditorActions, QuickCreationSelectsTheNewRecordAndIsOfferedOnlyWithAnEd
     ASSERT_NE(editor.form().vendor(), nullptr);
     EXPECT_EQ(editor.form().vendor()->companyName(), QStringLiteral("Darty"));
     EXPECT_EQ(find<QComboBox>(editor, Id::vendor)->currentText(), QStringLiteral("Darty"));
+    // Each other button asks for its own kind.
+    QTest::mouseClick(find<QPushButton>(editor, Id::createBuyer), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(editor, Id::createManufacturer), Qt::LeftButton);
+    EXPECT_EQ(asked,
+        (QList { ScreenFactories::ReferenceKind::vendor, ScreenFactories::ReferenceKind::buyer,
+            ScreenFactories::ReferenceKind::manufacturer }));
 }
 
 TEST(ItemEditorActions, ASerialImageTooLargeIsRefusedInTheSerialAlert)
