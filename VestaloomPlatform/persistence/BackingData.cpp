@@ -14,12 +14,6 @@ const QVariant BackingData::s_absent;
 namespace
 {
 thread_local bool t_deferred = false;
-
-size_t toOneCount(const EntityDescriptor& entity)
-{
-    return size_t(std::count_if(entity.properties.begin(), entity.properties.end(),
-        [](const PropertyDescriptor& p) { return p.type == PropertyType::ToOne; }));
-}
 } // namespace
 
 BackingData::Deferred::Deferred()
@@ -59,10 +53,10 @@ size_t BackingData::runBytes(size_t attributes, size_t ones, size_t manys, size_
         + ones * sizeof(PersistentModel*) + manys * sizeof(QList<PersistentModel*>) + capacity * sizeof(QVariant);
 }
 
-BackingData::BackingData(const EntityDescriptor& entity, size_t toOnes, size_t capacity)
+BackingData::BackingData(const EntityDescriptor& entity, size_t capacity)
     : m_attributes(std::uint16_t(entity.attributeCount))
-    , m_ones(std::uint16_t(toOnes))
-    , m_manys(std::uint16_t(size_t(entity.relationshipCount) - toOnes))
+    , m_ones(std::uint16_t(entity.toOneCount))
+    , m_manys(std::uint16_t(entity.relationshipCount - entity.toOneCount))
     , m_properties(std::uint16_t(entity.properties.size()))
     , m_capacity(std::uint16_t(capacity))
     , m_values(start<QVariant>(valuesOffset()))
@@ -101,11 +95,11 @@ BackingData::~BackingData()
 
 std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity, size_t capacity)
 {
-    const size_t ones = toOneCount(entity);
+    const size_t ones = size_t(entity.toOneCount);
     const size_t runs = runBytes(size_t(entity.attributeCount), ones, size_t(entity.relationshipCount) - ones,
         entity.properties.size(), capacity);
     return std::unique_ptr<BackingData>(
-        new (Runs { header() - sizeof(BackingData) + runs }) BackingData(entity, ones, capacity));
+        new (Runs { header() - sizeof(BackingData) + runs }) BackingData(entity, capacity));
 }
 
 std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity)

@@ -138,7 +138,7 @@ private:
     };
     struct Copy {
     };
-    BackingData(const EntityDescriptor& entity, size_t toOnes, size_t capacity);
+    BackingData(const EntityDescriptor& entity, size_t capacity);
     BackingData(const BackingData& other, Copy);
     static void* operator new(size_t header, Runs runs);
     static void operator delete(void* block, Runs);

@@ -60,6 +60,7 @@ void EntityDescriptor::finalize()
     slot.assign(properties.size(), -1);
     attributeCount = 0;
     relationshipCount = 0;
+    toOneCount = 0;
     hasExternalStorage = false;
     for (size_t i = 0; i < properties.size(); ++i) {
         if (properties[i].isAttribute()) {
@@ -68,10 +69,13 @@ void EntityDescriptor::finalize()
         }
     }
     // To-one ends first, then to-many ends: the record keeps them as two runs.
-    for (const PropertyType type : { PropertyType::ToOne, PropertyType::ToMany })
+    for (const PropertyType type : { PropertyType::ToOne, PropertyType::ToMany }) {
         for (size_t i = 0; i < properties.size(); ++i)
             if (properties[i].type == type)
                 slot[i] = relationshipCount++;
+        if (type == PropertyType::ToOne)
+            toOneCount = relationshipCount;
+    }
 }
 
 const EntityDescriptor* Schema::entity(const QString& name) const

@@ -103,6 +103,7 @@ struct EntityDescriptor {
     std::vector<int> slot;
     int attributeCount = 0;
     int relationshipCount = 0;
+    int toOneCount = 0; // the first relationship slots
     bool hasExternalStorage = false;
     void finalize();
 };

@@ -13,11 +13,6 @@
 namespace
 {
 thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
-
-std::unique_ptr<BackingData> freshData(const EntityDescriptor& e)
-{
-    return BackingData::make(e);
-}
 } // namespace
 
 PersistentModel::AccessTracker::AccessTracker()
@@ -57,7 +52,7 @@ PersistentModel::PersistentModel(const EntityDescriptor& entity)
 
 PersistentModel::PersistentModel(const EntityDescriptor& entity, Materialize)
     : m_entity(&entity)
-    , m_data(BackingData::Deferred::active() ? nullptr : freshData(entity))
+    , m_data(BackingData::Deferred::active() ? nullptr : BackingData::make(entity))
 {
 }
 
