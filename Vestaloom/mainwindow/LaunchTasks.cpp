@@ -49,7 +49,7 @@ void LaunchTasks::start()
     connect(&m_window.live(), &LiveItemIndex::itemsChanged, this, &LaunchTasks::itemsChanged);
     // Both passes run once when the window is shown, whatever the keys.
     itemsChanged({}, true);
-    runPasses(m_indexPasses == 0, m_calendarPasses == 0);
+    runPasses(true, true);
 }
 
 LaunchTasks::~LaunchTasks() = default;
