@@ -1,6 +1,8 @@
 // Internet date and time texts (RFC 3339) in UTC to the second.
 #include "transfer/InternetDate.h"
 
+#include "calendar/CivilDays.h"
+
 #include <QDate>
 
 namespace InternetDate
@@ -59,17 +61,7 @@ size_t write(const QDateTime& instant, char* out)
     const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const qint64 secondOfDay = seconds - days * 86400;
-    // Proleptic Gregorian civil date of a day count (H. Hinnant's days_from_civil inverse),
-    // one pass instead of a calendar lookup per field.
-    const qint64 z = days + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 dayOfEra = z - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 mp = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
-    const int month = int(mp < 10 ? mp + 3 : mp - 9);
-    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const auto [year, month, day] = civilFromDays(days);
     if (year < 1 || year > 9999)
         return 0;
     const auto put = [&](size_t at, int value, int digits) {
