@@ -1,5 +1,7 @@
 // The exchange formats at household scale: JSON archive export and import, CSV import, beside
-// the sqlite3 command-line tool importing the same rows into plain tables (the physical floor).
+// their floor: the sqlite3 command-line tool inserting the rows each import writes into an empty
+// store made as the application makes it (its tables, column encoding, indexes and foreign keys).
+// The tool reading the records into plain tables is measured too, as the bare cost of the bytes.
 #include "support/BenchStoreGenerator.h"
 
 #include "model/Brand.h"
@@ -11,6 +13,7 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "persistence/StoreSchema.h"
 #include "store/VestaloomDataStore.h"
 #include "transfer/ArchiveCoding.h"
 #include "transfer/CSVImportService.h"
@@ -20,16 +23,26 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+// The rows an import wrote into an empty store, one CSV file per table ("<table>.csv", a header
+// line of column names, NULL written as kNull), tables in an order where every table comes after
+// those its rows point to.
+struct SchemaRows {
+    QString folder;
+    QList<std::pair<QString, QStringList>> tables; // name and columns
+};
 
 // What every benchmark of one size works on, made once: the source store, its archive and CSV.
 struct Material {
@@ -38,7 +51,105 @@ struct Material {
     DataTransferService::Archive archive;
     QByteArray csv;
     QString floorFolder; // items.csv, warranties.csv, extensions.csv, export.csv
+    SchemaRows archiveRows;
+    SchemaRows csvRows;
 };
+
+const QString kNull = QStringLiteral("#NULL#");
+
+// Runs a script through the sqlite3 tool on a database, in a working folder; its standard output.
+QByteArray sqliteOutput(const QString& database, const QString& folder, const QString& script)
+{
+    QProcess sqlite;
+    sqlite.setWorkingDirectory(folder);
+    sqlite.start(QStringLiteral("sqlite3"), { database });
+    sqlite.write(script.toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    if (sqlite.exitCode() != 0)
+        qFatal("sqlite3: %s", sqlite.readAllStandardError().constData());
+    return sqlite.readAllStandardOutput();
+}
+
+// Tables first, then those pointing to them: a row written before the row it points to would
+// make SQLite look for its children at every later parent row.
+QStringList parentsFirst(const QMultiMap<QString, QString>& pointsTo, const QStringList& tables)
+{
+    QStringList order;
+    QSet<QString> seen;
+    const std::function<void(const QString&)> place = [&](const QString& table) {
+        if (seen.contains(table))
+            return; // placed already, or on a cycle
+        seen.insert(table);
+        for (const QString& parent : pointsTo.values(table))
+            if (tables.contains(parent))
+                place(parent);
+        order.append(table);
+    };
+    for (const QString& table : tables)
+        place(table);
+    return order;
+}
+
+SchemaRows schemaRows(const QString& folder, const std::function<void(ModelContext&)>& import)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QTemporaryDir store;
+    {
+        auto container = VestaloomDataStore::makeContainer(false, store.path());
+        import(*container->mainContext());
+    }
+    const QString file = VestaloomDataStore::storeURL(store.path(), false);
+    QStringList tables;
+    QMultiMap<QString, QString> pointsTo;
+    const QList<QByteArray> lines = sqliteOutput(file, folder,
+        QStringLiteral("SELECT m.name, coalesce(f.\"table\", '') FROM sqlite_master AS m"
+                       " LEFT JOIN pragma_foreign_key_list(m.name) AS f WHERE m.type = 'table'"
+                       " AND m.name NOT LIKE 'sqlite%' AND m.name <> '%1';")
+            .arg(StoreSchema::metadataTable()))
+                                        .split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> parts = line.split('|');
+        if (parts.size() != 2)
+            continue;
+        const QString table = QString::fromUtf8(parts[0]);
+        if (!tables.contains(table))
+            tables.append(table);
+        if (!parts[1].isEmpty())
+            pointsTo.insert(table, QString::fromUtf8(parts[1]));
+    }
+    QString dump = QStringLiteral(".headers on\n.mode csv\n.nullvalue %1\n").arg(kNull);
+    for (const QString& table : tables)
+        dump += QStringLiteral(".once %1.csv\nSELECT * FROM \"%1\";\n").arg(table);
+    sqliteOutput(file, folder, dump);
+    SchemaRows rows { folder, {} };
+    for (const QString& table : parentsFirst(pointsTo, tables)) {
+        QFile csv(folder + QLatin1Char('/') + table + QStringLiteral(".csv"));
+        csv.open(QIODevice::ReadOnly);
+        const QString header = QString::fromUtf8(csv.readLine()).trimmed();
+        if (!header.isEmpty()) // no header: the import wrote no row there
+            rows.tables.append({ table, header.split(QLatin1Char(',')) });
+    }
+    return rows;
+}
+
+// The sqlite3 tool's script inserting the rows: each file read into a temporary table, then
+// inserted with NULLs restored, the columns' types converting the texts as they would values bound.
+QString schemaInsertScript(const SchemaRows& rows)
+{
+    QString script = QStringLiteral("PRAGMA foreign_keys = ON;\nPRAGMA synchronous = NORMAL;\n"
+                                    "PRAGMA cache_size = -65536;\n.mode csv\nBEGIN;\n");
+    for (const auto& [table, columns] : rows.tables) {
+        QStringList values;
+        for (const QString& column : columns)
+            values.append(QStringLiteral("NULLIF(\"%1\", '%2')").arg(column, kNull));
+        script += QStringLiteral(".import --schema temp %1.csv rows_%1\n"
+                                 "INSERT INTO \"%1\" (%2) SELECT %3 FROM temp.\"rows_%1\";\n")
+                      .arg(table, columns.join(QLatin1Char(',')), values.join(QStringLiteral(", ")));
+    }
+    return script + QStringLiteral("COMMIT;\n");
+}
 
 QString csvField(const QString& text)
 {
@@ -136,6 +247,11 @@ Material& material(int items)
     QFile exported(m->floorFolder + QStringLiteral("/export.csv"));
     exported.open(QIODevice::WriteOnly);
     exported.write(m->csv);
+    m->archiveRows = schemaRows(m->floorFolder + QStringLiteral("/archive-rows"),
+        [&](ModelContext& into) { DataTransferService::importArchive(m->archive, into); });
+    m->csvRows = schemaRows(m->floorFolder + QStringLiteral("/csv-rows"), [&](ModelContext& into) {
+        CSVImportService::importCSV(m->csv, into, QDateTime::currentDateTimeUtc(), QStringLiteral("EUR"));
+    });
     return *m;
 }
 
@@ -229,16 +345,17 @@ void CsvImportIntoEmptyStore(benchmark::State& state)
     }
 }
 
-// The sqlite3 tool reading CSV files into plain tables of a new database file: no parsing of
-// dates or numbers, no identity map, no relationships, no index.
-void runSqlite(benchmark::State& state, const QString& folder, const QString& script)
+// The sqlite3 tool running a script on the database `prepare` makes in an empty folder.
+void runSqlite(benchmark::State& state, const QString& folder, const QString& script,
+    const std::function<QString(const QTemporaryDir&)>& prepare)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
+        const QString database = prepare(dir);
         QProcess sqlite;
         sqlite.setWorkingDirectory(folder);
         timed(state, [&] {
-            sqlite.start(QStringLiteral("sqlite3"), { dir.filePath(QStringLiteral("floor.db")) });
+            sqlite.start(QStringLiteral("sqlite3"), { database });
             sqlite.write(script.toUtf8());
             sqlite.closeWriteChannel();
             sqlite.waitForFinished(-1);
@@ -248,7 +365,34 @@ void runSqlite(benchmark::State& state, const QString& folder, const QString& sc
     }
 }
 
-void SqliteFloorArchiveRows(benchmark::State& state)
+QString newPlainDatabase(const QTemporaryDir& dir)
+{
+    return dir.filePath(QStringLiteral("floor.db"));
+}
+
+// An empty store made by the application, closed again before the tool opens it.
+QString newStore(const QTemporaryDir& dir)
+{
+    VestaloomDataStore::makeContainer(false, dir.path());
+    return VestaloomDataStore::storeURL(dir.path(), false);
+}
+
+// The floor of the archive import: the rows it writes, in the store's tables.
+void SqliteSchemaFloorArchiveRows(benchmark::State& state)
+{
+    const Material& m = material(int(state.range(0)));
+    runSqlite(state, m.archiveRows.folder, schemaInsertScript(m.archiveRows), newStore);
+}
+
+void SqliteSchemaFloorCsvRows(benchmark::State& state)
+{
+    const Material& m = material(int(state.range(0)));
+    runSqlite(state, m.csvRows.folder, schemaInsertScript(m.csvRows), newStore);
+}
+
+// The tool reading the records as CSV files into plain tables of a new database file: no parsing
+// of dates or numbers, no identity map, no relationships, no index.
+void SqlitePlainFloorArchiveRows(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
     runSqlite(state, m.floorFolder,
@@ -267,10 +411,11 @@ void SqliteFloorArchiveRows(benchmark::State& state)
             ".import items.csv items\n"
             ".import warranties.csv warranties\n"
             ".import extensions.csv extensions\n"
-            "COMMIT;\n"));
+            "COMMIT;\n"),
+        newPlainDatabase);
 }
 
-void SqliteFloorCsvRows(benchmark::State& state)
+void SqlitePlainFloorCsvRows(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
     runSqlite(state, m.floorFolder,
@@ -282,7 +427,8 @@ void SqliteFloorCsvRows(benchmark::State& state)
                        ".separator ;\n"
                        "BEGIN;\n"
                        ".import --skip 1 export.csv items\n"
-                       "COMMIT;\n"));
+                       "COMMIT;\n"),
+        newPlainDatabase);
 }
 
 } // namespace
@@ -302,7 +448,13 @@ BENCHMARK(JsonImportIntoStoreHoldingThem)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK(SqliteFloorArchiveRows)
+BENCHMARK(SqliteSchemaFloorArchiveRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(SqlitePlainFloorArchiveRows)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
@@ -314,7 +466,18 @@ BENCHMARK(CsvImportIntoEmptyStore)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK(SqliteFloorCsvRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(SqliteSchemaFloorCsvRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(SqlitePlainFloorCsvRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {
