@@ -24,41 +24,40 @@ struct Match {
     qsizetype position; // in the list given: equal names keep that order
 };
 
-// Tests a record's texts in order and stops at the first that contains the query; absent and
-// empty texts are skipped.
+// Hands each text of a record to the cache in order (absent ones as null strings); the cache then
+// searches every record's texts at once.
 class TextProbe
 {
 public:
-    TextProbe(SearchTextCache::KindTexts& texts, qsizetype record, const SearchTextCache::Needle& needle)
+    TextProbe(SearchTextCache::KindTexts& texts, qsizetype record)
         : m_texts(texts)
         , m_record(record)
-        , m_needle(needle)
     {
     }
-    bool operator()(const QString& text) { return m_texts.contains(m_record, m_position++, text, m_needle); }
-    bool operator()(const std::optional<QString>& text)
-    {
-        const int position = m_position++;
-        return text && m_texts.contains(m_record, position, *text, m_needle);
-    }
+    void operator()(const QString& text) { m_texts.setText(m_record, m_position++, text); }
+    void operator()(const std::optional<QString>& text) { (*this)(text ? *text : QString()); }
     // A text attribute read in place: the lists of items are long, and a copy of each string
     // would touch its characters' block only to learn that the kept fold is still current.
-    bool operator()(const PersistentModel& record, int property)
+    void operator()(const PersistentModel& record, int property)
     {
-        const int position = m_position++;
         const QVariant& value = record.valueInPlace(property);
-        if (!value.isValid())
-            return false;
         if (value.metaType() == QMetaType::fromType<QString>())
-            return m_texts.contains(m_record, position, *static_cast<const QString*>(value.constData()), m_needle);
-        return m_texts.contains(m_record, position, value.toString(), m_needle);
+            (*this)(*static_cast<const QString*>(value.constData()));
+        else
+            (*this)(value.isValid() ? value.toString() : QString());
     }
 
 private:
     SearchTextCache::KindTexts& m_texts;
     qsizetype m_record;
-    const SearchTextCache::Needle& m_needle;
     int m_position = 0;
+};
+
+constexpr qsizetype kObjectsAhead = 16;
+constexpr qsizetype kValuesAhead = 8;
+
+struct NothingAhead {
+    template <class Record> void operator()(const Record&) const { }
 };
 
 class Search
@@ -72,19 +71,27 @@ public:
         m_cache.begin(m_needle);
     }
 
-    // `matches(record, probe)` tests the texts; `key(record)` names it; `hit(record)` makes the hit.
-    template <class Record, class Matches, class Key, class MakeHit>
-    void kind(GlobalSearchKind kind, const QList<Record*>& records, Matches matches, Key key, MakeHit hit)
+    // `texts(record, probe)` gives the texts; `key(record)` names it; `hit(record)` makes the hit;
+    // `ahead(record)` asks for the memory of a record's texts a few records before they are read.
+    template <class Record, class Texts, class Key, class MakeHit, class Ahead = NothingAhead>
+    void kind(GlobalSearchKind kind, const QList<Record*>& records, Texts texts, Key key, MakeHit hit, Ahead ahead = {})
     {
-        SearchTextCache::KindTexts& texts
-            = m_cache.prepare(int(kind), std::vector<const void*>(records.cbegin(), records.cend()));
-        std::vector<Match> found;
+        SearchTextCache::KindTexts& folds = m_cache.prepare(int(kind), records);
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const Record* record = records[i];
-            TextProbe probe(texts, i, m_needle);
-            if (matches(*record, probe))
-                found.push_back({ record, key(*record), i });
+            // Each record's texts lie behind two pointers: their memory comes in while the
+            // records before are read, instead of each read waiting for it in turn.
+            if (i + kObjectsAhead < records.size())
+                __builtin_prefetch(records[i + kObjectsAhead]);
+            if (i + kValuesAhead < records.size())
+                ahead(*records[i + kValuesAhead]);
+            TextProbe probe(folds, i);
+            texts(*records[i], probe);
         }
+        folds.search(m_needle, m_contains);
+        std::vector<Match> found;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            if (m_contains[size_t(i)])
+                found.push_back({ records[i], key(*records[i]), i });
         if (found.empty())
             return;
 
@@ -111,6 +118,7 @@ private:
     SearchTextCache::Needle m_needle;
     StandardTextOrder m_order;
     int m_limit;
+    std::vector<char> m_contains;
     QList<GlobalSearchGroup> m_groups;
 };
 
@@ -154,17 +162,28 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
     search.kind(
         Kind::item, items,
         [](const WarrantyItem& r, TextProbe& p) {
-            return std::any_of(kItemTexts.begin(), kItemTexts.end(), [&](int property) { return p(r, property); });
+            for (const int property : kItemTexts)
+                p(r, property);
         },
         [](const WarrantyItem& r) { return r.title(); },
         [](const WarrantyItem& r) {
             return GlobalSearchHit { Kind::item, r.id(), r.title(), itemSubtitle(r) };
+        },
+        [](const WarrantyItem& r) {
+            // A record's present values lie side by side in the order of its attributes: the
+            // searched ones within a few lines from the title.
+            const char* values = reinterpret_cast<const char*>(&r.valueInPlace(WarrantyItem::Title));
+            for (int line = 0; line < 8; ++line)
+                __builtin_prefetch(values + 64 * line);
         });
 
     search.kind(
         Kind::manufacturer, manufacturers,
         [](const Manufacturer& r, TextProbe& p) {
-            return p(r.name()) || p(r.websiteURL()) || p(r.supportPhone()) || p(r.notes());
+            p(r.name());
+            p(r.websiteURL());
+            p(r.supportPhone());
+            p(r.notes());
         },
         [](const Manufacturer& r) { return r.name(); },
         [](const Manufacturer& r) {
@@ -172,7 +191,11 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
         });
 
     search.kind(
-        Kind::brand, brands, [](const Brand& r, TextProbe& p) { return p(r.name()) || p(r.websiteURL()); },
+        Kind::brand, brands,
+        [](const Brand& r, TextProbe& p) {
+            p(r.name());
+            p(r.websiteURL());
+        },
         [](const Brand& r) { return r.name(); },
         [](const Brand& r) {
             return GlobalSearchHit { Kind::brand, r.id(), r.name(), r.websiteURL() };
@@ -181,8 +204,12 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
     search.kind(
         Kind::vendor, vendors,
         [](const Vendor& r, TextProbe& p) {
-            return p(r.companyName()) || p(r.contactName()) || p(r.address()) || p(r.phone()) || p(r.email())
-                || p(r.notes());
+            p(r.companyName());
+            p(r.contactName());
+            p(r.address());
+            p(r.phone());
+            p(r.email());
+            p(r.notes());
         },
         [](const Vendor& r) { return r.companyName(); },
         [](const Vendor& r) {
@@ -196,15 +223,18 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
     // Found by first name, last name or address; named and ordered by the display name.
     search.kind(
         Kind::buyer, buyers,
-        [](const Buyer& r, TextProbe& p) { return p(r.firstName()) || p(r.lastName()) || p(r.address()); },
+        [](const Buyer& r, TextProbe& p) {
+            p(r.firstName());
+            p(r.lastName());
+            p(r.address());
+        },
         [](const Buyer& r) { return r.displayName(); },
         [](const Buyer& r) {
             return GlobalSearchHit { Kind::buyer, r.id(), r.displayName(), r.address() };
         });
 
     search.kind(
-        Kind::tag, tags, [](const ItemTag& r, TextProbe& p) { return p(r.name()); },
-        [](const ItemTag& r) { return r.name(); },
+        Kind::tag, tags, [](const ItemTag& r, TextProbe& p) { p(r.name()); }, [](const ItemTag& r) { return r.name(); },
         [](const ItemTag& r) {
             return GlobalSearchHit { Kind::tag, r.id(), QLatin1Char('#') + r.name(), std::nullopt };
         });
@@ -212,7 +242,9 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
     search.kind(
         Kind::contract, contracts,
         [](const SharedWarrantyExtension& r, TextProbe& p) {
-            return p(r.contractName()) || p(r.providerName()) || p(r.notes());
+            p(r.contractName());
+            p(r.providerName());
+            p(r.notes());
         },
         [](const SharedWarrantyExtension& r) { return r.contractName(); },
         [](const SharedWarrantyExtension& r) {

@@ -21,12 +21,12 @@ namespace
 // Each UTF-16 unit becomes one to three bytes, lead bytes distinct from continuation bytes (the
 // UTF-8 scheme applied unit by unit, lone surrogates included). Such a code can only match at
 // unit boundaries, so a needle's bytes occur in a text's bytes exactly when its units occur in
-// the text's units, which is what QString::contains answers.
-QByteArray unitBytes(const QString& text)
+// the text's units, which is what QString::contains answers. It never holds kEnd.
+void appendUnitBytes(std::vector<char>& out, QStringView text)
 {
-    QByteArray out;
-    out.resize(text.size() * 3);
-    char* p = out.data();
+    const size_t from = out.size();
+    out.resize(from + size_t(text.size()) * 3);
+    char* p = out.data() + from;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
@@ -40,9 +40,12 @@ QByteArray unitBytes(const QString& text)
             *p++ = char(0x80 | (u & 0x3F));
         }
     }
-    out.truncate(p - out.constData());
-    return out;
+    out.resize(size_t(p - out.data()));
 }
+
+// Ends each fold in the block: no unit's bytes nor a needle's hold it, so no match spans two texts.
+constexpr char kEnd = char(0xFF);
+constexpr quint8 kAllTexts = (1u << SearchTextCache::maxTextsPerRecord) - 1;
 
 // The record still holds the text that was folded: the very same shared string (which cannot
 // change while the cache holds it too), else an equal one.
@@ -55,9 +58,10 @@ bool sameText(const QString& cached, const QString& current)
     return cached == current;
 }
 
-// Whether the needle (at least two bytes) occurs in the haystack. Many starting places at a
+// Where the needle (at least two bytes) first occurs in the haystack. Many starting places at a
 // time are screened by the needle's first and last bytes together, which in running text rules
-// out nearly all of them; the few left are compared in full. `i` is where the screening stopped.
+// out nearly all of them; the few left are compared in full. `i` is where the screening stopped,
+// or the match.
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) bool screenWide(const char* haystack, size_t n, const char* needle, size_t m, size_t& i)
 {
@@ -70,8 +74,10 @@ __attribute__((target("avx2"))) bool screenWide(const char* haystack, size_t n, 
             _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(ends, last))));
         while (mask != 0) {
             const size_t at = i + size_t(__builtin_ctz(mask));
-            if (std::memcmp(haystack + at + 1, needle + 1, m - 2) == 0)
+            if (std::memcmp(haystack + at + 1, needle + 1, m - 2) == 0) {
+                i = at;
                 return true;
+            }
             mask &= mask - 1;
         }
     }
@@ -89,12 +95,19 @@ bool hasAvx2()
 }
 #endif
 
-bool findBytes(const char* haystack, size_t n, const char* needle, size_t m)
+// Where the needle first occurs in the haystack; n when it does not (nor when it is empty).
+size_t findBytes(const char* haystack, size_t n, const char* needle, size_t m)
 {
+    if (m == 0 || m > n)
+        return n;
+    if (m == 1) {
+        const void* at = std::memchr(haystack, needle[0], n);
+        return at ? size_t(static_cast<const char*>(at) - haystack) : n;
+    }
     size_t i = 0;
 #if defined(__x86_64__)
     if (hasAvx2() && screenWide(haystack, n, needle, m, i))
-        return true;
+        return i;
 #endif
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(needle[0]);
@@ -107,17 +120,17 @@ bool findBytes(const char* haystack, size_t n, const char* needle, size_t m)
         while (mask != 0) {
             const size_t at = i + size_t(__builtin_ctz(mask));
             if (std::memcmp(haystack + at + 1, needle + 1, m - 2) == 0)
-                return true;
+                return at;
             mask &= mask - 1;
         }
     }
 #endif
-    // The short rest (and short texts, such as titles): place by place.
+    // The short rest: place by place.
     for (; i + m <= n; ++i)
         if (haystack[i] == needle[0] && haystack[i + m - 1] == needle[m - 1]
             && std::memcmp(haystack + i + 1, needle + 1, m - 2) == 0)
-            return true;
-    return false;
+            return i;
+    return n;
 }
 
 // The folds a worker makes ahead of a first search, laid out as the search keeps them.
@@ -145,7 +158,11 @@ void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std:
     FoldsAhead& ahead = foldsAhead();
     auto made = std::make_shared<KindTexts>();
     made->m_records = std::move(records);
-    made->m_folds.resize(made->m_records.size() * maxTextsPerRecord);
+    made->m_data.resize(made->m_records.size());
+    for (KindTexts::Record& record : made->m_data)
+        record.changed = kAllTexts;
+    made->m_texts.resize(made->m_records.size());
+    made->m_changed = true;
     QMutexLocker lock(&ahead.mutex);
     const quint64 generation = ++ahead.generation;
     ahead.pending = true;
@@ -153,11 +170,18 @@ void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std:
     ahead.locale = QLocale();
     ahead.texts = made;
     ahead.worker = QtConcurrent::run([made, texts = std::move(texts), generation, &ahead] {
-        for (size_t i = 0; i < texts.size() && i < made->m_folds.size(); ++i) {
+        // About what the texts take once folded, so that the block grows once or twice.
+        size_t units = 0;
+        for (const QString& text : texts)
+            units += size_t(text.size()) + 1;
+        made->m_block.reserve(units + units / 8 + made->m_records.size() * maxTextsPerRecord);
+        for (size_t r = 0; r < made->m_records.size(); ++r) {
             if (ahead.generation.load(std::memory_order_relaxed) != generation)
                 return;
-            if (!texts[i].isEmpty())
-                made->m_folds[i] = { texts[i], foldedBytes(texts[i]) };
+            KindTexts::Texts& kept = made->m_texts[r];
+            for (size_t p = 0; p < size_t(maxTextsPerRecord) && r * maxTextsPerRecord + p < texts.size(); ++p)
+                kept[p] = texts[r * maxTextsPerRecord + p];
+            made->append(made->m_data[r], kept, nullptr);
         }
     });
 }
@@ -207,19 +231,15 @@ SearchTextCache& SearchTextCache::forCurrentThread()
 
 QByteArray SearchTextCache::foldedBytes(const QString& text)
 {
-    return unitBytes(TextKit::foldForSearch(text));
+    std::vector<char> bytes;
+    appendUnitBytes(bytes, TextKit::foldForSearch(text));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 bool SearchTextCache::containsBytes(const QByteArray& haystack, const QByteArray& needle)
 {
     const size_t n = size_t(haystack.size());
-    const size_t m = size_t(needle.size());
-    // As the localised containment answers, an empty needle is found nowhere.
-    if (m == 0 || m > n)
-        return false;
-    if (m == 1)
-        return std::memchr(haystack.constData(), needle[0], n) != nullptr;
-    return findBytes(haystack.constData(), n, needle.constData(), m);
+    return findBytes(haystack.constData(), n, needle.constData(), size_t(needle.size())) < n;
 }
 
 void SearchTextCache::clear()
@@ -233,10 +253,15 @@ void SearchTextCache::begin(Needle& needle)
 {
     needle.m_number = ++m_numbered;
     needle.m_contained = 0;
+    needle.m_within = 0;
     for (quint32 i = 0; i < recentNeedles && i + 1 < needle.m_number; ++i) {
         const QByteArray& earlier = m_recent[(needle.m_number - 1 - i) % recentNeedles];
-        if (!earlier.isEmpty() && needle.m_bytes.contains(earlier))
+        if (earlier.isEmpty())
+            continue;
+        if (needle.m_bytes.contains(earlier))
             needle.m_contained |= quint64(1) << i;
+        if (earlier.contains(needle.m_bytes))
+            needle.m_within |= quint64(1) << i;
     }
     m_recent[needle.m_number % recentNeedles] = needle.m_bytes;
 }
@@ -257,34 +282,165 @@ SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const
     previous.reserve(texts.m_records.size());
     for (size_t i = 0; i < texts.m_records.size(); ++i)
         previous.emplace(texts.m_records[i], i);
-    std::vector<KindTexts::Fold> folds(records.size() * maxTextsPerRecord);
+    std::vector<KindTexts::Record> data(records.size());
+    std::vector<KindTexts::Texts> kept(records.size());
+    texts.m_used = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const auto found = previous.find(records[i]);
-        if (found == previous.end())
+        if (found == previous.end()) {
+            data[i].changed = kAllTexts;
             continue;
-        for (int p = 0; p < maxTextsPerRecord; ++p)
-            folds[i * maxTextsPerRecord + size_t(p)] = texts.m_folds[found->second * maxTextsPerRecord + size_t(p)];
+        }
+        data[i] = texts.m_data[found->second];
+        kept[i] = std::move(texts.m_texts[found->second]);
+        texts.m_used += data[i].place.length;
+        // A record listed twice is laid out twice: each place is kept by one record only.
+        texts.m_data[found->second] = {};
+        texts.m_data[found->second].changed = kAllTexts;
+        if (data[i].place.length == 0)
+            data[i].changed = kAllTexts;
     }
     texts.m_records = std::move(records);
-    texts.m_folds = std::move(folds);
+    texts.m_data = std::move(data);
+    texts.m_texts = std::move(kept);
+    texts.m_changed = true;
     return texts;
 }
 
-bool SearchTextCache::KindTexts::contains(qsizetype record, int position, const QString& text, const Needle& needle)
+SearchTextCache::KindTexts* SearchTextCache::unchanged(
+    int kind, qsizetype count, const std::function<bool(size_t, const void*)>& equal)
 {
-    if (text.isEmpty() || needle.isEmpty())
-        return false;
-    Fold& fold = m_folds[size_t(record) * maxTextsPerRecord + size_t(position)];
-    if (!sameText(fold.text, text)) {
-        fold.text = text;
-        fold.folded = foldedBytes(text);
-        fold.missed = 0;
-    } else if (const quint32 back = needle.m_number - fold.missed - 1;
-               fold.missed != 0 && back < recentNeedles && (needle.m_contained >> back & 1) != 0) {
-        return false;
+    if (QLocale() != m_locale)
+        return nullptr;
+    KindTexts& texts = m_kinds[size_t(kind)];
+    takeFoldsAhead(kind, texts);
+    if (size_t(count) != texts.m_records.size())
+        return nullptr;
+    for (size_t i = 0; i < texts.m_records.size(); ++i)
+        if (!equal(i, texts.m_records[i]))
+            return nullptr;
+    return &texts;
+}
+
+void SearchTextCache::KindTexts::setText(qsizetype record, int position, const QString& text)
+{
+    QString& kept = m_texts[size_t(record)][size_t(position)];
+    if (sameText(kept, text))
+        return;
+    kept = text;
+    m_data[size_t(record)].changed |= quint8(1u << position);
+    m_changed = true;
+}
+
+void SearchTextCache::KindTexts::append(Record& record, const Texts& texts, const char* previous)
+{
+    std::vector<char>& block = m_block;
+    // The unchanged folds are copied from the record's previous place, which the block's growth
+    // may move: they are gathered first.
+    std::vector<char> laid;
+    for (int p = 0; p < maxTextsPerRecord; ++p) {
+        const char* end
+            = previous ? static_cast<const char*>(std::memchr(previous, kEnd, record.place.length)) : nullptr;
+        if (previous && (record.changed >> p & 1) == 0)
+            laid.insert(laid.end(), previous, end);
+        else if (!texts[size_t(p)].isEmpty())
+            appendUnitBytes(laid, TextKit::foldForSearch(texts[size_t(p)]));
+        laid.push_back(kEnd);
+        if (previous)
+            previous = end + 1;
     }
-    if (containsBytes(fold.folded, needle.m_bytes))
-        return true;
-    fold.missed = needle.m_number;
-    return false;
+    m_used -= record.place.length;
+    record.place = { block.size(), laid.size() };
+    block.insert(block.end(), laid.begin(), laid.end());
+    m_used += laid.size();
+    record.changed = 0;
+    record.missed = 0;
+    record.found = 0;
+}
+
+void SearchTextCache::KindTexts::layOut()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    for (size_t r = 0; r < m_data.size(); ++r) {
+        Record& record = m_data[r];
+        if (record.changed == 0)
+            continue;
+        if (record.place.length == 0)
+            append(record, m_texts[r], nullptr);
+        else
+            append(record, m_texts[r], m_block.data() + record.place.start);
+    }
+    // Edits and dropped records leave their old places unused: once they could outnumber the
+    // used ones, the block is laid out again in the list's order.
+    if (m_block.size() <= 2 * m_used + (size_t(1) << 16))
+        return;
+    std::vector<char> block;
+    block.reserve(m_used);
+    for (Record& record : m_data) {
+        const size_t start = block.size();
+        block.insert(block.end(), m_block.begin() + qsizetype(record.place.start),
+            m_block.begin() + qsizetype(record.place.start + record.place.length));
+        record.place.start = start;
+    }
+    m_block = std::move(block);
+}
+
+void SearchTextCache::KindTexts::sweep(size_t from, size_t to, const QByteArray& needle, std::vector<char>& found) const
+{
+    const char* block = m_block.data();
+    size_t at = m_data[from].place.start;
+    const size_t end = m_data[to - 1].place.start + m_data[to - 1].place.length;
+    size_t r = from;
+    while (at < end) {
+        const size_t match = at + findBytes(block + at, end - at, needle.constData(), size_t(needle.size()));
+        if (match >= end)
+            return;
+        while (m_data[r].place.start + m_data[r].place.length <= match)
+            ++r;
+        found[r] = 1;
+        // The record is found: the search goes on with the next one.
+        at = m_data[r].place.start + m_data[r].place.length;
+        ++r;
+    }
+}
+
+void SearchTextCache::KindTexts::search(const Needle& needle, std::vector<char>& found)
+{
+    found.assign(m_records.size(), 0);
+    if (needle.isEmpty())
+        return;
+    layOut();
+    const quint32 number = needle.m_number;
+    const auto answeredBy = [number](quint32 earlier, quint64 bits) {
+        const quint32 back = number - earlier - 1;
+        return earlier != 0 && back < recentNeedles && (bits >> back & 1) != 0;
+    };
+    // Records no recent needle answers for are searched, in stretches laid out one after the other.
+    std::vector<std::pair<size_t, size_t>> stretches;
+    for (size_t r = 0; r < m_data.size(); ++r) {
+        const Record& record = m_data[r];
+        if (answeredBy(record.missed, needle.m_contained))
+            continue;
+        if (answeredBy(record.found, needle.m_within)) {
+            found[r] = 1;
+            continue;
+        }
+        if (!stretches.empty() && stretches.back().second == r) {
+            const Record& last = m_data[r - 1];
+            if (last.place.start + last.place.length == record.place.start) {
+                stretches.back().second = r + 1;
+                continue;
+            }
+        }
+        stretches.emplace_back(r, r + 1);
+    }
+    for (const auto& [from, to] : stretches)
+        sweep(from, to, needle.m_bytes, found);
+    if (number == 0)
+        return;
+    for (const auto& [from, to] : stretches)
+        for (size_t r = from; r < to; ++r)
+            (found[r] ? m_data[r].found : m_data[r].missed) = number;
 }

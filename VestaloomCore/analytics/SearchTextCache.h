@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 // The global search tests each text of each record for the query, ignoring case and diacritics
@@ -16,14 +17,17 @@
 // stale. Folded texts are kept as bytes, one short sequence per UTF-16 unit, which preserves
 // containment exactly and lets a byte search do the scanning.
 //
-// The folds of each kind are kept side by side in the order of the list last searched, which is
-// almost always the order of the next one; when the list changes, the folds of the records still
-// in it follow them and the others are dropped. A change of the current locale (which folding
-// follows) empties the cache.
+// The folds of each kind lie end to end in one block of bytes, each followed by a byte no fold
+// or query contains, a record's texts side by side and the records in the order of the list
+// last searched (almost always the order of the next one): a search runs through long stretches
+// of the block at once, and a match never spans two texts. When the list changes, the folds of
+// the records still in it follow them and the others are dropped. A change of the current locale
+// (which folding follows) empties the cache.
 //
-// Typing mostly extends or shortens the query: a text known not to contain one of the recent
-// queries cannot contain a query that contains that one, so each fold keeps the query it was last
-// searched for in vain, and only the other texts are searched again.
+// Typing mostly extends or shortens the query: a record known not to contain one of the recent
+// queries cannot contain a query that contains that one, and a record known to contain one
+// contains every query within it; each record keeps the last query it was searched for in vain
+// and the last it was found by, and only the other records are searched again.
 class SearchTextCache
 {
 public:
@@ -42,6 +46,8 @@ public:
         quint32 m_number = 0;
         // Bit i: the needle numbered m_number - 1 - i occurs in this one.
         quint64 m_contained = 0;
+        // Bit i: this one occurs in the needle numbered m_number - 1 - i.
+        quint64 m_within = 0;
     };
 
     static constexpr int kindCount = 7;
@@ -51,30 +57,59 @@ public:
     class KindTexts
     {
     public:
-        // Whether `text`, the searched text at `position` of the record at `record` in the
-        // list, contains the needle.
-        bool contains(qsizetype record, int position, const QString& text, const Needle& needle);
+        // Gives the record at `record` in the list `text` as its searched text at `position`;
+        // absent texts are given as null strings. Every text of every record is given before a
+        // search.
+        void setText(qsizetype record, int position, const QString& text);
+        // Whether each record of the list has a text that contains the needle (1) or not (0).
+        void search(const Needle& needle, std::vector<char>& found);
 
     private:
         friend class SearchTextCache;
-        struct Fold {
-            QString text;
-            QByteArray folded;
-            quint32 missed = 0; // the needle `folded` was last found not to contain
+        using Texts = std::array<QString, maxTextsPerRecord>;
+        struct Place {
+            size_t start = 0; // in the block
+            size_t length = 0; // the record's folds with their ends; 0 until first laid out
         };
+        struct Record {
+            Place place;
+            quint32 missed = 0; // the needle last found in none of the texts
+            quint32 found = 0; // the needle last found in one of them
+            quint8 changed = 0; // bit p: the text at p is not the one folded
+        };
+
+        // Lays out anew the records whose texts changed, and the whole block once most of it is
+        // no longer used.
+        void layOut();
+        void append(Record& record, const Texts& texts, const char* previous);
+        // The records from `from` to `to`, laid out one after the other, searched in one sweep.
+        void sweep(size_t from, size_t to, const QByteArray& needle, std::vector<char>& found) const;
+
         std::vector<const void*> m_records;
-        std::vector<Fold> m_folds; // maxTextsPerRecord per record
+        std::vector<Record> m_data;
+        std::vector<Texts> m_texts; // the texts folded, by record
+        std::vector<char> m_block;
+        size_t m_used = 0; // bytes of the block some record lies in
+        bool m_changed = false;
     };
 
     // One cache per thread, like the records it reads.
     static SearchTextCache& forCurrentThread();
 
-    // Numbers a needle for the searches about to be made with it, so that they skip the texts an
-    // earlier needle it contains was not found in.
+    // Numbers a needle for the searches about to be made with it, so that they skip the records
+    // that earlier needles already answer for.
     void begin(Needle& needle);
 
     // Lines up the folds of `kind` with the records about to be searched, in that order.
     KindTexts& prepare(int kind, std::vector<const void*> records);
+    template <class Record> KindTexts& prepare(int kind, const QList<Record*>& records)
+    {
+        // Almost always the list of the last search: it is not copied only to be found equal.
+        if (KindTexts* same = unchanged(
+                kind, records.size(), [&records](size_t i, const void* kept) { return records[qsizetype(i)] == kept; }))
+            return *same;
+        return prepare(kind, std::vector<const void*>(records.cbegin(), records.cend()));
+    }
 
     // Forgets every fold (for measurements of a first search).
     void clear();
@@ -96,6 +131,8 @@ public:
 private:
     static constexpr quint32 recentNeedles = 64;
 
+    // The folds of `kind` when they are lined up with the list whose records `equal` compares.
+    KindTexts* unchanged(int kind, qsizetype count, const std::function<bool(size_t, const void*)>& equal);
     // Puts the folds made ahead for `kind`, once ready, in place of `texts`.
     static void takeFoldsAhead(int kind, KindTexts& texts);
 

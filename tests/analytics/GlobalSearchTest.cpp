@@ -387,6 +387,21 @@ TEST_F(GlobalSearchTest, SuccessiveQueriesAnswerAsIfEveryTextWereSearched)
         { "z", {}, {} },
         { "zlave", {}, {} },
         { "lave", {}, { "Four", "Lave-linge", "Lave-vaisselle", "Sèche-linge" } },
+        // Found by the query it is within, then edited not to match.
+        { "lav", [&] { items.removeOne(washer); }, { "Four", "Lave-vaisselle", "Sèche-linge" } },
+        // Long texts replaced again and again leave most kept folds unused, until they are laid
+        // out anew.
+        { "la",
+            [&] {
+                kettle->setReceiptOCRText(QStringLiteral("tambour").repeated(20000));
+                dryer->setNotes(QStringLiteral("Laine"));
+            },
+            { "Four", "Lave-vaisselle", "Sèche-linge" } },
+        { "lai", [&] { kettle->setReceiptOCRText(QStringLiteral("hublot").repeated(20000)); }, { "Sèche-linge" } },
+        { "laine", [&] { kettle->setReceiptOCRText(QStringLiteral("essorage").repeated(20000)); }, { "Sèche-linge" } },
+        { "sorage", {}, { "Bouilloire" } },
+        { "tambour", {}, {} },
+        { "hublot", {}, {} },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.query);
@@ -394,6 +409,37 @@ TEST_F(GlobalSearchTest, SuccessiveQueriesAnswerAsIfEveryTextWereSearched)
             step.before();
         const GlobalSearchResults results = search(QString::fromUtf8(step.query), 10);
         EXPECT_EQ(results.groups.isEmpty() ? QStringList() : hitTitles(results.groups.first()), step.titles);
+    }
+}
+
+// The texts are searched side by side: a query never matches across the end of one text and the
+// start of the next, of the same record or the next one, even between the halves of a character.
+TEST_F(GlobalSearchTest, AMatchNeverSpansTwoTexts)
+{
+    WarrantyItem* first = item("Lave");
+    first->setSerialNumber(QStringLiteral("linge"));
+    first->setNotes(QStringLiteral("ticket ") + QChar(0xD83D));
+    first->setReceiptOCRText(QString(QChar(0xDE00)) + QStringLiteral(" caisse"));
+    item("Linge")->setReceiptOCRText(QStringLiteral("Four"));
+    item("Ticket 😀 caisse");
+    const struct {
+        const char* query;
+        QStringList titles;
+    } cases[] = {
+        { "lave", { "Lave" } },
+        { "lavelinge", {} },
+        { "lave linge", {} },
+        { "elin", {} },
+        { "caisselinge", {} },
+        { "caisse", { "Lave", "Ticket 😀 caisse" } },
+        { "😀", { "Ticket 😀 caisse" } },
+        { "ticket 😀 caisse", { "Ticket 😀 caisse" } },
+        { "fourticket", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const GlobalSearchResults results = search(QString::fromUtf8(c.query));
+        EXPECT_EQ(results.groups.isEmpty() ? QStringList() : hitTitles(results.groups.first()), c.titles);
     }
 }
 

@@ -186,12 +186,16 @@ TEST(SearchTextCacheTest, ContainmentAgreesWithTheLocalisedContainment)
         if (round == 2)
             std::reverse(records.begin(), records.end());
         SearchTextCache::KindTexts& kind = cache.prepare(0, records);
-        for (size_t r = 0; r < records.size(); ++r) {
-            const QString& text = *static_cast<const QString*>(records[r]);
-            for (const QString& needle : needles) {
+        for (size_t r = 0; r < records.size(); ++r)
+            kind.setText(qsizetype(r), 0, *static_cast<const QString*>(records[r]));
+        for (const QString& needle : needles) {
+            std::vector<char> found;
+            kind.search(SearchTextCache::Needle(needle), found);
+            ASSERT_EQ(found.size(), records.size());
+            for (size_t r = 0; r < records.size(); ++r) {
+                const QString& text = *static_cast<const QString*>(records[r]);
                 SCOPED_TRACE((text + " ∋ " + needle).toStdString());
-                EXPECT_EQ(kind.contains(qsizetype(r), 0, text, SearchTextCache::Needle(needle)),
-                    TextKit::localizedStandardContains(text, needle));
+                EXPECT_EQ(found[r] != 0, TextKit::localizedStandardContains(text, needle));
             }
         }
     }
