@@ -59,19 +59,22 @@ bool sameText(const QString& cached, const QString& current)
 }
 
 // Where the needle (at least two bytes) first occurs in the haystack. Many starting places at a
-// time are screened by the needle's first and last bytes together, which in running text rules
+// time are screened by the needle's first two bytes and its last together, which in running text rules
 // out nearly all of them; the few left are compared in full. `i` is where the screening stopped,
 // or the match.
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) bool screenWide(const char* haystack, size_t n, const char* needle, size_t m, size_t& i)
 {
     const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i second = _mm256_set1_epi8(needle[1]);
     const __m256i last = _mm256_set1_epi8(needle[m - 1]);
     for (; i + m + 31 <= n; i += 32) {
         const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + i));
+        const __m256i nexts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + i + 1));
         const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + i + m - 1));
-        unsigned mask = unsigned(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(ends, last))));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(nexts, second)),
+                _mm256_cmpeq_epi8(ends, last))));
         while (mask != 0) {
             const size_t at = i + size_t(__builtin_ctz(mask));
             if (std::memcmp(haystack + at + 1, needle + 1, m - 2) == 0) {
@@ -334,25 +337,31 @@ void SearchTextCache::KindTexts::setText(qsizetype record, int position, const Q
 
 void SearchTextCache::KindTexts::append(Record& record, const Texts& texts, const char* previous)
 {
-    std::vector<char>& block = m_block;
-    // The unchanged folds are copied from the record's previous place, which the block's growth
-    // may move: they are gathered first.
-    std::vector<char> laid;
-    for (int p = 0; p < maxTextsPerRecord; ++p) {
-        const char* end
-            = previous ? static_cast<const char*>(std::memchr(previous, kEnd, record.place.length)) : nullptr;
-        if (previous && (record.changed >> p & 1) == 0)
-            laid.insert(laid.end(), previous, end);
-        else if (!texts[size_t(p)].isEmpty())
-            appendUnitBytes(laid, TextKit::foldForSearch(texts[size_t(p)]));
-        laid.push_back(kEnd);
-        if (previous)
+    const size_t start = m_block.size();
+    if (!previous) {
+        for (const QString& text : texts) {
+            if (!text.isEmpty())
+                appendUnitBytes(m_block, TextKit::foldForSearch(text));
+            m_block.push_back(kEnd);
+        }
+    } else {
+        // The unchanged folds are copied from the record's previous place, which the block's
+        // growth may move: they are gathered first.
+        std::vector<char> laid;
+        for (size_t p = 0; p < texts.size(); ++p) {
+            const char* end = static_cast<const char*>(std::memchr(previous, kEnd, record.place.length));
+            if ((record.changed >> p & 1) == 0)
+                laid.insert(laid.end(), previous, end);
+            else if (!texts[p].isEmpty())
+                appendUnitBytes(laid, TextKit::foldForSearch(texts[p]));
+            laid.push_back(kEnd);
             previous = end + 1;
+        }
+        m_block.insert(m_block.end(), laid.begin(), laid.end());
     }
     m_used -= record.place.length;
-    record.place = { block.size(), laid.size() };
-    block.insert(block.end(), laid.begin(), laid.end());
-    m_used += laid.size();
+    record.place = { start, m_block.size() - start };
+    m_used += record.place.length;
     record.changed = 0;
     record.missed = 0;
     record.found = 0;
