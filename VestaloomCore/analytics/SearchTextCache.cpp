@@ -59,9 +59,9 @@ bool sameText(const QString& cached, const QString& current)
 }
 
 // Where the needle (at least two bytes) first occurs in the haystack. Many starting places at a
-// time are screened by the needle's first two bytes and its last together, which in running text rules
-// out nearly all of them; the few left are compared in full. `i` is where the screening stopped,
-// or the match.
+// time are screened by the needle's first two bytes and its last together, which in running text
+// rules out nearly all of them; the few left are compared in full. `i` is where the screening
+// stopped, or the match.
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) bool screenWide(const char* haystack, size_t n, const char* needle, size_t m, size_t& i)
 {
@@ -114,12 +114,14 @@ size_t findBytes(const char* haystack, size_t n, const char* needle, size_t m)
 #endif
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i second = _mm_set1_epi8(needle[1]);
     const __m128i last = _mm_set1_epi8(needle[m - 1]);
     for (; i + m + 15 <= n; i += 16) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i));
+        const __m128i nexts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i + 1));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i + m - 1));
-        unsigned mask
-            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(nexts, second)), _mm_cmpeq_epi8(ends, last))));
         while (mask != 0) {
             const size_t at = i + size_t(__builtin_ctz(mask));
             if (std::memcmp(haystack + at + 1, needle + 1, m - 2) == 0)
