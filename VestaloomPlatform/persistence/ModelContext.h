@@ -130,7 +130,6 @@ private:
     struct Group;
     struct PendingLink;
     class NoticeBuilder;
-    class RepeatedValues;
     enum class LinkStep { Append, Add, Remove };
 
     void adopt(std::unique_ptr<PersistentModel> object);
@@ -144,7 +143,7 @@ private:
     // Puts the values of a row into an object; returns whether it was edited here (its local
     // edits are kept). To-one links go to `links`, resolved once the batch is read.
     bool applyRow(EntityTable& table, PersistentModel* object, const SqliteStatement& row, bool fresh,
-        std::vector<PendingLink>& links, NoticeBuilder* notice, RepeatedValues* repeated = nullptr);
+        std::vector<PendingLink>& links, NoticeBuilder* notice);
     void resolveLinks(const std::vector<PendingLink>& links, NoticeBuilder* notice);
     // The stored list of a join-table relationship, for one owner.
     QList<PersistentModel*> storedMany(PersistentModel* owner, int property);

@@ -2,15 +2,16 @@
 #include "persistence/ModelContext.h"
 
 #include "persistence/BulkLoadHeap.h"
+#include "persistence/LoadReader.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContextInternals.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreSchema.h"
 #include "persistence/ValueCodec.h"
 
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <sqlite3.h>
+
+#include <span>
 
 using ModelContextDetail::ReadSnapshot;
 using StoreSchema::quoted;
@@ -39,54 +40,13 @@ PersistentModel* ModelContext::materializeRow(EntityTable& t, qint64 pk)
     return o;
 }
 
-// The values of the columns where a load meets the same few texts again and again (kinds,
-// currencies, brands, providers): one shared copy of each instead of one allocation per row.
-// A column that keeps giving new values is no longer looked at.
-class ModelContext::RepeatedValues
-{
-public:
-    QVariant read(const SqliteStatement& row, int column, PropertyType type)
-    {
-        if (row.isNull(column) || (type != PropertyType::Text && type != PropertyType::IntegerList))
-            return ValueCodec::read(row, column, type);
-        if (size_t(column) >= m_columns.size())
-            m_columns.resize(size_t(column) + 1);
-        Column& c = m_columns[size_t(column)];
-        if (c.distinct > kMostDistinct)
-            return ValueCodec::read(row, column, type);
-        const QLatin1String bytes = row.columnLatin1(column);
-        const std::string_view key(bytes.data(), size_t(bytes.size()));
-        if (const auto it = c.seen.find(key); it != c.seen.end())
-            return it->second;
-        QVariant value = ValueCodec::read(row, column, type);
-        if (++c.distinct <= kMostDistinct)
-            c.seen.emplace(std::string(key), value);
-        else
-            c.seen.clear();
-        return value;
-    }
-
-private:
-    static constexpr int kMostDistinct = 256;
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    struct Column {
-        std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> seen;
-        int distinct = 0;
-    };
-    std::vector<Column> m_columns;
-};
-
 bool ModelContext::applyRow(EntityTable& t, PersistentModel* o, const SqliteStatement& row, bool fresh,
-    std::vector<PendingLink>& links, NoticeBuilder* notice, RepeatedValues* repeated)
+    std::vector<PendingLink>& links, NoticeBuilder* notice)
 {
     const EntityDescriptor& e = *t.entity;
     // An externally stored value: the column holds the byte count; the bytes load on first read.
     const auto read = [&](const PropertyDescriptor& p, int column) {
-        const PropertyType type = p.externalStorage ? PropertyType::Integer : p.type;
-        return repeated ? repeated->read(row, column, type) : ValueCodec::read(row, column, type);
+        return ValueCodec::read(row, column, p.externalStorage ? PropertyType::Integer : p.type);
     };
     if (fresh) {
         // The values are gathered first, so the backing data is made once, at its size.
@@ -225,7 +185,6 @@ void ModelContext::loadGroup(Group& group)
 {
     const SmallPageCache pageCache(db(), m_container->configuration().inMemory);
     const ReadSnapshot snapshot(db());
-    std::vector<PendingLink> links;
     std::vector<qint64> rowCounts;
     size_t bytes = 0;
     for (const EntityDescriptor* e : group.entities) {
@@ -282,59 +241,110 @@ void ModelContext::loadGroup(Group& group)
         read.push_back(group.entities[next]);
     }
     read.clear();
-    std::vector<PendingLink> waiting;
+
+    // Every statement is prepared before the reader may take the connection: the tables in
+    // their order, then the join tables.
+    std::vector<LoadSource> sources;
+    qint64 rowsInAll = 0;
     for (const size_t g : order) {
         const EntityDescriptor* e = group.entities[g];
         EntityTable& t = table(*e);
-        const qint64 rows = rowCounts[g];
-        t.byPk.reserve(size_t(rows));
-        t.objects.reserve(t.objects.size() + size_t(rows));
-        m_owned.reserve(m_owned.size() + size_t(rows));
-        SqliteStatement& st = db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
-            + quoted(e->name) + QStringLiteral(" ORDER BY pk"));
-        const RecordBlocks::Use inBlocks(t.blocks);
-        RepeatedValues repeated;
-        while (st.step()) {
-            const qint64 pk = st.columnInt(0);
-            if (t.byPk.contains(pk))
-                continue;
-            applyRow(t, materializeRow(t, pk), st, true, links, nullptr, &repeated);
-            for (const PendingLink& pending : links) {
-                const EntityDescriptor& target = e->properties[size_t(pending.property)].targetEntity();
-                if (isRead(&target))
-                    link(pending, table(target));
-                else
-                    waiting.push_back(pending);
-            }
-            links.clear();
-        }
-        st.reset();
-        read.push_back(e);
+        sources.push_back({ &db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
+                                + quoted(e->name) + QStringLiteral(" ORDER BY pk")),
+            e, &t.columnProperties });
+        rowsInAll += rowCounts[g];
     }
-    for (const PendingLink& pending : waiting)
-        link(pending, table(pending.object->entity().properties[size_t(pending.property)].targetEntity()));
-    for (const EntityDescriptor* e : group.entities) {
-        EntityTable& t = table(*e);
+    std::vector<std::pair<const EntityDescriptor*, int>> joins; // owner entity, property
+    for (const EntityDescriptor* e : group.entities)
         for (size_t i = 0; i < e->properties.size(); ++i) {
             const PropertyDescriptor& p = e->properties[i];
             if (!StoreSchema::isJoinOwner(p))
                 continue;
-            EntityTable& target = table(p.targetEntity());
-            const int inv = p.inverseIndex();
-            SqliteStatement& st = db().prepare(QStringLiteral("SELECT owner, target FROM ")
-                + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"));
-            while (st.step()) {
-                PersistentModel* owner = t.byPk.find(st.columnInt(0));
-                PersistentModel* linked = target.byPk.find(st.columnInt(1));
+            joins.emplace_back(e, int(i));
+            sources.push_back({ &db().prepare(QStringLiteral("SELECT owner, target FROM ")
+                + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid")) });
+        }
+    // A second thread steps and decodes the rows while this one makes the objects, both taking
+    // fresh memory at once; a small load is not worth starting it.
+    constexpr qint64 kRowsForAThread = 2000;
+    LoadReader reader(std::move(sources), rowsInAll >= kRowsForAThread && sqlite3_threadsafe() != 0);
+
+    std::vector<PendingLink> waiting;
+    const auto linkWaiting = [&] {
+        for (const PendingLink& pending : waiting)
+            link(pending, table(pending.object->entity().properties[size_t(pending.property)].targetEntity()));
+        waiting.clear();
+    };
+    size_t started = size_t(-1); // the source whose first batch was seen last
+    std::vector<int> toOnes; // the to-one properties of the table being read, in column order
+    while (LoadBatch* batch = reader.next()) {
+        if (batch->source >= order.size()) {
+            const auto [e, property] = joins[batch->source - order.size()];
+            if (started != batch->source) {
+                started = batch->source;
+                if (batch->source == order.size())
+                    linkWaiting();
+            }
+            EntityTable& t = table(*e);
+            EntityTable& target = table(e->properties[size_t(property)].targetEntity());
+            const int inv = e->properties[size_t(property)].inverseIndex();
+            for (size_t r = 0; r < batch->rows; ++r) {
+                PersistentModel* owner = t.byPk.find(batch->pks[r]);
+                PersistentModel* linked = target.byPk.find(batch->targets[r]);
                 if (!owner || !linked)
                     continue;
-                owner->m_data->many(*e, int(i)).append(linked);
+                owner->m_data->many(*e, property).append(linked);
                 if (inv >= 0)
                     stepInverse(linked, inv, owner, LinkStep::Append, false);
             }
-            st.reset();
+        } else {
+            const EntityDescriptor* e = group.entities[order[batch->source]];
+            EntityTable& t = table(*e);
+            if (started != batch->source) {
+                started = batch->source;
+                const qint64 rows = rowCounts[order[batch->source]];
+                t.byPk.reserve(size_t(rows));
+                t.objects.reserve(t.objects.size() + size_t(rows));
+                m_owned.reserve(m_owned.size() + size_t(rows));
+                toOnes.clear();
+                for (const int pi : t.columnProperties)
+                    if (e->properties[size_t(pi)].type == PropertyType::ToOne)
+                        toOnes.push_back(pi);
+            }
+            const RecordBlocks::Use inBlocks(t.blocks);
+            const size_t slotCount = size_t(e->attributeCount);
+            for (size_t r = 0; r < batch->rows; ++r) {
+                const qint64 pk = batch->pks[r];
+                if (t.byPk.contains(pk))
+                    continue;
+                PersistentModel* o = materializeRow(t, pk);
+                o->m_data = BackingData::make(*e, std::span(batch->values.data() + r * slotCount, slotCount));
+                const char* loaded = batch->loaded.data() + r * slotCount;
+                for (size_t slot = 0; slot < slotCount; ++slot)
+                    o->m_data->loaded()[slot] = loaded[slot] != 0;
+                const qint64* targets = batch->targets.data() + r * toOnes.size();
+                for (size_t k = 0; k < toOnes.size(); ++k) {
+                    if (!targets[k])
+                        continue;
+                    const PendingLink pending { o, toOnes[k], targets[k] };
+                    const EntityDescriptor& target = e->properties[size_t(pending.property)].targetEntity();
+                    if (isRead(&target))
+                        link(pending, table(target));
+                    else
+                        waiting.push_back(pending);
+                }
+            }
+            if (batch->failedRow && !t.byPk.contains(*batch->failedRow)) {
+                // As a row read here: the object stays a valid, empty record.
+                materializeRow(t, *batch->failedRow)->m_data = BackingData::make(*e);
+            }
+            if (batch->last)
+                read.push_back(e);
         }
+        if (batch->error)
+            std::rethrow_exception(batch->error);
     }
+    linkWaiting();
     group.loaded = true;
     invalidateLiveCache();
 }

@@ -760,3 +760,108 @@ TEST_F(PersistenceTest, AttributesComeAndGoInAnyOrderAndTheOthersStay)
     EXPECT_EQ(again->weight(), std::optional<double>(2.5));
     EXPECT_EQ(again->placed(), placed);
 }
+
+namespace
+{
+
+// A store of `shelves` shelves with every kind of value, absent ones, repeated and distinct
+// texts, attachments, boxes (some without a shelf) and labels in an order of their own.
+constexpr int kLabels = 40;
+
+QString noteOf(int i)
+{
+    return i % 2 ? QStringLiteral("note %1").arg(i % 5) : QStringLiteral("distinct note %1 é").arg(i);
+}
+
+QList<int> labelsOf(int i)
+{
+    return i % 6 == 0 ? QList<int> {} : QList<int> { (i * 7 + 1) % kLabels, i % kLabels };
+}
+
+void writeShelves(ModelContext* ctx, int shelves)
+{
+    QList<Label*> labels;
+    for (int l = 0; l < kLabels; ++l)
+        labels << ctx->create<Label>(QStringLiteral("label %1").arg(l));
+    for (int i = 0; i < shelves; ++i) {
+        Shelf* s = ctx->create<Shelf>();
+        s->setName(QStringLiteral("shelf %1").arg(i));
+        if (i % 3)
+            s->setNote(noteOf(i));
+        if (i % 5)
+            s->setCount(i);
+        s->setWeight(i * 0.5);
+        s->setPlaced(QDateTime::fromMSecsSinceEpoch(1700000000000 + i, Qt::UTC));
+        if (i % 7 == 0)
+            s->setPhoto(QByteArray(i % 3, char('a' + i % 26)));
+        s->setSizes(i % 4 ? QList<qint64> { i, -i } : QList<qint64> {});
+        for (int b = 0; b < i % 4; ++b)
+            ctx->create<Box>(QStringLiteral("box %1.%2").arg(i).arg(b))->setShelf(s);
+        for (const int l : labelsOf(i))
+            s->addLabel(labels[l]);
+    }
+    ctx->create<Box>(QStringLiteral("loose box"));
+    ctx->save();
+}
+
+void expectShelves(ModelContext* ctx, int shelves)
+{
+    const QList<Shelf*> loaded = ctx->fetch<Shelf>();
+    ASSERT_EQ(loaded.size(), shelves);
+    const QList<Label*> labels = ctx->fetch<Label>();
+    ASSERT_EQ(labels.size(), kLabels);
+    std::vector<QList<Shelf*>> labelled(kLabels);
+    for (int i = 0; i < shelves; ++i) {
+        const Shelf* s = loaded[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(s->name(), QStringLiteral("shelf %1").arg(i));
+        EXPECT_EQ(s->note(), i % 3 ? std::optional(noteOf(i)) : std::nullopt);
+        EXPECT_EQ(s->count(), i % 5 ? std::optional<qint64>(i) : std::nullopt);
+        EXPECT_EQ(s->weight(), std::optional(i * 0.5));
+        EXPECT_EQ(s->placed(), QDateTime::fromMSecsSinceEpoch(1700000000000 + i, Qt::UTC));
+        EXPECT_EQ(s->photo(), i % 7 == 0 ? std::optional(QByteArray(i % 3, char('a' + i % 26))) : std::nullopt);
+        EXPECT_EQ(s->sizes(), i % 4 ? QList<qint64>({ i, -i }) : QList<qint64> {});
+        QStringList boxes;
+        for (int b = 0; b < i % 4; ++b)
+            boxes << QStringLiteral("box %1.%2").arg(i).arg(b);
+        EXPECT_EQ(names(s->boxes()), boxes);
+        for (Box* b : s->boxes())
+            EXPECT_EQ(b->shelf(), s);
+        QList<Label*> expected;
+        for (const int l : labelsOf(i)) {
+            expected << labels[l];
+            labelled[size_t(l)] << loaded[i];
+        }
+        EXPECT_EQ(s->labels(), expected);
+    }
+    for (int l = 0; l < kLabels; ++l)
+        EXPECT_EQ(labels[l]->shelves(), labelled[size_t(l)]) << "label " << l;
+    const QList<Box*> loose
+        = ctx->fetch<Box>({ [](const Box& b) { return b.name() == QLatin1String("loose box"); }, {}, {} });
+    ASSERT_EQ(loose.size(), 1);
+    EXPECT_EQ(loose[0]->shelf(), nullptr);
+    EXPECT_FALSE(ctx->hasChanges());
+}
+
+} // namespace
+
+// Small and large loads, from a file and from memory, give back every value, link and order saved.
+TEST(PersistenceLoad, EveryValueLinkAndOrderComesBack)
+{
+    for (const bool inMemory : { false, true })
+        for (const int shelves : { 12, 3000 }) {
+            SCOPED_TRACE(testing::Message() << (inMemory ? "memory, " : "file, ") << shelves << " shelves");
+            QTemporaryDir dir;
+            const ModelContainer::Configuration configuration { QStringLiteral("Tests"),
+                inMemory ? QString() : dir.filePath(QStringLiteral("load.store")), inMemory };
+            auto writer = std::make_unique<ModelContainer>(testPlan(), configuration);
+            writeShelves(writer->mainContext(), shelves);
+            if (inMemory) {
+                expectShelves(writer->newContext().get(), shelves);
+                continue;
+            }
+            writer.reset();
+            ModelContainer reader(testPlan(), configuration);
+            expectShelves(reader.mainContext(), shelves);
+        }
+}

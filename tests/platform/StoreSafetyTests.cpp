@@ -187,6 +187,43 @@ TEST_F(StoreFileTest, DamagedStoreIsNeverWrittenAgain)
     }
 }
 
+// Damage met in the middle of a load large enough to be read on a second thread: the error
+// reaches the caller as from any read, every time it is asked again, and nothing waits forever.
+TEST_F(StoreFileTest, DamageMetByALargeLoadReachesTheCaller)
+{
+    // The damage is in the overflow pages of a long note far into the table: only reading the
+    // rows meets it, not counting them.
+    const QByteArray mark("damage goes here");
+    {
+        auto container = fileContainer(path);
+        for (int i = 0; i < 4000; ++i)
+            container->mainContext()
+                ->create<Cabinet>(QStringLiteral("cabinet %1").arg(i))
+                ->setNote(i == 3000 ? QString(10000, 'a') + QString::fromLatin1(mark) + QString(20000, 'b')
+                                    : QStringLiteral("note %1").arg(i));
+        container->mainContext()->save();
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.readAll().indexOf(mark);
+        ASSERT_GT(at, 0);
+        f.seek(at / 4096 * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    auto container = fileContainer(path);
+    ModelContext* context = container->mainContext();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            context->fetch<Cabinet>();
+            ADD_FAILURE() << "a damaged table loaded, attempt " << attempt;
+        } catch (const PersistenceError& e) {
+            EXPECT_EQ(e.code(), PersistenceError::Code::Damaged) << e.what();
+        }
+    }
+    EXPECT_TRUE(container->isDamaged());
+}
+
 TEST_F(StoreFileTest, QuickCheckFindsDamageNoReadHasMetYet)
 {
     writeCabinets(400);
