@@ -21,20 +21,21 @@ constexpr size_t kBatchesInFlight = 6;
 class RepeatedValues
 {
 public:
+    // A column that is not NULL.
     QVariant read(const SqliteStatement& row, int column, PropertyType type)
     {
-        if (row.isNull(column) || (type != PropertyType::Text && type != PropertyType::IntegerList))
-            return ValueCodec::read(row, column, type);
+        if (type != PropertyType::Text && type != PropertyType::IntegerList)
+            return ValueCodec::readPresent(row, column, type);
         if (size_t(column) >= m_columns.size())
             m_columns.resize(size_t(column) + 1);
         Column& c = m_columns[size_t(column)];
         if (c.distinct > kMostDistinct)
-            return ValueCodec::read(row, column, type);
+            return ValueCodec::readPresent(row, column, type);
         const QLatin1String bytes = row.columnLatin1(column);
         const std::string_view key(bytes.data(), size_t(bytes.size()));
         if (const auto it = c.seen.find(key); it != c.seen.end())
             return it->second;
-        QVariant value = ValueCodec::read(row, column, type);
+        QVariant value = ValueCodec::readPresent(row, column, type);
         if (++c.distinct <= kMostDistinct)
             c.seen.emplace(std::string(key), value);
         else
@@ -84,11 +85,16 @@ public:
             const Column& column = m_columns[c];
             const int at = int(c) + 1;
             if (column.type == PropertyType::ToOne) {
-                targets[column.place] = row.isNull(at) ? 0 : row.columnInt(at);
+                targets[column.place] = row.columnInt(at); // NULL reads as 0: no link
+                continue;
+            }
+            if (row.isNull(at)) {
+                values[column.place] = QVariant();
+                loaded[column.place] = 1;
                 continue;
             }
             values[column.place] = m_repeated.read(row, at, column.type);
-            loaded[column.place] = (column.external && !row.isNull(at)) ? 0 : 1;
+            loaded[column.place] = column.external ? 0 : 1;
         }
     }
 

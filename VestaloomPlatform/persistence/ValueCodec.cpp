@@ -65,6 +65,11 @@ QVariant read(const SqliteStatement& st, int column, PropertyType type)
 {
     if (st.isNull(column))
         return {};
+    return readPresent(st, column, type);
+}
+
+QVariant readPresent(const SqliteStatement& st, int column, PropertyType type)
+{
     switch (type) {
     case PropertyType::Uuid:
         return QVariant::fromValue(QUuid::fromString(st.columnLatin1(column)));
