@@ -60,10 +60,11 @@ constexpr qsizetype kValuesAhead = 8;
 
 void askForValues(const WarrantyItem* item)
 {
-    for (const int property : { WarrantyItem::Id, WarrantyItem::Title, WarrantyItem::SerialNumber,
-             WarrantyItem::PurchaseDate, WarrantyItem::WarrantyDurationMonths, WarrantyItem::PurchasePrice,
-             WarrantyItem::ReplacementValue, WarrantyItem::LifecycleRawValue })
-        __builtin_prefetch(&item->valueInPlace(property));
+    // A record's present values lie side by side in the order of its attributes, from the
+    // identifier on: one look-up finds them all.
+    const char* values = reinterpret_cast<const char*>(&item->valueInPlace(WarrantyItem::Id));
+    for (int line = 0; line < 12; ++line)
+        __builtin_prefetch(values + 64 * line);
     for (const int relationship :
         { WarrantyItem::Extensions, WarrantyItem::Warranties, WarrantyItem::SharedExtensions })
         __builtin_prefetch(&item->toMany(relationship));

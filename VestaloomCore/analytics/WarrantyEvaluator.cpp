@@ -54,10 +54,17 @@ QDateTime WarrantyEvaluator::effectiveExpirationDate(
     if (months >= 1)
         if (const std::optional<QDateTime> monthsBased = memo.addingMonths(months, purchase))
             consider(*monthsBased);
+    // End dates are read where they are stored; only the latest is copied.
+    const auto considerStored = [&consider](const QVariant& stored) {
+        if (stored.metaType() == QMetaType::fromType<QDateTime>())
+            consider(*static_cast<const QDateTime*>(stored.constData()));
+        else
+            consider(qvariant_cast<QDateTime>(stored));
+    };
     for (const PersistentModel* warranty : item.toMany(WarrantyItem::Warranties))
-        consider(static_cast<const DeviceWarranty*>(warranty)->endDate());
+        considerStored(warranty->valueInPlace(DeviceWarranty::EndDate));
     for (const PersistentModel* contract : item.toMany(WarrantyItem::SharedExtensions))
-        consider(static_cast<const SharedWarrantyExtension*>(contract)->endDate());
+        considerStored(contract->valueInPlace(SharedWarrantyExtension::EndDate));
     return latest.value_or(purchase);
 }
 
