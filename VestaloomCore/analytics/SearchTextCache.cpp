@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -24,9 +25,12 @@ namespace
 // the text's units, which is what QString::contains answers. It never holds kEnd.
 void appendUnitBytes(std::vector<char>& out, QStringView text)
 {
-    const size_t from = out.size();
-    out.resize(from + size_t(text.size()) * 3);
-    char* p = out.data() + from;
+    // Written to a scratch buffer first: the block grows by what the text takes, not by the
+    // most it could take.
+    static thread_local std::vector<char> scratch;
+    if (scratch.size() < size_t(text.size()) * 3)
+        scratch.resize(size_t(text.size()) * 3);
+    char* p = scratch.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
@@ -40,7 +44,7 @@ void appendUnitBytes(std::vector<char>& out, QStringView text)
             *p++ = char(0x80 | (u & 0x3F));
         }
     }
-    out.resize(size_t(p - out.data()));
+    out.insert(out.end(), scratch.data(), p);
 }
 
 // Ends each fold in the block: no unit's bytes nor a needle's hold it, so no match spans two texts.
@@ -374,6 +378,15 @@ void SearchTextCache::KindTexts::layOut()
     if (!m_changed)
         return;
     m_changed = false;
+    // Fresh memory is slow to come by: the block grows once by about what the folds will take
+    // (mostly one byte per unit), rather than step by step.
+    size_t units = 0;
+    for (size_t r = 0; r < m_data.size(); ++r)
+        if (m_data[r].changed != 0)
+            for (const QString& text : m_texts[r])
+                units += size_t(text.size()) + 1;
+    if (const size_t needed = m_block.size() + units + units / 8; needed > m_block.capacity())
+        m_block.reserve(std::max(needed, 2 * m_block.capacity()));
     for (size_t r = 0; r < m_data.size(); ++r) {
         Record& record = m_data[r];
         if (record.changed == 0)
