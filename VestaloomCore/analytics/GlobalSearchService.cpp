@@ -88,12 +88,24 @@ public:
             texts(*records[i], probe);
         }
         folds.search(m_needle, m_contains);
-        std::vector<Match> found;
+        // A short query matches most records: their names are read in a second walk, with the
+        // records ahead asked for in the same way.
+        std::vector<qsizetype> matched;
         for (qsizetype i = 0; i < records.size(); ++i)
             if (m_contains[size_t(i)])
-                found.push_back({ records[i], key(*records[i]), i });
-        if (found.empty())
+                matched.push_back(i);
+        if (matched.empty())
             return;
+        std::vector<Match> found;
+        found.reserve(matched.size());
+        for (size_t m = 0; m < matched.size(); ++m) {
+            if (m + kObjectsAhead < matched.size())
+                __builtin_prefetch(records[matched[m + kObjectsAhead]]);
+            if (m + kValuesAhead < matched.size())
+                ahead(*records[matched[m + kValuesAhead]]);
+            const Record* record = records[matched[m]];
+            found.push_back({ record, key(*record), matched[m] });
+        }
 
         // Only the hits shown need their place: the first `limit` of the stable order by name,
         // which the position makes a strict total order.

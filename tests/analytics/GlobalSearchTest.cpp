@@ -376,6 +376,8 @@ TEST_F(GlobalSearchTest, SuccessiveQueriesAnswerAsIfEveryTextWereSearched)
         { "lave", [&] { items.removeOne(washer); }, { "Four", "Lave-vaisselle", "Sèche-linge" } },
         { "lave-l", [&] { items.append(washer); }, { "Lave-linge", "Sèche-linge" } },
         { "emaille", {}, { "Lave-linge" } },
+        // Found by a query it is within, then edited not to match.
+        { "mail", [&] { washer->setNotes(QStringLiteral("Tambour inox")); }, {} },
         { "garantie electro", {}, { "Réfrigérateur" } },
         { "garantie electrom", [&] { washer->setNotes(QStringLiteral("Garantie ÉLECTROMÉNAGER")); },
             { "Lave-linge", "Réfrigérateur" } },
