@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -299,19 +300,48 @@ void JsonDecode(benchmark::State& state)
         timed(state, [&] { benchmark::DoNotOptimize(DataTransferService::decodeJSON(m.json)); });
 }
 
+double seconds(const std::function<void()>& body)
+{
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The archive import, decoding included, into a new empty store.
+double jsonImportSeconds(const Material& m, qint64& created)
+{
+    QTemporaryDir folder;
+    auto container = VestaloomDataStore::makeContainer(false, folder.path());
+    return seconds([&] {
+        created = DataTransferService::importArchive(DataTransferService::decodeJSON(m.json), *container->mainContext())
+                      .createdItems;
+    });
+}
+
+double csvImportSeconds(const Material& m, qint64& created)
+{
+    QTemporaryDir folder;
+    auto container = VestaloomDataStore::makeContainer(false, folder.path());
+    return seconds([&] {
+        created = CSVImportService::importCSV(
+            m.csv, *container->mainContext(), QDateTime::currentDateTimeUtc(), QStringLiteral("EUR"))
+                      .created;
+    });
+}
+
 void JsonImportIntoEmptyStore(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        auto container = VestaloomDataStore::makeContainer(false, folder.path());
-        DataTransferService::ImportReport report;
-        timed(state, [&] {
-            report = DataTransferService::importArchive(
-                DataTransferService::decodeJSON(m.json), *container->mainContext());
-        });
-        state.counters["created"] = double(report.createdItems);
-    }
+    qint64 created = 0;
+    for (auto _ : state)
+        state.SetIterationTime(jsonImportSeconds(m, created));
+    state.counters["created"] = double(created);
 }
 
 void JsonImportIntoStoreHoldingThem(benchmark::State& state)
@@ -333,35 +363,41 @@ void JsonImportIntoStoreHoldingThem(benchmark::State& state)
 void CsvImportIntoEmptyStore(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        auto container = VestaloomDataStore::makeContainer(false, folder.path());
-        CSVImportService::Report report;
-        timed(state, [&] {
-            report = CSVImportService::importCSV(
-                m.csv, *container->mainContext(), QDateTime::currentDateTimeUtc(), QStringLiteral("EUR"));
-        });
-        state.counters["created"] = double(report.created);
-    }
+    qint64 created = 0;
+    for (auto _ : state)
+        state.SetIterationTime(csvImportSeconds(m, created));
+    state.counters["created"] = double(created);
 }
 
-// The sqlite3 tool running a script on the database `prepare` makes in an empty folder.
+// The sqlite3 tool running a script on the database `prepare` makes in an empty folder; what it
+// wrote on its error output when it failed.
+double sqliteSeconds(const QString& folder, const QString& script,
+    const std::function<QString(const QTemporaryDir&)>& prepare, QByteArray& error)
+{
+    QTemporaryDir dir;
+    const QString database = prepare(dir);
+    QProcess sqlite;
+    sqlite.setWorkingDirectory(folder);
+    const double time = seconds([&] {
+        sqlite.start(QStringLiteral("sqlite3"), { database });
+        sqlite.write(script.toUtf8());
+        sqlite.closeWriteChannel();
+        sqlite.waitForFinished(-1);
+    });
+    error = sqlite.exitCode() != 0 ? sqlite.readAllStandardError() : QByteArray();
+    return time;
+}
+
 void runSqlite(benchmark::State& state, const QString& folder, const QString& script,
     const std::function<QString(const QTemporaryDir&)>& prepare)
 {
     for (auto _ : state) {
-        QTemporaryDir dir;
-        const QString database = prepare(dir);
-        QProcess sqlite;
-        sqlite.setWorkingDirectory(folder);
-        timed(state, [&] {
-            sqlite.start(QStringLiteral("sqlite3"), { database });
-            sqlite.write(script.toUtf8());
-            sqlite.closeWriteChannel();
-            sqlite.waitForFinished(-1);
-        });
-        if (sqlite.exitCode() != 0)
-            state.SkipWithError(sqlite.readAllStandardError().constData());
+        QByteArray error;
+        state.SetIterationTime(sqliteSeconds(folder, script, prepare, error));
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.constData());
+            break;
+        }
     }
 }
 
@@ -388,6 +424,42 @@ void SqliteSchemaFloorCsvRows(benchmark::State& state)
 {
     const Material& m = material(int(state.range(0)));
     runSqlite(state, m.csvRows.folder, schemaInsertScript(m.csvRows), newStore);
+}
+
+// An import and its floor in turn, each into a new empty store, so that their ratio comes from
+// the same minutes of a noisy machine: the time given is the import's, "ratio" the median import
+// over the median floor.
+void pairedWithFloor(benchmark::State& state, const SchemaRows& rows, const std::function<double()>& import)
+{
+    const QString script = schemaInsertScript(rows);
+    std::vector<double> imports, floors;
+    for (auto _ : state) {
+        const double importTime = import();
+        QByteArray error;
+        floors.push_back(sqliteSeconds(rows.folder, script, newStore, error));
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.constData());
+            break;
+        }
+        imports.push_back(importTime);
+        state.SetIterationTime(importTime);
+    }
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["ratio"] = median(imports) / median(floors);
+}
+
+void JsonImportBesideSchemaFloor(benchmark::State& state)
+{
+    const Material& m = material(int(state.range(0)));
+    qint64 created = 0;
+    pairedWithFloor(state, m.archiveRows, [&] { return jsonImportSeconds(m, created); });
+}
+
+void CsvImportBesideSchemaFloor(benchmark::State& state)
+{
+    const Material& m = material(int(state.range(0)));
+    qint64 created = 0;
+    pairedWithFloor(state, m.csvRows, [&] { return csvImportSeconds(m, created); });
 }
 
 // The tool reading the records as CSV files into plain tables of a new database file: no parsing
@@ -472,6 +544,18 @@ BENCHMARK(SqliteSchemaFloorCsvRows)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+BENCHMARK(JsonImportBesideSchemaFloor)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(CsvImportBesideSchemaFloor)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(SqlitePlainFloorCsvRows)
     ->Arg(10000)
     ->Arg(100000)
