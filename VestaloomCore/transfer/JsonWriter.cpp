@@ -20,8 +20,14 @@ JsonWriter::JsonWriter(int indentLevel)
 {
 }
 
+JsonWriter::~JsonWriter()
+{
+    stopPrefault();
+}
+
 QByteArray JsonWriter::take()
 {
+    stopPrefault();
     m_out.resize(m_at - m_begin); // a smaller size keeps the block: nothing is copied
     m_begin = m_at = m_end = nullptr;
     return std::move(m_out);
@@ -33,8 +39,18 @@ void JsonWriter::reserve(qsizetype bytes)
         grow(bytes - (m_at - m_begin));
 }
 
+void JsonWriter::stopPrefault()
+{
+    if (!m_prefault.joinable())
+        return;
+    m_stopPrefault.store(true, std::memory_order_relaxed);
+    m_prefault.join();
+    m_stopPrefault.store(false, std::memory_order_relaxed);
+}
+
 void JsonWriter::grow(qsizetype bytes)
 {
+    stopPrefault(); // the block may move
     const qsizetype used = m_at - m_begin;
     const qsizetype capacity = std::max<qsizetype>(used + bytes, 2 * (m_end - m_begin) + 256);
     m_out.resize(capacity); // the new bytes are left uninitialised
@@ -52,6 +68,20 @@ void JsonWriter::grow(qsizetype bytes)
         const std::uintptr_t to = std::uintptr_t(m_end) & ~(kHugePage - 1);
         if (to > from)
             madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice: a refusal changes nothing
+#ifdef MADV_POPULATE_WRITE
+        // The kernel clears each fresh page at its first write, a fifth of a large export on
+        // this virtual machine: another thread takes those faults ahead of the writing, on
+        // another core. Pages already written are left as they are.
+        constexpr std::uintptr_t kPage = 4096;
+        const std::uintptr_t start = (std::uintptr_t(m_at) + kPage - 1) & ~(kPage - 1);
+        const std::uintptr_t stop = std::uintptr_t(m_end) & ~(kPage - 1);
+        m_prefault = std::thread([this, start, stop, step = kHugePage] {
+            for (std::uintptr_t at = start; at < stop && !m_stopPrefault.load(std::memory_order_relaxed); at += step) {
+                if (madvise(reinterpret_cast<void*>(at), std::min(step, stop - at), MADV_POPULATE_WRITE) != 0)
+                    break; // not supported here, or no memory: the writing faults them itself
+            }
+        });
+#endif
     }
 #endif
 }

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Appends JSON to the byte array it hands over at the end, without a copy: one member or element
@@ -25,6 +27,7 @@ public:
     JsonWriter();
     // Starts at the given nesting level (for a document embedded in another one).
     explicit JsonWriter(int indentLevel);
+    ~JsonWriter();
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -61,6 +64,7 @@ private:
         return m_at;
     }
     void grow(qsizetype bytes);
+    void stopPrefault();
     static void writeUuid(const QUuid& id, char* out); // 36 bytes
     [[noreturn]] static void dateError(const QDateTime& instant);
     void put(char c)
@@ -87,4 +91,7 @@ private:
     std::vector<Level> m_levels;
     int m_baseIndent = 0;
     bool m_afterKey = false;
+    // Faults in the pages of a large buffer ahead of the writing, until stopped.
+    std::thread m_prefault;
+    std::atomic<bool> m_stopPrefault { false };
 };

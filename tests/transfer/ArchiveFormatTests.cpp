@@ -203,6 +203,32 @@ TEST(ArchiveFormat, ReadsBackTextsLongerThanTheRoomSetAsideForThem)
     EXPECT_EQ(json.indexOf('\0'), -1);
 }
 
+TEST(ArchiveFormat, ReadsBackADocumentGrownPastSeveralLargeBuffers)
+{
+    // Tens of megabytes where a few hundred kilobytes were set aside: the buffer is moved several
+    // times while the pages ahead of the writing are being faulted in.
+    QString notes;
+    for (int i = 0; i < 4000; ++i)
+        notes += QStringLiteral("Révision %1 : joint/porte changé. ").arg(i);
+    Archive written = sampleArchive();
+    written.items[0].purchaseDate = utc(2024, 3, 14, 9, 30, 0);
+    const ItemRecord model = written.items[0];
+    for (int i = 0; i < 120; ++i) {
+        ItemRecord item = model;
+        item.id = QUuid::createUuid();
+        item.notes = notes + QString::number(i);
+        written.items.append(item);
+    }
+
+    const QByteArray json = encodeArchive(written);
+    ASSERT_GT(json.size(), 16 << 20);
+    EXPECT_EQ(json.indexOf('\0'), -1);
+    const Archive read = decodeJSON(json);
+    EXPECT_EQ(read.items.last().notes, notes + QStringLiteral("119"));
+    EXPECT_TRUE(read == written);
+    EXPECT_EQ(encodeArchive(read), json);
+}
+
 TEST(ArchiveFormat, EmptyArchiveHasAllSevenKeysWithEmptyArrays)
 {
     Archive a;
