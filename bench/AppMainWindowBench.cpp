@@ -18,11 +18,13 @@
 #include "shell/AppShell.h"
 #include "shell/AppStore.h"
 #include "shell/ApplicationLocale.h"
+#include "shell/FocusedValues.h"
 #include "shell/MainWindow.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -272,6 +274,23 @@ void BM_SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The dearest keystroke: each text shares nothing with the one before, so every row is read.
+void BM_SearchKeystrokeNewText(benchmark::State& state)
+{
+    Launch& w = window(int(state.range(0)));
+    MainWindowState& s = w.content()->model().state();
+    s.setSearchText("a");
+    s.setSearchText(QString());
+    const QStringList texts { "la", "ve", "ri", "ou" };
+    qsizetype i = 0;
+    for (auto _ : state) {
+        s.setSearchText(texts[i++ % texts.size()]);
+        QApplication::processEvents();
+    }
+    s.setSearchText(QString());
+}
+BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 void BM_DestinationChange(benchmark::State& state)
 {
     Launch& w = window(int(state.range(0)));
@@ -287,31 +306,87 @@ void BM_DestinationChange(benchmark::State& state)
 }
 BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The sidebar's counts once the save of one item has been noticed (the save itself excluded).
+// The sidebar's counts once the save of one item has been noticed (the save itself excluded). The
+// index hears of the save only through the timed apply: the untimed save must not reach it by any
+// other signal, and the timed apply must see the change.
 void BM_SidebarCountsAfterSave(benchmark::State& state)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowModel& model = w.content()->model();
     ModelContext* context = model.context();
-    WarrantyItem* item = model.live().index().all().front().item;
+    LiveItemIndex& live = model.live();
+    WarrantyItem* item = live.index().all().front().item;
     int n = 0;
+    int heard = 0;
     ChangeNotice notice;
     QObject::connect(context, &ModelContext::didSave, [&](const ChangeNotice& n) { notice = n; });
+    const QMetaObject::Connection counting
+        = QObject::connect(&live, &LiveItemIndex::itemsChanged, [&heard] { ++heard; });
     for (auto _ : state) {
         state.PauseTiming();
         item->setTitle(QStringLiteral("Article %1").arg(++n));
-        QObject::disconnect(context, &ModelContext::didSave, &model.live(), nullptr);
+        QObject::disconnect(context, &ModelContext::didSave, &live, nullptr);
+        heard = 0;
         context->save();
-        QObject::connect(context, &ModelContext::didSave, &model.live(), &LiveItemIndex::apply);
+        const int heardDuringSave = heard;
+        QObject::connect(context, &ModelContext::didSave, &live, &LiveItemIndex::apply);
         state.ResumeTiming();
-        model.live().apply(notice);
+        live.apply(notice);
         benchmark::DoNotOptimize(model.counts());
+        if (heardDuringSave != 0 || heard != 1) {
+            state.SkipWithError("the index did not hear of the save exactly once, in the timed apply");
+            break;
+        }
     }
+    QObject::disconnect(counting);
 }
 BENCHMARK(BM_SidebarCountsAfterSave)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The menu's enabled states after the list's selection changes.
+// What the event loop does between two clicks: paints, and deletes the pages put aside (which
+// processEvents() alone leaves to a running event loop, so that they would pile up under the column).
+void betweenClicks()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The menu's enabled states after the list's selection changes: from the change to the menu bar's
+// last update for it. The detail column builds its page afterwards, within the same change; the
+// next figure counts it.
 void BM_MenuAfterSelectionChange(benchmark::State& state)
+{
+    Launch& w = window(10'000);
+    MainWindowModel& model = w.content()->model();
+    const QUuid a = model.itemList().idAt(0);
+    const QUuid b = model.itemList().idAt(1);
+    auto* remove = w.window()->findChild<QAction*>(QStringLiteral("vestaloom.menu.delete-record"));
+    if (!remove) {
+        state.SkipWithError("the window has no menu");
+        return;
+    }
+    // Connected after the menu bar: runs once the menu has taken each published value.
+    std::chrono::steady_clock::time_point menuCurrent;
+    const QMetaObject::Connection noting = QObject::connect(FocusedValues::forWindow(w.window()),
+        &FocusedValues::changed, [&menuCurrent] { menuCurrent = std::chrono::steady_clock::now(); });
+    model.state().setSelectedItem(std::nullopt);
+    bool flip = false;
+    for (auto _ : state) {
+        const QUuid next = (flip = !flip) ? a : b;
+        const auto started = std::chrono::steady_clock::now();
+        model.state().setSelectedItem(next);
+        state.SetIterationTime(std::chrono::duration<double>(menuCurrent - started).count());
+        if (!remove->isEnabled() || menuCurrent < started) {
+            state.SkipWithError("the menu did not follow the selection");
+            break;
+        }
+        betweenClicks();
+    }
+    QObject::disconnect(noting);
+}
+BENCHMARK(BM_MenuAfterSelectionChange)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The whole selection change: the menu, the list's selection and the detail column's new page.
+void BM_SelectionChangeWithDetailPage(benchmark::State& state)
 {
     Launch& w = window(10'000);
     MainWindowModel& model = w.content()->model();
@@ -320,9 +395,12 @@ void BM_MenuAfterSelectionChange(benchmark::State& state)
     bool flip = false;
     for (auto _ : state) {
         model.state().setSelectedItem((flip = !flip) ? a : b);
+        state.PauseTiming();
+        betweenClicks();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MenuAfterSelectionChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionChangeWithDetailPage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

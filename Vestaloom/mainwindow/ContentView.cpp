@@ -70,6 +70,18 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     model.setFailureReporter(
         [this](const QString& description) { m_services.failedSaves->report(*m_services.context, description, this); });
 
+    // Republish for the menu bar whenever what the records hold may have changed. Connected before
+    // the columns are built, so the menu is current before a column builds its page.
+    MainWindowState& s = model.state();
+    const auto publish = [this] { publishFocusedValues(); };
+    connect(&s, &MainWindowState::destinationChanged, this, publish);
+    connect(&s, &MainWindowState::sortChanged, this, publish);
+    connect(&s, &MainWindowState::selectedItemChanged, this, publish);
+    connect(&s, &MainWindowState::flagChanged, this, publish);
+    connect(&s, &MainWindowState::savedFilterStateChanged, this, publish);
+    connect(&s, &MainWindowState::sidebarVisibleChanged, this, publish);
+    connect(&model, &MainWindowModel::savedFiltersChanged, this, publish);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,7 +110,6 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     m_splitter->setSizes({ sidebarIdeal, 430, detailIdeal });
 
     m_transfers = new DataTransferActions(services, model, this);
-    MainWindowState& s = model.state();
     m_sidebar->setVisible(s.sidebarVisible());
     connect(&s, &MainWindowState::sidebarVisibleChanged, m_sidebar, &QWidget::setVisible);
     connect(&s, &MainWindowState::destinationChanged, this, [this] {
@@ -128,15 +139,6 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
     wireDialogs();
     wireSheets();
 
-    // Republish for the menu bar whenever what the records hold may have changed.
-    const auto publish = [this] { publishFocusedValues(); };
-    connect(&s, &MainWindowState::destinationChanged, this, publish);
-    connect(&s, &MainWindowState::sortChanged, this, publish);
-    connect(&s, &MainWindowState::selectedItemChanged, this, publish);
-    connect(&s, &MainWindowState::flagChanged, this, publish);
-    connect(&s, &MainWindowState::savedFilterStateChanged, this, publish);
-    connect(&s, &MainWindowState::sidebarVisibleChanged, this, publish);
-    connect(&model, &MainWindowModel::savedFiltersChanged, this, publish);
     publishFocusedValues();
 
     m_tasks = new LaunchTasks(services, model, this);

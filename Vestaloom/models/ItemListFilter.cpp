@@ -44,9 +44,12 @@ QString foldNeedle(const QString& searchText)
 
 bool matchesSearch(const ItemFactsIndex& index, const ItemFacts& f, const QString& foldedNeedle)
 {
-    if (foldedNeedle.isEmpty())
-        return true;
-    return index.foldedSearchText(f).contains(foldedNeedle);
+    return foldedNeedle.isEmpty() || matchesSearch(index.foldedSearchText(f), foldedNeedle);
+}
+
+bool matchesSearch(QStringView foldedText, const QString& foldedNeedle)
+{
+    return foldedText.contains(foldedNeedle);
 }
 
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemSort sort, const StandardTextOrder& titles)

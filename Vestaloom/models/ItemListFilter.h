@@ -28,6 +28,7 @@ bool matchesDestination(const ItemFacts& facts, const std::optional<SidebarDesti
 bool inBaseList(const ItemFacts& facts, const std::optional<SidebarDestination>& destination);
 // Locale-aware, case-insensitive containment; accents count; an empty text matches everything.
 bool matchesSearch(const ItemFactsIndex& index, const ItemFacts& facts, const QString& foldedNeedle);
+bool matchesSearch(QStringView foldedText, const QString& foldedNeedle);
 QString foldNeedle(const QString& searchText);
 
 // Whether a comes before b in the order; every order ends on the title then the id.

@@ -16,6 +16,8 @@ ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
     , m_live(live)
 {
     connect(live, &LiveItemIndex::itemsChanged, this, &ItemListModel::onItemsChanged);
+    // A reference record's new name changes the texts the search reads.
+    connect(live, &LiveItemIndex::recordsChanged, this, &ItemListModel::forgetSearches);
 }
 
 const QList<QUuid>& ItemListModel::rows() const
@@ -131,6 +133,7 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
         return ids;
     }
     if (!reuseOrderedBase) {
+        forgetSearches();
         ItemListCriteria base = m_criteria;
         base.searchText.clear();
         m_orderedBase.clear();
@@ -139,17 +142,60 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
         m_baseValid = true;
     }
     const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
-    ids.reserve(m_orderedBase.size());
     if (needle.isEmpty())
         return m_orderedBase;
-    for (const QUuid& id : std::as_const(m_orderedBase))
-        if (ItemListFilter::matchesSearch(index, *index.find(id), needle))
-            ids.append(id);
+    const std::vector<quint32>& rows = matchingBaseRows(needle);
+    ids.reserve(qsizetype(rows.size()));
+    for (quint32 row : rows)
+        ids.append(m_orderedBase.at(row));
     return ids;
+}
+
+const std::vector<quint32>& ItemListModel::matchingBaseRows(const QString& needle)
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (m_textsFrom != index.all().data())
+        forgetSearches(); // the facts were laid out again without a word to us
+    if (m_baseTexts.empty() && !m_orderedBase.isEmpty()) {
+        m_baseTexts.reserve(size_t(m_orderedBase.size()));
+        for (const QUuid& id : std::as_const(m_orderedBase))
+            m_baseTexts.push_back(index.foldedSearchText(*index.find(id)));
+        m_textsFrom = index.all().data();
+    }
+    // Every text matching the needle matches each text the needle contains: keep only those,
+    // and filter the matches of the longest.
+    std::erase_if(m_matches, [&](const Matches& m) { return !needle.contains(m.needle); });
+    const Matches* narrowest = nullptr;
+    for (const Matches& m : m_matches) {
+        if (m.needle == needle)
+            return m.rows;
+        if (!narrowest || m.needle.size() > narrowest->needle.size())
+            narrowest = &m;
+    }
+    Matches found { needle, {} };
+    if (narrowest) {
+        for (quint32 row : narrowest->rows)
+            if (ItemListFilter::matchesSearch(m_baseTexts[row], needle))
+                found.rows.push_back(row);
+    } else {
+        for (size_t row = 0; row < m_baseTexts.size(); ++row)
+            if (ItemListFilter::matchesSearch(m_baseTexts[row], needle))
+                found.rows.push_back(quint32(row));
+    }
+    m_matches.push_back(std::move(found));
+    return m_matches.back().rows;
+}
+
+void ItemListModel::forgetSearches()
+{
+    m_baseTexts.clear();
+    m_textsFrom = nullptr;
+    m_matches.clear();
 }
 
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
+    forgetSearches();
     if (!m_computed)
         return; // the first reading sees the change
     if (!all && m_baseValid && !m_criteria.activeSavedFilter) {

@@ -6,15 +6,16 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QUuid>
+#include <vector>
 
 class LiveItemIndex;
 
 // Rows follow the criteria (destination, search, order, saved search) and the store: a change of
 // criteria recomputes the list (a search keystroke filters the kept ordered list, it does not
-// sort again), a store change moves, inserts, removes or refreshes only the rows of the items it
-// touched. Display texts are built in data(), so only the rows a view draws pay for them. The rows
-// are computed when first read: criteria set before that (a window's restored destination) cost
-// no list of their own.
+// sort again; a text that contains an earlier one filters that one's matches only), a store change moves, inserts,
+// removes or refreshes only the rows of the items it touched. Display texts are built in data(), so only the rows a
+// view draws pay for them. The rows are computed when first read: criteria set before that (a window's restored
+// destination) cost no list of their own.
 class ItemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     const QList<QUuid>& rows() const;
     void onItemsChanged(const QSet<QUuid>& touched, bool all);
     QList<QUuid> compute(bool reuseOrderedBase);
+    const std::vector<quint32>& matchingBaseRows(const QString& foldedNeedle);
+    void forgetSearches();
     void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
 
     LiveItemIndex* m_live;
@@ -59,4 +62,15 @@ private:
     QList<QUuid> m_orderedBase;
     bool m_baseValid = false;
     bool m_computed = false;
+
+    // The folded search text of each row of m_orderedBase, and the rows matching the last texts
+    // typed, each text containing the ones before it. Both hold until the base or the index
+    // changes: views into the index's facts, positions into the base.
+    struct Matches {
+        QString needle;
+        std::vector<quint32> rows;
+    };
+    std::vector<QStringView> m_baseTexts;
+    const ItemFacts* m_textsFrom = nullptr;
+    std::vector<Matches> m_matches;
 };

@@ -1,10 +1,12 @@
 #include "ModelsFixture.h"
 
+#include "model/Brand.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "models/ItemRowsModel.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 TEST_F(ModelsFixture, NewWindowListsActiveItemsByExpiryThenTitle)
 {
@@ -97,6 +99,66 @@ TEST_F(ModelsFixture, SearchIsCaseInsensitiveUntrimmedAndAccentsCount)
         got.sort();
         EXPECT_EQ(got, c.expected) << c.search.toStdString();
     }
+}
+
+// Typing builds on the matches of the text before; what the list shows must stay what the whole
+// list filtered afresh would show, through store changes and renamed reference records.
+TEST_F(ModelsFixture, TypingAndTakingBackMatchesTheWholeListFilteredAfresh)
+{
+    auto* dyson = context()->create<Brand>();
+    dyson->setName("Dyson");
+    auto* vacuum = valid("Aspirateur balai");
+    vacuum->setBrandEntity(dyson);
+    valid("Lave-vaisselle");
+    auto* washer = valid("Lave-linge");
+    expiring("Sèche-linge");
+    valid("ΤΟΣΑ"); // a capital sigma folds by its place in a word
+    save();
+    WarrantyItem* iron = nullptr;
+    const auto fresh = [&] {
+        QStringList expected;
+        for (const ItemFacts* f : ItemListFilter::filtered(window().live().index(), window().itemList().criteria()))
+            expected.append(f->title);
+        return expected;
+    };
+    const auto saved = [&](const std::function<void()>& change) {
+        return [this, change] {
+            change();
+            save();
+        };
+    };
+    struct Step {
+        const char* name;
+        QString text;
+        std::function<void()> change;
+    };
+    const QList<Step> steps {
+        { "first letter", "l", {} },
+        { "extended", "li", {} },
+        { "extended again", "lin", {} },
+        { "taken back", "li", {} },
+        { "unrelated text", "dy", {} },
+        { "the brand renamed while typing", "dys", saved([&] { dyson->setName("Rowenta"); }) },
+        { "extended after the rename", "dyso", {} },
+        { "another brand word", "row", {} },
+        { "an item added while typing", "rowe", saved([&] { iron = valid("Rowenta fer"); }) },
+        { "a matching item retitled away", "rowen", saved([&] { iron->setTitle("Fer"); }) },
+        { "an item retitled into the matches", "rowent", saved([&] { washer->setTitle("Rowenta lave-linge"); }) },
+        { "an item retitled, the text kept", "rowent", saved([&] { washer->setTitle("Lave-linge Rowenta"); }) },
+        { "taken back to one letter", "r", {} },
+        { "sigma at the end", "τος", {} },
+        { "sigma inside", "τοσα", {} },
+        { "capitals", "ΤΟΣΑ", {} },
+        { "cleared", "", {} },
+    };
+    for (const Step& step : steps) {
+        window().state().setSearchText(step.text);
+        if (step.change)
+            step.change();
+        EXPECT_EQ(titles(), fresh()) << step.name;
+    }
+    window().state().setSearchText("rowenta");
+    EXPECT_EQ(titles(), (QStringList { "Aspirateur balai", "Lave-linge Rowenta" }));
 }
 
 TEST_F(ModelsFixture, ValueOrderBreaksTiesByTitleThenId)
