@@ -1,6 +1,7 @@
 // vestaloom-shortcuts: the intents and shortcuts of Vestaloom on the command line.
 #include "shell/ApplicationLocale.h"
 #include "shortcuts/ApplicationStore.h"
+#include "shortcuts/ProcessExit.h"
 #include "shortcuts/ShortcutsCommandLine.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,10 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     ApplicationLocale::adopt();
     ApplicationStore::adoptApplicationIdentity();
+    ProcessExit::keepUntilExit();
     const ShortcutsCommandLine::Output output = ShortcutsCommandLine::run(application.arguments().mid(1));
     std::fputs(output.standardOutput.toUtf8().constData(), stdout);
     std::fputs(output.standardError.toUtf8().constData(), stderr);
+    ProcessExit::end(output.status);
     return output.status;
 }

@@ -8,6 +8,7 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "shortcuts/ProcessExit.h"
 #include "shortcuts/ReferenceIntentError.h"
 #include "text/TextKit.h"
 
@@ -24,7 +25,7 @@ auto entitiesOf(ModelContainer* container, const std::optional<QList<QUuid>>& id
     const std::optional<QString>& matching, Key key, Fields fields, Make make)
 {
     using Entity = decltype(make(std::declval<const Record&>()));
-    const std::unique_ptr<ModelContext> context = container->newContext();
+    std::unique_ptr<ModelContext> context = container->newContext();
     QList<Record*> records = context->fetch<Record>();
     const StandardTextOrder order;
     std::stable_sort(records.begin(), records.end(),
@@ -52,6 +53,7 @@ auto entitiesOf(ModelContainer* container, const std::optional<QList<QUuid>>& id
         }
         result.append(make(*record));
     }
+    ProcessExit::release(std::move(context));
     return result;
 }
 

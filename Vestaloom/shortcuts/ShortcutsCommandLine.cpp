@@ -9,6 +9,7 @@
 #include "shortcuts/ApplicationStore.h"
 #include "shortcuts/EntityResolution.h"
 #include "shortcuts/IntentText.h"
+#include "shortcuts/ProcessExit.h"
 #include "shortcuts/ReferenceIntentError.h"
 #include "shortcuts/ReferenceIntentStore.h"
 #include "shortcuts/ShortcutCommands.h"
@@ -172,13 +173,18 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
     if (args.help)
         return { success, commandHelp(*command, command->name) + QLatin1Char('\n'), QString() };
 
-    std::unique_ptr<ModelContainer> container;
+    // Outlives the intent store, and goes to ProcessExit whichever way the command ends.
+    struct Opened {
+        std::unique_ptr<ModelContainer> container;
+        ~Opened() { ProcessExit::release(std::move(container)); }
+    } opened;
     try {
-        container = openStore(args);
+        opened.container = openStore(args);
     } catch (const std::exception&) {
         return failure(databaseUnavailable, AppError::databaseUnavailable().errorDescription());
     }
-    ReferenceIntentStore store(container.get());
+    ModelContainer* container = opened.container.get();
+    ReferenceIntentStore store(container);
     QList<QUuid> changed;
     QObject::connect(&store, &ReferenceIntentStore::didSave, [&changed](const ChangeNotice& notice) {
         for (const ChangeNotice::Entry& entry : notice.entries)
@@ -189,7 +195,7 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
     CommandOutcome outcome;
     try {
         checkOptions(*command, args);
-        outcome = command->run(store, container.get(), args);
+        outcome = command->run(store, container, args);
     } catch (const UsageError& error) {
         return failure(usage, error.message());
     } catch (const UnresolvedEntity& error) {

@@ -8,6 +8,7 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shortcuts/IntentText.h"
+#include "shortcuts/ProcessExit.h"
 #include "shortcuts/ReferenceIntentStore.h"
 #include "store/AppError.h"
 #include "text/TextKit.h"
@@ -22,7 +23,10 @@ const QString lineSeparator = QStringLiteral(". ");
 
 FetchedItems::FetchedItems() = default;
 FetchedItems::FetchedItems(FetchedItems&&) noexcept = default;
-FetchedItems::~FetchedItems() = default;
+FetchedItems::~FetchedItems()
+{
+    ProcessExit::release(std::move(context));
+}
 
 FetchedItems fetchAllItems(ModelContainer* sharedContainer)
 {

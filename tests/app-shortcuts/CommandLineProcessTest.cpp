@@ -229,6 +229,51 @@ TEST_F(CommandLineProcessTest, ARunningApplicationIsToldWhichRecordsAChangeTouch
     EXPECT_FALSE(changed.wait(300));
 }
 
+// The program leaves what it loaded to the operating system at exit: every committed change must
+// be in the store file itself by then, with no log left to replay, whatever the command.
+TEST_F(CommandLineProcessTest, ChangesAreInTheStoreFileItselfWhenTheProgramEnds)
+{
+    const auto inStoreFile = [&](const QString& name) {
+        // Immutable: the file alone, without its write-ahead log.
+        sqlite3* db = nullptr;
+        const QByteArray uri = "file:" + storePath().toUtf8() + "?immutable=1";
+        EXPECT_EQ(sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Brand\" WHERE \"name\" = ?", -1, &query, nullptr),
+            SQLITE_OK);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(query, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const int count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return count;
+    };
+    const auto noLogToReplay = [&] {
+        const QFileInfo log(storePath() + QStringLiteral("-wal"));
+        return !log.exists() || log.size() == 0;
+    };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString brand;
+        int stored;
+    };
+    const QList<Case> cases {
+        { "created", { "create-brand", "--name", "Seb" }, "Seb", 1 },
+        { "read only", { "list-devices" }, "Seb", 1 },
+        { "renamed", { "update-brand", "--brand", "Seb", "--name", "Tefal" }, "Tefal", 1 },
+        { "answered in JSON", { "--json", "create-brand", "--name", "Moulinex" }, "Moulinex", 1 },
+        { "deleted", { "delete-brands", "Tefal" }, "Tefal", 0 },
+        { "refused", { "create-brand", "--name", " " }, "Moulinex", 1 },
+    };
+    for (const Case& c : cases) {
+        run(c.arguments);
+        EXPECT_EQ(inStoreFile(c.brand), c.stored) << c.name;
+        EXPECT_TRUE(noLogToReplay()) << c.name;
+    }
+    EXPECT_EQ(run({ QStringLiteral("list-brands") }).out, QStringLiteral("Vestaloom a trouvé 1 marque.\n"));
+}
+
 TEST_F(CommandLineProcessTest, HelpListsTheShortcutsWithTheirPhrases)
 {
     const ProcessRun help = run({ QStringLiteral("--help") });
