@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemListModel.h"
+#include "models/ListActions.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
 #include "models/SidebarModel.h"
@@ -351,8 +352,9 @@ void betweenClicks()
 }
 
 // The menu's enabled states after the list's selection changes: from the change to the menu bar's
-// last update for it. The detail column builds its page afterwards, within the same change; the
-// next figure counts it.
+// last update for it, which comes with the new detail page (its "Modifier" and "Partager le
+// dossier…" are the page's own). The counter "listRecords" is the time to the window's list
+// records (delete, sorts, saved searches), published before the page is built.
 void BM_MenuAfterSelectionChange(benchmark::State& state)
 {
     Launch& w = window(10'000);
@@ -360,27 +362,39 @@ void BM_MenuAfterSelectionChange(benchmark::State& state)
     const QUuid a = model.itemList().idAt(0);
     const QUuid b = model.itemList().idAt(1);
     auto* remove = w.window()->findChild<QAction*>(QStringLiteral("vestaloom.menu.delete-record"));
-    if (!remove) {
+    auto* edit = w.window()->findChild<QAction*>(QStringLiteral("vestaloom.menu.edit"));
+    if (!remove || !edit) {
         state.SkipWithError("the window has no menu");
         return;
     }
     // Connected after the menu bar: runs once the menu has taken each published value.
-    std::chrono::steady_clock::time_point menuCurrent;
-    const QMetaObject::Connection noting = QObject::connect(FocusedValues::forWindow(w.window()),
-        &FocusedValues::changed, [&menuCurrent] { menuCurrent = std::chrono::steady_clock::now(); });
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point menuCurrent;
+    std::optional<Clock::time_point> listRecords;
+    const QMetaObject::Connection noting
+        = QObject::connect(FocusedValues::forWindow(w.window()), &FocusedValues::changed, [&](const QString& key) {
+              menuCurrent = Clock::now();
+              if (key == FocusedKeys::itemListActions && !listRecords)
+                  listRecords = menuCurrent;
+          });
     model.state().setSelectedItem(std::nullopt);
+    betweenClicks();
     bool flip = false;
+    double listRecordsTotal = 0;
     for (auto _ : state) {
         const QUuid next = (flip = !flip) ? a : b;
-        const auto started = std::chrono::steady_clock::now();
+        listRecords.reset();
+        const auto started = Clock::now();
         model.state().setSelectedItem(next);
         state.SetIterationTime(std::chrono::duration<double>(menuCurrent - started).count());
-        if (!remove->isEnabled() || menuCurrent < started) {
+        if (!remove->isEnabled() || !edit->isEnabled() || menuCurrent < started || !listRecords) {
             state.SkipWithError("the menu did not follow the selection");
             break;
         }
+        listRecordsTotal += std::chrono::duration<double, std::milli>(*listRecords - started).count();
         betweenClicks();
     }
+    state.counters["listRecords_ms"] = benchmark::Counter(listRecordsTotal / double(state.iterations()));
     QObject::disconnect(noting);
 }
 BENCHMARK(BM_MenuAfterSelectionChange)->Unit(benchmark::kMicrosecond)->UseManualTime();
