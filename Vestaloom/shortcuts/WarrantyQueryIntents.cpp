@@ -82,7 +82,20 @@ QList<WarrantyItem*> FindWarrantyIntent::matches(const QList<WarrantyItem*>& ite
     QList<WarrantyItem*> found;
     if (needle.isEmpty())
         return found;
-    const auto contains = [&](const QString& text) { return TextKit::foldCase(text).contains(needle); };
+    // Where the locale folds the Latin capitals to their small letters (all but the Turkic ones),
+    // an ASCII text folds to its lower case: compared case-insensitively as it stands, it needs
+    // no folded copy.
+    const auto ascii = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    const bool plainFold = ascii(needle)
+        && TextKit::foldCase(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+            == QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const auto contains = [&](const QString& text) {
+        if (plainFold && ascii(text))
+            return text.contains(needle, Qt::CaseInsensitive);
+        return TextKit::foldCase(text).contains(needle);
+    };
     for (WarrantyItem* item : items) {
         if (contains(item->title()) || contains(item->brandName())
             || contains(item->serialNumber().value_or(QString())))

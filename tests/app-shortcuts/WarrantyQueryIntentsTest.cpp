@@ -48,6 +48,43 @@ TEST_F(WarrantyQueryIntentsTest, ASearchListsTheFirstFiveMatchesInTheStoresOrder
     EXPECT_TRUE(intent.perform(container()).text.startsWith(QStringLiteral("Résultats : Frigo, ")));
 }
 
+// Title, brand or serial number, case ignored as the locale folds it; accents count.
+TEST_F(WarrantyQueryIntentsTest, ASearchFoldsCaseAsTheLocaleDoes)
+{
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* term;
+        bool found;
+    };
+    const QList<Case> cases {
+        { "fr_FR", "LAVE-LINGE", "lave-l", true },
+        { "fr_FR", "lave-linge", "LAVE-L", true },
+        { "fr_FR", "Lave-linge", "linge ", false },
+        { "fr_FR", "Sèche-linge", "SÈCHE", true },
+        { "fr_FR", "Seche-linge", "sèche", false },
+        { "fr_FR", "Sèche-linge", "seche", false },
+        { "fr_FR", "Straße", "STRASSE", true },
+        { "fr_FR", "STRASSE", "straße", true },
+        { "fr_FR", "IRMAK", "irmak", true },
+        { "tr_TR", "IRMAK", "irmak", false },
+        { "tr_TR", "IRMAK", "ırmak", true },
+        { "tr_TR", "İZMİR", "izmir", true },
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        WarrantyItem* item = makeItem(QString::fromUtf8(c.title), now);
+        const bool byTitle = !FindWarrantyIntent::matches({ item }, QString::fromUtf8(c.term)).isEmpty();
+        item->setTitle(QStringLiteral("Appareil"));
+        item->setSerialNumber(QString::fromUtf8(c.title));
+        const bool bySerial = !FindWarrantyIntent::matches({ item }, QString::fromUtf8(c.term)).isEmpty();
+        EXPECT_EQ(byTitle, c.found) << c.locale << " " << c.title << " / " << c.term;
+        EXPECT_EQ(bySerial, c.found) << c.locale << " " << c.title << " / " << c.term << " (serial)";
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(WarrantyQueryIntentsTest, TheSearchTermIsTakenUntrimmedAndNamedWhenNothingMatches)
 {
     makeSavedItem(QStringLiteral("Dyson"));
