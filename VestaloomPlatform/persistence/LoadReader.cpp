@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 namespace
@@ -124,7 +125,11 @@ LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThread)
     m_filled.assign(batches, nullptr);
     for (const auto& b : m_batches)
         m_free.push_back(b.get());
-    m_thread = std::thread([this] { run(); });
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the batches are read when asked for, as for a small load.
+    }
 }
 
 LoadReader::~LoadReader()
