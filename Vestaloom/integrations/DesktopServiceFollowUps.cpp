@@ -7,6 +7,7 @@
 #include "integrations/SpotlightIndexer.h"
 #include "integrations/WidgetSnapshotPublisher.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
 #include "shell/AppServices.h"
@@ -32,9 +33,12 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
             WarrantyNotificationPlanner::plans(items, services.now(), services.calendar), services.calendar);
         WidgetSnapshotPublisher::refresh(items, *services.defaults);
     };
+    // The window's index of item facts serves the passes that read every item: kept up to date by
+    // the change notices, it answers without reading the records again.
     factories.refreshWidgetSnapshot = [](AppServices& services) {
         if (services.context)
-            WidgetSnapshotPublisher::refresh(allItems(services), *services.defaults);
+            WidgetSnapshotPublisher::refreshFromFacts(
+                LiveItemIndex::of(services.context, services.calendar).index(), *services.defaults);
     };
     factories.requestNotificationAuthorization = [](AppServices&) {
         // The answer changes nothing here: refused or granted, reminders are scheduled the same way.
@@ -51,6 +55,6 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
     };
     factories.desktopIndexPass = [](AppServices& services) {
         if (services.context)
-            SpotlightIndexer::index(allItems(services));
+            SpotlightIndexer::indexFacts(LiveItemIndex::of(services.context, services.calendar).index());
     };
 }

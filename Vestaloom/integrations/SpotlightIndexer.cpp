@@ -1,6 +1,7 @@
 // Makes every item of the record book findable from the desktop's search.
 #include "integrations/SpotlightIndexer.h"
 
+#include "analytics/ItemFacts.h"
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/DesktopServiceFiles.h"
@@ -14,26 +15,30 @@
 namespace
 {
 
-// What the window's thread reads of an item: the rest of its entry is made on the worker.
+// What the window's thread reads of an item: the rest of its entry, keywords included, is made
+// on the worker.
 struct ItemValues {
     QUuid id;
     QString title;
     QString brand;
     QString category;
-    QStringList keywords;
+    QString serialNumber;
+    QStringList tags;
     WarrantyStatus status = WarrantyStatus::valid;
 };
 
+QStringList tagNames(const WarrantyItem& item)
+{
+    QStringList names;
+    for (const ItemTag* tag : item.tags())
+        names.append(tag->name());
+    return names;
+}
+
 ItemValues valuesOf(const WarrantyItem& item, const QDateTime& now, const Calendar& calendar)
 {
-    ItemValues values { item.id(), item.title(), item.brandName(), item.categoryName(), {},
-        item.status(now, calendar) };
-    const QList<ItemTag*> tags = item.tags();
-    values.keywords.reserve(3 + tags.size());
-    values.keywords << values.brand << values.category << item.serialNumber().value_or(QString());
-    for (const ItemTag* tag : tags)
-        values.keywords.append(tag->name());
-    return values;
+    return { item.id(), item.title(), item.brandName(), item.categoryName(), item.serialNumber().value_or(QString()),
+        tagNames(item), item.status(now, calendar) };
 }
 
 // The statuses' names, read once on the window's thread.
@@ -46,6 +51,9 @@ StatusNames statusNames()
 
 DesktopSearchEntry entryOf(ItemValues values, const QString& domain, const StatusNames& names)
 {
+    QStringList keywords;
+    keywords.reserve(3 + values.tags.size());
+    keywords << values.brand << values.category << values.serialNumber << values.tags;
     const QString identifier = TextKit::uuidText(values.id);
     const QString separator = QStringLiteral(" \u00B7 ");
     QString description;
@@ -59,7 +67,7 @@ DesktopSearchEntry entryOf(ItemValues values, const QString& domain, const Statu
     QString url = QStringLiteral("vestaloom://item/");
     url.append(identifier);
     return DesktopSearchEntry { identifier, domain, QStringLiteral("public.item"), values.title, values.title,
-        std::move(description), std::move(values.keywords), std::move(url) };
+        std::move(description), std::move(keywords), std::move(url) };
 }
 
 } // namespace
@@ -79,6 +87,25 @@ QFuture<void> SpotlightIndexer::index(const QList<WarrantyItem*>& items)
     return index(items, DesktopSearchIndex::filePath());
 }
 
+namespace
+{
+
+QFuture<void> write(QList<ItemValues> values, const QString& path)
+{
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search,
+        [path, values = std::move(values), domain = SpotlightIndexer::domainIdentifier(),
+            names = statusNames()]() mutable {
+            QList<DesktopSearchEntry> entries;
+            entries.reserve(values.size());
+            for (ItemValues& v : values)
+                entries.append(entryOf(std::move(v), domain, names));
+            values.clear();
+            DesktopSearchIndex::replaceAll(path, entries);
+        });
+}
+
+} // namespace
+
 QFuture<void> SpotlightIndexer::index(const QList<WarrantyItem*>& items, const QString& path)
 {
     const QDateTime now = VestaloomClock::now();
@@ -87,13 +114,24 @@ QFuture<void> SpotlightIndexer::index(const QList<WarrantyItem*>& items, const Q
     values.reserve(items.size());
     for (const WarrantyItem* item : items)
         values.append(valuesOf(*item, now, calendar));
-    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search,
-        [path, values = std::move(values), domain = domainIdentifier(), names = statusNames()]() mutable {
-            QList<DesktopSearchEntry> entries;
-            entries.reserve(values.size());
-            for (ItemValues& v : values)
-                entries.append(entryOf(std::move(v), domain, names));
-            values.clear();
-            DesktopSearchIndex::replaceAll(path, entries);
-        });
+    return write(std::move(values), path);
+}
+
+QFuture<void> SpotlightIndexer::indexFacts(const ItemFactsIndex& index)
+{
+    return indexFacts(index, DesktopSearchIndex::filePath());
+}
+
+QFuture<void> SpotlightIndexer::indexFacts(const ItemFactsIndex& index, const QString& path)
+{
+    // The kept facts give the texts; the status is taken at the clock's instant, as for the items.
+    ItemStatusRule rule(VestaloomClock::now(), index.calendar());
+    QList<ItemValues> values;
+    values.reserve(qsizetype(index.all().size()));
+    for (const ItemFacts& f : index.all()) {
+        const WarrantyItem& item = *f.item;
+        values.append({ f.id, f.title, f.brandName, f.categoryName, item.serialNumber().value_or(QString()),
+            tagNames(item), rule.status(f) });
+    }
+    return write(std::move(values), path);
 }

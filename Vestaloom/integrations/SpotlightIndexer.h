@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QList>
 
+class ItemFactsIndex;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
@@ -27,5 +28,8 @@ DesktopSearchEntry searchableItem(const VestaloomSchemaV5::WarrantyItem& item);
 // write is dropped and the next pass starts again from all the items.
 QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
 QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QString& path);
+// The same pass from the kept facts of every item, which must be up to date.
+QFuture<void> indexFacts(const ItemFactsIndex& index);
+QFuture<void> indexFacts(const ItemFactsIndex& index, const QString& path);
 
 } // namespace SpotlightIndexer

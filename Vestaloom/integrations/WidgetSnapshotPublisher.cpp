@@ -1,6 +1,7 @@
 // The application's side of the widget: the snapshot of the record book, written for the widget to show.
 #include "integrations/WidgetSnapshotPublisher.h"
 
+#include "analytics/ItemFacts.h"
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "defaults/UserDefaults.h"
@@ -19,6 +20,21 @@ QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items
     return refresh(items, UserDefaults::standard());
 }
 
+namespace
+{
+
+QFuture<bool> publish(const WidgetSnapshot& snapshot)
+{
+    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::widget, [snapshot] {
+        if (!WidgetSnapshotStore::write(snapshot))
+            return false;
+        WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
+        return true;
+    });
+}
+
+} // namespace
+
 QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items, UserDefaults& defaults)
 {
     QStringList currencies;
@@ -26,12 +42,15 @@ QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items
     for (const WarrantyItem* item : items)
         currencies.append(item->currency());
     VestaloomDisplayFormatting::rememberParkCurrency(currencies, defaults, QLocale());
+    return publish(WidgetSnapshot::make(items, VestaloomClock::now(), Calendar::current(), 5));
+}
 
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(items, VestaloomClock::now(), Calendar::current(), 5);
-    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::widget, [snapshot] {
-        if (!WidgetSnapshotStore::write(snapshot))
-            return false;
-        WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
-        return true;
-    });
+QFuture<bool> WidgetSnapshotPublisher::refreshFromFacts(const ItemFactsIndex& index, UserDefaults& defaults)
+{
+    QStringList currencies;
+    currencies.reserve(qsizetype(index.all().size()));
+    for (const ItemFacts& f : index.all())
+        currencies.append(f.item->currency());
+    VestaloomDisplayFormatting::rememberParkCurrency(currencies, defaults, QLocale());
+    return publish(WidgetSnapshot::make(index, VestaloomClock::now(), 5));
 }

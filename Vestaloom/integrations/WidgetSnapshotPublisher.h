@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QList>
 
+class ItemFactsIndex;
 class UserDefaults;
 namespace VestaloomSchemaV5
 {
@@ -20,5 +21,7 @@ namespace WidgetSnapshotPublisher
 // The future says whether the snapshot was written (callers may ignore it).
 QFuture<bool> refresh(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
 QFuture<bool> refresh(const QList<VestaloomSchemaV5::WarrantyItem*>& items, UserDefaults& defaults);
+// The same snapshot from the kept facts of every item, which must be up to date.
+QFuture<bool> refreshFromFacts(const ItemFactsIndex& index, UserDefaults& defaults);
 
 } // namespace WidgetSnapshotPublisher

@@ -59,12 +59,13 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
 {
     setObjectName(QStringLiteral("vestaloom.content-view"));
     MainWindowModel& model = *m_model;
-    // The facts were taken at the clock's instant; another day (a pinned test clock) reads them again.
+    // The facts were taken at the clock's instant; on another day (a pinned test clock) only the
+    // statuses change: the kept facts follow the records through the change notices.
     if (services.now) {
         const QDateTime now = services.now();
         const QTimeZone zone = services.calendar.timeZone();
         if (now.toTimeZone(zone).date() != model.live().index().now().toTimeZone(zone).date())
-            model.live().reload(now);
+            model.live().setNow(now);
     }
     model.restoreNavigationState();
     model.setFailureReporter(

@@ -66,6 +66,8 @@ void LaunchTasks::finishLaunchPass()
     m_services.screens->runRefreshWidgetSnapshot(m_services);
     if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
         m_services.screens->runRequestNotificationAuthorization(m_services);
+    // The searches' texts are gathered on this thread: once the launch is done, not before.
+    QTimer::singleShot(0, this, [this] { m_window.live().foldSearchTextsAhead(); });
 }
 
 void LaunchTasks::runReferenceDataPass()
@@ -136,6 +138,7 @@ void LaunchTasks::itemsChanged(const QSet<QUuid>& touched, bool all)
         kept = std::move(next);
     };
     if (all) {
+        m_pieces.reserve(qsizetype(index.all().size()));
         for (const ItemFacts& f : index.all())
             update(f);
         for (auto it = m_pieces.begin(); it != m_pieces.end();)

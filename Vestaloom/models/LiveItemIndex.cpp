@@ -4,7 +4,7 @@
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 
-#include <QTimer>
+#include <utility>
 
 LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar)
 {
@@ -18,14 +18,16 @@ LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar)
     , m_index(context, calendar)
 {
     m_index.rebuild();
-    // The first keystroke of either search should cost what the others do; gathering the texts
-    // to fold waits for the event loop, so that the window paints its list first.
-    QTimer::singleShot(0, this, [this] {
-        m_index.foldSearchTextsAhead();
-        GlobalSearchService::foldAhead(m_index.items());
-    });
     connect(context, &ModelContext::didSave, this, &LiveItemIndex::apply);
     connect(context, &ModelContext::objectsDidChange, this, &LiveItemIndex::apply);
+}
+
+void LiveItemIndex::foldSearchTextsAhead()
+{
+    if (std::exchange(m_foldedAhead, true))
+        return;
+    m_index.foldSearchTextsAhead();
+    GlobalSearchService::foldAhead(m_index.items());
 }
 
 void LiveItemIndex::reload(const std::optional<QDateTime>& now)

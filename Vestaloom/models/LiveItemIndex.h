@@ -27,6 +27,10 @@ public:
     void reload(const std::optional<QDateTime>& now = std::nullopt);
     // Re-derives the statuses at another instant, without reading the records again.
     void setNow(const QDateTime& now);
+    // Folds the texts of the list's and the global search on a worker, so that their first
+    // keystroke costs what the others do. Once per index; a search asked for before works too,
+    // folding what it needs itself. Left to the caller, so that it waits for the window's launch.
+    void foldSearchTextsAhead();
     // Applies one change notice; public for callers that learn of changes another way.
     void apply(const ChangeNotice& notice);
 
@@ -40,4 +44,5 @@ private:
     LiveItemIndex(ModelContext* context, const Calendar& calendar);
 
     ItemFactsIndex m_index;
+    bool m_foldedAhead = false;
 };

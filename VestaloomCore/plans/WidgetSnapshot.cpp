@@ -1,12 +1,16 @@
 // The summary of the record book that the widget shows.
 #include "plans/WidgetSnapshot.h"
 
+#include "analytics/ItemFacts.h"
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyItemOrdering.h"
 #include "base/CoreStrings.h"
+#include "base/StandardTextOrder.h"
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "model/WarrantyItem.h"
+
+#include <algorithm>
 
 QLocale WidgetSnapshot::locale() const
 {
@@ -66,6 +70,41 @@ WidgetSnapshot WidgetSnapshot::make(
     }
     // All the items: the forecast keeps the active ones itself.
     snapshot.replacementsWithin12Months = int(LifecycleAdvice::upcomingReplacements(items, 12, at, calendar).size());
+    snapshot.localeIdentifier = QLocale().name();
+    return snapshot;
+}
+
+WidgetSnapshot WidgetSnapshot::make(const ItemFactsIndex& index, const QDateTime& at, int limit)
+{
+    const Calendar& calendar = index.calendar();
+    const QDateTime horizon = calendar.addingDays(30, at).value_or(at);
+    const LifecycleAdvice::ReplacementWindow replacements(12, at, calendar);
+    WidgetSnapshot snapshot;
+    snapshot.generatedAt = at;
+    std::vector<const ItemFacts*> deadlines;
+    for (const ItemFacts& f : index.all()) {
+        if (!f.active)
+            continue;
+        ++snapshot.activeCount;
+        if (replacements.includes(f))
+            ++snapshot.replacementsWithin12Months;
+        if (f.expiry <= horizon) {
+            deadlines.push_back(&f);
+            if (f.expiry >= at)
+                ++snapshot.expiringWithin30Days;
+        }
+    }
+    // Only the first few are listed: the order is total, so they are the whole sort's first ones.
+    const auto shown = deadlines.begin() + std::min<qsizetype>(std::max(limit, 0), qsizetype(deadlines.size()));
+    const StandardTextOrder titles;
+    std::partial_sort(deadlines.begin(), shown, deadlines.end(), [&titles](const ItemFacts* a, const ItemFacts* b) {
+        return WarrantyItemOrdering::precedes(*a, *b, WarrantyItemOrdering::ItemOrder::expiration, titles);
+    });
+    for (auto it = deadlines.begin(); it != shown; ++it) {
+        const ItemFacts& f = **it;
+        snapshot.upcoming.append(
+            Entry { f.id, f.title, f.brandName.isEmpty() ? f.categoryName : f.brandName, f.expiry, f.expiry < at });
+    }
     snapshot.localeIdentifier = QLocale().name();
     return snapshot;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class Calendar;
+class ItemFactsIndex;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
@@ -43,6 +44,8 @@ struct WidgetSnapshot {
     // soonest first, expired ones included.
     static WidgetSnapshot make(
         const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit);
+    // The same from kept facts, in the index's calendar: the same snapshot as from their items.
+    static WidgetSnapshot make(const ItemFactsIndex& index, const QDateTime& at, int limit);
 
     // Built-in content, made anew at each call around the clock's current date.
     static WidgetSnapshot example();

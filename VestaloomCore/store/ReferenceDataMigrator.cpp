@@ -135,6 +135,11 @@ int ReferenceDataMigrator::mergeDuplicateRows(const QList<WarrantyItem*>& items,
     const ReferenceNameLookup<Vendor> vendorLookup(vendors, &Vendor::companyName);
     const ReferenceNameLookup<Manufacturer> manufacturerLookup(manufacturers, &Manufacturer::name);
     const ReferenceNameLookup<ItemTag> tagLookup(tags, &ItemTag::name);
+    // Without duplicates every row is its key's kept row, and an item's tags hold no repeat: the
+    // walk below would change nothing.
+    if (!brandLookup.hasDuplicates() && !categoryLookup.hasDuplicates() && !vendorLookup.hasDuplicates()
+        && !manufacturerLookup.hasDuplicates() && !tagLookup.hasDuplicates())
+        return 0;
 
     // Every item is re-pointed before any row goes, so a deleted row no longer has items. A link
     // that already names its kept row is left as it is: rewriting it would change nothing in the

@@ -47,7 +47,11 @@ public:
             if (!m_rows.contains(key))
                 m_rows.insert(key, entry.row);
         }
+        m_duplicates = m_rows.size() < qsizetype(aged.size());
     }
+
+    // Whether two of the rows it was built from share a name key.
+    bool hasDuplicates() const { return m_duplicates; }
 
     // The name key of a row; computed once for the rows the lookup was built from.
     QString nameKeyOf(const T& row) const
@@ -76,4 +80,5 @@ private:
     NameField m_field;
     QHash<QString, T*> m_rows;
     QHash<const T*, QString> m_keyOf;
+    bool m_duplicates = false;
 };

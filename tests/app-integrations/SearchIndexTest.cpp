@@ -1,8 +1,10 @@
 // The desktop search index: entries built from the items, full passes replacing them, queries, and hits opening items.
+#include "analytics/ItemFacts.h"
 #include "integrations/DesktopSearchIndex.h"
 #include "integrations/DesktopSearchProvider.h"
 #include "integrations/SpotlightIndexer.h"
 #include "model/Brand.h"
+#include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyStatus.h"
 #include "support/StoreFixture.h"
@@ -19,10 +21,11 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("search-index.json"));
 
-    ItemTag* tag(const QString& name)
+    ItemTag* tag(const QString& name, const QDateTime& createdAt)
     {
-        return context()->create<ItemTag>(QUuid::createUuid(), name, QStringLiteral("#FF0000"), now);
+        return context()->create<ItemTag>(QUuid::createUuid(), name, QStringLiteral("#FF0000"), createdAt);
     }
+    ItemTag* tag(const QString& name) { return tag(name, now); }
 };
 
 TEST_F(SearchIndexTest, EntryCarriesTheItemsFieldsAndLink)
@@ -65,6 +68,34 @@ TEST_F(SearchIndexTest, FullPassReplacesTheEntriesSoDeletedItemsNoLongerAnswer)
 
     SpotlightIndexer::index({}, path).waitForFinished();
     EXPECT_TRUE(DesktopSearchIndex::load(path).entries().isEmpty());
+}
+
+TEST_F(SearchIndexTest, APassFromTheKeptFactsWritesWhatAPassFromTheItemsWrites)
+{
+    const QDateTime today = QDateTime::currentDateTime();
+    WarrantyItem* linked = makeItem(QStringLiteral("Lave-linge"), today.addMonths(-1), 24); // valid
+    linked->setBrandEntity(context()->create<Brand>(QUuid::createUuid(), QStringLiteral("Bosch"), std::nullopt, now));
+    linked->setCategoryEntity(context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Linge"),
+        QStringLiteral("washer"), QStringLiteral("#336699"), now, std::nullopt));
+    linked->setSerialNumber(QStringLiteral("SN-1"));
+    linked->setTags({ tag(QStringLiteral("Cuisine"), now), tag(QStringLiteral("Été"), now) });
+    WarrantyItem* freeText = makeItem(QStringLiteral("Four"), today.addMonths(-23), 24); // expiring
+    freeText->setBrand(QStringLiteral("Miele"));
+    freeText->setCategory(ItemCategory::appliance);
+    makeItem(QStringLiteral("Radio"), today.addYears(-5), 24); // expired, nothing else
+    context()->save();
+    ItemFactsIndex facts(context(), calendar);
+    facts.rebuild();
+
+    const QString fromFacts = dir.filePath(QStringLiteral("from-facts.json"));
+    SpotlightIndexer::index(context()->fetch<WarrantyItem>(), path).waitForFinished();
+    SpotlightIndexer::indexFacts(facts, fromFacts).waitForFinished();
+    const QList<DesktopSearchEntry> expected = DesktopSearchIndex::load(path).entries();
+    ASSERT_EQ(expected.size(), 3);
+    EXPECT_EQ(expected[0].keywords,
+        (QStringList { QStringLiteral("Bosch"), QStringLiteral("Linge"), QStringLiteral("SN-1"),
+            QStringLiteral("Cuisine"), QStringLiteral("Été") }));
+    EXPECT_EQ(DesktopSearchIndex::load(fromFacts).entries(), expected);
 }
 
 TEST_F(SearchIndexTest, FileKeepsEveryTextAsItWas)

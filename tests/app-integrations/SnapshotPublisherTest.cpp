@@ -1,4 +1,5 @@
 // The widget snapshot: written into the app-group folder, the widget asked to reload, writes kept in order.
+#include "analytics/ItemFacts.h"
 #include "defaults/UserDefaults.h"
 #include "files/WidgetCenter.h"
 #include "integrations/WidgetSnapshotPublisher.h"
@@ -57,6 +58,32 @@ TEST_F(SnapshotPublisherTest, WritesTheSnapshotThenAsksTheWidgetToReload)
     ASSERT_TRUE(WidgetSnapshotPublisher::refresh({}, defaults).result());
     EXPECT_EQ(WidgetSnapshotStore::read()->activeCount, 0);
     EXPECT_TRUE(WidgetSnapshotStore::read()->upcoming.isEmpty());
+}
+
+TEST_F(SnapshotPublisherTest, TheKeptFactsGiveTheSnapshotAndCurrencyOfTheItems)
+{
+    QList<WarrantyItem*> items;
+    for (int i = 0; i < 8; ++i) {
+        items.append(makeItem(QStringLiteral("Objet %1").arg(i), QDateTime::currentDateTime().addMonths(-23 - i), 24));
+        items.last()->setCurrency(i < 5 ? QStringLiteral("CHF") : QStringLiteral("EUR"));
+    }
+    items[2]->setLifecycleRawValue(QStringLiteral("Vendu"));
+    context()->save();
+    ItemFactsIndex facts(context(), calendar);
+    facts.rebuild();
+
+    ASSERT_TRUE(WidgetSnapshotPublisher::refresh(items, defaults).result());
+    std::optional<WidgetSnapshot> expected = WidgetSnapshotStore::read();
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->activeCount, 7);
+    defaults.remove(QString(VestaloomDisplayFormatting::parkCurrencyKey));
+    ASSERT_TRUE(WidgetSnapshotPublisher::refreshFromFacts(facts, defaults).result());
+    std::optional<WidgetSnapshot> written = WidgetSnapshotStore::read();
+    ASSERT_TRUE(written);
+    EXPECT_GE(written->generatedAt, expected->generatedAt);
+    written->generatedAt = expected->generatedAt;
+    EXPECT_EQ(*written, *expected);
+    EXPECT_EQ(defaults.stringValue(QString(VestaloomDisplayFormatting::parkCurrencyKey)), QStringLiteral("CHF"));
 }
 
 TEST_F(SnapshotPublisherTest, AtMostFiveUpcomingDeadlines)

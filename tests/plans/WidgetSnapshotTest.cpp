@@ -1,6 +1,7 @@
 // Making the widget snapshot from the items: counts, the next deadlines and their order.
 #include "plans/WidgetSnapshot.h"
 
+#include "analytics/ItemFacts.h"
 #include "model/EquipmentCategory.h"
 #include "plans/PlansTestSupport.h"
 #include "plans/WidgetSnapshotStore.h"
@@ -24,6 +25,17 @@ protected:
         made->setId(fixedId(n));
         made->setBrand(brand);
         return made;
+    }
+
+    // The snapshot of the context's items, which their kept facts must give too.
+    WidgetSnapshot snapshot(int limit)
+    {
+        const WidgetSnapshot fromItems = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, limit);
+        ItemFactsIndex index(context(), calendar);
+        index.setNow(now);
+        index.rebuild();
+        EXPECT_EQ(WidgetSnapshot::make(index, now, limit), fromItems);
+        return fromItems;
     }
 };
 
@@ -49,7 +61,7 @@ TEST_F(WidgetSnapshotTest, TheSnapshotOfAFixedHouseholdHasTheseExactBytes)
     washer->setCategoryEntity(laundry);
     radio->setCategoryEntity(laundry); // sold: no replacement counted
 
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 3);
+    const WidgetSnapshot made = snapshot(3);
     const char* expected
         = "{\"generatedAt\":\"2025-06-15T10:00:00Z\",\"activeCount\":6,\"expiringWithin30Days\":3,"
           "\"replacementsWithin12Months\":1,\"upcoming\":["
@@ -60,47 +72,47 @@ TEST_F(WidgetSnapshotTest, TheSnapshotOfAFixedHouseholdHasTheseExactBytes)
           "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"title\":\"Lave-linge\",\"detail\":\"Bosch\","
           "\"date\":\"2025-06-20T07:00:00Z\",\"isOverdue\":false}],"
           "\"localeIdentifier\":\"fr_FR\"}";
-    EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(snapshot).value_or("<none>")), QString::fromUtf8(expected));
+    EXPECT_EQ(QString::fromUtf8(WidgetSnapshotStore::encode(made).value_or("<none>")), QString::fromUtf8(expected));
 }
 
 TEST_F(WidgetSnapshotTest, NoItemsGiveZeroCountsAndNoEntries)
 {
-    const WidgetSnapshot snapshot = WidgetSnapshot::make({}, now, calendar, 5);
-    EXPECT_EQ(snapshot.activeCount, 0);
-    EXPECT_EQ(snapshot.expiringWithin30Days, 0);
-    EXPECT_EQ(snapshot.replacementsWithin12Months, 0);
-    EXPECT_TRUE(snapshot.upcoming.isEmpty());
-    EXPECT_EQ(snapshot.generatedAt, now);
+    const WidgetSnapshot made = snapshot(5);
+    EXPECT_EQ(made.activeCount, 0);
+    EXPECT_EQ(made.expiringWithin30Days, 0);
+    EXPECT_EQ(made.replacementsWithin12Months, 0);
+    EXPECT_TRUE(made.upcoming.isEmpty());
+    EXPECT_EQ(made.generatedAt, now);
 }
 
 TEST_F(WidgetSnapshotTest, TheLimitCutsTheListNotTheCount)
 {
     for (int n = 1; n <= 8; ++n)
         item(n, QStringLiteral("Appareil %1").arg(n), now.addDays(n));
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
-    EXPECT_EQ(snapshot.expiringWithin30Days, 8);
-    ASSERT_EQ(snapshot.upcoming.size(), 5);
-    EXPECT_EQ(snapshot.upcoming.last().title, QStringLiteral("Appareil 5"));
+    const WidgetSnapshot made = snapshot(5);
+    EXPECT_EQ(made.expiringWithin30Days, 8);
+    ASSERT_EQ(made.upcoming.size(), 5);
+    EXPECT_EQ(made.upcoming.last().title, QStringLiteral("Appareil 5"));
 }
 
 TEST_F(WidgetSnapshotTest, AnItemExpiringExactlyNowIsCountedAndNotOverdue)
 {
     item(1, QStringLiteral("Four"), now);
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
-    EXPECT_EQ(snapshot.expiringWithin30Days, 1);
-    ASSERT_EQ(snapshot.upcoming.size(), 1);
-    EXPECT_FALSE(snapshot.upcoming[0].isOverdue);
-    EXPECT_EQ(snapshot.upcoming[0].detail, QStringLiteral("Autre"));
+    const WidgetSnapshot made = snapshot(5);
+    EXPECT_EQ(made.expiringWithin30Days, 1);
+    ASSERT_EQ(made.upcoming.size(), 1);
+    EXPECT_FALSE(made.upcoming[0].isOverdue);
+    EXPECT_EQ(made.upcoming[0].detail, QStringLiteral("Autre"));
 }
 
 TEST_F(WidgetSnapshotTest, EqualDatesAndTitlesFollowTheIdentifiers)
 {
     item(9, QStringLiteral("Lampe"), now.addDays(2));
     item(3, QStringLiteral("Lampe"), now.addDays(2));
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, 5);
-    ASSERT_EQ(snapshot.upcoming.size(), 2);
-    EXPECT_EQ(snapshot.upcoming[0].id, fixedId(3));
-    EXPECT_EQ(snapshot.upcoming[1].id, fixedId(9));
+    const WidgetSnapshot made = snapshot(5);
+    ASSERT_EQ(made.upcoming.size(), 2);
+    EXPECT_EQ(made.upcoming[0].id, fixedId(3));
+    EXPECT_EQ(made.upcoming[1].id, fixedId(9));
 }
 
 TEST(WidgetSnapshotExample, HasItsBuiltInContentAroundNow)
