@@ -29,11 +29,6 @@ MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* p
     , m_lastBackupCheck(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-2000))
 {
     setObjectName(MainWindowIds::root);
-    m_onboarding = new DSOnboardingView(
-        DSOnboardingTour::steps(), [this] { return m_services.screens->makeLivretInvitation(m_services, nullptr); },
-        [this] { m_services.defaults->set(tourKey, true); }, this);
-    m_onboarding->setObjectName(MainWindowIds::onboarding);
-    addWidget(m_onboarding);
     m_main->setObjectName(MainWindowIds::mainPage);
     addWidget(m_main);
     auto* layout = new QVBoxLayout(m_main);
@@ -66,6 +61,14 @@ void MainRootView::showCurrentPage()
     if (done && !m_content) {
         m_content = new ContentView(m_services, m_sceneKey, m_main);
         m_main->layout()->addWidget(m_content);
+    }
+    // The tour is made the first time it is shown: most launches never show it.
+    if (!done && !m_onboarding) {
+        m_onboarding = new DSOnboardingView(
+            DSOnboardingTour::steps(), [this] { return m_services.screens->makeLivretInvitation(m_services, nullptr); },
+            [this] { m_services.defaults->set(tourKey, true); }, this);
+        m_onboarding->setObjectName(MainWindowIds::onboarding);
+        addWidget(m_onboarding);
     }
     setCurrentWidget(done ? m_main : m_onboarding);
     updateDestinationSheet();

@@ -33,7 +33,7 @@ private:
 
     AppServices& m_services;
     QString m_sceneKey;
-    QWidget* m_onboarding;
+    QWidget* m_onboarding = nullptr;
     QWidget* m_main;
     ContentView* m_content = nullptr;
     QDialog* m_destinationSheet = nullptr;

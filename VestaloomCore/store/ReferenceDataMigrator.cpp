@@ -306,8 +306,9 @@ void ReferenceDataMigrator::migrate(ModelContext& context, const Calendar& calen
             // Read afresh, so that warranties made just above are seen.
             const QList<DeviceWarranty*> warranties = item->warranties();
             const bool mirrored = std::any_of(warranties.cbegin(), warranties.cend(), [&](const DeviceWarranty* w) {
-                return w->kind() == WarrantyKind::supplemental && TextKit::canonicalEquals(w->providerName(), provider)
-                    && w->startDate() == start;
+                // The start first: the cheapest test, and the one that most often fails.
+                return w->startDate() == start && w->kind() == WarrantyKind::supplemental
+                    && TextKit::canonicalEquals(w->providerName(), provider);
             });
             if (mirrored)
                 continue;
