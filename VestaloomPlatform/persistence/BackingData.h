@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QVariant>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -154,8 +153,18 @@ private:
         const std::uint64_t* bits = presence();
         size_t n = 0;
         for (size_t w = 0; w < slot / 64; ++w)
-            n += size_t(std::popcount(bits[w]));
-        return n + size_t(std::popcount(bits[slot / 64] & ((std::uint64_t(1) << (slot % 64)) - 1)));
+            n += countBits(bits[w]);
+        return n + countBits(bits[slot / 64] & ((std::uint64_t(1) << (slot % 64)) - 1));
+    }
+    // Every value read ranks its slot. Built for plain x86-64, std::popcount is a call into libgcc,
+    // a few percent of a pass over every record; this form is inlined (and becomes the popcnt
+    // instruction where the target has it).
+    static size_t countBits(std::uint64_t x)
+    {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return size_t((x * 0x0101010101010101u) >> 56);
     }
     // Room for `capacity` values, elsewhere when the run in the allocation is too short.
     void reserveValues(size_t capacity);
