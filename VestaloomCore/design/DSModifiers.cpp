@@ -78,9 +78,18 @@ void dsDestructiveRole(QWidget* widget)
 
 void dsScreenBackground(QWidget* widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, dsBackground());
-    widget->setPalette(palette);
+    // The colour set is the application's at that moment: a switch between light and dark sets it again.
+    const auto fill = [widget] {
+        QPalette palette = widget->palette();
+        const QColor colour = dsBackground();
+        // Setting the palette sends a palette change of its own: stop once the colour is in place.
+        if (palette.isBrushSet(QPalette::Active, QPalette::Window) && palette.color(QPalette::Window) == colour)
+            return;
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+    };
+    dsFollowPalette(widget, "vestaloom.screenBackground", fill);
+    fill();
     widget->setAutoFillBackground(true);
 }
 

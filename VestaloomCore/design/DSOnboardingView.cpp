@@ -139,7 +139,13 @@ DSOnboardingView::DSOnboardingView(
     m_skip->setFlat(true);
     m_skip->setCursor(Qt::PointingHandCursor);
     m_skip->setFont(DSFont::rowSubtitle());
-    dsSemantic(m_skip, dsInkSecondary());
+    const auto skipInk = [skip = m_skip] {
+        // Setting the palette sends a palette change of its own: stop once the colour is in place.
+        if (skip->palette().color(QPalette::ButtonText) != dsInkSecondary())
+            dsSemantic(skip, dsInkSecondary());
+    };
+    dsFollowPalette(m_skip, "vestaloom.skipInk", skipInk);
+    skipInk();
     m_buttons->addWidget(m_previous);
     m_buttons->addWidget(m_next);
     m_buttons->addWidget(m_skip);

@@ -82,6 +82,23 @@ TEST(DesignTokens, FollowTheApplicationPaletteAtEveryRead)
 // A destructive button reads red in either appearance, its symbol too, and turns with the
 // application's palette; disabled, it greys as any other button. The role and the symbol may come
 // in either order, and a new symbol keeps following the palette.
+// A screen made in one appearance and shown in the other takes the other's background.
+TEST(DesignTokens, AScreenBackgroundFollowsLightAndDark)
+{
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(lightPalette());
+    QWidget screen;
+    dsScreenBackground(&screen);
+    for (const QPalette& appearance : { lightPalette(), darkPalette(), lightPalette() }) {
+        QApplication::setPalette(appearance);
+        QCoreApplication::processEvents(); // the switch reaches widgets through the event loop
+        EXPECT_EQ(screen.palette().color(QPalette::Window), appearance.color(QPalette::Window));
+        EXPECT_TRUE(screen.autoFillBackground());
+    }
+    EXPECT_EQ(screen.children().size(), 1); // one follower, however many switches
+    QApplication::setPalette(saved);
+}
+
 TEST(DesignTokens, ADestructiveButtonFollowsLightAndDark)
 {
     const QPalette saved = QApplication::palette();
