@@ -258,14 +258,14 @@ BENCHMARK(BM_OpenWindowThroughLaunchPass)
     ->Iterations(3)
     ->UseManualTime();
 
-// One keystroke: the filter, the order and the model update (the list drawn as the view does).
-void BM_SearchKeystroke(benchmark::State& state)
+// Keystrokes in the list's search, the texts taken in turn: the filter, the order and the model
+// update (the list drawn as the view does).
+void typeInListSearch(benchmark::State& state, const QStringList& texts)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowState& s = w.content()->model().state();
     s.setSearchText("a");
     s.setSearchText(QString());
-    const QStringList texts { "l", "la", "lav", "la", "l", "" };
     qsizetype i = 0;
     for (auto _ : state) {
         s.setSearchText(texts[i++ % texts.size()]);
@@ -273,22 +273,18 @@ void BM_SearchKeystroke(benchmark::State& state)
     }
     s.setSearchText(QString());
 }
+
+// Typing on and taking back.
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    typeInListSearch(state, { "l", "la", "lav", "la", "l", "" });
+}
 BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The dearest keystroke: each text shares nothing with the one before, so every row is read.
 void BM_SearchKeystrokeNewText(benchmark::State& state)
 {
-    Launch& w = window(int(state.range(0)));
-    MainWindowState& s = w.content()->model().state();
-    s.setSearchText("a");
-    s.setSearchText(QString());
-    const QStringList texts { "la", "ve", "ri", "ou" };
-    qsizetype i = 0;
-    for (auto _ : state) {
-        s.setSearchText(texts[i++ % texts.size()]);
-        QApplication::processEvents();
-    }
-    s.setSearchText(QString());
+    typeInListSearch(state, { "la", "ve", "ri", "ou" });
 }
 BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
