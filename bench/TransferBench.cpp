@@ -51,6 +51,8 @@ struct Material {
     QByteArray json;
     DataTransferService::Archive archive;
     QByteArray csv;
+    // This run's own folder, so that two runs at once never write over each other's files.
+    std::unique_ptr<QTemporaryDir> floorDir;
     QString floorFolder; // items.csv, warranties.csv, extensions.csv, export.csv
     SchemaRows archiveRows;
     SchemaRows csvRows;
@@ -242,8 +244,10 @@ Material& material(int items)
     m->json = exportAll(context);
     m->archive = DataTransferService::decodeJSON(m->json);
     m->csv = DataTransferService::csv(all<WarrantyItem>(context));
-    m->floorFolder = QDir::temp().filePath(QStringLiteral("vestaloom-bench/transfer-floor-%1").arg(items));
-    QDir().mkpath(m->floorFolder);
+    QDir().mkpath(QDir::temp().filePath(QStringLiteral("vestaloom-bench")));
+    m->floorDir = std::make_unique<QTemporaryDir>(
+        QDir::temp().filePath(QStringLiteral("vestaloom-bench/transfer-floor-%1-XXXXXX").arg(items)));
+    m->floorFolder = m->floorDir->path();
     writeFloorFiles(m->archive, m->floorFolder);
     QFile exported(m->floorFolder + QStringLiteral("/export.csv"));
     exported.open(QIODevice::WriteOnly);
