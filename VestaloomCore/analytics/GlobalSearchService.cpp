@@ -10,17 +10,19 @@
 #include "model/SharedWarrantyExtension.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
+#include "persistence/BackingData.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <type_traits>
 
 namespace
 {
 
 struct Match {
     const void* record;
-    QString key; // the sort key (the record's name)
+    const SearchTextCache::KindTexts::Name* name; // kept by the cache, with its collation key
     qsizetype position; // in the list given: equal names keep that order
 };
 
@@ -56,6 +58,11 @@ private:
 constexpr qsizetype kObjectsAhead = 16;
 constexpr qsizetype kValuesAhead = 8;
 
+// The record is named by the text it gives at this position.
+struct NamedByText {
+    int position;
+};
+
 struct NothingAhead {
     template <class Record> void operator()(const Record&) const { }
 };
@@ -71,25 +78,30 @@ public:
         m_cache.begin(m_needle);
     }
 
-    // `texts(record, probe)` gives the texts; `key(record)` names it; `hit(record)` makes the hit;
+    // `texts(record, probe)` gives the texts; `key` names the record (one of its texts, or a
+    // function of it); `hit(record)` makes the hit;
     // `ahead(record)` asks for the memory of a record's texts a few records before they are read.
     template <class Record, class Texts, class Key, class MakeHit, class Ahead = NothingAhead>
     void kind(GlobalSearchKind kind, const QList<Record*>& records, Texts texts, Key key, MakeHit hit, Ahead ahead = {})
     {
         SearchTextCache::KindTexts& folds = m_cache.prepare(int(kind), records);
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            // Each record's texts lie behind two pointers: their memory comes in while the
-            // records before are read, instead of each read waiting for it in turn.
-            if (i + kObjectsAhead < records.size())
-                __builtin_prefetch(records[i + kObjectsAhead]);
-            if (i + kValuesAhead < records.size())
-                ahead(*records[i + kValuesAhead]);
-            TextProbe probe(folds, i);
-            texts(*records[i], probe);
+        // While no record's value was written, the texts kept are the ones the records hold.
+        if (!folds.givenAt(BackingData::attributeWrites())) {
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                // Each record's texts lie behind two pointers: their memory comes in while the
+                // records before are read, instead of each read waiting for it in turn.
+                if (i + kObjectsAhead < records.size())
+                    __builtin_prefetch(records[i + kObjectsAhead]);
+                if (i + kValuesAhead < records.size())
+                    ahead(*records[i + kValuesAhead]);
+                TextProbe probe(folds, i);
+                texts(*records[i], probe);
+            }
+            // Counted after the walk: a value it loads from the store is among the texts given.
+            folds.markGiven(BackingData::attributeWrites());
         }
         folds.search(m_needle, m_contains);
-        // A short query matches most records: their names are read in a second walk, with the
-        // records ahead asked for in the same way.
+        // A short query matches most records: their names are read in a second walk.
         std::vector<qsizetype> matched;
         for (qsizetype i = 0; i < records.size(); ++i)
             if (m_contains[size_t(i)])
@@ -98,19 +110,25 @@ public:
             return;
         std::vector<Match> found;
         found.reserve(matched.size());
-        for (size_t m = 0; m < matched.size(); ++m) {
-            if (m + kObjectsAhead < matched.size())
-                __builtin_prefetch(records[matched[m + kObjectsAhead]]);
-            if (m + kValuesAhead < matched.size())
-                ahead(*records[matched[m + kValuesAhead]]);
-            const Record* record = records[matched[m]];
-            found.push_back({ record, key(*record), matched[m] });
+        if constexpr (std::is_same_v<Key, NamedByText>) {
+            // The name is one of the texts the cache holds: the record is not read again.
+            for (const qsizetype i : matched)
+                found.push_back({ records[i], &folds.name(i, folds.text(i, key.position), m_order), i });
+        } else {
+            for (size_t m = 0; m < matched.size(); ++m) {
+                if (m + kObjectsAhead < matched.size())
+                    __builtin_prefetch(records[matched[m + kObjectsAhead]]);
+                if (m + kValuesAhead < matched.size())
+                    ahead(*records[matched[m + kValuesAhead]]);
+                const Record* record = records[matched[m]];
+                found.push_back({ record, &folds.name(matched[m], key(*record), m_order), matched[m] });
+            }
         }
 
         // Only the hits shown need their place: the first `limit` of the stable order by name,
         // which the position makes a strict total order.
         const auto before = [this](const Match& a, const Match& b) {
-            const int order = m_order.compare(a.key, b.key);
+            const int order = m_order.compare(a.name->text, *a.name->key, b.name->text, *b.name->key);
             return order < 0 || (order == 0 && a.position < b.position);
         };
         const size_t shown = m_limit > 0 ? std::min(found.size(), size_t(m_limit)) : 0;
@@ -177,7 +195,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
             for (const int property : kItemTexts)
                 p(r, property);
         },
-        [](const WarrantyItem& r) { return r.title(); },
+        NamedByText { 0 }, // the title
         [](const WarrantyItem& r) {
             return GlobalSearchHit { Kind::item, r.id(), r.title(), itemSubtitle(r) };
         },
@@ -197,7 +215,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
             p(r.supportPhone());
             p(r.notes());
         },
-        [](const Manufacturer& r) { return r.name(); },
+        NamedByText { 0 },
         [](const Manufacturer& r) {
             return GlobalSearchHit { Kind::manufacturer, r.id(), r.name(), r.supportPhone() };
         });
@@ -208,7 +226,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
             p(r.name());
             p(r.websiteURL());
         },
-        [](const Brand& r) { return r.name(); },
+        NamedByText { 0 },
         [](const Brand& r) {
             return GlobalSearchHit { Kind::brand, r.id(), r.name(), r.websiteURL() };
         });
@@ -223,7 +241,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
             p(r.email());
             p(r.notes());
         },
-        [](const Vendor& r) { return r.companyName(); },
+        NamedByText { 0 },
         [](const Vendor& r) {
             // A contact name that is present wins, even when empty.
             std::optional<QString> subtitle = r.contactName();
@@ -246,7 +264,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
         });
 
     search.kind(
-        Kind::tag, tags, [](const ItemTag& r, TextProbe& p) { p(r.name()); }, [](const ItemTag& r) { return r.name(); },
+        Kind::tag, tags, [](const ItemTag& r, TextProbe& p) { p(r.name()); }, NamedByText { 0 },
         [](const ItemTag& r) {
             return GlobalSearchHit { Kind::tag, r.id(), QLatin1Char('#') + r.name(), std::nullopt };
         });
@@ -258,7 +276,7 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
             p(r.providerName());
             p(r.notes());
         },
-        [](const SharedWarrantyExtension& r) { return r.contractName(); },
+        NamedByText { 0 },
         [](const SharedWarrantyExtension& r) {
             return GlobalSearchHit { Kind::contract, r.id(), r.contractName(),
                 std::optional<QString>(r.providerName()) };
@@ -274,13 +292,16 @@ void foldAhead(const QList<WarrantyItem*>& items)
     // The texts are shared, not copied: the search later meets the very same strings.
     std::vector<const void*> records(items.cbegin(), items.cend());
     std::vector<QString> texts(records.size() * SearchTextCache::maxTextsPerRecord);
-    for (qsizetype i = 0; i < items.size(); ++i)
+    std::vector<QString> titles(records.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        titles[size_t(i)] = items[i]->title();
         for (size_t p = 0; p < kItemTexts.size(); ++p)
             if (const QVariant& value = items[i]->valueInPlace(kItemTexts[p]);
                 value.metaType() == QMetaType::fromType<QString>())
                 texts[size_t(i) * SearchTextCache::maxTextsPerRecord + p]
                     = *static_cast<const QString*>(value.constData());
-    SearchTextCache::foldAhead(int(GlobalSearchKind::item), std::move(records), std::move(texts));
+    }
+    SearchTextCache::foldAhead(int(GlobalSearchKind::item), std::move(records), std::move(texts), std::move(titles));
 }
 
 } // namespace GlobalSearchService

@@ -23,7 +23,8 @@ class WarrantyItem;
 // names keep the order given), cut to the limit, and counted in full.
 //
 // Texts are folded through SearchTextCache, so a repeated search over the same records (the
-// user typing) folds only what changed; the results are those of folding every text each time.
+// user typing) folds only what changed, and reads the records' texts again only once a value of
+// some record was written; the results are those of folding every text each time.
 namespace GlobalSearchService
 {
 

@@ -1,6 +1,7 @@
 // Folded copies of record texts for the global search, kept from one search to the next.
 #include "analytics/SearchTextCache.h"
 
+#include "base/StandardTextOrder.h"
 #include "text/TextKit.h"
 
 #include <QFuture>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -162,7 +164,8 @@ FoldsAhead& foldsAhead()
 
 } // namespace
 
-void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std::vector<QString> texts)
+void SearchTextCache::foldAhead(
+    int kind, std::vector<const void*> records, std::vector<QString> texts, std::vector<QString> names)
 {
     FoldsAhead& ahead = foldsAhead();
     auto made = std::make_shared<KindTexts>();
@@ -171,6 +174,7 @@ void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std:
     for (KindTexts::Record& record : made->m_data)
         record.changed = kAllTexts;
     made->m_texts.resize(made->m_records.size());
+    made->m_names.resize(made->m_records.size());
     made->m_changed = true;
     QMutexLocker lock(&ahead.mutex);
     const quint64 generation = ++ahead.generation;
@@ -178,7 +182,8 @@ void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std:
     ahead.kind = kind;
     ahead.locale = QLocale();
     ahead.texts = made;
-    ahead.worker = QtConcurrent::run([made, texts = std::move(texts), generation, &ahead] {
+    ahead.worker = QtConcurrent::run([made, texts = std::move(texts), names = std::move(names), generation, &ahead] {
+        const StandardTextOrder order; // a collator of its own: they are not shared between threads
         // About what the texts take once folded, so that the block grows once or twice.
         size_t units = 0;
         for (const QString& text : texts)
@@ -191,6 +196,8 @@ void SearchTextCache::foldAhead(int kind, std::vector<const void*> records, std:
             for (size_t p = 0; p < size_t(maxTextsPerRecord) && r * maxTextsPerRecord + p < texts.size(); ++p)
                 kept[p] = texts[r * maxTextsPerRecord + p];
             made->append(made->m_data[r], kept, nullptr);
+            if (r < names.size())
+                made->m_names[r] = { names[r], order.key(names[r]) };
         }
     });
 }
@@ -293,6 +300,7 @@ SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const
         previous.emplace(texts.m_records[i], i);
     std::vector<KindTexts::Record> data(records.size());
     std::vector<KindTexts::Texts> kept(records.size());
+    std::vector<KindTexts::Name> names(records.size());
     texts.m_used = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const auto found = previous.find(records[i]);
@@ -302,6 +310,7 @@ SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const
         }
         data[i] = texts.m_data[found->second];
         kept[i] = std::move(texts.m_texts[found->second]);
+        names[i] = std::exchange(texts.m_names[found->second], {});
         texts.m_used += data[i].place.length;
         // A record listed twice is laid out twice: each place is kept by one record only.
         texts.m_data[found->second] = {};
@@ -312,7 +321,9 @@ SearchTextCache::KindTexts& SearchTextCache::prepare(int kind, std::vector<const
     texts.m_records = std::move(records);
     texts.m_data = std::move(data);
     texts.m_texts = std::move(kept);
+    texts.m_names = std::move(names);
     texts.m_changed = true;
+    texts.m_given = false;
     return texts;
 }
 
@@ -339,6 +350,15 @@ void SearchTextCache::KindTexts::setText(qsizetype record, int position, const Q
     kept = text;
     m_data[size_t(record)].changed |= quint8(1u << position);
     m_changed = true;
+}
+
+const SearchTextCache::KindTexts::Name& SearchTextCache::KindTexts::name(
+    qsizetype record, const QString& text, const StandardTextOrder& order)
+{
+    Name& kept = m_names[size_t(record)];
+    if (!kept.key || !sameText(kept.text, text))
+        kept = { text, order.key(text) };
+    return kept;
 }
 
 void SearchTextCache::KindTexts::append(Record& record, const Texts& texts, const char* previous)

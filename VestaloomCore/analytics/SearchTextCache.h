@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class StandardTextOrder;
 
 // The global search tests each text of each record for the query, ignoring case and diacritics
 // (TextKit::localizedStandardContains). Folding a receipt's recognised text costs far more than
@@ -28,6 +32,9 @@
 // queries cannot contain a query that contains that one, and a record known to contain one
 // contains every query within it; each record keeps the last query it was searched for in vain
 // and the last it was found by, and only the other records are searched again.
+//
+// The hits are ordered by name: each record also keeps its name's collation key, made again only
+// when the name changes, so that ordering thousands of hits compares bytes, not names.
 class SearchTextCache
 {
 public:
@@ -61,8 +68,30 @@ public:
         // absent texts are given as null strings. Every text of every record is given before a
         // search.
         void setText(qsizetype record, int position, const QString& text);
+        // Whether every text of the list was last given when the count of value writes stood at
+        // `version`: while it still does, the texts kept are the records' own and need not be
+        // given again.
+        bool givenAt(quint64 version) const { return m_given && m_givenAt == version; }
+        void markGiven(quint64 version)
+        {
+            m_given = true;
+            m_givenAt = version;
+        }
+
         // Whether each record of the list has a text that contains the needle (1) or not (0).
         void search(const Needle& needle, std::vector<char>& found);
+
+        // The text last given for the record at `position`.
+        const QString& text(qsizetype record, int position) const { return m_texts[size_t(record)][size_t(position)]; }
+
+        // A record's name with its key in `order`, for StandardTextOrder::compare(a, keyA, b, keyB).
+        struct Name {
+            QString text;
+            std::optional<QCollatorSortKey> key;
+        };
+        // The record's name, keyed anew only when it is not the one last keyed. Stays valid until
+        // the list is prepared again.
+        const Name& name(qsizetype record, const QString& text, const StandardTextOrder& order);
 
     private:
         friend class SearchTextCache;
@@ -88,9 +117,12 @@ public:
         std::vector<const void*> m_records;
         std::vector<Record> m_data;
         std::vector<Texts> m_texts; // the texts folded, by record
+        std::vector<Name> m_names; // by record
         std::vector<char> m_block;
         size_t m_used = 0; // bytes of the block some record lies in
         bool m_changed = false;
+        bool m_given = false; // every text of this list given, at m_givenAt
+        quint64 m_givenAt = 0;
     };
 
     // One cache per thread, like the records it reads.
@@ -115,11 +147,12 @@ public:
     void clear();
 
     // Folds the texts of these records of `kind` on a worker thread (maxTextsPerRecord texts per
-    // record, in the order searched; a null text where there is none), for the next search of that
-    // kind on any thread to take, in place of the folds it keeps. That search waits for the worker,
-    // which is no slower than folding the rest itself. Replaces the folds of the previous call that
-    // no search has taken.
-    static void foldAhead(int kind, std::vector<const void*> records, std::vector<QString> texts);
+    // record, in the order searched; a null text where there is none), and keys their names, for
+    // the next search of that kind on any thread to take, in place of the folds it keeps. That
+    // search waits for the worker, which is no slower than folding the rest itself. Replaces the
+    // folds of the previous call that no search has taken.
+    static void foldAhead(
+        int kind, std::vector<const void*> records, std::vector<QString> texts, std::vector<QString> names);
     // Waits for the folds of the last foldAhead (for tests and measurements).
     static void waitForFoldsAhead();
 

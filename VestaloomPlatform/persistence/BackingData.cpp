@@ -10,6 +10,7 @@ static_assert(alignof(QVariant) <= 8 && alignof(QList<PersistentModel*>) <= 8 &&
 static_assert(sizeof(QVariant) % 8 == 0 && sizeof(QList<PersistentModel*>) % 8 == 0);
 
 const QVariant BackingData::s_absent;
+std::atomic<std::uint64_t> BackingData::s_attributeWrites { 0 };
 
 namespace
 {
@@ -95,6 +96,7 @@ BackingData::~BackingData()
 
 std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity, size_t capacity)
 {
+    s_attributeWrites.fetch_add(1, std::memory_order_relaxed);
     const size_t ones = size_t(entity.toOneCount);
     const size_t runs = runBytes(size_t(entity.attributeCount), ones, size_t(entity.relationshipCount) - ones,
         entity.properties.size(), capacity);
@@ -144,6 +146,7 @@ void BackingData::reserveValues(size_t capacity)
 
 void BackingData::setAttribute(size_t slot, QVariant value)
 {
+    s_attributeWrites.fetch_add(1, std::memory_order_relaxed);
     const size_t at = rank(slot);
     const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
     if (isPresent(slot)) {
@@ -176,6 +179,7 @@ void BackingData::setAttribute(size_t slot, QVariant value)
 
 BackingData& BackingData::operator=(BackingData&& other) noexcept
 {
+    s_attributeWrites.fetch_add(1, std::memory_order_relaxed);
     std::destroy_n(m_values, m_count);
     m_count = 0;
     if (other.m_count > m_capacity) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QVariant>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,11 @@ struct BackingData {
     // Every relationship end emptied, without looking at the other ends.
     void dropLinks();
 
+    // Grows with every write of attribute values, of any record on any thread (values set, loaded,
+    // put back, records made): a pass that keeps what it read learns in one look that nothing
+    // it read can have changed since.
+    static std::uint64_t attributeWrites() { return s_attributeWrites.load(std::memory_order_relaxed); }
+
     // While alive on a thread, records made from a stored row come without backing data: the
     // loading context makes it once the row is read, at its exact size.
     class Deferred
@@ -184,6 +190,7 @@ private:
     }
 
     static const QVariant s_absent;
+    static std::atomic<std::uint64_t> s_attributeWrites;
 
     std::uint16_t m_attributes;
     std::uint16_t m_ones;

@@ -5,6 +5,7 @@
 #include "model/SharedWarrantyExtension.h"
 #include "text/TextKit.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,116 @@ TEST_F(GlobalSearchTest, HitsAreSortedByNameWithNumbersByValueAndEqualNamesInThe
     for (const GlobalSearchHit& hit : results.groups[0].hits)
         order.append(hit.objectID);
     EXPECT_EQ(order, (QList<QUuid> { firstTwin->id(), secondTwin->id(), two->id(), ten->id() }));
+}
+
+// Whatever the names differ by, the hits come in the localised standard order with equal names in
+// the order given, whether all of them are shown or only the first few.
+TEST_F(GlobalSearchTest, HitsFollowTheLocalisedStandardOrderWhateverTheNamesDifferBy)
+{
+    const struct {
+        const char* label;
+        QStringList names; // in the order given
+        QStringList sorted; // empty: left to the localised comparison alone
+    } cases[] = {
+        { "accents", { "Évier", "Écran", "Etagère", "Ecran", "Éclairage" },
+            { "Éclairage", "Ecran", "Écran", "Etagère", "Évier" } },
+        { "accents inside", { "Cafétière", "Cafetière", "Cafetiere", "Café", "Cafe" }, {} },
+        { "case", { "lave-linge b", "Lave-linge A", "LAVE-LINGE C", "lave-linge", "Lave-Linge", "LAVE-LINGE" }, {} },
+        { "digits", { "Four 100", "Four 20", "Four 3", "Four 3a", "Four 25 b", "Four 007", "Four 7" }, {} },
+        { "equal names", { "Radiateur", "Aspirateur", "Radiateur", "aspirateur", "Radiateur", "Aspirateur" }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        items.clear();
+        for (const QString& name : c.names)
+            item(name)->setNotes(QStringLiteral("maison"));
+        QList<WarrantyItem*> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), [](const WarrantyItem* a, const WarrantyItem* b) {
+            return TextKit::localizedStandardCompare(a->title(), b->title()) < 0;
+        });
+        if (!c.sorted.isEmpty()) {
+            QStringList titles;
+            for (const WarrantyItem* e : expected)
+                titles.append(e->title());
+            ASSERT_EQ(titles, c.sorted);
+        }
+        for (const int limit : { 2, 10 }) {
+            SCOPED_TRACE(limit);
+            const GlobalSearchResults results = search(QStringLiteral("maison"), limit);
+            ASSERT_EQ(results.groups.size(), 1);
+            QList<QUuid> order;
+            for (const GlobalSearchHit& hit : results.groups[0].hits)
+                order.append(hit.objectID);
+            QList<QUuid> wanted;
+            for (qsizetype i = 0; i < std::min<qsizetype>(limit, expected.size()); ++i)
+                wanted.append(expected[i]->id());
+            EXPECT_EQ(order, wanted);
+        }
+    }
+}
+
+// The names' order is kept between searches: a renamed record takes its new place, records given
+// in another order keep equal names in that order, and a name edited after it was ordered ahead
+// is ordered as it now stands.
+TEST_F(GlobalSearchTest, TheOrderFollowsRenamesAndTheListGiven)
+{
+    WarrantyItem* vacuum = item("Aspirateur");
+    WarrantyItem* kettle = item("Bouilloire");
+    WarrantyItem* firstTwin = item("Cafetière");
+    WarrantyItem* secondTwin = item("Cafetière");
+    for (WarrantyItem* i : items)
+        i->setNotes(QStringLiteral("maison"));
+    const auto orderFound = [this] {
+        QList<WarrantyItem*> order;
+        const GlobalSearchResults results = search(QStringLiteral("maison"), 10);
+        for (const GlobalSearchHit& hit : results.groups.value(0).hits)
+            for (WarrantyItem* i : items)
+                if (i->id() == hit.objectID)
+                    order.append(i);
+        return order;
+    };
+
+    const struct {
+        const char* label;
+        std::function<void()> before;
+        QList<WarrantyItem*> order;
+    } steps[] = {
+        { "as given", {}, { vacuum, kettle, firstTwin, secondTwin } },
+        { "renamed", [&] { vacuum->setTitle(QStringLiteral("Ventilateur")); },
+            { kettle, firstTwin, secondTwin, vacuum } },
+        { "renamed in place to a name of the same length",
+            [&] {
+                QString title = kettle->title();
+                title[0] = QLatin1Char('Z');
+                kettle->setTitle(title);
+            },
+            { firstTwin, secondTwin, vacuum, kettle } },
+        { "listed the other way round", [&] { std::reverse(items.begin(), items.end()); },
+            { secondTwin, firstTwin, vacuum, kettle } },
+        { "renamed after being ordered ahead",
+            [&] {
+                SearchTextCache::forCurrentThread().clear();
+                GlobalSearchService::foldAhead(items);
+                SearchTextCache::waitForFoldsAhead();
+                firstTwin->setTitle(QStringLiteral("Cafetière à piston"));
+                secondTwin->setTitle(QStringLiteral("Ballon d’eau chaude"));
+            },
+            { secondTwin, firstTwin, vacuum, kettle } },
+        { "ordered ahead",
+            [&] {
+                kettle->setTitle(QStringLiteral("Autocuiseur"));
+                SearchTextCache::forCurrentThread().clear();
+                GlobalSearchService::foldAhead(items);
+                SearchTextCache::waitForFoldsAhead();
+            },
+            { kettle, secondTwin, firstTwin, vacuum } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.before)
+            step.before();
+        EXPECT_EQ(orderFound(), step.order);
+    }
 }
 
 TEST_F(GlobalSearchTest, EachKindIsCutToTheLimitAndCountedInFull)
@@ -404,6 +515,15 @@ TEST_F(GlobalSearchTest, SuccessiveQueriesAnswerAsIfEveryTextWereSearched)
         { "sorage", {}, { "Bouilloire" } },
         { "tambour", {}, {} },
         { "hublot", {}, {} },
+        // Texts put back by a rollback, not through the records' setters.
+        { "hublot",
+            [&] {
+                context()->save();
+                kettle->setReceiptOCRText(QStringLiteral("Hublot"));
+            },
+            { "Bouilloire" } },
+        { "hublot", [&] { context()->rollback(); }, {} },
+        { "sorage", {}, { "Bouilloire" } },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.query);
