@@ -33,6 +33,8 @@ QString foldNeedle(const QString& searchText);
 
 // Whether a comes before b in the order; every order ends on the title then the id.
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemSort sort, const StandardTextOrder& titles);
+// Sorts in that order, with the same answers as precedes().
+void sort(QList<const ItemFacts*>& facts, ItemSort sort, const StandardTextOrder& titles);
 
 // The list shown: the saved search's own result when one is active (re-sorted unless its order
 // is the list's or by title), else base list → destination → search, in the order.

@@ -1,5 +1,6 @@
 #include "ModelsFixture.h"
 
+#include "base/StandardTextOrder.h"
 #include "model/Brand.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
@@ -176,6 +177,49 @@ TEST_F(ModelsFixture, ValueOrderBreaksTiesByTitleThenId)
     EXPECT_EQ(titles(), (QStringList { "C", "A", "B", "D" }));
     window().state().setSort(ItemSort::purchase);
     EXPECT_EQ(titles(), (QStringList { "A", "B", "C", "D" }));
+}
+
+TEST_F(ModelsFixture, EachOrderSortsItemsOfOneKeyAsThePairwiseRuleDoes)
+{
+    // Many items share a key: titles that differ by case, accents or numbers only, an empty
+    // one, twins that only their identifiers tell apart.
+    const QStringList names { "Objet 10", "Objet 9", "objet 9", QString::fromUtf8("Éclair"), "Eclair", "eclair", "",
+        QString::fromUtf8("Zèbre"), "Lampe", "Lampe", "lampe", "Objet 09" };
+    for (int i = 0; i < names.size(); ++i) {
+        WarrantyItem* item = makeItem(names[i], i % 3 == 2 ? paris(2024, 5, 1) : paris(2025, 1, 1), 24);
+        item->setPurchasePrice(i % 2 ? 100.0 : 250.0);
+    }
+    save();
+    const ItemFactsIndex& index = window().live().index();
+    const StandardTextOrder order;
+    QList<const ItemFacts*> all;
+    for (const ItemFacts& f : index.all())
+        all.append(&f);
+    // Without the titles' ranks, then with them, then with some missing (a new item since).
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1)
+            index.prepareTitleRanks(order);
+        if (pass == 2) {
+            makeItem(QStringLiteral("Objet 9"), paris(2025, 1, 1), 24)->setPurchasePrice(100.0);
+            save();
+            all.clear();
+            for (const ItemFacts& f : index.all())
+                all.append(&f);
+        }
+        for (const ItemSort sort : ItemSorts::allCases()) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", order " << int(sort));
+            QList<const ItemFacts*> expected = all;
+            std::stable_sort(expected.begin(), expected.end(),
+                [&](const ItemFacts* a, const ItemFacts* b) { return ItemListFilter::precedes(*a, *b, sort, order); });
+            QList<const ItemFacts*> sorted = all;
+            std::reverse(sorted.begin(), sorted.end());
+            ItemListFilter::sort(sorted, sort, order);
+            EXPECT_EQ(sorted, expected);
+        }
+    }
+    window().state().setSort(ItemSort::expiration);
+    const QStringList shown = titles();
+    EXPECT_LT(shown.indexOf("Objet 9"), shown.indexOf("Objet 10")) << "numbers by value";
 }
 
 TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
