@@ -2,6 +2,7 @@
 #include "support/BenchAppServices.h"
 #include "support/BenchStoreGenerator.h"
 
+#include "analytics/ItemFacts.h"
 #include "base/VestaloomClock.h"
 #include "editor/ItemEditorView.h"
 #include "editor/ItemFormViewModel.h"
@@ -185,12 +186,14 @@ void FollowUpPlans(benchmark::State& state)
     }
 }
 
+// The snapshot from the kept facts, made on the window's thread at each follow-up.
 void FollowUpSnapshot(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
-    const Calendar calendar = Calendar::current();
+    ItemFactsIndex facts(&editor.context, Calendar::current());
+    facts.rebuild();
     for (auto _ : state)
-        benchmark::DoNotOptimize(WidgetSnapshot::make(editor.items, VestaloomClock::now(), calendar, 5).activeCount);
+        benchmark::DoNotOptimize(WidgetSnapshot::make(facts, VestaloomClock::now(), 5).activeCount);
 }
 
 // An A4 receipt photographed at 300 dpi.

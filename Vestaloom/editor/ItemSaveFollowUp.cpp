@@ -6,6 +6,7 @@
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationManager.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
@@ -122,10 +123,16 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
     if (!gather())
         return QtFuture::makeReadyFuture();
     const quint64 generation = ++*m_latest;
+    // The snapshot reads the window's kept facts, brought up to date by the same change notices:
+    // a pass over them here costs less than handing the worker its own reading of every item.
+    WidgetSnapshot snapshot;
+    if (m_sinks.writeSnapshot)
+        snapshot = WidgetSnapshot::make(LiveItemIndex::of(&m_context, calendar).index(), now, 5);
     // The reminders' own queue is the one serial worker: one follow-up at a time, in the order
     // asked, and the reschedule it hands on runs there next.
     QFuture<QStringList> work = DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
-        [items = m_items, now, calendar, sinks = m_sinks, latest = m_latest, generation] {
+        [items = m_items, now, calendar, snapshot = std::move(snapshot), sinks = m_sinks, latest = m_latest,
+            generation] {
             QList<WarrantyItem*> list;
             QStringList currencies;
             list.reserve(items.size());
@@ -137,7 +144,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
             if (sinks.reschedule && latest->load() == generation)
                 sinks.reschedule(WarrantyNotificationPlanner::plans(list, now, calendar), calendar);
             if (sinks.writeSnapshot)
-                sinks.writeSnapshot(WidgetSnapshot::make(list, now, calendar, 5));
+                sinks.writeSnapshot(snapshot);
             return currencies;
         });
     work.then(this, [remember = m_sinks.rememberCurrencies](const QStringList& currencies) {

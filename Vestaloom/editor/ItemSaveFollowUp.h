@@ -1,4 +1,4 @@
-// ItemSaveFollowUp: after an item's save, the reminders and the widget snapshot brought up to date off the window's
+// ItemSaveFollowUp: after an item's save, the reminders planned and the widget snapshot written off the window's
 // thread.
 #pragma once
 
@@ -24,9 +24,10 @@ struct ChangeNotice;
 // One per main context, its child, made on first use by of(). It keeps a DetachedItem of every
 // item of the context, made once on the first run() and then only again for the items a change
 // notice names (an item, or a record linked with items). run() is the window's whole share: it
-// takes in the pending changes and hands the copies, the instant and the calendar, all plain
-// values, to the one serial worker of the process, which makes the reminder plans and the widget
-// snapshot with the core's own rules and gives them to the sinks.
+// takes in the pending changes, makes the widget snapshot from the context's kept facts
+// (LiveItemIndex), and hands it with the copies, the instant and the calendar, all plain values,
+// to the one serial worker of the process, which makes the reminder plans with the core's own
+// rules and gives both to the sinks.
 //
 // On the worker the follow-ups run one at a time in the order asked. A follow-up whose plans a
 // newer one, already asked, will replace skips them; its snapshot is still made and written, so

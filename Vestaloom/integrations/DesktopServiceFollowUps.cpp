@@ -28,16 +28,17 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
     factories.rescheduleNotifications = [](AppServices& services) {
         if (!services.context)
             return;
-        const QList<WarrantyItem*> items = allItems(services);
         NotificationManager().reschedule(
-            WarrantyNotificationPlanner::plans(items, services.now(), services.calendar), services.calendar);
-        WidgetSnapshotPublisher::refresh(items, *services.defaults);
+            WarrantyNotificationPlanner::plans(allItems(services), services.now(), services.calendar),
+            services.calendar);
+        WidgetSnapshotPublisher::refresh(
+            LiveItemIndex::of(services.context, services.calendar).index(), *services.defaults);
     };
     // The window's index of item facts serves the passes that read every item: kept up to date by
     // the change notices, it answers without reading the records again.
     factories.refreshWidgetSnapshot = [](AppServices& services) {
         if (services.context)
-            WidgetSnapshotPublisher::refreshFromFacts(
+            WidgetSnapshotPublisher::refresh(
                 LiveItemIndex::of(services.context, services.calendar).index(), *services.defaults);
     };
     factories.requestNotificationAuthorization = [](AppServices&) {

@@ -3,22 +3,15 @@
 
 #include "analytics/ItemFacts.h"
 #include "base/VestaloomClock.h"
-#include "calendar/Calendar.h"
 #include "defaults/UserDefaults.h"
 #include "files/WidgetCenter.h"
 #include "integrations/DesktopServiceFiles.h"
-#include "model/WarrantyItem.h"
 #include "plans/WidgetSnapshot.h"
 #include "plans/WidgetSnapshotStore.h"
 #include "store/VestaloomDisplayFormatting.h"
 
 #include <QLocale>
 #include <QStringList>
-
-QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items)
-{
-    return refresh(items, UserDefaults::standard());
-}
 
 namespace
 {
@@ -35,17 +28,7 @@ QFuture<bool> publish(const WidgetSnapshot& snapshot)
 
 } // namespace
 
-QFuture<bool> WidgetSnapshotPublisher::refresh(const QList<WarrantyItem*>& items, UserDefaults& defaults)
-{
-    QStringList currencies;
-    currencies.reserve(items.size());
-    for (const WarrantyItem* item : items)
-        currencies.append(item->currency());
-    VestaloomDisplayFormatting::rememberParkCurrency(currencies, defaults, QLocale());
-    return publish(WidgetSnapshot::make(items, VestaloomClock::now(), Calendar::current(), 5));
-}
-
-QFuture<bool> WidgetSnapshotPublisher::refreshFromFacts(const ItemFactsIndex& index, UserDefaults& defaults)
+QFuture<bool> WidgetSnapshotPublisher::refresh(const ItemFactsIndex& index, UserDefaults& defaults)
 {
     QStringList currencies;
     currencies.reserve(qsizetype(index.all().size()));

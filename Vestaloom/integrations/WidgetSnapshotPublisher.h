@@ -2,14 +2,9 @@
 #pragma once
 
 #include <QFuture>
-#include <QList>
 
 class ItemFactsIndex;
 class UserDefaults;
-namespace VestaloomSchemaV5
-{
-class WarrantyItem;
-}
 
 // No state of its own. refresh() remembers the park currency and builds the snapshot on the
 // window's thread, then hands the write to the widget queue and returns. Writes run one at a
@@ -18,10 +13,8 @@ class WarrantyItem;
 namespace WidgetSnapshotPublisher
 {
 
-// The future says whether the snapshot was written (callers may ignore it).
-QFuture<bool> refresh(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
-QFuture<bool> refresh(const QList<VestaloomSchemaV5::WarrantyItem*>& items, UserDefaults& defaults);
-// The same snapshot from the kept facts of every item, which must be up to date.
-QFuture<bool> refreshFromFacts(const ItemFactsIndex& index, UserDefaults& defaults);
+// From the kept facts of every item, which must be up to date. The future says whether the
+// snapshot was written (callers may ignore it).
+QFuture<bool> refresh(const ItemFactsIndex& index, UserDefaults& defaults);
 
 } // namespace WidgetSnapshotPublisher

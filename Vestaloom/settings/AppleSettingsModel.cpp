@@ -5,19 +5,21 @@
 #include "integrations/NotificationManager.h"
 #include "integrations/WidgetSnapshotPublisher.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppStore.h"
 #include "shell/AppStrings.h"
 #include "shell/ErrorText.h"
 
-AppleIntegrations AppleIntegrations::desktop(UserDefaults& defaults)
+AppleIntegrations AppleIntegrations::desktop(UserDefaults& defaults, ModelContext& context, const Calendar& calendar)
 {
     AppleIntegrations integrations;
     integrations.requestAuthorization = [] { return NotificationManager().requestAuthorization(); };
     integrations.reschedule = [](const Items& items) { return NotificationManager().reschedule(items); };
     integrations.removeAllNotifications = [] { return NotificationManager().removeAll(); };
-    integrations.refreshWidget
-        = [&defaults](const Items& items) { return WidgetSnapshotPublisher::refresh(items, defaults); };
+    integrations.refreshWidget = [&defaults, &context, calendar](const Items&) {
+        return WidgetSnapshotPublisher::refresh(LiveItemIndex::of(&context, calendar).index(), defaults);
+    };
     integrations.writableCalendars = [] { return CalendarSyncService::writableCalendars(); };
     integrations.syncCalendar = [](const Items& items, const std::optional<QString>& target) {
         return CalendarSyncService::sync(items, target);

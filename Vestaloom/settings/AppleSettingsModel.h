@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class Calendar;
 class ModelContext;
 class UserDefaults;
 namespace VestaloomSchemaV5
@@ -28,7 +29,9 @@ struct AppleIntegrations {
     std::function<QFuture<int>(const Items&, const std::optional<QString>& target)> syncCalendar;
     bool cloudKitEntitled = false;
 
-    static AppleIntegrations desktop(UserDefaults& defaults);
+    // The widget's snapshot comes from the kept facts of the context's items, which stand for
+    // the items handed to refreshWidget.
+    static AppleIntegrations desktop(UserDefaults& defaults, ModelContext& context, const Calendar& calendar);
 };
 
 // The four settings live in the user defaults; the pane reacts to their changes from the moment

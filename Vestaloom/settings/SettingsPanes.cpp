@@ -31,9 +31,10 @@ QWidget* SettingsPanes::make(SettingsSection section, AppServices& services, QWi
                                            services.now, services.calendar),
             *services.prompts, parent);
     case SettingsSection::apple:
-        return new AppleSettingsView(new AppleSettingsModel(*services.context, *services.defaults,
-                                         AppleIntegrations::desktop(*services.defaults), services.storageFallbackActive,
-                                         services.storageFallbackReason),
+        return new AppleSettingsView(
+            new AppleSettingsModel(*services.context, *services.defaults,
+                AppleIntegrations::desktop(*services.defaults, *services.context, services.calendar),
+                services.storageFallbackActive, services.storageFallbackReason),
             *services.prompts, services.windows, parent);
     case SettingsSection::database:
         return new DatabaseSettingsView(services, parent);

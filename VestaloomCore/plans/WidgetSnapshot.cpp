@@ -8,7 +8,6 @@
 #include "base/StandardTextOrder.h"
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
-#include "model/WarrantyItem.h"
 
 #include <algorithm>
 
@@ -38,49 +37,39 @@ WidgetSnapshot WidgetSnapshot::example(const QDateTime& now)
     return snapshot;
 }
 
-WidgetSnapshot WidgetSnapshot::make(
-    const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit)
+namespace
 {
-    QList<WarrantyItem*> active;
-    for (WarrantyItem* item : items)
-        if (item->isActive())
-            active.append(item);
 
-    const QDateTime horizon = calendar.addingDays(30, at).value_or(at);
-    // Expired items stay deadlines, however old: the widget lists them as overdue.
-    QList<WarrantyItem*> deadlines;
-    for (WarrantyItem* item : active)
-        if (item->effectiveExpirationDate(calendar) <= horizon)
-            deadlines.append(item);
-    WarrantyItemOrdering::sort(deadlines, WarrantyItemOrdering::ItemOrder::expiration, calendar);
+// Where an expiry stands against an instant: valid instants compare as their milliseconds, the
+// rest as the dates do.
+struct Instant {
+    QDateTime at;
+    qint64 msecs = ItemFacts::kNoInstant;
 
-    WidgetSnapshot snapshot;
-    snapshot.generatedAt = at;
-    snapshot.activeCount = int(active.size());
-    for (qsizetype i = 0; i < deadlines.size(); ++i) {
-        const WarrantyItem* item = deadlines[i];
-        const QDateTime expiry = item->effectiveExpirationDate(calendar);
-        if (expiry >= at)
-            ++snapshot.expiringWithin30Days;
-        if (i < limit) {
-            const QString brand = item->brandName();
-            snapshot.upcoming.append(Entry {
-                item->id(), item->title(), brand.isEmpty() ? item->categoryName() : brand, expiry, expiry < at });
-        }
+    explicit Instant(const QDateTime& at)
+        : at(at)
+        , msecs(at.isValid() ? at.toMSecsSinceEpoch() : ItemFacts::kNoInstant)
+    {
     }
-    // All the items: the forecast keeps the active ones itself.
-    snapshot.replacementsWithin12Months = int(LifecycleAdvice::upcomingReplacements(items, 12, at, calendar).size());
-    snapshot.localeIdentifier = QLocale().name();
-    return snapshot;
-}
+    int compareExpiry(const ItemFacts& f) const
+    {
+        if (f.expiryInstant != ItemFacts::kNoInstant && msecs != ItemFacts::kNoInstant)
+            return f.expiryInstant < msecs ? -1 : (f.expiryInstant > msecs ? 1 : 0);
+        return f.expiry < at ? -1 : (at < f.expiry ? 1 : 0);
+    }
+};
+
+} // namespace
 
 WidgetSnapshot WidgetSnapshot::make(const ItemFactsIndex& index, const QDateTime& at, int limit)
 {
     const Calendar& calendar = index.calendar();
-    const QDateTime horizon = calendar.addingDays(30, at).value_or(at);
+    const Instant now(at);
+    const Instant horizon(calendar.addingDays(30, at).value_or(at));
     const LifecycleAdvice::ReplacementWindow replacements(12, at, calendar);
     WidgetSnapshot snapshot;
     snapshot.generatedAt = at;
+    // Expired items stay deadlines, however old: the widget lists them as overdue.
     std::vector<const ItemFacts*> deadlines;
     for (const ItemFacts& f : index.all()) {
         if (!f.active)
@@ -88,9 +77,9 @@ WidgetSnapshot WidgetSnapshot::make(const ItemFactsIndex& index, const QDateTime
         ++snapshot.activeCount;
         if (replacements.includes(f))
             ++snapshot.replacementsWithin12Months;
-        if (f.expiry <= horizon) {
+        if (horizon.compareExpiry(f) <= 0) {
             deadlines.push_back(&f);
-            if (f.expiry >= at)
+            if (now.compareExpiry(f) >= 0)
                 ++snapshot.expiringWithin30Days;
         }
     }

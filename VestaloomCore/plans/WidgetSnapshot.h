@@ -8,12 +8,7 @@
 #include <QUuid>
 #include <optional>
 
-class Calendar;
 class ItemFactsIndex;
-namespace VestaloomSchemaV5
-{
-class WarrantyItem;
-}
 
 // Made by the application after each change that matters, written by WidgetSnapshotStore
 // into the folder shared with the widget program, and read there. `example` is what the widget
@@ -40,11 +35,9 @@ struct WidgetSnapshot {
     // The locale the snapshot was made in; the current locale when it names none.
     QLocale locale() const;
 
-    // Sums up the items at the given instant: at most `limit` (not negative) entries, the
-    // soonest first, expired ones included.
-    static WidgetSnapshot make(
-        const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& at, const Calendar& calendar, int limit);
-    // The same from kept facts, in the index's calendar: the same snapshot as from their items.
+    // Sums up the items of the index (their kept facts, which must be up to date) at the given
+    // instant, in the index's calendar: at most `limit` (not negative) entries, the soonest
+    // first, expired ones included.
     static WidgetSnapshot make(const ItemFactsIndex& index, const QDateTime& at, int limit);
 
     // Built-in content, made anew at each call around the clock's current date.

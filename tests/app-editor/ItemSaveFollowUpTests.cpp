@@ -1,5 +1,6 @@
 // The follow-up of a save: kept copies of every item, plans and snapshot made on the serial worker.
 #include "EditorFixture.h"
+#include "analytics/ItemFacts.h"
 #include "editor/ItemSaveFollowUp.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
@@ -33,13 +34,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !currencies.isEmpty(); })); // they come back on this thread
     }
 
-    // What the core makes from the items of the store itself.
+    // What the core makes from the items of the store itself, read afresh.
     void expectWhatTheStoreGives()
     {
         const QList<WarrantyItem*> items = context()->fetch<WarrantyItem>();
         EXPECT_EQ(plans, WarrantyNotificationPlanner::plans(items, now, calendar));
         ASSERT_FALSE(snapshots.isEmpty());
-        EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(items, now, calendar, 5));
+        ItemFactsIndex facts(context(), calendar);
+        facts.setNow(now);
+        facts.rebuild();
+        EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(facts, now, 5));
         EXPECT_EQ(currencies.size(), items.size());
     }
 

@@ -24,6 +24,14 @@ protected:
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", m_previousDataHome); }
 
+    // Publishes the context's items, from their facts read afresh.
+    QFuture<bool> publish()
+    {
+        ItemFactsIndex facts(context(), calendar);
+        facts.rebuild();
+        return WidgetSnapshotPublisher::refresh(facts, defaults);
+    }
+
     QString groupFile(const QString& name) const
     {
         return QDir(dir.filePath(WidgetSnapshotStore::appGroupIdentifier())).filePath(name);
@@ -44,7 +52,7 @@ TEST_F(SnapshotPublisherTest, WritesTheSnapshotThenAsksTheWidgetToReload)
     WarrantyItem* c = makeItem(QStringLiteral("Frigo"), QDateTime::currentDateTime().addMonths(-3), 24);
     c->setCurrency(QStringLiteral("CHF"));
 
-    ASSERT_TRUE(WidgetSnapshotPublisher::refresh({ a, b, c }, defaults).result());
+    ASSERT_TRUE(publish().result());
     EXPECT_EQ(defaults.stringValue(QString(VestaloomDisplayFormatting::parkCurrencyKey)), QStringLiteral("CHF"));
     const std::optional<WidgetSnapshot> written = WidgetSnapshotStore::read();
     ASSERT_TRUE(written);
@@ -53,9 +61,11 @@ TEST_F(SnapshotPublisherTest, WritesTheSnapshotThenAsksTheWidgetToReload)
 
     // The same items again: written and reloaded again; an empty store writes zero counts.
     QFile::remove(groupFile(WidgetCenter::markerFileName()));
-    ASSERT_TRUE(WidgetSnapshotPublisher::refresh({ a, b, c }, defaults).result());
+    ASSERT_TRUE(publish().result());
     EXPECT_TRUE(QFileInfo::exists(groupFile(WidgetCenter::markerFileName())));
-    ASSERT_TRUE(WidgetSnapshotPublisher::refresh({}, defaults).result());
+    for (WarrantyItem* item : { a, b, c })
+        context()->remove(item);
+    ASSERT_TRUE(publish().result());
     EXPECT_EQ(WidgetSnapshotStore::read()->activeCount, 0);
     EXPECT_TRUE(WidgetSnapshotStore::read()->upcoming.isEmpty());
 }
@@ -69,20 +79,19 @@ TEST_F(SnapshotPublisherTest, TheKeptFactsGiveTheSnapshotAndCurrencyOfTheItems)
     }
     items[2]->setLifecycleRawValue(QStringLiteral("Vendu"));
     context()->save();
-    ItemFactsIndex facts(context(), calendar);
-    facts.rebuild();
 
-    ASSERT_TRUE(WidgetSnapshotPublisher::refresh(items, defaults).result());
-    std::optional<WidgetSnapshot> expected = WidgetSnapshotStore::read();
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(expected->activeCount, 7);
-    defaults.remove(QString(VestaloomDisplayFormatting::parkCurrencyKey));
-    ASSERT_TRUE(WidgetSnapshotPublisher::refreshFromFacts(facts, defaults).result());
-    std::optional<WidgetSnapshot> written = WidgetSnapshotStore::read();
+    ASSERT_TRUE(publish().result());
+    const std::optional<WidgetSnapshot> written = WidgetSnapshotStore::read();
     ASSERT_TRUE(written);
-    EXPECT_GE(written->generatedAt, expected->generatedAt);
-    written->generatedAt = expected->generatedAt;
-    EXPECT_EQ(*written, *expected);
+    EXPECT_EQ(written->activeCount, 7) << "the sold one left out";
+    // Six ended up to six months ago, the sold one aside: overdue, the oldest first.
+    ASSERT_EQ(written->upcoming.size(), 5);
+    QStringList titles;
+    for (const WidgetSnapshot::Entry& entry : written->upcoming) {
+        titles.append(entry.title);
+        EXPECT_TRUE(entry.isOverdue) << qPrintable(entry.title);
+    }
+    EXPECT_EQ(titles, (QStringList { "Objet 7", "Objet 6", "Objet 5", "Objet 4", "Objet 3" }));
     EXPECT_EQ(defaults.stringValue(QString(VestaloomDisplayFormatting::parkCurrencyKey)), QStringLiteral("CHF"));
 }
 
@@ -92,7 +101,7 @@ TEST_F(SnapshotPublisherTest, AtMostFiveUpcomingDeadlines)
     for (int i = 0; i < 10; ++i)
         items.append(
             makeItem(QStringLiteral("Objet %1").arg(i), QDateTime::currentDateTime().addMonths(-23).addDays(-10), 24));
-    ASSERT_TRUE(WidgetSnapshotPublisher::refresh(items, defaults).result());
+    ASSERT_TRUE(publish().result());
     EXPECT_EQ(WidgetSnapshotStore::read()->expiringWithin30Days, 10);
     EXPECT_EQ(WidgetSnapshotStore::read()->upcoming.size(), 5);
 }
@@ -103,7 +112,7 @@ TEST_F(SnapshotPublisherTest, QuickRefreshesLeaveTheLastSnapshotInTheFile)
     QList<QFuture<bool>> writes;
     for (int i = 0; i < 40; ++i) {
         items.append(makeItem(QStringLiteral("Objet %1").arg(i), QDateTime::currentDateTime().addDays(-i), 24));
-        writes.append(WidgetSnapshotPublisher::refresh(items, defaults));
+        writes.append(publish());
     }
     for (QFuture<bool>& write : writes)
         EXPECT_TRUE(write.result());
@@ -120,7 +129,7 @@ TEST_F(SnapshotPublisherTest, NoAppGroupFolderMeansNoFileAndNoReload)
     qputenv("XDG_DATA_HOME", blocked.toUtf8());
     WarrantyItem* item = makeItem(QStringLiteral("Perceuse"), now, 24);
     item->setCurrency(QStringLiteral("USD"));
-    EXPECT_FALSE(WidgetSnapshotPublisher::refresh({ item }, defaults).result());
+    EXPECT_FALSE(publish().result());
     EXPECT_EQ(defaults.stringValue(QString(VestaloomDisplayFormatting::parkCurrencyKey)), QStringLiteral("USD"))
         << "the park currency is remembered before the write";
     EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral("/") + WidgetSnapshotStore::appGroupIdentifier()));

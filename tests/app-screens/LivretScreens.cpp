@@ -2,8 +2,8 @@
 // over the demonstration household's snapshot.
 #include "LivretView.h"
 #include "VestaloomWidgetWindow.h"
+#include "analytics/ItemFacts.h"
 #include "app-screens/ScreenCatalog.h"
-#include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 
@@ -12,8 +12,10 @@ namespace
 QWidget* widgetWindow(AppServices& services, WidgetFamily family)
 {
     const QDateTime now = services.now();
-    const auto items = services.context->fetch<VestaloomSchemaV5::WarrantyItem>();
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(items, now, services.calendar, 5);
+    ItemFactsIndex facts(services.context, services.calendar);
+    facts.setNow(now);
+    facts.rebuild();
+    const WidgetSnapshot snapshot = WidgetSnapshot::make(facts, now, 5);
     return new VestaloomWidgetWindow(
         family, VestaloomProvider([snapshot] { return std::optional(snapshot); }, [now] { return now; }), QString());
 }

@@ -1,4 +1,4 @@
-// Making the widget snapshot from the items: counts, the next deadlines and their order.
+// Making the widget snapshot from the items' kept facts: counts, the next deadlines and their order.
 #include "plans/WidgetSnapshot.h"
 
 #include "analytics/ItemFacts.h"
@@ -27,15 +27,13 @@ protected:
         return made;
     }
 
-    // The snapshot of the context's items, which their kept facts must give too.
+    // The snapshot of the context's items, from their facts read afresh.
     WidgetSnapshot snapshot(int limit)
     {
-        const WidgetSnapshot fromItems = WidgetSnapshot::make(context()->fetch<WarrantyItem>(), now, calendar, limit);
         ItemFactsIndex index(context(), calendar);
         index.setNow(now);
         index.rebuild();
-        EXPECT_EQ(WidgetSnapshot::make(index, now, limit), fromItems);
-        return fromItems;
+        return WidgetSnapshot::make(index, now, limit);
     }
 };
 
