@@ -126,12 +126,24 @@ QFuture<void> SpotlightIndexer::indexFacts(const ItemFactsIndex& index, const QS
 {
     // The kept facts give the texts; the status is taken at the clock's instant, as for the items.
     ItemStatusRule rule(VestaloomClock::now(), index.calendar());
+    // A household has few tags, shared by many items: each name is read once, and the items'
+    // links are read in place rather than copied into a list of their own.
+    QHash<const PersistentModel*, QString> tagName;
     QList<ItemValues> values;
     values.reserve(qsizetype(index.all().size()));
     for (const ItemFacts& f : index.all()) {
         const WarrantyItem& item = *f.item;
+        const QList<PersistentModel*>& links = item.toMany(WarrantyItem::Tags);
+        QStringList tags;
+        tags.reserve(links.size());
+        for (const PersistentModel* tag : links) {
+            auto name = tagName.find(tag);
+            if (name == tagName.end())
+                name = tagName.insert(tag, static_cast<const ItemTag*>(tag)->name());
+            tags.append(*name);
+        }
         values.append({ f.id, f.title, f.brandName, f.categoryName, item.serialNumber().value_or(QString()),
-            tagNames(item), rule.status(f) });
+            std::move(tags), rule.status(f) });
     }
     return write(std::move(values), path);
 }

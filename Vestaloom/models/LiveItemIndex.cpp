@@ -4,6 +4,7 @@
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 
+#include <QTimer>
 #include <utility>
 
 LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar)
@@ -27,7 +28,9 @@ void LiveItemIndex::foldSearchTextsAhead()
     if (std::exchange(m_foldedAhead, true))
         return;
     m_index.foldSearchTextsAhead();
-    GlobalSearchService::foldAhead(m_index.items());
+    // Each gathering holds this thread a while: input that comes meanwhile is answered between
+    // the two, not after both.
+    QTimer::singleShot(0, this, [this] { GlobalSearchService::foldAhead(m_index.items()); });
 }
 
 void LiveItemIndex::reload(const std::optional<QDateTime>& now)

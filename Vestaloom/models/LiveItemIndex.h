@@ -28,8 +28,9 @@ public:
     // Re-derives the statuses at another instant, without reading the records again.
     void setNow(const QDateTime& now);
     // Folds the texts of the list's and the global search on a worker, so that their first
-    // keystroke costs what the others do. Once per index; a search asked for before works too,
-    // folding what it needs itself. Left to the caller, so that it waits for the window's launch.
+    // keystroke costs what the others do; the global search's texts are gathered on a later turn
+    // of the event loop. Once per index; a search asked for before works too, folding what it
+    // needs itself. Left to the caller, so that it waits for the window's launch.
     void foldSearchTextsAhead();
     // Applies one change notice; public for callers that learn of changes another way.
     void apply(const ChangeNotice& notice);

@@ -78,9 +78,11 @@ TEST_F(SearchIndexTest, APassFromTheKeptFactsWritesWhatAPassFromTheItemsWrites)
     linked->setCategoryEntity(context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Linge"),
         QStringLiteral("washer"), QStringLiteral("#336699"), now, std::nullopt));
     linked->setSerialNumber(QStringLiteral("SN-1"));
-    linked->setTags({ tag(QStringLiteral("Cuisine"), now), tag(QStringLiteral("Été"), now) });
+    ItemTag* kitchen = tag(QStringLiteral("Cuisine"), now);
+    linked->setTags({ kitchen, tag(QStringLiteral("Été"), now) });
     WarrantyItem* freeText = makeItem(QStringLiteral("Four"), today.addMonths(-23), 24); // expiring
     freeText->setBrand(QStringLiteral("Miele"));
+    freeText->setTags({ kitchen }); // a tag shared by two items
     freeText->setCategory(ItemCategory::appliance);
     makeItem(QStringLiteral("Radio"), today.addYears(-5), 24); // expired, nothing else
     context()->save();
