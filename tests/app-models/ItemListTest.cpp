@@ -7,7 +7,9 @@
 #include "models/ItemRowsModel.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 TEST_F(ModelsFixture, NewWindowListsActiveItemsByExpiryThenTitle)
 {
@@ -220,6 +222,35 @@ TEST_F(ModelsFixture, EachOrderSortsItemsOfOneKeyAsThePairwiseRuleDoes)
     window().state().setSort(ItemSort::expiration);
     const QStringList shown = titles();
     EXPECT_LT(shown.indexOf("Objet 9"), shown.indexOf("Objet 10")) << "numbers by value";
+}
+
+TEST(ItemListSort, ManyItemsOfFewKeysSortAsThePairwiseRuleDoes)
+{
+    // Enough titles to key on several threads: a few keys, titles that differ by case, accents
+    // and numbers, some repeated.
+    const QStringList stems { "Objet", "objet", QString::fromUtf8("Élément"), "Element", "", "Zone" };
+    std::vector<ItemFacts> facts(12'000);
+    for (size_t i = 0; i < facts.size(); ++i) {
+        ItemFacts& f = facts[i];
+        f.id = QUuid::createUuid();
+        f.title = QStringLiteral("%1 %2").arg(stems[qsizetype(i % 6)]).arg(i % 4000).trimmed();
+        f.expiryKey = double(i % 3) * 86'400'000.0;
+        f.purchaseKey = i % 5 ? 0.0 : -std::numeric_limits<double>::infinity();
+        f.totalCost = i % 7 ? 49.0 : std::nan("");
+    }
+    const StandardTextOrder order;
+    QList<const ItemFacts*> all;
+    for (const ItemFacts& f : facts)
+        all.append(&f);
+    for (const ItemSort sort : ItemSorts::allCases()) {
+        SCOPED_TRACE(int(sort));
+        QList<const ItemFacts*> expected = all;
+        std::sort(expected.begin(), expected.end(),
+            [&](const ItemFacts* a, const ItemFacts* b) { return ItemListFilter::precedes(*a, *b, sort, order); });
+        QList<const ItemFacts*> sorted = all;
+        ItemListFilter::sort(sorted, sort, order);
+        EXPECT_TRUE(sorted == expected);
+    }
 }
 
 TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
