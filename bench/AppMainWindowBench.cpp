@@ -411,6 +411,22 @@ void BM_SelectionChangeWithDetailPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SelectionChangeWithDetailPage)->Unit(benchmark::kMillisecond);
+
+// The same change through the next turn of the event loop: the page laid out and painted with the
+// list, and the pages put aside deleted.
+void BM_SelectionChangeToPaintedPage(benchmark::State& state)
+{
+    Launch& w = window(10'000);
+    MainWindowModel& model = w.content()->model();
+    const QUuid a = model.itemList().idAt(0);
+    const QUuid b = model.itemList().idAt(1);
+    bool flip = false;
+    for (auto _ : state) {
+        model.state().setSelectedItem((flip = !flip) ? a : b);
+        betweenClicks();
+    }
+}
+BENCHMARK(BM_SelectionChangeToPaintedPage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
