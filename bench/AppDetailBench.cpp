@@ -87,7 +87,7 @@ void BM_OpenDetailPage(benchmark::State& state)
 {
     Store& s = store();
     for (auto _ : state) {
-        ItemDetailView page(s.services, s.itemId, [] {});
+        ItemDetailView page(s.services, s.itemId, [](const QUuid&) {});
         page.resize(640, 1000);
         page.show();
         benchmark::DoNotOptimize(page.grab());
@@ -99,7 +99,7 @@ BENCHMARK(BM_OpenDetailPage)->Unit(benchmark::kMillisecond);
 void BM_ToggleAndRedraw(benchmark::State& state)
 {
     Store& s = store();
-    ItemDetailView page(s.services, s.itemId, [] {});
+    ItemDetailView page(s.services, s.itemId, [](const QUuid&) {});
     page.resize(640, 1000);
     page.show();
     const QString toggle = QString::fromLatin1(DetailIds::alertPrefix) + QStringLiteral("2");

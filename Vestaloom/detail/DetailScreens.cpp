@@ -12,12 +12,12 @@ void registerDetailScreens(ScreenFactories& factories)
     // its way back.
     factories.itemDetail
         = [](AppServices& services, QWidget* parent, MainWindowState* state, QUuid itemId, bool pushed) -> QWidget* {
-        std::function<void()> requestDeletion;
+        std::function<void(const QUuid&)> requestDeletion;
         if (!pushed && state) {
             QPointer<MainWindowState> window = state;
-            requestDeletion = [window, itemId] {
+            requestDeletion = [window](const QUuid& shown) {
                 if (window)
-                    window->setPendingItemDeletion(itemId);
+                    window->setPendingItemDeletion(shown);
             };
         }
         return new ItemDetailView(services, itemId, std::move(requestDeletion), state, parent);

@@ -49,16 +49,16 @@ QToolButton* toolButton(const QString& title, const QString& symbol, const QStri
 }
 } // namespace
 
-ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId, std::function<void()> requestDeletion,
-    MainWindowState* windowState, QWidget* parent)
+ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId,
+    std::function<void(const QUuid&)> requestDeletion, MainWindowState* windowState, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_model(new ItemDetailModel(services, itemId, this))
     , m_requestDeletion(std::move(requestDeletion))
     , m_windowState(windowState)
     , m_body(new QStackedLayout(this))
     , m_pageWidget(new QWidget(this))
     , m_scroll(new QScrollArea(m_pageWidget))
+    , m_content(new QWidget)
 {
     setObjectName(DetailIds::page);
     auto* page = new QVBoxLayout(m_pageWidget);
@@ -72,9 +72,18 @@ ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId, std::
     followScreenBackground(m_scroll->viewport());
     followScreenBackground(m_pageWidget);
     page->addWidget(m_scroll, 1);
+    m_content->setAutoFillBackground(false);
+    auto* holder = new QVBoxLayout(m_content);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setWidget(m_content);
     m_body->addWidget(m_pageWidget);
+    follow(new ItemDetailModel(services, itemId, this));
     rebuild();
+}
 
+void ItemDetailView::follow(ItemDetailModel* model)
+{
+    m_model = model;
     connect(m_model, &ItemDetailModel::itemChanged, this, &ItemDetailView::rebuild);
     connect(m_model, &ItemDetailModel::itemRemoved, this, [this] {
         withdrawActions();
@@ -84,6 +93,34 @@ ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId, std::
     connect(m_model, &ItemDetailModel::showingDocumentChanged, this, &ItemDetailView::showReceipt);
     connect(m_model, &ItemDetailModel::selectedWarrantyDocumentChanged, this, &ItemDetailView::showWarrantyDocument);
     connect(m_model, &ItemDetailModel::selectedSharedExtensionChanged, this, &ItemDetailView::showContract);
+}
+
+QUuid ItemDetailView::itemId() const
+{
+    return m_model->itemId();
+}
+
+void ItemDetailView::setItemId(const QUuid& itemId)
+{
+    if (itemId == m_model->itemId())
+        return;
+    // The shown item's model goes with its page state; a write of its own still running keeps it
+    // until the next turn of the event loop, as a page put aside would.
+    ItemDetailModel* previous = m_model;
+    previous->disconnect(this);
+    for (QDialog* sheet : { m_receiptSheet.data(), m_warrantySheet.data(), m_contractSheet.data() }) {
+        if (sheet)
+            sheet->close();
+    }
+    closeEditor();
+    previous->deleteLater();
+    follow(new ItemDetailModel(m_services, itemId, this));
+    m_pageWidget->setEnabled(true);
+    // The menu's record needs the item alone, not its sections: the menu follows before they are built.
+    if (isVisible())
+        publishActions();
+    m_scroll->verticalScrollBar()->setValue(0);
+    rebuild();
 }
 
 ItemDetailView::~ItemDetailView()
@@ -108,7 +145,7 @@ QWidget* ItemDetailView::makeToolbar()
     if (m_requestDeletion) {
         auto* remove = toolButton(appText("Supprimer l’appareil"), QStringLiteral("trash"),
             appText("Supprimer l’appareil"), DetailIds::remove, &dsStatusExpired);
-        connect(remove, &QToolButton::clicked, this, [this] { m_requestDeletion(); });
+        connect(remove, &QToolButton::clicked, this, [this] { m_requestDeletion(m_model->itemId()); });
         row->addWidget(remove);
     }
     return bar;
@@ -120,10 +157,9 @@ void ItemDetailView::rebuild()
     if (!item || m_model->showingEditor())
         return;
     setWindowTitle(item->title());
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
+    auto* sections = new QWidget;
+    sections->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(sections);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(28);
     for (const Section section : m_model->sections()) {
@@ -169,11 +205,16 @@ void ItemDetailView::rebuild()
         column->addWidget(shown);
     }
     column->addStretch(1);
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_content = content;
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (m_sections) {
+        // A control of the old sections may still be in its own handler.
+        m_content->layout()->removeWidget(m_sections);
+        m_sections->hide();
+        m_sections->deleteLater();
+    }
+    m_sections = sections;
+    m_content->layout()->addWidget(sections);
+    // Shown at once: laid out later, inside the scroll area, its boxes would keep their hidden size.
+    sections->show();
 }
 
 void ItemDetailView::exportDossier()
@@ -202,6 +243,14 @@ void ItemDetailView::showEditor(bool showing)
         m_body->setCurrentWidget(m_editor);
         return;
     }
+    closeEditor();
+    rebuild();
+    if (isVisible())
+        publishActions();
+}
+
+void ItemDetailView::closeEditor()
+{
     m_body->setCurrentWidget(m_pageWidget);
     if (m_editor) {
         // The editor may be closing from one of its own handlers.
@@ -210,9 +259,6 @@ void ItemDetailView::showEditor(bool showing)
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    rebuild();
-    if (isVisible())
-        publishActions();
 }
 
 void ItemDetailView::showReceipt(bool showing)

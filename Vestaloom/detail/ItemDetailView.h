@@ -20,16 +20,24 @@ struct AppServices;
 // its model. Edit replaces the page, toolbar included, by the item editor in the same place until
 // the editor closes. While shown, the page publishes its dossier export and edit action to the
 // menu bar (focused value "itemDocumentActions"). Without `requestDeletion` it offers no deletion
-// (the page pushed from a reference screen).
+// (the page pushed from a reference screen); with it, the button asks for the shown item's.
+//
+// The detail column keeps one page while the selection moves from item to item: writing `itemId`
+// shows another item with its page state fresh, as a new page would.
 class ItemDetailView : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QUuid itemId READ itemId WRITE setItemId)
 public:
-    ItemDetailView(AppServices& services, const QUuid& itemId, std::function<void()> requestDeletion,
+    ItemDetailView(AppServices& services, const QUuid& itemId, std::function<void(const QUuid&)> requestDeletion,
         MainWindowState* windowState = nullptr, QWidget* parent = nullptr);
     ~ItemDetailView() override;
 
     ItemDetailModel& model() { return *m_model; }
+    QUuid itemId() const;
+    // Closes the editor and the sheets of the item shown, publishes the menu's record for the other
+    // item, scrolls back to the top and builds every section for it.
+    void setItemId(const QUuid& itemId);
     void exportDossier();
     // The open sheets (nullptr when closed), for tests.
     QDialog* receiptSheet() const { return m_receiptSheet; }
@@ -42,9 +50,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void follow(ItemDetailModel* model);
     QWidget* makeToolbar();
     void rebuild();
     void showEditor(bool showing);
+    void closeEditor();
     void showReceipt(bool showing);
     void showWarrantyDocument(const std::optional<QUuid>& id);
     void showContract(const std::optional<QUuid>& id);
@@ -52,13 +62,15 @@ private:
     void withdrawActions();
 
     AppServices& m_services;
-    ItemDetailModel* m_model;
-    std::function<void()> m_requestDeletion;
+    ItemDetailModel* m_model = nullptr;
+    std::function<void(const QUuid&)> m_requestDeletion;
     QPointer<MainWindowState> m_windowState;
     QStackedLayout* m_body;
     QWidget* m_pageWidget;
     QScrollArea* m_scroll;
-    QPointer<QWidget> m_content;
+    // Stays in the scroll area; the sections are swapped inside it.
+    QWidget* m_content;
+    QPointer<QWidget> m_sections;
     QPointer<QWidget> m_editor;
     QPointer<QDialog> m_receiptSheet;
     QPointer<QDialog> m_warrantySheet;

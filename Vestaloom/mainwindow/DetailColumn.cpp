@@ -15,6 +15,7 @@
 #include "shell/ScreenFactories.h"
 #include "shell/UnsavedInputRegistry.h"
 
+#include <QMetaProperty>
 #include <QVBoxLayout>
 
 namespace
@@ -145,8 +146,23 @@ void DetailColumn::refresh()
     const QString key = wantedKey();
     if (key == m_rootKey)
         return;
+    const QLatin1String item("item:");
+    const bool itemToItem = key.startsWith(item) && m_rootKey.startsWith(item);
     m_rootKey = key;
-    m_stack->setRoot(makeRoot(key));
+    if (!itemToItem || !showInRoot(*m_window.state().selectedItem()))
+        m_stack->setRoot(makeRoot(key));
+}
+
+// From one item to another the root page shows the new item itself: a page is dear to build, and
+// the menu waits for the values it publishes.
+bool DetailColumn::showInRoot(const QUuid& itemId)
+{
+    QWidget* root = m_stack->root();
+    const int property = root ? root->metaObject()->indexOfProperty("itemId") : -1;
+    if (property < 0)
+        return false;
+    m_stack->popToRoot();
+    return root->metaObject()->property(property).write(root, QVariant::fromValue(itemId));
 }
 
 QWidget* DetailColumn::placeholder(const QString& title, const QString& symbol)

@@ -31,6 +31,7 @@ public:
 private:
     void refresh();
     QString wantedKey() const;
+    bool showInRoot(const QUuid& itemId);
     QWidget* makeRoot(const QString& key);
     QWidget* placeholder(const QString& title, const QString& symbol);
     QWidget* listOf(const QString& title, const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QString& symbol);

@@ -64,6 +64,12 @@ void NavigationStack::pop()
     m_backBar->setVisible(m_pages->count() > 1);
 }
 
+void NavigationStack::popToRoot()
+{
+    while (m_pages->count() > 1)
+        pop();
+}
+
 int NavigationStack::depth() const
 {
     return m_pages->count();

@@ -16,6 +16,7 @@ public:
     void setRoot(QWidget* root);
     void push(QWidget* page);
     void pop();
+    void popToRoot();
     int depth() const;
     QWidget* root() const { return m_root; }
     QWidget* top() const;

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace
@@ -49,7 +51,7 @@ TEST_F(ItemDetailViewTest, AFullItemShowsEverySectionAndTheToolbar)
     contract(QStringLiteral("Pack"), { i }, paris(2028, 1, 1));
     save();
     int deletions = 0;
-    ItemDetailView page(app.services, i->id(), [&] { ++deletions; });
+    ItemDetailView page(app.services, i->id(), [&](const QUuid&) { ++deletions; });
     page.resize(720, 900);
     page.show();
 
@@ -159,6 +161,86 @@ TEST_F(ItemDetailViewTest, TogglesSaveInPressOrderAndTheReceiptOpensItsPreview)
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.model().showingDocument());
     EXPECT_FALSE(page.receiptSheet());
+}
+
+TEST_F(ItemDetailViewTest, ShowingAnotherItemLeavesNothingOfTheFirst)
+{
+    WarrantyItem* a = item(QStringLiteral("Lave-linge"));
+    a->setVendorEntity(vendor(QStringLiteral("Darty")));
+    a->setTags({ tag(QStringLiteral("Cuisine")) });
+    a->setNotes(QStringLiteral("Filtre à nettoyer"));
+    warranty(a, WarrantyKind::manufacturer, paris(2025, 3, 15), paris(2027, 3, 15));
+    SharedWarrantyExtension* pack = contract(QStringLiteral("Pack"), { a }, paris(2028, 1, 1));
+    WarrantyItem* b = item(QStringLiteral("Radio"), paris(2015, 1, 1), 12);
+    save();
+    app.services.screens->itemEditor = [](AppServices&, QWidget* parent, MainWindowState*,
+                                           const ScreenFactories::ItemEditorRequest&) { return new QWidget(parent); };
+    QList<QUuid> deletions;
+    ItemDetailView page(app.services, a->id(), [&](const QUuid& id) { deletions.append(id); });
+    page.resize(720, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    FocusedValues* values = FocusedValues::forWindow(&page);
+    // The new sections show, and the old ones go, with the next turn of the event loop.
+    const auto shownTitle = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return find<QLabel>(page, DetailIds::title)->text();
+    };
+    auto* scroll = page.findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(200);
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+    page.model().setSelectedSharedExtension(pack->id());
+    ASSERT_TRUE(page.contractSheet());
+
+    page.setItemId(b->id());
+    EXPECT_EQ(shownTitle(), QStringLiteral("Radio"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Radio"));
+    EXPECT_EQ(
+        shownSections(page), (QStringList { "coverage", "information", "warranties", "notifications", "documents" }));
+    EXPECT_FALSE(find(page, DetailIds::tags));
+    EXPECT_TRUE(find(page, DetailIds::warrantiesEmpty));
+    EXPECT_FALSE(page.contractSheet());
+    EXPECT_FALSE(page.model().selectedSharedExtension());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    find<QAbstractButton>(page, DetailIds::remove)->click();
+    EXPECT_EQ(deletions, (QList<QUuid> { b->id() }));
+
+    // A change to the first item leaves the page alone; one to the shown item redraws it where it
+    // was scrolled to.
+    a->setTitle(QStringLiteral("Sèche-linge"));
+    save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Radio"));
+    scroll->verticalScrollBar()->setValue(100);
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 100);
+    b->setTitle(QStringLiteral("Radio-réveil"));
+    save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Radio-réveil"));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 100);
+
+    // From the editor of one item to the page of another: the editor goes, the page's record is back.
+    find<QAbstractButton>(page, DetailIds::edit)->click();
+    ASSERT_TRUE(page.editor());
+    EXPECT_FALSE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+    page.setItemId(a->id());
+    EXPECT_FALSE(page.editor());
+    EXPECT_FALSE(page.model().showingEditor());
+    EXPECT_TRUE(find(page, DetailIds::edit)->isVisible());
+    EXPECT_TRUE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Sèche-linge"));
+
+    // The shown item deleted: the page withdraws its record; showing another brings it back.
+    context().remove(a);
+    save();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+    EXPECT_FALSE(find(page, DetailIds::edit)->isEnabled());
+    page.setItemId(b->id());
+    EXPECT_TRUE(find(page, DetailIds::edit)->isEnabled());
+    EXPECT_TRUE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Radio-réveil"));
 }
 
 TEST_F(ItemDetailViewTest, AFailedExportShowsItsAlertOnceAndClearsIt)

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 #include "backup/BackupCoordinator.h"
 #include "backup/BackupDestinationStore.h"
+#include "detail/DetailIdentifiers.h"
+#include "mainwindow/DetailColumn.h"
+#include "mainwindow/NavigationStack.h"
 #include "persistence/ModelContainer.h"
 
 #include "mainwindow/DataTransferActions.h"
@@ -9,8 +12,10 @@
 #include "shell/FocusedValues.h"
 #include "transfer/DataTransferService.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -73,6 +78,49 @@ TEST_F(MainWindowFixture, MenuFollowsThePublishedValuesAtOnce)
     action(window, "toggle-sidebar")->trigger();
     EXPECT_FALSE(s.sidebarVisible());
     EXPECT_EQ(action(window, "toggle-sidebar")->text(), QString::fromUtf8("Afficher la barre latérale"));
+}
+
+TEST_F(MainWindowFixture, TheItemPageAndItsMenuFollowTheSelectionFromItemToItem)
+{
+    auto* a = valid("Four");
+    auto* b = valid("Radio");
+    context()->save();
+    QMainWindow window;
+    ContentView* content = showWithMenus(window, app.services);
+    MainWindowState& s = content->model().state();
+    DetailColumn* detail = content->detailColumn();
+    const auto shownTitle = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* title = detail->stack()->root()->findChild<QLabel*>(DetailIds::title);
+        return title ? title->text() : QString();
+    };
+    const auto menuEnabled = [&] {
+        return QList<bool> { action(window, "edit")->isEnabled(), action(window, "share-dossier")->isEnabled(),
+            action(window, "delete-record")->isEnabled() };
+    };
+
+    s.setSelectedItem(a->id());
+    QWidget* page = detail->stack()->root();
+    EXPECT_EQ(shownTitle(), "Four");
+    EXPECT_EQ(menuEnabled(), QList<bool>({ true, true, true }));
+    s.setSelectedItem(b->id());
+    EXPECT_EQ(detail->stack()->root(), page);
+    EXPECT_EQ(detail->rootKey(), "item:" + b->id().toString());
+    EXPECT_EQ(shownTitle(), "Radio");
+    EXPECT_EQ(menuEnabled(), QList<bool>({ true, true, true }));
+
+    // The page's delete button asks for the item it shows now.
+    app.prompts.answerNext("Supprimer l’appareil");
+    page->findChild<QAbstractButton*>(DetailIds::remove)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.pendingItemDeletion().has_value(); }));
+    EXPECT_FALSE(a->isDeleted());
+    EXPECT_TRUE(b->isDeleted());
+    EXPECT_EQ(detail->rootKey(), "placeholder:item");
+    EXPECT_EQ(menuEnabled(), QList<bool>({ false, false, false }));
+
+    s.setSelectedItem(a->id());
+    EXPECT_EQ(shownTitle(), "Four");
+    EXPECT_EQ(menuEnabled(), QList<bool>({ true, true, true }));
 }
 
 TEST_F(MainWindowFixture, CtrlDeleteInEditableTextDeletesToTheLineStartAndNoRecord)

@@ -26,7 +26,8 @@ QUuid pick(AppServices& services, bool most)
 }
 } // namespace
 
-VESTALOOM_SCREEN("item-detail-full", QSize(640, 2100),
-    [](AppServices& services) -> QWidget* { return new ItemDetailView(services, pick(services, true), [] {}); });
+VESTALOOM_SCREEN("item-detail-full", QSize(640, 2100), [](AppServices& services) -> QWidget* {
+    return new ItemDetailView(services, pick(services, true), [](const QUuid&) {});
+});
 VESTALOOM_SCREEN("item-detail-short", QSize(640, 1300),
     [](AppServices& services) -> QWidget* { return new ItemDetailView(services, pick(services, false), {}); });
