@@ -348,9 +348,10 @@ void betweenClicks()
 }
 
 // The menu's enabled states after the list's selection changes: from the change to the menu bar's
-// last update for it, which comes with the new detail page (its "Modifier" and "Partager le
-// dossier…" are the page's own). The counter "listRecords" is the time to the window's list
-// records (delete, sorts, saved searches), published before the page is built.
+// last update for it, which comes from the detail page (its "Modifier" and "Partager le dossier…"
+// are the page's own; the page publishes them for the new item before building its sections). The
+// counter "listRecords" is the time to the window's list records (delete, sorts, saved searches),
+// published before the page is told.
 void BM_MenuAfterSelectionChange(benchmark::State& state)
 {
     Launch& w = window(10'000);

@@ -104,8 +104,8 @@ void ItemDetailView::setItemId(const QUuid& itemId)
 {
     if (itemId == m_model->itemId())
         return;
-    // The shown item's model goes with its page state; a write of its own still running keeps it
-    // until the next turn of the event loop, as a page put aside would.
+    // The shown item's model goes with its page state. It stays until the next turn of the event
+    // loop, after the old sections that call it, as a page put aside would.
     ItemDetailModel* previous = m_model;
     previous->disconnect(this);
     for (QDialog* sheet : { m_receiptSheet.data(), m_warrantySheet.data(), m_contractSheet.data() }) {
@@ -113,7 +113,6 @@ void ItemDetailView::setItemId(const QUuid& itemId)
             sheet->close();
     }
     closeEditor();
-    previous->deleteLater();
     follow(new ItemDetailModel(m_services, itemId, this));
     m_pageWidget->setEnabled(true);
     // The menu's record needs the item alone, not its sections: the menu follows before they are built.
@@ -121,6 +120,7 @@ void ItemDetailView::setItemId(const QUuid& itemId)
         publishActions();
     m_scroll->verticalScrollBar()->setValue(0);
     rebuild();
+    previous->deleteLater();
 }
 
 ItemDetailView::~ItemDetailView()
