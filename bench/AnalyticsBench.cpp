@@ -143,7 +143,9 @@ void GlobalSearch(benchmark::State& state)
 
 // One keystroke per run through a script of queries, every text folded beforehand; `worst_ms` is
 // the slowest keystroke. Script 0: queries typed and erased one key at a time; 1: queries that
-// do not contain one another, one after the other (a new query each time).
+// do not contain one another, one after the other (a new query each time). Fourth argument 1: a
+// value of some item is written before each keystroke (its own value again), so that every
+// record's texts are read again.
 void GlobalSearchKeystrokes(benchmark::State& state)
 {
     const Park& p = park(int(state.range(0)), state.range(1) != 0);
@@ -162,7 +164,12 @@ void GlobalSearchKeystrokes(benchmark::State& state)
         searchIn(p, query);
     qsizetype next = 0;
     qint64 worst = 0;
+    const bool written = state.range(3) != 0;
     for (auto _ : state) {
+        if (written) {
+            WarrantyItem* item = p.items[next % p.items.size()];
+            item->setNotes(item->notes());
+        }
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(searchIn(p, script[next]));
@@ -366,9 +373,10 @@ BENCHMARK(GlobalSearch)
     ->Args({ 100000, 0, 1 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GlobalSearchKeystrokes)
-    ->ArgNames({ "items", "receipt", "changed" })
-    ->Args({ 10000, 1, 0 })
-    ->Args({ 10000, 1, 1 })
+    ->ArgNames({ "items", "receipt", "changed", "written" })
+    ->Args({ 10000, 1, 0, 0 })
+    ->Args({ 10000, 1, 1, 0 })
+    ->Args({ 10000, 1, 0, 1 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GlobalSearchFirst)
     ->ArgNames({ "items", "receipt", "ahead" })
