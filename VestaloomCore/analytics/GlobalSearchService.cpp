@@ -100,15 +100,18 @@ public:
             // Counted after the walk: a value it loads from the store is among the texts given.
             folds.markGiven(BackingData::attributeWrites());
         }
-        folds.search(m_needle, m_contains);
+        std::vector<char>& contains = s_scratch.contains;
+        folds.search(m_needle, contains);
         // A short query matches most records: their names are read in a second walk.
-        std::vector<qsizetype> matched;
+        std::vector<qsizetype>& matched = s_scratch.matched;
+        matched.clear();
         for (qsizetype i = 0; i < records.size(); ++i)
-            if (m_contains[size_t(i)])
+            if (contains[size_t(i)])
                 matched.push_back(i);
         if (matched.empty())
             return;
-        std::vector<Match> found;
+        std::vector<Match>& found = s_scratch.found;
+        found.clear();
         found.reserve(matched.size());
         if constexpr (std::is_same_v<Key, NamedByText>) {
             // The name is one of the texts the cache holds: the record is not read again.
@@ -148,7 +151,14 @@ private:
     SearchTextCache::Needle m_needle;
     StandardTextOrder m_order;
     int m_limit;
-    std::vector<char> m_contains;
+    // Kept by the thread from one search to the next: a short query over a long list fills
+    // hundreds of kilobytes, and fresh memory costs more than the filling.
+    struct Scratch {
+        std::vector<char> contains;
+        std::vector<qsizetype> matched;
+        std::vector<Match> found;
+    };
+    static inline thread_local Scratch s_scratch;
     QList<GlobalSearchGroup> m_groups;
 };
 

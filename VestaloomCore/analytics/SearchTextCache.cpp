@@ -462,7 +462,8 @@ void SearchTextCache::KindTexts::search(const Needle& needle, std::vector<char>&
         return earlier != 0 && back < recentNeedles && (bits >> back & 1) != 0;
     };
     // Records no recent needle answers for are searched, in stretches laid out one after the other.
-    std::vector<std::pair<size_t, size_t>> stretches;
+    std::vector<std::pair<size_t, size_t>>& stretches = m_stretches;
+    stretches.clear();
     for (size_t r = 0; r < m_data.size(); ++r) {
         const Record& record = m_data[r];
         if (answeredBy(record.missed, needle.m_contained))

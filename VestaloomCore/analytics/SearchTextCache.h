@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class StandardTextOrder;
@@ -119,6 +120,7 @@ public:
         std::vector<Texts> m_texts; // the texts folded, by record
         std::vector<Name> m_names; // by record
         std::vector<char> m_block;
+        std::vector<std::pair<size_t, size_t>> m_stretches; // of a search, kept for the next
         size_t m_used = 0; // bytes of the block some record lies in
         bool m_changed = false;
         bool m_given = false; // every text of this list given, at m_givenAt
