@@ -237,6 +237,7 @@ QList<const ItemFacts*> filtered(const ItemFactsIndex& index, const ItemListCrit
         return result;
     }
     const QString needle = foldNeedle(c.searchText);
+    result.reserve(qsizetype(index.all().size()));
     for (const ItemFacts& f : index.all())
         if (inBaseList(f, c.destination) && matchesDestination(f, c.destination) && matchesSearch(index, f, needle))
             result.append(&f);

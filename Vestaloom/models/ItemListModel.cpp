@@ -136,8 +136,10 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
         forgetSearches();
         ItemListCriteria base = m_criteria;
         base.searchText.clear();
+        const QList<const ItemFacts*> listed = ItemListFilter::filtered(index, base);
         m_orderedBase.clear();
-        for (const ItemFacts* f : ItemListFilter::filtered(index, base))
+        m_orderedBase.reserve(listed.size());
+        for (const ItemFacts* f : listed)
             m_orderedBase.append(f->id);
         m_baseValid = true;
     }
