@@ -402,7 +402,7 @@ DASHBOARD(SortByExpiry);
 BENCHMARK(SortByTitle)->ArgNames({ "items", "first" })->Args({ 100000, 0 })->Unit(benchmark::kMillisecond);
 
 // The same answers from kept item facts.
-BENCHMARK(FactsRebuild)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsStatuses)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FactsBudget)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -53,21 +53,51 @@ bool isNonEmptyText(const QVariant& stored)
     return !stored.toString().isEmpty();
 }
 
-// How far ahead of the item being read the records of the next ones are asked for: their memory
-// comes in while this one is read, instead of each read waiting for it in turn.
-constexpr qsizetype kObjectsAhead = 16;
-constexpr qsizetype kValuesAhead = 8;
-
-void askForValues(const WarrantyItem* item)
+// QDate::year without its call into the calendar, for the days of years 1 to about 2.9 million
+// (the same arithmetic, in plain division where every term is positive); the rest go to QDate.
+int yearOf(const QDate& date)
 {
-    // A record's present values lie side by side in the order of its attributes, from the
-    // identifier on: one look-up finds them all.
-    const char* values = reinterpret_cast<const char*>(&item->valueInPlace(WarrantyItem::Id));
-    for (int line = 0; line < 12; ++line)
-        __builtin_prefetch(values + 64 * line);
-    for (const int relationship :
-        { WarrantyItem::Extensions, WarrantyItem::Warranties, WarrantyItem::SharedExtensions })
-        __builtin_prefetch(&item->toMany(relationship));
+    constexpr qint64 kFirstDay = 1721426; // 1 January of year 1
+    constexpr qint64 kLastDay = qint64(1) << 30;
+    const qint64 day = date.toJulianDay(); // an invalid date's day is before the first
+    if (day < kFirstDay || day >= kLastDay)
+        return date.year();
+    const qint64 a = day + 32044;
+    const qint64 b = (4 * a + 3) / 146097;
+    const qint64 c = a - 146097 * b / 4;
+    const qint64 d = (4 * c + 3) / 1461;
+    const qint64 e = c - 1461 * d / 4;
+    const qint64 m = (5 * e + 2) / 153;
+    return int(100 * b + d - 4800 + m / 10);
+}
+
+// An item's memory is asked for in steps some items ahead of reading it, each step from what the
+// one before brought in: the object, its values, the lists of its related records, their objects,
+// then their values. The reads of each item then find their memory waiting instead of waiting for
+// it one after the other.
+constexpr qsizetype kObjectAhead = 10;
+constexpr qsizetype kValuesAhead = 8;
+constexpr qsizetype kListsAhead = 6;
+constexpr qsizetype kRelatedAhead = 4;
+constexpr qsizetype kRelatedValuesAhead = 2;
+constexpr int kRelatedRead[] = { WarrantyItem::Extensions, WarrantyItem::Warranties, WarrantyItem::SharedExtensions };
+
+void askAhead(const ModelContext::ObjectsView<WarrantyItem>& items, qsizetype i)
+{
+    const qsizetype n = items.size();
+    if (i + kObjectAhead < n)
+        __builtin_prefetch(items[i + kObjectAhead]);
+    if (i + kValuesAhead < n)
+        items[i + kValuesAhead]->prefetchValues();
+    if (i + kListsAhead < n)
+        for (const int relationship : kRelatedRead)
+            items[i + kListsAhead]->prefetchRelatedList(relationship);
+    if (i + kRelatedAhead < n)
+        for (const int relationship : kRelatedRead)
+            items[i + kRelatedAhead]->prefetchRelatedObjects(relationship);
+    if (i + kRelatedValuesAhead < n)
+        for (const int relationship : kRelatedRead)
+            items[i + kRelatedValuesAhead]->prefetchRelatedValues(relationship);
 }
 
 } // namespace
@@ -193,14 +223,14 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.expiryKey
         = f.expiryInstant == ItemFacts::kNoInstant ? -std::numeric_limits<double>::infinity() : double(f.expiryInstant);
     f.purchaseKey = instantKey(purchase);
-    f.purchaseYear = memo.year(purchase);
+    f.purchaseYear = yearOf(memo.date(purchase));
     f.purchasePrice = item->purchasePrice().value_or(0.0);
     f.totalCost = extensionsCost + f.purchasePrice;
     const std::optional<double> replacementValue = item->replacementValue();
     f.insuredValue = replacementValue ? *replacementValue : f.purchasePrice;
     f.replacement = evaluator.expectedReplacementDate(category, purchase);
     f.replacementInstant = f.replacement ? instantOrNone(*f.replacement) : ItemFacts::kNoInstant;
-    f.replacementYear = f.replacement ? memo.year(*f.replacement) : 0;
+    f.replacementYear = f.replacement ? yearOf(memo.date(*f.replacement)) : 0;
     f.hasWarranties = !item->toMany(WarrantyItem::Warranties).isEmpty();
     // Presence only: empty bytes are a receipt, and the document itself is never loaded.
     f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);
@@ -214,7 +244,7 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
 
 void ItemFactsIndex::rebuild()
 {
-    const QList<WarrantyItem*> items = m_context->fetch<WarrantyItem>();
+    const ModelContext::ObjectsView<WarrantyItem> items = m_context->fetchAll<WarrantyItem>();
     // The facts are filled where they stand: a rebuild after a change of a reference record
     // meets the same items in the same order, and keeps their strings' buffers and the index.
     bool sameItems = m_facts.size() == size_t(items.size());
@@ -222,10 +252,7 @@ void ItemFactsIndex::rebuild()
     WarrantyEvaluator evaluator(m_now, m_calendar);
     ItemStatusRule rule(m_now, m_calendar);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i + kObjectsAhead < items.size())
-            __builtin_prefetch(items[i + kObjectsAhead]);
-        if (i + kValuesAhead < items.size())
-            askForValues(items[i + kValuesAhead]);
+        askAhead(items, i);
         ItemFacts& f = m_facts[size_t(i)];
         const QUuid previous = f.id;
         fill(evaluator, rule, f, items[i]);

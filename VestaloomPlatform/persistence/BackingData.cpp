@@ -54,6 +54,19 @@ size_t BackingData::runBytes(size_t attributes, size_t ones, size_t manys, size_
         + ones * sizeof(PersistentModel*) + manys * sizeof(QList<PersistentModel*>) + capacity * sizeof(QVariant);
 }
 
+void BackingData::prefetch(const BackingData* data, const EntityDescriptor& entity)
+{
+    // Only the first lines: a long record's values past them are rarely all read.
+    constexpr size_t kMostLines = 16;
+    const size_t bytes = header()
+        + runBytes(size_t(entity.attributeCount), size_t(entity.toOneCount),
+            size_t(entity.relationshipCount - entity.toOneCount), entity.properties.size(),
+            size_t(entity.attributeCount));
+    const char* start = reinterpret_cast<const char*>(data);
+    for (size_t line = 0; line < std::min(kMostLines, (bytes + 63) / 64); ++line)
+        __builtin_prefetch(start + 64 * line);
+}
+
 BackingData::BackingData(const EntityDescriptor& entity, size_t capacity)
     : m_attributes(std::uint16_t(entity.attributeCount))
     , m_ones(std::uint16_t(entity.toOneCount))

@@ -83,6 +83,10 @@ struct BackingData {
 
     static void operator delete(void* block);
 
+    // Asks for the memory of a record's runs without reading it: as much as the entity's records
+    // can take in their allocation.
+    static void prefetch(const BackingData* data, const EntityDescriptor& entity);
+
     // By attribute slot; an absent value is an invalid QVariant.
     const QVariant& attribute(size_t slot) const { return isPresent(slot) ? m_values[rank(slot)] : s_absent; }
     void setAttribute(size_t slot, QVariant value);

@@ -93,6 +93,24 @@ public:
             matched.resize(size_t(std::max(0, *descriptor.fetchLimit)));
         return QList<T*>(matched.begin(), matched.end());
     }
+    // Every object of an entity, as fetch gives them without a descriptor, over the context's own
+    // list instead of a copy: valid until the context next inserts, removes, saves, rolls back
+    // or takes in changes.
+    template <class T> class ObjectsView
+    {
+    public:
+        explicit ObjectsView(const std::vector<PersistentModel*>& objects)
+            : m_objects(&objects)
+        {
+        }
+        qsizetype size() const { return qsizetype(m_objects->size()); }
+        bool isEmpty() const { return m_objects->empty(); }
+        T* operator[](qsizetype i) const { return static_cast<T*>((*m_objects)[size_t(i)]); }
+
+    private:
+        const std::vector<PersistentModel*>* m_objects;
+    };
+    template <class T> ObjectsView<T> fetchAll() { return ObjectsView<T>(liveObjects(T::descriptor())); }
     template <class T> int fetchCount(const FetchDescriptor<T>& descriptor = {})
     {
         if (!descriptor.predicate && !descriptor.fetchLimit)

@@ -7,13 +7,11 @@
 
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <span>
 #include <utility>
 
-namespace
-{
-thread_local PersistentModel::AccessTracker* t_tracker = nullptr;
-} // namespace
+thread_local PersistentModel::AccessTracker* PersistentModel::t_tracker = nullptr;
 
 PersistentModel::AccessTracker::AccessTracker()
     : m_previous(t_tracker)
@@ -98,10 +96,9 @@ bool PersistentModel::hasChanges() const
     return m_inserted || m_deleted || m_snapshot != nullptr;
 }
 
-void PersistentModel::registerAccess(int property) const
+void PersistentModel::track(int property) const
 {
-    if (t_tracker)
-        t_tracker->m_accesses.push_back({ this, property });
+    t_tracker->m_accesses.push_back({ this, property });
 }
 
 void PersistentModel::willChange()
@@ -138,7 +135,7 @@ QVariant PersistentModel::value(int property) const
     return storedValue(property);
 }
 
-const QVariant& PersistentModel::storedValue(int property) const
+const QVariant& PersistentModel::storedValueTracked(int property) const
 {
     registerAccess(property);
     const size_t s = size_t(m_entity->slot[size_t(property)]);
@@ -183,6 +180,37 @@ void PersistentModel::prefetchRelated(std::initializer_list<RelatedRead> reads) 
     }
 }
 
+void PersistentModel::prefetchValues() const
+{
+    BackingData::prefetch(m_data.get(), *m_entity);
+}
+
+namespace
+{
+constexpr qsizetype kMostRelatedHinted = 8;
+}
+
+void PersistentModel::prefetchRelatedList(int relationship) const
+{
+    const QList<PersistentModel*>& many = m_data->many(*m_entity, relationship);
+    if (!many.isEmpty())
+        __builtin_prefetch(many.constData());
+}
+
+void PersistentModel::prefetchRelatedObjects(int relationship) const
+{
+    const QList<PersistentModel*>& many = m_data->many(*m_entity, relationship);
+    for (qsizetype i = 0; i < std::min(many.size(), kMostRelatedHinted); ++i)
+        __builtin_prefetch(many[i]);
+}
+
+void PersistentModel::prefetchRelatedValues(int relationship) const
+{
+    const QList<PersistentModel*>& many = m_data->many(*m_entity, relationship);
+    for (qsizetype i = 0; i < std::min(many.size(), kMostRelatedHinted); ++i)
+        BackingData::prefetch(many[i]->m_data.get(), *many[i]->m_entity);
+}
+
 bool PersistentModel::isLoaded(int property) const
 {
     return m_data->loaded()[size_t(m_entity->slot[size_t(property)])] != 0;
@@ -202,18 +230,6 @@ void PersistentModel::setValue(int property, const QVariant& value)
     m_data->setAttribute(s, value);
     m_data->loaded()[s] = 1;
     didChange(property);
-}
-
-PersistentModel* PersistentModel::toOne(int property) const
-{
-    registerAccess(property);
-    return m_data->one(*m_entity, property);
-}
-
-const QList<PersistentModel*>& PersistentModel::toMany(int property) const
-{
-    registerAccess(property);
-    return m_data->many(*m_entity, property);
 }
 
 // Puts `target` at this object's end only (the caller keeps the other end).

@@ -1,6 +1,7 @@
 // Base of every persistent record class: backing data, typed access, inverse upkeep, observation.
 #pragma once
 
+#include "persistence/BackingData.h"
 #include "persistence/EntityDescriptor.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class ModelContext;
-struct BackingData;
 
 // A record of the store. Record classes derive from it and expose typed accessors named after
 // their properties; the values live in the backing data, never in fields of their own.
@@ -52,9 +52,17 @@ public:
     // object (for loops over many records that only look at the value).
     const QVariant& valueInPlace(int property) const { return storedValue(property); }
     void setValue(int property, const QVariant& value);
-    PersistentModel* toOne(int property) const;
+    PersistentModel* toOne(int property) const
+    {
+        registerAccess(property);
+        return m_data->one(*m_entity, property);
+    }
     void setToOne(int property, PersistentModel* target);
-    const QList<PersistentModel*>& toMany(int property) const;
+    const QList<PersistentModel*>& toMany(int property) const
+    {
+        registerAccess(property);
+        return m_data->many(*m_entity, property);
+    }
     void setToMany(int property, const QList<PersistentModel*>& targets);
     void appendToMany(int property, PersistentModel* target);
     void removeFromToMany(int property, PersistentModel* target);
@@ -62,6 +70,18 @@ public:
     bool isLoaded(int property) const;
     // Whether an attribute holds a value, without loading an externally stored one.
     bool hasValue(int property) const;
+
+    // Hints for a walk over many records, given some records ahead of reading them, one step
+    // after the other: each reads only memory the step before asked for, so that no hint waits
+    // for memory. They record no access and change nothing.
+    // The backing data, once the object is in.
+    void prefetchValues() const;
+    // The list of a to-many end, once the backing data is in.
+    void prefetchRelatedList(int relationship) const;
+    // Its objects (at most 8), once the list is in.
+    void prefetchRelatedObjects(int relationship) const;
+    // Their backing data, once they are in.
+    void prefetchRelatedValues(int relationship) const;
 
     // Observation: the callback runs after every write of a property of this object.
     using Observer = std::function<void(PersistentModel* object, int property)>;
@@ -154,8 +174,15 @@ protected:
     // Object for a stored row: no default is evaluated; the layer fills in the values.
     PersistentModel(const EntityDescriptor& entity, Materialize);
 
-    // What value() returns, read in place: valid until the next write of the object.
-    const QVariant& storedValue(int property) const;
+    // What value() returns, read in place: valid until the next write of the object. Every record
+    // read goes through here: the common case (no access tracked, a value held in memory) is
+    // answered inline.
+    const QVariant& storedValue(int property) const
+    {
+        if (!t_tracker && !m_entity->properties[size_t(property)].externalStorage) [[likely]]
+            return m_data->attribute(size_t(m_entity->slot[size_t(property)]));
+        return storedValueTracked(property);
+    }
 
     // One attribute to be read from every object of one to-many relationship.
     struct RelatedRead {
@@ -214,7 +241,14 @@ private:
     friend class ModelContext;
     friend class StoreIO;
 
-    void registerAccess(int property) const;
+    static thread_local AccessTracker* t_tracker; // the innermost tracker alive on this thread
+    const QVariant& storedValueTracked(int property) const;
+    void registerAccess(int property) const
+    {
+        if (t_tracker) [[unlikely]]
+            track(property);
+    }
+    void track(int property) const;
     void willChange(); // snapshot before the first change since the last save
     void didChange(int property);
     // Relationship upkeep without touching the other end (the caller does both ends).

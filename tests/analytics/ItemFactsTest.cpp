@@ -226,6 +226,34 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
 
 // Renaming items again and again keeps ranks for a bounded number of titles; titles dropped and
 // given again later are put back into place, and the title order stays what a fresh reading gives.
+// The years of purchases and replacements are the calendar's at either side of a new year, at
+// the first years of the era and before it, and far ahead; no purchase date gives year 0.
+TEST_F(ItemFactsTest, PurchaseAndReplacementYearsAreTheCalendarsAtEveryDate)
+{
+    const QTimeZone zone("America/Santiago");
+    const Calendar cal(zone);
+    const QList<QDateTime> purchases { QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), zone),
+        QDateTime(QDate(2025, 1, 1), QTime(0, 0), zone), QDateTime(QDate(2025, 1, 1), QTime(3, 0), Qt::UTC),
+        QDateTime(QDate(1, 1, 1), QTime(12, 0), Qt::UTC), QDateTime(QDate(-1, 12, 31), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(-4713, 1, 2), QTime(12, 0), Qt::UTC), QDateTime(QDate(1600, 2, 29), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC), QDateTime(QDate(2000000, 6, 1), QTime(12, 0), Qt::UTC),
+        QDateTime() };
+    for (const QDateTime& purchase : purchases)
+        for (const qint64 lifespan : { 1, 11, 12, 1200 })
+            itemWithLifespan(
+                QStringLiteral("%1 + %2").arg(purchase.toString(Qt::ISODate)).arg(lifespan), purchase, lifespan);
+    ItemFactsIndex index(context(), cal);
+    index.setNow(now);
+    index.rebuild();
+    ASSERT_EQ(index.all().size(), size_t(purchases.size()) * 4);
+    for (const ItemFacts& f : index.all()) {
+        SCOPED_TRACE(f.title.toStdString());
+        EXPECT_EQ(f.purchaseYear, cal.date(f.item->purchaseDate()).year());
+        const std::optional<QDateTime> replacement = f.item->expectedReplacementDate(cal);
+        EXPECT_EQ(f.replacementYear, replacement ? cal.date(*replacement).year() : 0);
+    }
+}
+
 TEST_F(ItemFactsTest, TitleRanksOutliveRenamesWithinABound)
 {
     household(probeInstants(QTimeZone("Europe/Paris")), 3);

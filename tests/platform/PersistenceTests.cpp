@@ -259,6 +259,36 @@ TEST_F(PersistenceTest, FetchSeesPendingInsertsWithPredicateSortAndLimit)
     EXPECT_EQ(ctx->fetchCount<Shelf>(), 3);
 }
 
+// The view over a context's objects holds what a plain fetch returns, in its order, through
+// inserts, deletes, saves and rollbacks.
+TEST_F(PersistenceTest, FetchAllHoldsWhatAPlainFetchReturns)
+{
+    const auto same = [this] {
+        const QList<Box*> fetched = ctx->fetch<Box>();
+        const ModelContext::ObjectsView<Box> all = ctx->fetchAll<Box>();
+        QList<Box*> viewed;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            viewed.append(all[i]);
+        EXPECT_EQ(all.isEmpty(), fetched.isEmpty());
+        return viewed == fetched;
+    };
+    EXPECT_TRUE(same());
+    Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1", "a2" });
+    shelfWithBoxes(QStringLiteral("B"), { "b1" });
+    EXPECT_TRUE(same()) << "pending inserts";
+    ctx->save();
+    EXPECT_TRUE(same()) << "saved";
+    ctx->remove(a->boxes()[0]);
+    EXPECT_TRUE(same()) << "pending delete";
+    ctx->rollback();
+    EXPECT_TRUE(same()) << "rolled back";
+    ctx->remove(a);
+    ctx->save();
+    EXPECT_TRUE(same()) << "cascaded delete saved";
+    auto other = container->newContext();
+    EXPECT_EQ(other->fetchAll<Box>().size(), 1) << "loaded";
+}
+
 TEST_F(PersistenceTest, FailedSaveKeepsPendingChangesAndLeavesTheStoreUntouched)
 {
     Shelf* a = shelfWithBoxes(QStringLiteral("A"), { "a1" });
