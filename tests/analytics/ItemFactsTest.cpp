@@ -270,8 +270,9 @@ TEST_F(ItemFactsTest, TitleRanksOutliveRenamesWithinABound)
         index.apply(notices.first());
         const QList<const WarrantyItem*> byTitle = sorted(index, WarrantyItemOrdering::ItemOrder::title);
         ASSERT_LE(index.keptTitleCount(), bound);
-        if (i % 50 == 49)
+        if (i % 50 == 49) {
             ASSERT_EQ(byTitle, sorted(*readAtNow(), WarrantyItemOrdering::ItemOrder::title));
+        }
     }
 }
 
