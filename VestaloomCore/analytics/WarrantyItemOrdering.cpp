@@ -8,9 +8,12 @@
 #include "model/WarrantyItem.h"
 #include "text/TextKit.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -44,6 +47,95 @@ WarrantyItemOrdering::SortKey keyOf(const WarrantyItem* item, double key)
 bool keyed(const WarrantyItem* a, double keyA, const WarrantyItem* b, double keyB, bool descending)
 {
     return WarrantyItemOrdering::precedes(keyOf(a, keyA), keyOf(b, keyB), descending);
+}
+
+struct Keyed {
+    double key;
+    const ItemFacts* facts;
+};
+
+// Items of one key, from `first` to `last` in the sorted records.
+struct Run {
+    size_t first;
+    size_t last;
+    bool ranked; // every item has its title's rank
+};
+
+// Below this many titles to key, one thread keys them sooner than several would.
+constexpr size_t kKeysPerThread = 4096;
+
+// The collation key of every title of the runs without ranks, at its record's place. Many titles
+// are keyed on the pool's threads, whole runs each with a collator of its own, so that the keys
+// compared together come from one collator.
+std::vector<std::optional<QCollatorSortKey>> titleKeys(
+    const std::vector<Keyed>& keyed, const std::vector<Run>& runs, size_t count, const StandardTextOrder& titles)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(keyed.size());
+    const auto keyRuns = [&](const StandardTextOrder& order, size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            if (!runs[r].ranked)
+                for (size_t i = runs[r].first; i < runs[r].last; ++i)
+                    keys[i].emplace(order.key(keyed[i].facts->title));
+    };
+    const size_t threads = std::min(size_t(std::max(QThread::idealThreadCount(), 1)), count / kKeysPerThread);
+    if (threads <= 1) {
+        keyRuns(titles, 0, runs.size());
+        return keys;
+    }
+    // Runs split into parts of about as many titles each.
+    std::vector<std::pair<size_t, size_t>> parts;
+    const size_t share = count / threads + 1;
+    size_t from = 0;
+    size_t held = 0;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (!runs[r].ranked)
+            held += runs[r].last - runs[r].first;
+        if (held >= share || r + 1 == runs.size()) {
+            parts.emplace_back(from, r + 1);
+            from = r + 1;
+            held = 0;
+        }
+    }
+    QtConcurrent::blockingMap(parts, [&](const std::pair<size_t, size_t>& part) {
+        const StandardTextOrder order;
+        keyRuns(order, part.first, part.second);
+    });
+    return keys;
+}
+
+// The items of one key in the order of their titles (their ranks, else their collation keys),
+// then of their identifiers.
+void sortRun(std::vector<Keyed>& keyed, const Run& run, std::vector<std::optional<QCollatorSortKey>>& keys,
+    const StandardTextOrder& titles)
+{
+    const auto byId = [](const ItemFacts& a, const ItemFacts& b) {
+        return WarrantyItemOrdering::compareIdentifiers(a.id, b.id) < 0;
+    };
+    const auto first = keyed.begin() + qsizetype(run.first);
+    const auto last = keyed.begin() + qsizetype(run.last);
+    if (run.ranked) {
+        std::sort(first, last, [&](const Keyed& a, const Keyed& b) {
+            if (a.facts->titleRank != b.facts->titleRank)
+                return a.facts->titleRank < b.facts->titleRank;
+            return byId(*a.facts, *b.facts);
+        });
+        return;
+    }
+    struct Titled {
+        QCollatorSortKey key;
+        const ItemFacts* facts;
+    };
+    std::vector<Titled> titled;
+    titled.reserve(run.last - run.first);
+    for (size_t i = run.first; i < run.last; ++i)
+        titled.push_back({ std::move(*keys[i]), keyed[i].facts });
+    std::sort(titled.begin(), titled.end(), [&](const Titled& a, const Titled& b) {
+        if (const int order = titles.compare(a.facts->title, a.key, b.facts->title, b.key))
+            return order < 0;
+        return byId(*a.facts, *b.facts);
+    });
+    for (size_t i = 0; i < titled.size(); ++i)
+        keyed[run.first + i].facts = titled[i].facts;
 }
 
 } // namespace
@@ -172,31 +264,49 @@ bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const Sta
     return compareIdentifiers(a.id, b.id) < 0;
 }
 
-void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrder& titles)
 {
-    // Compact records: the key and the title's rank decide without reaching the facts, which are
-    // large and scattered in memory; only equal titles read the identifiers.
-    const StandardTextOrder titles;
-    index.prepareTitleRanks(titles);
-    struct Keyed {
-        double key;
-        int rank;
-        const ItemFacts* facts;
-    };
+    // The keys alone first, from compact records: the facts are large and scattered in memory,
+    // and most pairs differ by their key. Titles decide only among items of one key.
+    const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(facts.size()));
     for (const ItemFacts* f : facts)
-        keyed.push_back({ factKey(*f, order), f->titleRank, f });
-    const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (const int byKey = compareKeys(a.key, b.key))
-            return descending ? byKey > 0 : byKey < 0;
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return compareIdentifiers(a.facts->id, b.facts->id) < 0;
+        keyed.push_back({ factKey(*f, order), f });
+    std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+        const int byKey = compareKeys(a.key, b.key);
+        return descending ? byKey > 0 : byKey < 0;
     });
+    std::vector<Run> runs;
+    size_t unranked = 0;
+    for (size_t first = 0; first < keyed.size();) {
+        size_t last = first + 1;
+        while (last < keyed.size() && compareKeys(keyed[last].key, keyed[first].key) == 0)
+            ++last;
+        if (last - first > 1) {
+            const bool ranked = std::all_of(keyed.begin() + qsizetype(first), keyed.begin() + qsizetype(last),
+                [](const Keyed& k) { return k.facts->titleRank >= 0; });
+            runs.push_back({ first, last, ranked });
+            if (!ranked)
+                unranked += last - first;
+        }
+        first = last;
+    }
+    // Each title is keyed once, instead of being collated again at every comparison.
+    std::vector<std::optional<QCollatorSortKey>> keys;
+    if (unranked > 0)
+        keys = titleKeys(keyed, runs, unranked, titles);
+    for (const Run& run : runs)
+        sortRun(keyed, run, keys, titles);
     for (qsizetype i = 0; i < facts.size(); ++i)
         facts[i] = keyed[size_t(i)].facts;
+}
+
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)
+{
+    const StandardTextOrder titles;
+    index.prepareTitleRanks(titles);
+    sort(facts, order, titles);
 }
 
 } // namespace WarrantyItemOrdering

@@ -87,5 +87,8 @@ void sort(QList<VestaloomSchemaV5::WarrantyItem*>& items, ItemOrder order, const
 double factKey(const ItemFacts& facts, ItemOrder order);
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles);
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index);
+// The same, titles compared through their ranks where every item of a key has one, else through
+// collation keys made once per title.
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrder& titles);
 
 } // namespace WarrantyItemOrdering
