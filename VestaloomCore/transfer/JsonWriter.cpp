@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -75,12 +76,17 @@ void JsonWriter::grow(qsizetype bytes)
         constexpr std::uintptr_t kPage = 4096;
         const std::uintptr_t start = (std::uintptr_t(m_at) + kPage - 1) & ~(kPage - 1);
         const std::uintptr_t stop = std::uintptr_t(m_end) & ~(kPage - 1);
-        m_prefault = std::thread([this, start, stop, step = kHugePage] {
-            for (std::uintptr_t at = start; at < stop && !m_stopPrefault.load(std::memory_order_relaxed); at += step) {
-                if (madvise(reinterpret_cast<void*>(at), std::min(step, stop - at), MADV_POPULATE_WRITE) != 0)
-                    break; // not supported here, or no memory: the writing faults them itself
-            }
-        });
+        try {
+            m_prefault = std::thread([this, start, stop, step = kHugePage] {
+                for (std::uintptr_t at = start; at < stop && !m_stopPrefault.load(std::memory_order_relaxed);
+                     at += step) {
+                    if (madvise(reinterpret_cast<void*>(at), std::min(step, stop - at), MADV_POPULATE_WRITE) != 0)
+                        break; // not supported here, or no memory: the writing faults them itself
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the writing faults the pages itself.
+        }
 #endif
     }
 #endif
