@@ -119,6 +119,8 @@ void ItemDetailView::setItemId(const QUuid& itemId)
     if (isVisible())
         publishActions();
     m_scroll->verticalScrollBar()->setValue(0);
+    // Sections of the previous item never outlive its model, even when no new ones are built.
+    putSectionsAside();
     rebuild();
     previous->deleteLater();
 }
@@ -205,16 +207,22 @@ void ItemDetailView::rebuild()
         column->addWidget(shown);
     }
     column->addStretch(1);
-    if (m_sections) {
-        // A control of the old sections may still be in its own handler.
-        m_content->layout()->removeWidget(m_sections);
-        m_sections->hide();
-        m_sections->deleteLater();
-    }
+    putSectionsAside();
     m_sections = sections;
     m_content->layout()->addWidget(sections);
     // Shown at once: laid out later, inside the scroll area, its boxes would keep their hidden size.
     sections->show();
+}
+
+void ItemDetailView::putSectionsAside()
+{
+    if (!m_sections)
+        return;
+    // A control of the old sections may still be in its own handler.
+    m_content->layout()->removeWidget(m_sections);
+    m_sections->hide();
+    m_sections->deleteLater();
+    m_sections = nullptr;
 }
 
 void ItemDetailView::exportDossier()

@@ -53,6 +53,7 @@ private:
     void follow(ItemDetailModel* model);
     QWidget* makeToolbar();
     void rebuild();
+    void putSectionsAside();
     void showEditor(bool showing);
     void closeEditor();
     void showReceipt(bool showing);
