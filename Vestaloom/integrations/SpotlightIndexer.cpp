@@ -82,11 +82,6 @@ DesktopSearchEntry SpotlightIndexer::searchableItem(const WarrantyItem& item)
     return entryOf(valuesOf(item, VestaloomClock::now(), Calendar::current()), domainIdentifier(), statusNames());
 }
 
-QFuture<void> SpotlightIndexer::index(const QList<WarrantyItem*>& items)
-{
-    return index(items, DesktopSearchIndex::filePath());
-}
-
 namespace
 {
 

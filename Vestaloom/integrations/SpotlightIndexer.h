@@ -24,9 +24,8 @@ QString domainIdentifier();
 // The entry of one item, its status at the clock's current date.
 DesktopSearchEntry searchableItem(const VestaloomSchemaV5::WarrantyItem& item);
 
-// Rewrites the index at `path` (by default the data folder's) from all the items; a failed
-// write is dropped and the next pass starts again from all the items.
-QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
+// Rewrites the index at `path` from all the items; a failed write is dropped and the next pass
+// starts again from all the items.
 QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QString& path);
 // The same pass from the kept facts of every item, which must be up to date.
 QFuture<void> indexFacts(const ItemFactsIndex& index);
