@@ -396,8 +396,10 @@ void BM_MenuAfterSelectionChange(benchmark::State& state)
 }
 BENCHMARK(BM_MenuAfterSelectionChange)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The whole selection change: the menu, the list's selection and the detail column's new page.
-void BM_SelectionChangeWithDetailPage(benchmark::State& state)
+// The selection flipped between the list's first two items: with `painted`, through the next
+// turn of the event loop (the page laid out and painted with the list, the pages put aside
+// deleted); without, the menu, the list's selection and the detail column's new page alone.
+void flipSelection(benchmark::State& state, bool painted)
 {
     Launch& w = window(10'000);
     MainWindowModel& model = w.content()->model();
@@ -406,26 +408,23 @@ void BM_SelectionChangeWithDetailPage(benchmark::State& state)
     bool flip = false;
     for (auto _ : state) {
         model.state().setSelectedItem((flip = !flip) ? a : b);
-        state.PauseTiming();
+        if (!painted)
+            state.PauseTiming();
         betweenClicks();
-        state.ResumeTiming();
+        if (!painted)
+            state.ResumeTiming();
     }
+}
+
+void BM_SelectionChangeWithDetailPage(benchmark::State& state)
+{
+    flipSelection(state, false);
 }
 BENCHMARK(BM_SelectionChangeWithDetailPage)->Unit(benchmark::kMillisecond);
 
-// The same change through the next turn of the event loop: the page laid out and painted with the
-// list, and the pages put aside deleted.
 void BM_SelectionChangeToPaintedPage(benchmark::State& state)
 {
-    Launch& w = window(10'000);
-    MainWindowModel& model = w.content()->model();
-    const QUuid a = model.itemList().idAt(0);
-    const QUuid b = model.itemList().idAt(1);
-    bool flip = false;
-    for (auto _ : state) {
-        model.state().setSelectedItem((flip = !flip) ? a : b);
-        betweenClicks();
-    }
+    flipSelection(state, true);
 }
 BENCHMARK(BM_SelectionChangeToPaintedPage)->Unit(benchmark::kMillisecond);
 } // namespace
