@@ -241,6 +241,13 @@ TEST_F(ItemDetailViewTest, ShowingAnotherItemLeavesNothingOfTheFirst)
     EXPECT_TRUE(find(page, DetailIds::edit)->isEnabled());
     EXPECT_TRUE(values->value<ItemDocumentActions>(FocusedKeys::itemDocumentActions));
     EXPECT_EQ(shownTitle(), QStringLiteral("Radio-réveil"));
+
+    // An identifier of no item: nothing of the previous item stays, its model gone with it.
+    page.setItemId(QUuid::createUuid());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownSections(page).isEmpty());
+    EXPECT_FALSE(find(page, DetailIds::title));
 }
 
 TEST_F(ItemDetailViewTest, AFailedExportShowsItsAlertOnceAndClearsIt)
