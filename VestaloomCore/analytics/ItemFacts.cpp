@@ -8,6 +8,7 @@
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
+#include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
@@ -194,14 +195,10 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.item = item;
     f.id = item->id();
     keepText(f.title, item->valueInPlace(WarrantyItem::Title));
+    fillNames(f, *item);
     // Each record is read once: the purchase date and the category serve several facts.
-    const auto* category = item->categoryEntity();
+    const auto* category = static_cast<const EquipmentCategory*>(f.categoryRecord);
     f.categoryId = category ? category->id() : QUuid();
-    keepText(f.categoryName,
-        category ? category->valueInPlace(EquipmentCategory::Name)
-                 : item->valueInPlace(WarrantyItem::CategoryRawValue));
-    const auto* brand = item->brandEntity();
-    keepText(f.brandName, brand ? brand->valueInPlace(Brand::Name) : item->valueInPlace(WarrantyItem::Brand));
     f.active = item->isActive();
     const QDateTime purchase = item->purchaseDate();
     f.expiry = WarrantyEvaluator::effectiveExpirationDate(*item, purchase, memo);
@@ -236,10 +233,23 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);
     // Not trimmed: a serial number of spaces is present.
     f.hasSerialNumber = isNonEmptyText(item->valueInPlace(WarrantyItem::SerialNumber));
-    f.hasManufacturer = item->manufacturer() != nullptr;
+    f.titleRank = -1;
+}
+
+void ItemFactsIndex::fillNames(ItemFacts& f, const WarrantyItem& item)
+{
+    const auto* category = item.categoryEntity();
+    f.categoryRecord = category;
+    keepText(f.categoryName,
+        category ? category->valueInPlace(EquipmentCategory::Name) : item.valueInPlace(WarrantyItem::CategoryRawValue));
+    const auto* brand = item.brandEntity();
+    f.brandRecord = brand;
+    keepText(f.brandName, brand ? brand->valueInPlace(Brand::Name) : item.valueInPlace(WarrantyItem::Brand));
+    f.vendorRecord = item.vendorEntity();
+    f.manufacturerRecord = item.manufacturer();
+    f.hasManufacturer = f.manufacturerRecord != nullptr;
     f.foldedSearchText.clear();
     f.searchTextReady = false;
-    f.titleRank = -1;
 }
 
 void ItemFactsIndex::rebuild()
@@ -258,8 +268,10 @@ void ItemFactsIndex::rebuild()
         fill(evaluator, rule, f, items[i]);
         sameItems = sameItems && f.id == previous;
     }
-    if (!sameItems || m_byId.size() != qsizetype(m_facts.size()))
+    if (!sameItems || m_byId.size() != qsizetype(m_facts.size())) {
         reindex();
+        ++m_layout;
+    }
 }
 
 void ItemFactsIndex::refresh(const QSet<QUuid>& ids)
@@ -295,11 +307,27 @@ void ItemFactsIndex::refresh(const QSet<QUuid>& ids)
             fill(evaluator, rule, f, item);
             m_byId.insert(id, m_facts.size());
             m_facts.push_back(std::move(f));
+            ++m_layout;
         }
     }
     if (removed) {
         std::erase_if(m_facts, [](const ItemFacts& f) { return f.item == nullptr; });
         reindex();
+        ++m_layout;
+    }
+}
+
+void ItemFactsIndex::refreshNames(const QSet<QUuid>& ids)
+{
+    for (const QUuid& id : ids) {
+        const auto known = m_byId.constFind(id);
+        if (known == m_byId.cend())
+            continue;
+        ItemFacts& f = m_facts[*known];
+        if (f.item && !f.item->isDeleted()) {
+            fillNames(f, *f.item);
+            f.revision = ++m_revision;
+        }
     }
 }
 
@@ -309,20 +337,90 @@ ItemFactsIndex::Change ItemFactsIndex::apply(const ChangeNotice& notice)
     // Records whose saved search rows and sidebar counts are read but no item fact depends on.
     static const QSet<QString> independent { QStringLiteral("SavedItemFilter"), QStringLiteral("RepairCase"),
         QStringLiteral("RepairCaseEvent"), QStringLiteral("Buyer") };
+    const auto linksItems = [](const PropertyDescriptor& p) {
+        return p.isRelationship() && p.targetEntity && p.targetEntity().name == itemEntity;
+    };
     Change change;
+    // The records the items read through their own links: a category gives values the facts
+    // derive (its lifespan), the others only names and search texts.
+    std::vector<const PersistentModel*> categories;
+    std::vector<const PersistentModel*> named;
+    std::vector<const PersistentModel*> tags;
     for (const ChangeNotice::Entry& e : notice.entries) {
-        if (e.entity->name == itemEntity)
+        const QString& entity = e.entity->name;
+        if (entity == itemEntity) {
             change.touched.insert(e.id);
-        else {
-            change.others.insert(e.entity->name);
-            if (!independent.contains(e.entity->name))
+            continue;
+        }
+        change.others.insert(entity);
+        if (independent.contains(entity))
+            continue;
+        const auto& properties = e.entity->properties;
+        if (std::any_of(properties.cbegin(), properties.cend(), linksItems)) {
+            // A warranty, an extension or a contract: the items it is linked with now. One that
+            // left an item is in the notice through that item's own list.
+            if (!e.object) {
                 change.all = true;
+                continue;
+            }
+            for (size_t i = 0; i < properties.size(); ++i) {
+                if (!linksItems(properties[i]))
+                    continue;
+                if (properties[i].type == PropertyType::ToOne) {
+                    if (const PersistentModel* item = e.object->toOne(int(i)))
+                        change.touched.insert(static_cast<const WarrantyItem*>(item)->id());
+                } else {
+                    for (const PersistentModel* item : e.object->toMany(int(i)))
+                        change.touched.insert(static_cast<const WarrantyItem*>(item)->id());
+                }
+            }
+            continue;
+        }
+        // No item reads a record inserted by this change but through a link the change also made.
+        if (e.kind == ChangeNotice::Kind::Inserted)
+            continue;
+        if (!e.object)
+            change.all = true;
+        else if (entity == EquipmentCategory::descriptor().name)
+            categories.push_back(e.object);
+        else if (entity == ItemTag::descriptor().name)
+            tags.push_back(e.object);
+        else if (entity == Brand::descriptor().name || entity == Vendor::descriptor().name
+            || entity == Manufacturer::descriptor().name)
+            named.push_back(e.object);
+        else
+            change.all = true;
+    }
+    if (change.all) {
+        rebuild();
+        return change;
+    }
+    QSet<QUuid> renamed;
+    if (!categories.empty() || !named.empty() || !tags.empty()) {
+        std::sort(categories.begin(), categories.end());
+        std::sort(named.begin(), named.end());
+        std::sort(tags.begin(), tags.end());
+        const auto among = [](const std::vector<const PersistentModel*>& records, const PersistentModel* record) {
+            return record && std::binary_search(records.cbegin(), records.cend(), record);
+        };
+        for (const ItemFacts& f : m_facts) {
+            if (change.touched.contains(f.id))
+                continue;
+            if (among(categories, f.categoryRecord))
+                change.touched.insert(f.id);
+            else if (among(named, f.brandRecord) || among(named, f.vendorRecord) || among(named, f.manufacturerRecord))
+                renamed.insert(f.id);
+            else if (!tags.empty() && f.item)
+                for (const PersistentModel* tag : f.item->toMany(WarrantyItem::Tags))
+                    if (among(tags, tag)) {
+                        renamed.insert(f.id);
+                        break;
+                    }
         }
     }
-    if (change.all)
-        rebuild();
-    else
-        refresh(change.touched);
+    refresh(change.touched);
+    refreshNames(renamed);
+    change.touched.unite(renamed);
     return change;
 }
 

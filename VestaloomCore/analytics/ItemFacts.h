@@ -20,6 +20,7 @@
 #include <vector>
 
 class ModelContext;
+class PersistentModel;
 class StandardTextOrder;
 class WarrantyEvaluator;
 struct ChangeNotice;
@@ -58,6 +59,12 @@ struct ItemFacts {
     bool hasReceipt = false;
     bool hasSerialNumber = false; // present and not empty
     bool hasManufacturer = false;
+    // The records the names and the search text were read from: a change of one of them
+    // concerns the items that read it, and no other.
+    const PersistentModel* categoryRecord = nullptr;
+    const PersistentModel* brandRecord = nullptr;
+    const PersistentModel* vendorRecord = nullptr;
+    const PersistentModel* manufacturerRecord = nullptr;
     quint64 revision = 0; // changes with every reading of the item
     // The searched fields joined with blanks and case-folded (accents kept).
     mutable QString foldedSearchText;
@@ -118,11 +125,16 @@ public:
         QSet<QString> others; // entities other than items that changed
         bool itemsChanged() const { return all || !touched.isEmpty(); }
     };
-    // Refreshes the items a notice names; a change of a record the items derive values from
-    // (warranties, contracts, categories, names of reference rows) rebuilds every item in one pass.
+    // Refreshes the items a notice names, and those a changed record concerns: a warranty, an
+    // extension or a contract its items; a category its items; a brand, vendor, maker or tag
+    // only the names and search texts of its items. A notice the index cannot place (a record
+    // without its object) rebuilds every item in one pass.
     Change apply(const ChangeNotice& notice);
 
     const ItemFacts* find(const QUuid& id) const;
+    // Changes whenever facts are added, removed or moved: while it stays, a pointer to a fact
+    // still points to that item's facts.
+    quint64 layout() const { return m_layout; }
     const std::vector<ItemFacts>& all() const { return m_facts; }
     // The store's order of items, as the query gives it.
     QList<WarrantyItem*> items() const;
@@ -144,6 +156,8 @@ public:
 private:
     static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);
     void fill(WarrantyEvaluator& evaluator, ItemStatusRule& rule, ItemFacts& facts, WarrantyItem* item);
+    static void fillNames(ItemFacts& facts, const WarrantyItem& item);
+    void refreshNames(const QSet<QUuid>& ids);
     void reindex();
     void takeFoldsAhead() const;
 
@@ -167,6 +181,7 @@ private:
     mutable QHash<QString, int> m_titleRanks;
     mutable QString m_rankLocale;
     quint64 m_revision = 0;
+    quint64 m_layout = 0;
     mutable QFuture<std::shared_ptr<FoldsAhead>> m_foldsAhead;
     mutable bool m_foldingAhead = false;
 };

@@ -5,6 +5,9 @@
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "model/DeviceWarranty.h"
+#include "model/SharedWarrantyExtension.h"
+#include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
 
 #include <QRandomGenerator>
@@ -193,12 +196,12 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
             },
             false },
         { "own months", [&] { items[2]->setWarrantyDurationMonths(60); }, false },
-        { "a warranty's end", [&] { addWarranty(items[3], WarrantyKind::seller, now, now.addYears(4)); }, true },
+        { "a warranty's end", [&] { addWarranty(items[3], WarrantyKind::seller, now, now.addYears(4)); }, false },
         { "an item added", [&] { added = makeItem(QStringLiteral("Nouveau"), now, 1); }, false },
         { "a title another item bears", [&] { items[4]->setTitle(QStringLiteral("lave-linge 2")); }, false },
         { "that item removed", [&] { context()->remove(added); }, false },
         // Its warranties go with it.
-        { "an item with a warranty removed", [&] { context()->remove(items[3]); }, true },
+        { "an item with a warranty removed", [&] { context()->remove(items[3]); }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -221,6 +224,106 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
         // Titles met before keep their places; new ones are put into place.
         for (auto order : { WarrantyItemOrdering::ItemOrder::title, WarrantyItemOrdering::ItemOrder::expiration })
             EXPECT_EQ(sorted(index, order), sorted(fresh, order)) << int(order);
+    }
+}
+
+// A change of a record that items read refreshes exactly the items that read it, and leaves them
+// with the facts, names and search texts a full reading gives; no other item is read again.
+TEST_F(ItemFactsTest, ARecordsChangeRefreshesExactlyTheItemsThatReadIt)
+{
+    const QList<WarrantyItem*> items = household(probeInstants(QTimeZone("Europe/Paris")), 11);
+    QList<Brand*> brands;
+    QList<Vendor*> vendors;
+    QList<ItemTag*> tags;
+    for (int i = 0; i < 3; ++i) {
+        brands.append(context()->create<Brand>());
+        brands.last()->setName(QStringLiteral("Marque %1").arg(i));
+        vendors.append(makeVendor(QStringLiteral("Enseigne %1").arg(i)));
+        tags.append(context()->create<ItemTag>());
+        tags.last()->setName(QStringLiteral("étiquette %1").arg(i));
+    }
+    auto* kitchen = context()->create<EquipmentCategory>();
+    kitchen->setName(QStringLiteral("Cuisine"));
+    kitchen->setExpectedLifespanMonths(60);
+    auto* owner = context()->create<Buyer>();
+    owner->setLastName(QStringLiteral("Martin"));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i % 4 != 3) // the rest keep their free-text brand
+            items[i]->setBrandEntity(brands[i % 3]);
+        items[i]->setVendorEntity(vendors[(i / 3) % 3]);
+        items[i]->setTags(i % 5 == 4 ? QList<ItemTag*>() : QList<ItemTag*> { tags[i % 3], tags[(i + 1) % 3] });
+        if (i % 5 == 0)
+            items[i]->setCategoryEntity(kitchen);
+        items[i]->setBuyer(owner);
+    }
+    const std::unique_ptr<ItemFactsIndex> reading = savedAndRead();
+    ItemFactsIndex& index = *reading;
+    const auto readersOf = [&](const std::function<bool(const WarrantyItem&)>& reads) {
+        QSet<QUuid> ids;
+        for (const WarrantyItem* item : items)
+            if (reads(*item))
+                ids.insert(item->id());
+        return ids;
+    };
+    const auto byTag = [](const ItemTag* tag) {
+        return [tag](const WarrantyItem& item) { return item.tags().contains(tag); };
+    };
+    DeviceWarranty* warranty = context()->fetch<DeviceWarranty>().first();
+    WarrantyExtension* extension = context()->fetch<WarrantyExtension>().first();
+    SharedWarrantyExtension* contract = context()->fetch<SharedWarrantyExtension>().first();
+    Manufacturer* maker = context()->fetch<Manufacturer>().first();
+
+    const struct {
+        const char* change;
+        std::function<void()> write;
+        QSet<QUuid> readers;
+    } cases[] = {
+        { "a warranty's end", [&] { warranty->setEndDate(now.addYears(6)); }, { warranty->item()->id() } },
+        { "an extension's cost", [&] { extension->setCost(99.5); }, { extension->item()->id() } },
+        { "a contract's end", [&] { contract->setEndDate(now.addYears(7)); },
+            readersOf([&](const WarrantyItem& item) { return item.sharedExtensions().contains(contract); }) },
+        { "a brand renamed", [&] { brands[1]->setName(QStringLiteral("Zénith")); },
+            readersOf([&](const WarrantyItem& item) { return item.brandEntity() == brands[1]; }) },
+        { "a category's lifespan and name",
+            [&] {
+                kitchen->setExpectedLifespanMonths(84);
+                kitchen->setName(QStringLiteral("Électroménager"));
+            },
+            readersOf([&](const WarrantyItem& item) { return item.categoryEntity() == kitchen; }) },
+        { "a vendor renamed", [&] { vendors[2]->setCompanyName(QStringLiteral("Comptoir")); },
+            readersOf([&](const WarrantyItem& item) { return item.vendorEntity() == vendors[2]; }) },
+        { "a maker renamed", [&] { maker->setName(QStringLiteral("Siemens")); },
+            readersOf([&](const WarrantyItem& item) { return item.manufacturer() == maker; }) },
+        { "a tag renamed", [&] { tags[0]->setName(QStringLiteral("garage")); }, readersOf(byTag(tags[0])) },
+        { "a buyer renamed", [&] { owner->setLastName(QStringLiteral("Durand")); }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        QHash<QUuid, quint64> revisions;
+        for (const ItemFacts& f : index.all()) {
+            index.foldedSearchText(f); // folded before, so that a stale one would show
+            revisions.insert(f.id, f.revision);
+        }
+        notices.clear();
+        c.write();
+        context()->save();
+        ASSERT_EQ(notices.size(), 1);
+        const ItemFactsIndex::Change change = index.apply(notices.first());
+        EXPECT_FALSE(change.all);
+        EXPECT_EQ(change.touched, c.readers);
+
+        const std::unique_ptr<ItemFactsIndex> read = readAtNow();
+        const ItemFactsIndex& fresh = *read;
+        ASSERT_EQ(index.all().size(), fresh.all().size());
+        for (const ItemFacts& f : fresh.all()) {
+            const ItemFacts* kept = index.find(f.id);
+            ASSERT_NE(kept, nullptr);
+            expectSameFacts(*kept, f);
+            EXPECT_EQ(index.foldedSearchText(*kept), fresh.foldedSearchText(f));
+            EXPECT_EQ(kept->revision != revisions.value(f.id), c.readers.contains(f.id));
+        }
+        EXPECT_EQ(sorted(index, WarrantyItemOrdering::ItemOrder::expiration),
+            sorted(fresh, WarrantyItemOrdering::ItemOrder::expiration));
     }
 }
 
