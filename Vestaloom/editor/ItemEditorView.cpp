@@ -84,13 +84,15 @@ ItemEditorView::ItemEditorView(
     m_form = std::make_unique<ItemFormViewModel>(services.now, legal);
     ModelContext& context = *services.context;
     auto catalog = std::make_shared<SwiftDataWarrantyCatalogRepository>(context);
-    m_form->setRepository(std::make_shared<SwiftDataWarrantyItemRepository>(
+    auto repository = std::make_shared<SwiftDataWarrantyItemRepository>(
         context, *catalog, [this, catalog](ModelContext& c, const std::exception& error) {
             if (m_services.failedSaves)
                 m_services.failedSaves->report(c, error, this);
             else
                 c.rollback();
-        }));
+        });
+    repository->takeInOtherWriters();
+    m_form->setRepository(repository);
     m_form->setFollowUp([followUp = QPointer<ItemSaveFollowUp>(ItemSaveFollowUp::of(services)), now = services.now,
                             calendar = services.calendar] {
         if (followUp)

@@ -40,6 +40,7 @@ WarrantyItemFormInput ItemFormViewModel::makeInput(const QList<ItemTag*>& availa
         input.resalePrice = m_resalePrice;
     input.legalWarrantyMonths = m_legalWarrantyMonths;
     input.loadedWarrantyIDs = m_loadedWarrantyIDs;
+    input.filled = m_filled;
     return input;
 }
 
@@ -47,9 +48,12 @@ bool ItemFormViewModel::save(WarrantyItem* item, const QList<ItemTag*>& availabl
 {
     if (!m_repository)
         return false;
-    WarrantyItem* saved = m_repository->apply(makeInput(availableTags), item);
+    WarrantyItemFormInput input = makeInput(availableTags);
+    WarrantyItem* saved = m_repository->apply(input, item);
     if (!saved)
         return false;
+    input.filled.reset();
+    m_filled = std::make_shared<const WarrantyItemFormInput>(std::move(input));
 
     for (SharedWarrantyExtension* contract : m_contratsEnAttente)
         if (m_repository)

@@ -299,6 +299,7 @@ void ItemFormViewModel::load(WarrantyItem* item, const QList<EquipmentCategory*>
         setBuyer(chosen);
         addWarrantyDraft(WarrantyKind::manufacturer);
         m_loadedWarrantyIDs.clear();
+        m_filled.reset();
         m_empreinteInitiale = currentFingerprint();
         notify(Field::EmpreinteInitiale);
         return;
@@ -357,6 +358,13 @@ void ItemFormViewModel::load(WarrantyItem* item, const QList<EquipmentCategory*>
         m_loadedWarrantyIDs.insert(warranty->id());
     }
     setWarrantyDrafts(drafts);
+    // Before a draft is added for an item without warranties: saving that draft is a change.
+    auto filled = std::make_shared<WarrantyItemFormInput>(makeInput(item->tags()));
+    filled->filled.reset();
+    filled->category = item->categoryEntity();
+    filled->brand = item->brandEntity();
+    filled->vendor = item->vendorEntity();
+    m_filled = std::move(filled);
     if (m_warrantyDrafts.isEmpty())
         addWarrantyDraft(WarrantyKind::manufacturer);
 

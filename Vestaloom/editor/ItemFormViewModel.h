@@ -182,6 +182,7 @@ public:
 
     // --- Saving ----------------------------------------------------------------------------------
     void setFollowUp(FollowUp followUp) { m_followUp = std::move(followUp); }
+    // With what the form was filled with, so that the repository writes only what changed since.
     WarrantyItemFormInput makeInput(const QList<VestaloomSchemaV5::ItemTag*>& availableTags) const;
     bool save(VestaloomSchemaV5::WarrantyItem* item, const QList<VestaloomSchemaV5::ItemTag*>& availableTags);
 
@@ -251,6 +252,8 @@ private:
     size_t m_empreinteInitiale = 0;
 
     QSet<QUuid> m_loadedWarrantyIDs;
+    // What the form held once filled from the item, or last saved; none for a new item.
+    std::shared_ptr<const WarrantyItemFormInput> m_filled;
     FollowUp m_followUp;
     ReceiptScanning* m_scanner = nullptr;
 };

@@ -5,13 +5,17 @@
 #include "model/Brand.h"
 #include "model/DeviceWarranty.h"
 #include "model/EquipmentCategory.h"
+#include "model/ItemTag.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "store/WarrantyCatalogRepository.h"
 #include "text/TrimmedOrNil.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 
 SwiftDataWarrantyItemRepository::SwiftDataWarrantyItemRepository(
     ModelContext& context, WarrantyCatalogRepository& catalogRepository, FailureReporter reportFailure)
@@ -24,6 +28,16 @@ SwiftDataWarrantyItemRepository::SwiftDataWarrantyItemRepository(
 QList<WarrantyItem*> SwiftDataWarrantyItemRepository::fetchItems()
 {
     return catalogRepository.fetchItems();
+}
+
+void SwiftDataWarrantyItemRepository::takeInOtherWriters()
+{
+    try {
+        if (ModelContainer* container = context.container())
+            container->refreshFromStore();
+    } catch (const std::exception& error) {
+        qCWarning(Log::itemForm(), "Refresh from the store failed: %s", qUtf8Printable(Log::priv(errorDescription(error))));
+    }
 }
 
 bool SwiftDataWarrantyItemRepository::run(const std::function<void()>& operation)
@@ -57,6 +71,30 @@ bool SwiftDataWarrantyItemRepository::detach(SharedWarrantyExtension* contract, 
     return run([&] { catalogRepository.detach(contract, item); });
 }
 
+namespace
+{
+QSet<QUuid> tagIDs(const QList<ItemTag*>& tags)
+{
+    QSet<QUuid> ids;
+    for (const ItemTag* tag : tags)
+        ids.insert(tag->id());
+    return ids;
+}
+
+bool sameDraft(const WarrantyDraft& a, const WarrantyDraft& b)
+{
+    return a.id == b.id && a.kind == b.kind && a.providerName == b.providerName && a.startDate == b.startDate
+        && a.endDate == b.endDate && a.contractNumber == b.contractNumber && a.alertLeadDays == b.alertLeadDays
+        && a.notes == b.notes && a.documentData.has_value() == b.documentData.has_value()
+        && a.documentIdentity() == b.documentIdentity() && a.documentFileExtension == b.documentFileExtension;
+}
+
+bool sameDrafts(const QList<WarrantyDraft>& a, const QList<WarrantyDraft>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameDraft);
+}
+} // namespace
+
 WarrantyItem* SwiftDataWarrantyItemRepository::apply(const WarrantyItemFormInput& input, WarrantyItem* item)
 {
     const bool isNew = item == nullptr;
@@ -67,33 +105,63 @@ WarrantyItem* SwiftDataWarrantyItemRepository::apply(const WarrantyItemFormInput
             std::nullopt, QList<qint64>(), false));
     }
 
-    item->setTitle(input.title);
-    item->setCategoryEntity(input.category);
-    item->setCategoryRawValue(input.category ? input.category->name() : QStringLiteral("Autre"));
-    item->setBrandEntity(input.brand);
-    item->setBrand(input.brand ? input.brand->name() : QString());
-    item->setTags(input.tags);
-    item->setManufacturer(input.manufacturer);
-    item->setModelNumber(trimmedOrNil(input.modelNumber));
-    item->setSerialNumber(trimmedOrNil(input.serialNumber));
-    item->setPurchaseDate(input.purchaseDate);
-    item->setWarrantyDurationMonths(input.warrantyDurationMonths);
-    item->setPurchasePrice(input.purchasePrice);
-    item->setCurrency(input.currency);
-    item->setVendorEntity(input.vendor);
-    item->setVendor(input.vendor ? std::optional<QString>(input.vendor->companyName()) : std::nullopt);
-    item->setBuyer(input.buyer);
-    item->setNotes(trimmedOrNil(input.notes));
-    item->setReceiptData(input.receiptData);
-    item->setReceiptFileExtension(input.receiptFileExtension);
-    item->setReceiptOCRText(trimmedOrNil(input.receiptOCRText));
-    item->setRepairability(input.repairability);
-    item->setReplacementValue(input.replacementValue);
-    item->setLifecycle(input.lifecycle);
-    item->setLifecycleDate(input.lifecycleDate);
-    item->setResalePrice(input.resalePrice);
+    // A new item takes every field; an existing one those the user changed since the form was filled.
+    const WarrantyItemFormInput* filled = isNew ? nullptr : input.filled.get();
+    const auto changed = [&](auto field) { return !filled || !(input.*field == filled->*field); };
+    using In = WarrantyItemFormInput;
+    if (changed(&In::title))
+        item->setTitle(input.title);
+    if (changed(&In::category)) {
+        item->setCategoryEntity(input.category);
+        item->setCategoryRawValue(input.category ? input.category->name() : QStringLiteral("Autre"));
+    }
+    if (changed(&In::brand)) {
+        item->setBrandEntity(input.brand);
+        item->setBrand(input.brand ? input.brand->name() : QString());
+    }
+    if (!filled || tagIDs(input.tags) != tagIDs(filled->tags))
+        item->setTags(input.tags);
+    if (changed(&In::manufacturer))
+        item->setManufacturer(input.manufacturer);
+    if (changed(&In::modelNumber))
+        item->setModelNumber(trimmedOrNil(input.modelNumber));
+    if (changed(&In::serialNumber))
+        item->setSerialNumber(trimmedOrNil(input.serialNumber));
+    if (changed(&In::purchaseDate))
+        item->setPurchaseDate(input.purchaseDate);
+    if (changed(&In::warrantyDurationMonths))
+        item->setWarrantyDurationMonths(input.warrantyDurationMonths);
+    if (changed(&In::purchasePrice))
+        item->setPurchasePrice(input.purchasePrice);
+    if (changed(&In::currency))
+        item->setCurrency(input.currency);
+    if (changed(&In::vendor)) {
+        item->setVendorEntity(input.vendor);
+        item->setVendor(input.vendor ? std::optional<QString>(input.vendor->companyName()) : std::nullopt);
+    }
+    if (changed(&In::buyer))
+        item->setBuyer(input.buyer);
+    if (changed(&In::notes))
+        item->setNotes(trimmedOrNil(input.notes));
+    if (changed(&In::receiptData))
+        item->setReceiptData(input.receiptData);
+    if (changed(&In::receiptFileExtension))
+        item->setReceiptFileExtension(input.receiptFileExtension);
+    if (changed(&In::receiptOCRText))
+        item->setReceiptOCRText(trimmedOrNil(input.receiptOCRText));
+    if (changed(&In::repairability))
+        item->setRepairability(input.repairability);
+    if (changed(&In::replacementValue))
+        item->setReplacementValue(input.replacementValue);
+    if (changed(&In::lifecycle))
+        item->setLifecycle(input.lifecycle);
+    if (changed(&In::lifecycleDate))
+        item->setLifecycleDate(input.lifecycleDate);
+    if (changed(&In::resalePrice))
+        item->setResalePrice(input.resalePrice);
 
-    rebuildWarranties(*item, input);
+    if (!filled || !sameDrafts(input.warrantyDrafts, filled->warrantyDrafts))
+        rebuildWarranties(*item, input);
 
     if (isNew && input.legalWarrantyMonths && LegalWarrantyPolicy::needsLegalWarranty(*item)) {
         DeviceWarranty* legal

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <memory>
 #include <optional>
 
 namespace VestaloomSchemaV5
@@ -53,4 +54,9 @@ struct WarrantyItemFormInput {
     // that no draft carries any more was removed by the user; one not among them was added
     // elsewhere after the form was loaded and is left alone.
     QSet<QUuid> loadedWarrantyIDs;
+    // For an existing item, what the form held once filled from it (or last saved). Only the
+    // fields that differ from it are written, so that what another writer changed meanwhile in
+    // the others stays; a field both changed takes the form's value. Category, brand and vendor
+    // are the item's own links, so that a free text the form matched to a record gets linked.
+    std::shared_ptr<const WarrantyItemFormInput> filled;
 };

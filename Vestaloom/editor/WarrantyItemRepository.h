@@ -47,6 +47,10 @@ public:
         ModelContext& context, WarrantyCatalogRepository& catalogRepository, FailureReporter reportFailure);
 
     QList<VestaloomSchemaV5::WarrantyItem*> fetchItems() override;
+    // Takes in what other processes committed since the context last looked (a task run from
+    // another session sends no notice), so that a form filled next shows the stored values. A
+    // store that cannot be read is logged: the form then shows what the context holds.
+    void takeInOtherWriters();
     VestaloomSchemaV5::WarrantyItem* apply(
         const WarrantyItemFormInput& input, VestaloomSchemaV5::WarrantyItem* item) override;
     bool save() override;
