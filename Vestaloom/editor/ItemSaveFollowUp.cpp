@@ -8,6 +8,7 @@
 #include "model/WarrantyItem.h"
 #include "models/LiveItemIndex.h"
 #include "persistence/ChangeNotice.h"
+#include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
 #include "plans/WidgetSnapshotStore.h"
@@ -59,6 +60,11 @@ ItemSaveFollowUp::ItemSaveFollowUp(ModelContext& context)
     connect(&context, &ModelContext::objectsDidChange, this, &ItemSaveFollowUp::take);
 }
 
+ItemSaveFollowUp::~ItemSaveFollowUp()
+{
+    m_lastWork.waitForFinished();
+}
+
 void ItemSaveFollowUp::take(const ChangeNotice& notice)
 {
     if (!m_built)
@@ -89,39 +95,22 @@ void ItemSaveFollowUp::take(const ChangeNotice& notice)
     }
 }
 
-bool ItemSaveFollowUp::gather()
-{
-    if (!m_built) {
-        QList<WarrantyItem*> all;
-        try {
-            all = m_context.fetch<WarrantyItem>();
-        } catch (const std::exception& error) {
-            qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
-                qUtf8Printable(Log::priv(errorDescription(error))));
-            return false;
-        }
-        m_items.reserve(all.size());
-        for (const WarrantyItem* item : all)
-            m_items.insert(item->id(), std::make_shared<const DetachedItem>(*item));
-        m_built = true;
-        m_pending.clear();
-        return true;
-    }
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        if (!it.value() || it.value()->isDeleted())
-            m_items.remove(it.key());
-        else
-            m_items.insert(
-                it.key(), std::make_shared<const DetachedItem>(*static_cast<const WarrantyItem*>(it.value())));
-    }
-    m_pending.clear();
-    return true;
-}
-
 QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calendar)
 {
-    if (!gather())
-        return QtFuture::makeReadyFuture();
+    // What the worker's copies miss: a copy of each item changed since, null for a deleted one;
+    // or nothing at all when the worker reads every item itself.
+    const bool readAll = !m_built || m_pending.size() > maxCopiesPerRun;
+    Items changed;
+    if (!readAll) {
+        changed.reserve(m_pending.size());
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            changed.insert(it.key(),
+                !it.value() || it.value()->isDeleted()
+                    ? nullptr
+                    : std::make_shared<const DetachedItem>(*static_cast<const WarrantyItem*>(it.value())));
+    }
+    m_pending.clear();
+    m_built = true;
     const quint64 generation = ++*m_latest;
     // The snapshot reads the window's kept facts, brought up to date by the same change notices:
     // a pass over them here costs less than handing the worker its own reading of every item.
@@ -131,22 +120,45 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
     // The reminders' own queue is the one serial worker: one follow-up at a time, in the order
     // asked, and the reschedule it hands on runs there next.
     QFuture<QStringList> work = DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
-        [items = m_items, now, calendar, snapshot = std::move(snapshot), sinks = m_sinks, latest = m_latest,
-            generation] {
+        [kept = m_kept, container = m_context.container(), readAll, changed = std::move(changed), now, calendar,
+            snapshot = std::move(snapshot), sinks = m_sinks, latest = m_latest, generation] {
+            if (readAll || !kept->built) { // a read that failed is tried again
+                kept->built = false;
+                kept->items.clear();
+                try {
+                    // Read through a context of this thread's own, made and dropped here.
+                    const std::unique_ptr<ModelContext> reader = container->newContext();
+                    const ModelContext::ObjectsView<WarrantyItem> all = reader->fetchAll<WarrantyItem>();
+                    kept->items.reserve(all.size());
+                    for (qsizetype i = 0; i < all.size(); ++i)
+                        kept->items.insert(all[i]->id(), std::make_shared<const DetachedItem>(*all[i]));
+                    kept->built = true;
+                } catch (const std::exception& error) {
+                    qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
+                        qUtf8Printable(Log::priv(errorDescription(error))));
+                }
+            }
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+                if (it.value())
+                    kept->items.insert(it.key(), it.value());
+                else
+                    kept->items.remove(it.key());
+            }
             QList<WarrantyItem*> list;
             QStringList currencies;
-            list.reserve(items.size());
-            currencies.reserve(items.size());
-            for (const std::shared_ptr<const DetachedItem>& copy : items) {
+            list.reserve(kept->items.size());
+            currencies.reserve(kept->items.size());
+            for (const std::shared_ptr<const DetachedItem>& copy : std::as_const(kept->items)) {
                 list.append(const_cast<WarrantyItem*>(copy->item())); // read only, here alone
                 currencies.append(copy->item()->currency());
             }
-            if (sinks.reschedule && latest->load() == generation)
+            if (sinks.reschedule && kept->built && latest->load() == generation)
                 sinks.reschedule(WarrantyNotificationPlanner::plans(list, now, calendar), calendar);
             if (sinks.writeSnapshot)
                 sinks.writeSnapshot(snapshot);
             return currencies;
         });
+    m_lastWork = work;
     work.then(this, [remember = m_sinks.rememberCurrencies](const QStringList& currencies) {
         if (remember)
             remember(currencies);

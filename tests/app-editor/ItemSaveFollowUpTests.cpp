@@ -91,6 +91,22 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     expectWhatTheStoreGives();
 }
 
+// More items changed at once than the window copies in a frame: the worker reads them itself.
+TEST_F(ItemSaveFollowUpTest, ManyItemsChangedAtOnceAreReadAgainByTheWorker)
+{
+    makeItem(QStringLiteral("Four"), paris(2025, 1, 1), 24);
+    context()->save();
+    runAndWait();
+    for (int i = 0; i <= ItemSaveFollowUp::maxCopiesPerRun; ++i) {
+        WarrantyItem* item = makeItem(QStringLiteral("Lampe %1").arg(i), paris(2024, 1 + i % 12, 1 + i % 28), 12);
+        addWarranty(item, WarrantyKind::seller, item->purchaseDate(), paris(2025, 6 + i % 6, 20))->setAlertLeadDays(7);
+    }
+    context()->save();
+    runAndWait();
+    EXPECT_EQ(followUp.items().size(), ItemSaveFollowUp::maxCopiesPerRun + 2);
+    expectWhatTheStoreGives();
+}
+
 TEST_F(ItemSaveFollowUpTest, ANewerFollowUpReplacesQueuedPlansButEverySnapshotIsWrittenInOrder)
 {
     makeItem(QStringLiteral("Four"), paris(2025, 1, 1), 24);
