@@ -3,6 +3,7 @@
 #include "analytics/LifecycleAdvice.h"
 #include "analytics/WarrantyDashboardService.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/StandardTextOrder.h"
 #include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
@@ -35,6 +36,36 @@ DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, con
     return reading;
 }
 
+void DashboardParkReading::update(const ItemFactsIndex& facts, const QSet<QUuid>& touched)
+{
+    const Calendar& calendar = facts.calendar();
+    snapshot = WarrantyDashboardService::snapshotFromFacts(facts.all(), now, calendar);
+    std::vector<const ItemFacts*> changed;
+    changed.reserve(size_t(touched.size()));
+    for (const QUuid& id : touched)
+        if (const ItemFacts* f = facts.find(id))
+            changed.push_back(f);
+    std::sort(changed.begin(), changed.end());
+    // Entries point to the facts, which stayed in place: the touched ones are known by address.
+    std::erase_if(byExpiration, [&](const Entry& e) {
+        const bool out = std::binary_search(changed.cbegin(), changed.cend(), e.facts);
+        if (out && e.replacementDue)
+            --replacementsDue;
+        return out;
+    });
+    ItemStatusRule rule(now, calendar);
+    const LifecycleAdvice::ReplacementWindow window(replacementMonths, now, calendar);
+    const StandardTextOrder titles;
+    const auto before = [&](const Entry& a, const Entry& b) {
+        return WarrantyItemOrdering::precedes(*a.facts, *b.facts, WarrantyItemOrdering::ItemOrder::expiration, titles);
+    };
+    for (const ItemFacts* f : changed) {
+        const Entry entry { f, rule.daysRemaining(*f), window.includes(*f) };
+        replacementsDue += entry.replacementDue ? 1 : 0;
+        byExpiration.insert(std::upper_bound(byExpiration.begin(), byExpiration.end(), entry, before), entry);
+    }
+}
+
 DashboardPark::DashboardPark(AppServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
@@ -56,9 +87,13 @@ DashboardPark& DashboardPark::of(AppServices& services, QObject* owner)
     return *new DashboardPark(services, parent);
 }
 
-void DashboardPark::itemsChanged()
+void DashboardPark::itemsChanged(const QSet<QUuid>& touched, bool all)
 {
     m_stale = true;
+    if (all)
+        m_readAgain = true;
+    else if (!m_readAgain)
+        m_touched.unite(touched);
     if (!m_settingDay)
         emit changed();
 }
@@ -76,6 +111,7 @@ const ItemFactsIndex& DashboardPark::facts()
         m_live->setNow(now);
         m_settingDay = false;
         m_stale = true;
+        m_readAgain = true;
     }
     return facts;
 }
@@ -84,7 +120,14 @@ const DashboardParkReading& DashboardPark::reading()
 {
     const ItemFactsIndex& facts = this->facts();
     if (m_stale) {
-        m_reading = DashboardParkReading::read(facts, facts.now());
+        // Facts refreshed in place (none added or removed) at the same instant: only theirs move.
+        if (m_readAgain || facts.layout() != m_readLayout || m_reading.now != facts.now())
+            m_reading = DashboardParkReading::read(facts, facts.now());
+        else
+            m_reading.update(facts, m_touched);
+        m_readLayout = facts.layout();
+        m_touched.clear();
+        m_readAgain = false;
         m_stale = false;
     }
     return m_reading;

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QUuid>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +37,9 @@ struct DashboardParkReading {
 
     // The facts' statuses are taken as they are: the index is expected at `now`'s day.
     static DashboardParkReading read(const ItemFactsIndex& facts, const QDateTime& now);
+    // The same reading after only `touched` items were refreshed in place, at the same instant:
+    // their entries are taken out and put back at their places, nothing else is sorted again.
+    void update(const ItemFactsIndex& facts, const QSet<QUuid>& touched);
 };
 
 // One per main context, made on first use, over the context's item facts that the item lists
@@ -56,12 +61,16 @@ signals:
 
 private:
     DashboardPark(AppServices& services, QObject* parent);
-    void itemsChanged();
+    void itemsChanged(const QSet<QUuid>& touched, bool all);
 
     AppServices& m_services;
     LiveItemIndex* m_live = nullptr; // null without a context
     std::optional<ItemFactsIndex> m_noItems; // what is read without a context
     DashboardParkReading m_reading;
     bool m_stale = true;
+    // Since the reading: the items refreshed in place, or whether it must be read again whole.
+    QSet<QUuid> m_touched;
+    bool m_readAgain = true;
+    quint64 m_readLayout = 0; // the facts' layout at the reading
     bool m_settingDay = false; // a new day is read at the next reading, without changed()
 };

@@ -78,10 +78,12 @@ WarrantyItem* ItemDetailModel::item() const
         const QUuid id = m_itemId;
         ModelContext* context = m_services.context;
         if (const auto* live = context->findChild<LiveItemIndex*>(QString(), Qt::FindDirectChildrenOnly))
-            if (const ItemFacts* facts = live->index().find(id); facts && facts->item && !facts->item->isDeleted() && facts->item->id() == id)
+            if (const ItemFacts* facts = live->index().find(id);
+                facts && facts->item && !facts->item->isDeleted() && facts->item->id() == id)
                 m_item = facts->item;
         if (!m_item) {
-            const auto found = context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return i.id() == id; }, {}, 1 });
+            const auto found
+                = context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return i.id() == id; }, {}, 1 });
             m_item = found.isEmpty() ? nullptr : found.first();
         }
     }

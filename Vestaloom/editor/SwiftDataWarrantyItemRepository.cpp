@@ -36,7 +36,8 @@ void SwiftDataWarrantyItemRepository::takeInOtherWriters()
         if (ModelContainer* container = context.container())
             container->refreshFromStore();
     } catch (const std::exception& error) {
-        qCWarning(Log::itemForm(), "Refresh from the store failed: %s", qUtf8Printable(Log::priv(errorDescription(error))));
+        qCWarning(
+            Log::itemForm(), "Refresh from the store failed: %s", qUtf8Printable(Log::priv(errorDescription(error))));
     }
 }
 

@@ -97,6 +97,35 @@ protected:
         return index;
     }
 
+    // Writes, saves, and hands the index the save's one notice.
+    ItemFactsIndex::Change saveAndApply(ItemFactsIndex& index, const std::function<void()>& write)
+    {
+        notices.clear();
+        write();
+        context()->save();
+        EXPECT_EQ(notices.size(), 1);
+        return index.apply(notices.value(0));
+    }
+
+    // Every kept fact is what a fresh reading gives (`more` compares what a test adds); the
+    // fresh reading is returned.
+    std::unique_ptr<ItemFactsIndex> expectAsReadAfresh(const ItemFactsIndex& index,
+        const std::function<void(const ItemFacts& kept, const ItemFacts& fresh, const ItemFactsIndex& read)>& more = {})
+    {
+        std::unique_ptr<ItemFactsIndex> fresh = readAtNow();
+        EXPECT_EQ(index.all().size(), fresh->all().size());
+        for (const ItemFacts& f : fresh->all()) {
+            const ItemFacts* kept = index.find(f.id);
+            EXPECT_NE(kept, nullptr);
+            if (!kept)
+                continue;
+            expectSameFacts(*kept, f);
+            if (more)
+                more(*kept, f, *fresh);
+        }
+        return fresh;
+    }
+
     static QList<const WarrantyItem*> itemsOf(const QList<const ItemFacts*>& facts)
     {
         QList<const WarrantyItem*> out;
@@ -172,9 +201,8 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
     }
 }
 
-// Each saved change is applied from its notice: an item's own fields refresh that item only, a
-// record items derive values from reads every item again. Either way the facts are those a fresh
-// reading gives.
+// Each saved change is applied from its notice: an item's own fields, or a warranty of its own,
+// refresh that item only, and the facts are those a fresh reading gives.
 TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
 {
     household(probeInstants(QTimeZone("Europe/Paris")), 9);
@@ -205,22 +233,12 @@ TEST_F(ItemFactsTest, SavedChangesLeaveTheFactsAFreshReadingGives)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        notices.clear();
-        c.write();
-        context()->save();
-        ASSERT_EQ(notices.size(), 1);
-        const ItemFactsIndex::Change change = index.apply(notices.first());
+        const ItemFactsIndex::Change change = saveAndApply(index, c.write);
         EXPECT_EQ(change.all, c.all);
         EXPECT_TRUE(change.itemsChanged());
 
-        const std::unique_ptr<ItemFactsIndex> read = readAtNow();
+        const std::unique_ptr<ItemFactsIndex> read = expectAsReadAfresh(index);
         const ItemFactsIndex& fresh = *read;
-        ASSERT_EQ(index.all().size(), fresh.all().size());
-        for (const ItemFacts& f : fresh.all()) {
-            const ItemFacts* kept = index.find(f.id);
-            ASSERT_NE(kept, nullptr);
-            expectSameFacts(*kept, f);
-        }
         // Titles met before keep their places; new ones are put into place.
         for (auto order : { WarrantyItemOrdering::ItemOrder::title, WarrantyItemOrdering::ItemOrder::expiration })
             EXPECT_EQ(sorted(index, order), sorted(fresh, order)) << int(order);
@@ -265,9 +283,8 @@ TEST_F(ItemFactsTest, ARecordsChangeRefreshesExactlyTheItemsThatReadIt)
                 ids.insert(item->id());
         return ids;
     };
-    const auto byTag = [](const ItemTag* tag) {
-        return [tag](const WarrantyItem& item) { return item.tags().contains(tag); };
-    };
+    const auto byTag
+        = [](const ItemTag* tag) { return [tag](const WarrantyItem& item) { return item.tags().contains(tag); }; };
     DeviceWarranty* warranty = context()->fetch<DeviceWarranty>().first();
     WarrantyExtension* extension = context()->fetch<WarrantyExtension>().first();
     SharedWarrantyExtension* contract = context()->fetch<SharedWarrantyExtension>().first();
@@ -304,26 +321,17 @@ TEST_F(ItemFactsTest, ARecordsChangeRefreshesExactlyTheItemsThatReadIt)
             index.foldedSearchText(f); // folded before, so that a stale one would show
             revisions.insert(f.id, f.revision);
         }
-        notices.clear();
-        c.write();
-        context()->save();
-        ASSERT_EQ(notices.size(), 1);
-        const ItemFactsIndex::Change change = index.apply(notices.first());
+        const ItemFactsIndex::Change change = saveAndApply(index, c.write);
         EXPECT_FALSE(change.all);
         EXPECT_EQ(change.touched, c.readers);
 
-        const std::unique_ptr<ItemFactsIndex> read = readAtNow();
-        const ItemFactsIndex& fresh = *read;
-        ASSERT_EQ(index.all().size(), fresh.all().size());
-        for (const ItemFacts& f : fresh.all()) {
-            const ItemFacts* kept = index.find(f.id);
-            ASSERT_NE(kept, nullptr);
-            expectSameFacts(*kept, f);
-            EXPECT_EQ(index.foldedSearchText(*kept), fresh.foldedSearchText(f));
-            EXPECT_EQ(kept->revision != revisions.value(f.id), c.readers.contains(f.id));
-        }
+        const std::unique_ptr<ItemFactsIndex> fresh
+            = expectAsReadAfresh(index, [&](const ItemFacts& kept, const ItemFacts& f, const ItemFactsIndex& read) {
+                  EXPECT_EQ(index.foldedSearchText(kept), read.foldedSearchText(f));
+                  EXPECT_EQ(kept.revision != revisions.value(f.id), c.readers.contains(f.id));
+              });
         EXPECT_EQ(sorted(index, WarrantyItemOrdering::ItemOrder::expiration),
-            sorted(fresh, WarrantyItemOrdering::ItemOrder::expiration));
+            sorted(*fresh, WarrantyItemOrdering::ItemOrder::expiration));
     }
 }
 

@@ -213,6 +213,46 @@ TEST_F(HomeDashboardTest, TheParkIsReadAgainAfterAStoreChangeOrOnANewDayOnly)
     EXPECT_EQ(&DashboardPark::of(app.services, nullptr), &park) << "one park per main context";
 }
 
+// After changes of single items the reading moves only their entries, and is what a reading of
+// every item gives: the same order, day counts, replacements and figures.
+TEST_F(HomeDashboardTest, AReadingAfterItemChangesIsWhatAFullReadingGives)
+{
+    QList<WarrantyItem*> items;
+    for (int i = 0; i < 40; ++i)
+        items.append(item(QStringLiteral("Objet %1").arg(i % 7), paris(2020 + i % 7, 1 + i % 12, 1 + i % 27),
+            12 + i % 4 * 12, QString(), 10.0 * i));
+    save();
+    DashboardPark& park = DashboardPark::of(app.services, nullptr);
+    park.reading();
+    const std::function<void()> changes[] = {
+        [&] { items[3]->setPurchaseDate(paris(2025, 12, 30)); },
+        [&] { items[7]->setTitle(QStringLiteral("Objet 0")); },
+        [&] {
+            items[11]->setWarrantyDurationMonths(120);
+            items[12]->setLifecycle(LifecycleStatus::sold);
+        },
+        [&] { items[20]->setPurchaseDate(QDateTime()); },
+        [&] { context().remove(items[30]); },
+        [&] { item(QStringLiteral("Nouveau"), paris(2025, 6, 1)); },
+        [&] { items[5]->setPurchasePrice(999.0); },
+    };
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        SCOPED_TRACE(c);
+        changes[c]();
+        save();
+        const DashboardParkReading& kept = park.reading();
+        const DashboardParkReading fresh = DashboardParkReading::read(park.facts(), kept.now);
+        ASSERT_EQ(kept.byExpiration.size(), fresh.byExpiration.size());
+        for (size_t i = 0; i < fresh.byExpiration.size(); ++i) {
+            EXPECT_EQ(kept.byExpiration[i].facts, fresh.byExpiration[i].facts) << i;
+            EXPECT_EQ(kept.byExpiration[i].daysRemaining, fresh.byExpiration[i].daysRemaining) << i;
+            EXPECT_EQ(kept.byExpiration[i].replacementDue, fresh.byExpiration[i].replacementDue) << i;
+        }
+        EXPECT_EQ(kept.replacementsDue, fresh.replacementsDue);
+        EXPECT_EQ(kept.snapshot, fresh.snapshot);
+    }
+}
+
 // The item list and the dashboards read one index of the context's items: a brand's new name is
 // read once for both, and the new day the dashboards read reaches the list too.
 TEST_F(HomeDashboardTest, TheItemListAndTheDashboardsShareTheContextsItemFacts)
