@@ -148,7 +148,17 @@ BENCHMARK(BM_HomeDashboardWithInspectorRefresh)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The same with the screens: tiles, the three charts drawn anew and the inspector's list.
+// Shown on the offscreen screen, laid out and painted: what a user sees of a change is the
+// dashboard drawn again, not only its figures.
+void showAndPaint(QWidget& home, QWidget& inspector)
+{
+    QCoreApplication::processEvents();
+    home.repaint();
+    inspector.repaint();
+}
+
+// The same with the screens: tiles, the three charts drawn anew and the inspector's list, shown
+// and painted after each change (second argument as above).
 void BM_HomeScreensRefresh(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
@@ -156,11 +166,21 @@ void BM_HomeScreensRefresh(benchmark::State& state)
     DashboardInspectorView inspector(p.services, p.state);
     home.resize(900, 1200);
     inspector.resize(360, 1200);
+    home.show();
+    inspector.show();
+    showAndPaint(home, inspector);
     int n = 0;
-    for (auto _ : state)
-        notifyChange(p, false, ++n);
+    for (auto _ : state) {
+        notifyChange(p, state.range(1) != 0, ++n);
+        showAndPaint(home, inspector);
+    }
 }
-BENCHMARK(BM_HomeScreensRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeScreensRefresh)
+    ->ArgNames({ "items", "catalogue" })
+    ->Args({ 100'000, 0 })
+    ->Args({ 100'000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 const DashboardSelection selectionChoices[]
     = { DashboardSelection::expirationWindow(30), DashboardSelection::ofStatus(WarrantyStatus::expired),
@@ -185,9 +205,14 @@ void BM_HomeScreensSelectionChange(benchmark::State& state)
     DashboardInspectorView inspector(p.services, p.state);
     home.resize(900, 1200);
     inspector.resize(360, 1200);
+    home.show();
+    inspector.show();
+    showAndPaint(home, inspector);
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         home.model().select(selectionChoices[i++ % 4]);
+        showAndPaint(home, inspector);
+    }
 }
 BENCHMARK(BM_HomeScreensSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -196,8 +221,14 @@ void BM_InsightDashboardRefresh(benchmark::State& state)
     Park& p = park(int(state.range(1)));
     const auto kind = InsightDashboardView::Kind(state.range(0));
     InsightDashboardView view(p.services, p.state, kind);
-    for (auto _ : state)
+    view.resize(900, 1200);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
         view.refresh();
+        QCoreApplication::processEvents();
+        view.repaint();
+    }
 }
 BENCHMARK(BM_InsightDashboardRefresh)
     ->ArgNames({ "kind", "items" })

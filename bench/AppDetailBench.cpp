@@ -7,6 +7,7 @@
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
@@ -40,7 +41,12 @@ struct Store {
             false, BenchStoreGenerator::cachedStore(QStringLiteral("detail-100000"), options));
     }
 
-    Store() { prepareItem(); }
+    // The main window's kept item facts exist, as in the application.
+    Store()
+    {
+        prepareItem();
+        LiveItemIndex::of(services.context, services.calendar);
+    }
 
     // The middle item of the store, given what it lacks of three warranties, two contracts and a
     // receipt (once: the store file keeps them).

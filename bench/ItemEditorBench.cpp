@@ -15,6 +15,7 @@
 #include "model/ItemTag.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -125,8 +127,9 @@ ItemSaveFollowUp::Sinks discardingSinks()
     return sinks;
 }
 
-// The window's share of a save: the input, the repository, the store's commit, then the
-// follow-up's gathering and hand-over (its copies already made, as after the first save).
+// The window's share of a save: the input, the repository, the store's commit, the kept facts
+// brought up to date, then the follow-up's gathering and hand-over (after a first save). Second
+// argument 0: the title changed; 1: a warranty's end moved, so that the warranties are written.
 void SaveOneItemWindowSide(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
@@ -136,30 +139,53 @@ void SaveOneItemWindowSide(benchmark::State& state)
     followUp.setSinks(discardingSinks());
     followUp.run(VestaloomClock::now(), calendar).waitForFinished();
     int n = 0;
+    qint64 saving = 0;
+    qint64 following = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WarrantyItem* item = editor.items[(n * 7919) % editor.items.size()];
         auto form = editor.open(item);
-        form->setTitle(QStringLiteral("Renommé %1").arg(n++));
+        if (state.range(1) == 0) {
+            form->setTitle(QStringLiteral("Renommé %1").arg(n));
+        } else {
+            QList<WarrantyDraft> drafts = form->warrantyDrafts();
+            drafts.first().endDate = drafts.first().endDate.addDays(1 + n % 30);
+            form->setWarrantyDrafts(drafts);
+        }
+        ++n;
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         if (!form->save(item, tags))
             state.SkipWithError("save failed");
+        saving += clock.nsecsElapsed();
         QFuture<void> worker = followUp.run(VestaloomClock::now(), calendar);
+        following += clock.nsecsElapsed();
         state.PauseTiming();
         worker.waitForFinished();
         state.ResumeTiming();
     }
+    // Milliseconds per save: the save itself (facts included), and with the follow-up's share.
+    state.counters["save_ms"] = benchmark::Counter(double(saving) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["with_follow_up_ms"]
+        = benchmark::Counter(double(following) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
-// Once per process, on the first save: a copy of every item for the worker.
+// Once per process, on the first save: the window's share of the first follow-up, the main
+// window's kept facts already made (the worker reads every item itself).
 void FollowUpFirstGathering(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
+    LiveItemIndex::of(&editor.context, Calendar::current());
     for (auto _ : state) {
-        ItemSaveFollowUp followUp(editor.context);
-        QFuture<void> worker = followUp.run(VestaloomClock::now(), Calendar::current());
+        state.PauseTiming();
+        auto followUp = std::make_unique<ItemSaveFollowUp>(editor.context);
+        followUp->setSinks(discardingSinks());
+        state.ResumeTiming();
+        QFuture<void> worker = followUp->run(VestaloomClock::now(), Calendar::current());
         state.PauseTiming();
         worker.waitForFinished();
+        followUp.reset();
         state.ResumeTiming();
     }
 }
@@ -235,7 +261,12 @@ void RecognizeOnePageReceipt(benchmark::State& state)
 
 BENCHMARK(OpenEditorOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenEditorViewOnAnItem)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(SaveOneItemWindowSide)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(SaveOneItemWindowSide)
+    ->ArgNames({ "items", "warranty" })
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
