@@ -8,6 +8,7 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "persistence/PersistenceError.h"
 #include "shortcuts/ProcessExit.h"
 #include "shortcuts/ReferenceIntentError.h"
 #include "text/TextKit.h"
@@ -74,6 +75,14 @@ ReferenceIntentStore::ReferenceIntentStore(ModelContainer* container, QObject* p
 
 std::unique_ptr<ModelContext> ReferenceIntentStore::openContext()
 {
+    // A damaged page can hide rows that a write would then leave unreachable for good.
+    if (!m_checked) {
+        m_checked = true;
+        m_container->checkIntegrity();
+    }
+    if (m_container->isDamaged())
+        throw PersistenceError(
+            PersistenceError::Code::Damaged, QStringLiteral("The store failed its quick check: nothing is written."));
     std::unique_ptr<ModelContext> context = m_container->newContext();
     connect(context.get(), &ModelContext::didSave, this, &ReferenceIntentStore::didSave);
     return context;

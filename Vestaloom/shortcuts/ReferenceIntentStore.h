@@ -44,7 +44,9 @@ public:
     explicit ReferenceIntentStore(ModelContainer* container, QObject* parent = nullptr);
 
     ModelContainer* container() const { return m_container; }
-    // A new context on the container, whose saves the store reports through didSave.
+    // A new context on the container, whose saves the store reports through didSave. Only for
+    // writing: the first call runs the store's quick check, and on a damaged store it throws
+    // PersistenceError::Code::Damaged instead, so nothing is written into it.
     std::unique_ptr<ModelContext> openContext();
 
     QList<BrandEntity> brandEntities(
@@ -73,6 +75,7 @@ signals:
 
 private:
     ModelContainer* m_container;
+    bool m_checked = false;
 };
 
 template <class Record> int ReferenceIntentStore::deleteRecords(const QList<QUuid>& ids)

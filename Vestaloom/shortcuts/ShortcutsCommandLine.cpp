@@ -180,6 +180,12 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
     } opened;
     try {
         opened.container = openStore(args);
+    } catch (const PersistenceError& error) {
+        // A newer Vestaloom's store is said to be one, in the window's words.
+        return failure(databaseUnavailable,
+            error.code() == PersistenceError::Code::NewerStoreVersion
+                ? describeStoreError(error)
+                : AppError::databaseUnavailable().errorDescription());
     } catch (const std::exception&) {
         return failure(databaseUnavailable, AppError::databaseUnavailable().errorDescription());
     }

@@ -6,6 +6,7 @@
 #include "persistence/ModelContext.h"
 #include "shortcuts/ApplicationStore.h"
 #include "store/StoreErrorDescription.h"
+#include "support/DamagedStore.h"
 #include "support/ModelPrinting.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,48 @@ TEST_F(CommandLineProcessTest, AStoreThatCannotBeOpenedIsUnavailable)
 
     EXPECT_EQ(result.status, 6);
     EXPECT_EQ(result.err, QStringLiteral("La base de données Vestaloom n’est pas disponible.\n"));
+}
+
+// A page of the items overwritten: no command writes into the store, whatever table it writes,
+// and the file stays as it was for a backup or a repair to work on.
+TEST_F(CommandLineProcessTest, NothingIsWrittenIntoADamagedStore)
+{
+    DamagedStore::writeItems(storePath(), 150);
+    ASSERT_TRUE(DamagedStore::damageItemsPage(storePath()));
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    for (const QStringList& arguments :
+        { QStringList { "create-brand", "--name", "Miele" }, QStringList { "create-vendor", "--company-name", "Darty" },
+            QStringList { "create-manufacturer", "--name", "Bosch" } }) {
+        const ProcessRun result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.err,
+            describeStoreError(PersistenceError(PersistenceError::Code::Damaged, QString())) + QLatin1Char('\n'));
+        EXPECT_EQ(result.out, QString());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(storePath() + QStringLiteral("-wal"))
+        && QFileInfo(storePath() + QStringLiteral("-wal")).size() > 0);
+}
+
+TEST_F(CommandLineProcessTest, AStoreOfANewerVersionIsSaidToBeOne)
+{
+    ASSERT_EQ(run({ QStringLiteral("create-brand"), QStringLiteral("--name"), QStringLiteral("Seb") }).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const ProcessRun result = run({ QStringLiteral("list-brands") });
+
+    EXPECT_EQ(result.status, 6);
+    EXPECT_EQ(result.err,
+        describeStoreError(PersistenceError(PersistenceError::Code::NewerStoreVersion, QString())) + QLatin1Char('\n'));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("version plus récente de Vestaloom")));
 }
 
 TEST_F(CommandLineProcessTest, DevicesRoundTripThroughTheirIdentifiersAndNames)
