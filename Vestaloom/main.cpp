@@ -1,7 +1,7 @@
 // The application's entry: hand a second launch to the running instance, else start the shell.
+#include "i18n/ApplicationLocale.h"
 #include "ipc/InstanceChannel.h"
 #include "shell/AppShell.h"
-#include "shell/ApplicationLocale.h"
 #include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
 
@@ -23,6 +23,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ApplicationLocale::adopt();
+    ApplicationLocale::translateQt();
     Q_INIT_RESOURCE(shell);
     QApplication::setOrganizationName(QStringLiteral("Vestaloom"));
     QApplication::setApplicationName(QStringLiteral("Vestaloom"));

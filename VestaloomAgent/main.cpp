@@ -1,8 +1,8 @@
 // vestaloom-agent: delivers the reminders and answers the desktop's search while the application is closed.
+#include "i18n/ApplicationLocale.h"
 #include "integrations/DesktopSearchProvider.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationDeliverer.h"
-#include "shell/ApplicationLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,6 +14,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ApplicationLocale::adopt();
+    ApplicationLocale::translateQt();
     // The application's names, so that the data folder is the application's own.
     QCoreApplication::setOrganizationName(QStringLiteral(VESTALOOM_ORGANIZATION_NAME));
     QCoreApplication::setApplicationName(QStringLiteral(VESTALOOM_APPLICATION_NAME));

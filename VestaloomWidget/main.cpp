@@ -1,6 +1,7 @@
 // vestaloom-widget: the desktop widget of the coming warranty deadlines, started with the session.
 #include "VestaloomWidgetWindow.h"
 #include "files/AppGroupContainer.h"
+#include "i18n/ApplicationLocale.h"
 #include "plans/WidgetSnapshotStore.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLocale::adopt();
+    ApplicationLocale::translateQt();
     QCoreApplication::setApplicationName(QStringLiteral("vestaloom-widget"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vestaloom-widget"));
     // Closing the window (the session's own close) ends the program.

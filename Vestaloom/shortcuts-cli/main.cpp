@@ -1,5 +1,5 @@
 // vestaloom-shortcuts: the intents and shortcuts of Vestaloom on the command line.
-#include "shell/ApplicationLocale.h"
+#include "i18n/ApplicationLocale.h"
 #include "shortcuts/ApplicationStore.h"
 #include "shortcuts/ProcessExit.h"
 #include "shortcuts/ShortcutsCommandLine.h"
