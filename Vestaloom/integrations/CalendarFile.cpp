@@ -78,6 +78,29 @@ void CalendarFile::write(const QString& path, icalcomponent* calendar)
         throw CalendarFileError(CalendarFileError::Kind::unwritable);
 }
 
+QString CalendarFile::readTitle(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CalendarFileError(CalendarFileError::Kind::unreadable);
+    // A calendar of thousands of events takes seconds to parse; its name stands in its first lines.
+    QByteArray head;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(64 * 1024);
+        if (line.startsWith("BEGIN:") && !line.startsWith("BEGIN:VCALENDAR")) {
+            head += "END:VCALENDAR\r\n";
+            const CalendarComponent parsed(icalparser_parse_string(head.constData()));
+            if (!parsed || icalcomponent_isa(parsed.get()) != ICAL_VCALENDAR_COMPONENT)
+                throw CalendarFileError(CalendarFileError::Kind::unreadable);
+            if (QString found = title(parsed.get()); !found.isEmpty())
+                return found;
+            break; // named further down, if at all: read as a whole
+        }
+        head += line;
+    }
+    return title(read(path).get());
+}
+
 QString CalendarFile::title(icalcomponent* calendar)
 {
     for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
@@ -86,4 +109,23 @@ QString CalendarFile::title(icalcomponent* calendar)
             return QString::fromUtf8(icalproperty_get_x(p));
     }
     return {};
+}
+
+QByteArray CalendarFile::textValue(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                continue;
+            c = '\n';
+        } else if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
+            continue;
+        }
+        bytes[kept++] = c;
+    }
+    bytes.truncate(kept);
+    return bytes;
 }

@@ -40,5 +40,12 @@ void write(const QString& path, icalcomponent* calendar);
 
 // X-WR-CALNAME, else nothing.
 QString title(icalcomponent* calendar);
+// The title of the calendar in the file, read from its head (the properties before its first
+// component) unless it is not there; throws CalendarFileError(unreadable) as read() does.
+QString readTitle(const QString& path);
+
+// The text as a TEXT value may carry it: the control characters the format forbids are dropped;
+// tabs stay, and line breaks become line feeds, which libical writes escaped.
+QByteArray textValue(const QString& text);
 
 } // namespace CalendarFile

@@ -16,9 +16,8 @@ const QString suffix = QStringLiteral(".ics");
 std::optional<CalendarInfo> describe(const QFileInfo& file)
 {
     try {
-        const CalendarComponent calendar = CalendarFile::read(file.filePath());
         const QString identifier = file.completeBaseName();
-        const QString title = CalendarFile::title(calendar.get());
+        const QString title = CalendarFile::readTitle(file.filePath());
         return CalendarInfo { identifier, title.isEmpty() ? identifier : title, file.filePath(), file.isWritable() };
     } catch (const CalendarFileError&) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <libical/ical.h>
 #include <unistd.h>
@@ -271,6 +272,83 @@ TEST_F(CalendarSyncServiceTest, PassRunsOffTheCallersThreadIntoTheDataFolder)
         eventsOf(QDir(DesktopServiceFiles::calendarFolder()).filePath(QStringLiteral("Vestaloom.ics"))).size(), 3);
     EXPECT_EQ(CalendarSyncService::writableCalendars().result().size(), 1);
     DesktopServiceFiles::overrideDataFolder(QString());
+}
+
+TEST_F(CalendarSyncServiceTest, PassOverUnchangedDeadlinesLeavesTheFileAndRewritesOnlyWhatChanged)
+{
+    WarrantyItem* washer = plannedItem(QStringLiteral("Lave-linge"));
+    WarrantyItem* oven = plannedItem(QStringLiteral("Four"));
+    ASSERT_EQ(pass({ washer, oven }), 6);
+    QFile file(defaultPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    const QDateTime modified = QFileInfo(defaultPath()).lastModified();
+
+    // Given nothing changed, when a pass runs again: the file is not written at all.
+    QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner);
+    if (geteuid() != 0)
+        EXPECT_EQ(pass({ washer, oven }), 6) << "nothing to write: a read-only calendar is not touched";
+    QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+    file.close();
+    EXPECT_EQ(QFileInfo(defaultPath()).lastModified(), modified);
+
+    // An event edited in a calendar application is written back, as is every event of a renamed
+    // item; the others keep what they hold, their old stamp included.
+    QByteArray edited = written;
+    const QByteArray summary = QStringLiteral("SUMMARY:Fin de garantie \u00B7 Four").toUtf8();
+    ASSERT_TRUE(edited.contains(summary));
+    edited.replace(edited.indexOf(summary), summary.size(), "SUMMARY:Renomm\xc3\xa9 par l'utilisateur");
+    static const QRegularExpression stamp(QStringLiteral("DTSTAMP:[0-9TZ]+"));
+    edited = QString::fromUtf8(edited).replace(stamp, QStringLiteral("DTSTAMP:20200101T000000Z")).toUtf8();
+    writeFile(defaultPath(), edited);
+    washer->setTitle(QStringLiteral("Lave-linge du garage"));
+    EXPECT_EQ(pass({ washer, oven }), 6);
+    const CalendarComponent root = CalendarFile::read(defaultPath());
+    QStringList kept;
+    QStringList summaries;
+    for (icalcomponent* e = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+        summaries.append(QString::fromUtf8(icalcomponent_get_summary(e)));
+        if (icalcomponent_get_dtstamp(e).year == 2020)
+            kept.append(summaries.last());
+    }
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Fin de garantie \u00B7 Four")));
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Fin de garantie \u00B7 Lave-linge du garage")));
+    EXPECT_EQ(kept.size(), 2) << kept.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& title : kept)
+        EXPECT_TRUE(title.endsWith(QStringLiteral("Four")));
+}
+
+TEST_F(CalendarSyncServiceTest, ControlCharactersOfATitleNeverReachTheFile)
+{
+    // Given a title holding control characters, a tab and line breaks.
+    WarrantyItem* item = plannedItem(QStringLiteral("Lave\x01-\x1blinge\x7f\tdu\r\ngarage\rnord"));
+    item->setNotes(QStringLiteral("note\x02 \x1f\x7f"));
+    ASSERT_EQ(pass({ item }), 3);
+
+    QFile file(defaultPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char c : bytes) {
+        const bool control = (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f;
+        ASSERT_FALSE(control) << "control character " << int(c) << " written raw";
+    }
+    // libical reads the events back: the forbidden characters gone, the line breaks escaped and
+    // read back as line feeds, the tab (which the format allows) kept.
+    const QList<EventView> events = eventsOf(defaultPath());
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0].summary, QStringLiteral("Fin de garantie \u00B7 Lave-linge\tdu\ngarage\nnord"));
+    const CalendarComponent root = CalendarFile::read(defaultPath());
+    icalcomponent* first = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+    EXPECT_EQ(QString::fromUtf8(icalcomponent_get_description(first)).contains(QChar(0x02)), false);
+    icalcomponent* alarm = icalcomponent_get_first_component(first, ICAL_VALARM_COMPONENT);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(QString::fromUtf8(
+                  icalproperty_get_description(icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY))),
+        events[0].summary);
 }
 
 } // namespace
