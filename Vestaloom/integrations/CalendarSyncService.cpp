@@ -5,17 +5,23 @@
 #include "integrations/CalendarFile.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "model/WarrantyItem.h"
+#include "models/StoreReading.h"
+#include "persistence/ModelContext.h"
 #include "plans/WarrantyCalendarPlanner.h"
 #include "store/AppError.h"
 #include "text/TextKit.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <libical/ical.h>
+#include <vector>
 
 namespace
 {
@@ -51,6 +57,111 @@ icaltimetype dateValue(const QDate& day)
     return t;
 }
 
+// What configure() writes into an event for one plan, worked out once.
+struct EventFields {
+    QByteArray title;
+    QByteArray notes;
+    QByteArray url;
+    QDate first;
+    QDate end; // exclusive
+    QList<qint64> alarmOffsets;
+};
+
+EventFields fieldsOf(const WarrantyCalendarEventPlan& plan, const Calendar& calendar)
+{
+    // All day: the plan's day, ending (exclusive) at the start of the next one.
+    const WarrantyCalendarEventPlan::Interval day = plan.interval(calendar);
+    const QDate first = calendar.date(day.start);
+    QDate end = calendar.date(day.end);
+    if (end <= first)
+        end = first.addDays(1);
+    return { CalendarFile::textValue(plan.title), CalendarFile::textValue(plan.notes),
+        plan.url.toString(QUrl::FullyEncoded).toUtf8(), first, end, plan.alarmOffsets() };
+}
+
+void writeFields(icalcomponent* event, const EventFields& fields)
+{
+    for (const icalproperty_kind kind : { ICAL_SUMMARY_PROPERTY, ICAL_DESCRIPTION_PROPERTY, ICAL_URL_PROPERTY,
+             ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY, ICAL_DTSTAMP_PROPERTY })
+        removeProperties(event, kind);
+    removeAlarms(event);
+
+    icalcomponent_add_property(event, icalproperty_new_summary(fields.title.constData()));
+    icalcomponent_add_property(event, icalproperty_new_description(fields.notes.constData()));
+    icalcomponent_add_property(event, icalproperty_new_url(fields.url.constData()));
+    icalcomponent_add_property(event, icalproperty_new_dtstart(dateValue(fields.first)));
+    icalcomponent_add_property(event, icalproperty_new_dtend(dateValue(fields.end)));
+    icalcomponent_add_property(event,
+        icalproperty_new_dtstamp(icaltime_from_timet_with_zone(time(nullptr), 0, icaltimezone_get_utc_timezone())));
+
+    for (const qint64 offset : fields.alarmOffsets) {
+        icalcomponent* alarm = icalcomponent_new_valarm();
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(alarm, icalproperty_new_description(fields.title.constData()));
+        icaltriggertype trigger {};
+        trigger.time = icaltime_null_time();
+        trigger.duration = icaldurationtype_from_int(static_cast<int>(offset));
+        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+        icalcomponent_add_component(event, alarm);
+    }
+}
+
+// The one property of that kind, or null when there is none or several.
+icalproperty* onlyProperty(icalcomponent* component, icalproperty_kind kind)
+{
+    icalproperty* first = icalcomponent_get_first_property(component, kind);
+    return first && !icalcomponent_get_next_property(component, kind) ? first : nullptr;
+}
+
+bool sameText(const char* stored, const QByteArray& text)
+{
+    return stored && text == stored;
+}
+
+bool sameDay(icalproperty* property, const QDate& day, icaltimetype (*get)(const icalproperty*))
+{
+    if (!property)
+        return false;
+    const icaltimetype t = get(property);
+    return t.is_date && t.year == day.year() && t.month == day.month() && t.day == day.day();
+}
+
+// Whether the event already holds every field configure() would write (its stamp aside), so a
+// pass over unchanged deadlines leaves it, and the file, as they are. Anything else, an edit
+// made in a calendar application included, is written again.
+bool holdsFields(icalcomponent* event, const EventFields& fields)
+{
+    icalproperty* summary = onlyProperty(event, ICAL_SUMMARY_PROPERTY);
+    icalproperty* notes = onlyProperty(event, ICAL_DESCRIPTION_PROPERTY);
+    icalproperty* url = onlyProperty(event, ICAL_URL_PROPERTY);
+    // Empty notes are written as an empty DESCRIPTION, which libical drops when it reads the file.
+    const bool sameNotes = notes
+        ? sameText(icalproperty_get_description(notes), fields.notes)
+        : fields.notes.isEmpty() && !icalcomponent_get_first_property(event, ICAL_DESCRIPTION_PROPERTY);
+    if (!summary || !sameText(icalproperty_get_summary(summary), fields.title) || !sameNotes || !url
+        || !sameText(icalproperty_get_url(url), fields.url)
+        || !sameDay(onlyProperty(event, ICAL_DTSTART_PROPERTY), fields.first, &icalproperty_get_dtstart)
+        || !sameDay(onlyProperty(event, ICAL_DTEND_PROPERTY), fields.end, &icalproperty_get_dtend)
+        || icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+        return false;
+    qsizetype index = 0;
+    for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT), ++index) {
+        if (index >= fields.alarmOffsets.size() || icalcomponent_count_properties(alarm, ICAL_ANY_PROPERTY) != 3)
+            return false;
+        icalproperty* action = onlyProperty(alarm, ICAL_ACTION_PROPERTY);
+        icalproperty* text = onlyProperty(alarm, ICAL_DESCRIPTION_PROPERTY);
+        icalproperty* trigger = onlyProperty(alarm, ICAL_TRIGGER_PROPERTY);
+        if (!action || icalproperty_get_action(action) != ICAL_ACTION_DISPLAY || !text
+            || !sameText(icalproperty_get_description(text), fields.title) || !trigger)
+            return false;
+        const icaltriggertype t = icalproperty_get_trigger(trigger);
+        if (!icaltime_is_null_time(t.time) || icaldurationtype_as_int(t.duration) != fields.alarmOffsets[index])
+            return false;
+    }
+    return index == fields.alarmOffsets.size();
+}
+
 // The calendar as this process last wrote it: a pass over an unchanged file starts from it
 // instead of parsing the file again (the parse is most of a pass over thousands of events).
 // A pass takes it out and puts back what it committed, so a failed pass leaves nothing behind.
@@ -82,6 +193,55 @@ void keepCalendar(const QString& path, CalendarComponent root)
     const QMutexLocker lock(&writtenMutex);
     const QFileInfo info(path);
     written = { path, info.lastModified(), info.size(), std::move(root) };
+}
+
+// What a pass left in a calendar file, noted in a hidden file beside it: the file's size and
+// time, and a digest of every field the plans gave the events. A later pass, in this process or
+// the next launch, whose plans give the same digest over the untouched file has nothing to write
+// and does not read the file at all.
+QString recordPath(const QString& calendarPath)
+{
+    const QFileInfo info(calendarPath);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".vestaloom"));
+}
+
+QByteArray fileStamp(const QString& path)
+{
+    const QFileInfo info(path);
+    return QByteArray::number(info.size()) + ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+QByteArray digestOf(const std::vector<EventFields>& fields)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QByteArray& bytes) {
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    };
+    add("1");
+    for (const EventFields& f : fields) {
+        add(f.url);
+        add(f.title);
+        add(f.notes);
+        add(QByteArray::number(f.first.toJulianDay()) + ' ' + QByteArray::number(f.end.toJulianDay()));
+        QByteArray offsets;
+        for (const qint64 offset : f.alarmOffsets)
+            offsets += QByteArray::number(offset) + ',';
+        add(offsets);
+    }
+    return hash.result().toHex();
+}
+
+bool recordHolds(const QString& calendarPath, const QByteArray& digest)
+{
+    QFile file(recordPath(calendarPath));
+    return file.open(QIODevice::ReadOnly) && file.readAll() == fileStamp(calendarPath) + ' ' + digest;
+}
+
+void noteRecord(const QString& calendarPath, const QByteArray& digest)
+{
+    // Best effort: without it the next launch reads the file again.
+    DesktopServiceFiles::writePrivately(recordPath(calendarPath), fileStamp(calendarPath) + ' ' + digest);
 }
 
 bool isSystemLink(const QString& url)
@@ -145,43 +305,20 @@ CalendarInfo CalendarSyncService::targetCalendar(const CalendarStore& store, con
 void CalendarSyncService::configure(
     icalcomponent* event, const WarrantyCalendarEventPlan& plan, const Calendar& calendar)
 {
-    for (const icalproperty_kind kind : { ICAL_SUMMARY_PROPERTY, ICAL_DESCRIPTION_PROPERTY, ICAL_URL_PROPERTY,
-             ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY, ICAL_DTSTAMP_PROPERTY })
-        removeProperties(event, kind);
-    removeAlarms(event);
-
-    const QByteArray title = plan.title.toUtf8();
-    icalcomponent_add_property(event, icalproperty_new_summary(title.constData()));
-    icalcomponent_add_property(event, icalproperty_new_description(plan.notes.toUtf8().constData()));
-    icalcomponent_add_property(event, icalproperty_new_url(plan.url.toString(QUrl::FullyEncoded).toUtf8().constData()));
-
-    // All day: the plan's day, ending (exclusive) at the start of the next one.
-    const WarrantyCalendarEventPlan::Interval day = plan.interval(calendar);
-    const QDate first = calendar.date(day.start);
-    QDate end = calendar.date(day.end);
-    if (end <= first)
-        end = first.addDays(1);
-    icalcomponent_add_property(event, icalproperty_new_dtstart(dateValue(first)));
-    icalcomponent_add_property(event, icalproperty_new_dtend(dateValue(end)));
-    icalcomponent_add_property(event,
-        icalproperty_new_dtstamp(icaltime_from_timet_with_zone(time(nullptr), 0, icaltimezone_get_utc_timezone())));
-
-    for (const qint64 offset : plan.alarmOffsets()) {
-        icalcomponent* alarm = icalcomponent_new_valarm();
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(title.constData()));
-        icaltriggertype trigger {};
-        trigger.time = icaltime_null_time();
-        trigger.duration = icaldurationtype_from_int(static_cast<int>(offset));
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(event, alarm);
-    }
+    writeFields(event, fieldsOf(plan, calendar));
 }
 
 int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
     const std::optional<QString>& targetIdentifier, const CalendarStore& store, const Calendar& calendar)
 {
     const CalendarInfo target = targetCalendar(store, targetIdentifier);
+    std::vector<EventFields> planned;
+    planned.reserve(size_t(plans.size()));
+    for (const WarrantyCalendarEventPlan& plan : plans)
+        planned.push_back(fieldsOf(plan, calendar));
+    const QByteArray digest = digestOf(planned);
+    if (recordHolds(target.path, digest))
+        return static_cast<int>(plans.size());
     CalendarComponent root = takeCalendar(target.path);
 
     // Every event of the file with a URL, whatever its date; the first of several with one URL
@@ -202,15 +339,17 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
     }
 
     bool changed = !copies.isEmpty();
-    for (const WarrantyCalendarEventPlan& plan : plans) {
-        icalcomponent* event = byURL.take(plan.url.toString(QUrl::FullyEncoded));
+    for (const EventFields& fields : planned) {
+        icalcomponent* event = byURL.take(QString::fromUtf8(fields.url));
         if (!event) {
             event = icalcomponent_new_vevent();
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@vestaloom");
             icalcomponent_add_property(event, icalproperty_new_uid(uid.toUtf8().constData()));
             icalcomponent_add_component(root.get(), event);
+        } else if (holdsFields(event, fields)) {
+            continue;
         }
-        configure(event, plan, calendar);
+        writeFields(event, fields);
         changed = true;
     }
 
@@ -233,6 +372,7 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
             throw CalendarFileError(CalendarFileError::Kind::unwritable);
         CalendarFile::write(target.path, root.get());
     }
+    noteRecord(target.path, digest);
     keepCalendar(target.path, std::move(root));
     return static_cast<int>(plans.size());
 }
@@ -246,4 +386,27 @@ QFuture<int> CalendarSyncService::sync(
     return DesktopServiceFiles::run(DesktopServiceFiles::Queue::calendar, [plans, targetIdentifier, folder, calendar] {
         return sync(plans, targetIdentifier, requestAccess(folder), calendar);
     });
+}
+
+QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std::optional<QString>& targetIdentifier)
+{
+    static std::atomic<quint64> asked { 0 };
+    static quint64 passed = 0; // used on the calendar queue only
+    const quint64 ticket = ++asked;
+    const Calendar calendar = Calendar::current();
+    auto plans = std::make_shared<QList<WarrantyCalendarEventPlan>>();
+    return StoreReading::run(container,
+        [plans, calendar](ModelContext& context) {
+            *plans = WarrantyCalendarPlanner::plans(context.fetch<WarrantyItem>(), calendar);
+        })
+        .then([ticket, plans, targetIdentifier, calendar, folder = DesktopServiceFiles::calendarFolder()] {
+            return DesktopServiceFiles::run(
+                DesktopServiceFiles::Queue::calendar, [ticket, plans, targetIdentifier, calendar, folder] {
+                    if (ticket < passed)
+                        return static_cast<int>(plans->size());
+                    passed = ticket;
+                    return sync(*plans, targetIdentifier, requestAccess(folder), calendar);
+                });
+        })
+        .unwrap();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Calendar;
+class ModelContainer;
 struct icalcomponent_impl;
 namespace VestaloomSchemaV5
 {
@@ -42,6 +43,10 @@ void configure(icalcomponent_impl* event, const WarrantyCalendarEventPlan& plan,
 
 // One pass over all the items of the store; the number of plans.
 QFuture<int> sync(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const std::optional<QString>& targetIdentifier);
+// The same pass with the items read and planned away from the window's thread, in a context of
+// its own on the container (the store as saved). A pass asked later wins: one that finishes
+// planning after it writes nothing. The container must outlive the application's shared pool.
+QFuture<int> syncStore(ModelContainer& container, const std::optional<QString>& targetIdentifier);
 // The pass itself, on the calling thread.
 int sync(const QList<WarrantyCalendarEventPlan>& plans, const std::optional<QString>& targetIdentifier,
     const CalendarStore& store, const Calendar& calendar);
