@@ -28,12 +28,24 @@ QString ListDevicesIntent::title()
     return IntentText::text("Lister les appareils");
 }
 
+namespace
+{
+IntentDialog foundDevices(qint64 count)
+{
+    return { IntentText::agreed("Vestaloom a trouvé ^[%lld appareil](inflect: true).", { count }), std::nullopt };
+}
+} // namespace
+
 IntentResult<QList<DeviceEntity>> ListDevicesIntent::perform(ReferenceIntentStore& store) const
 {
     QList<DeviceEntity> devices = store.deviceEntities();
     const qint64 count = devices.size();
-    return { std::move(devices),
-        { IntentText::agreed("Vestaloom a trouvé ^[%lld appareil](inflect: true).", { count }), std::nullopt } };
+    return { std::move(devices), foundDevices(count) };
+}
+
+IntentDialog ListDevicesIntent::countOnly(ReferenceIntentStore& store) const
+{
+    return foundDevices(store.deviceCount());
 }
 
 QString CreateDeviceIntent::title()

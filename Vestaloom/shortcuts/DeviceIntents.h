@@ -21,6 +21,8 @@ struct ListDevicesIntent {
     static QString title();
     // Every device by title; "Vestaloom a trouvé 3 appareils.".
     IntentResult<QList<DeviceEntity>> perform(ReferenceIntentStore& store) const;
+    // The dialogue alone, from a count of the store: what the command line prints without --json.
+    IntentDialog countOnly(ReferenceIntentStore& store) const;
 };
 
 struct CreateDeviceIntent {

@@ -124,6 +124,14 @@ QList<DeviceEntity> ReferenceIntentStore::deviceEntities(
         [&](const WarrantyItem& i) { return DeviceEntity::from(i, calendar); });
 }
 
+qint64 ReferenceIntentStore::deviceCount()
+{
+    std::unique_ptr<ModelContext> context = m_container->newContext();
+    const qint64 count = context->fetchCount<WarrantyItem>();
+    ProcessExit::release(std::move(context));
+    return count;
+}
+
 int ReferenceIntentStore::deleteDevices(const QList<QUuid>& ids)
 {
     return deleteRecords<WarrantyItem>(ids);

@@ -58,6 +58,8 @@ public:
     // Matched against the title, the brand name and the serial number.
     QList<DeviceEntity> deviceEntities(
         const std::optional<QList<QUuid>>& ids = std::nullopt, const std::optional<QString>& matching = std::nullopt);
+    // How many devices the store holds, counted without reading them.
+    qint64 deviceCount();
 
     // Deletes the items with these identifiers (each once; unknown ones ignored) and saves once,
     // also when none was selected. Yields the number deleted.

@@ -145,7 +145,11 @@ QList<ShortcutCommand> makeCommands()
 
     // Devices.
     commands.append({ QStringLiteral("list-devices"), QStringLiteral("ListDevicesIntent"), ListDevicesIntent::title(),
-        {}, {}, [](S& store, C, const Args&) { return answer(ListDevicesIntent().perform(store)); } });
+        {}, {}, [](S& store, C, const Args& args) {
+            // The dialogue needs only the count: no device is read unless the list is printed.
+            return args.json ? answer(ListDevicesIntent().perform(store))
+                             : answer(ListDevicesIntent().countOnly(store));
+        } });
     commands.append(
         { QStringLiteral("create-device"), QStringLiteral("CreateDeviceIntent"), CreateDeviceIntent::title(),
             { textOption("name", "Nom"), option("brand", "marque", "Marque"),

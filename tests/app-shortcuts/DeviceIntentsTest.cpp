@@ -192,6 +192,7 @@ TEST_F(DeviceIntentsTest, DeletingCountsEachDeviceOnceAndListingAgrees)
     const IntentResult<QList<DeviceEntity>> listed = ListDevicesIntent().perform(store);
     EXPECT_EQ(listed.dialog.text, QStringLiteral("Vestaloom a trouvé 3 appareils."));
     EXPECT_EQ(listed.value.first().name, QStringLiteral("Cafetière"));
+    EXPECT_EQ(ListDevicesIntent().countOnly(store), listed.dialog) << "the count alone says the same";
 
     DeleteDevicesIntent deletion;
     deletion.entities = { radio, radio };
@@ -201,6 +202,8 @@ TEST_F(DeviceIntentsTest, DeletingCountsEachDeviceOnceAndListingAgrees)
 
     deletion.entities = ListDevicesIntent().perform(store).value;
     EXPECT_EQ(deletion.perform(store).text, QStringLiteral("2 appareils supprimés."));
+    EXPECT_EQ(ListDevicesIntent().countOnly(store).text, QStringLiteral("Vestaloom a trouvé 0 appareil."));
     makeSavedItem(QStringLiteral("Radio"));
     EXPECT_EQ(ListDevicesIntent().perform(store).dialog.text, QStringLiteral("Vestaloom a trouvé 1 appareil."));
+    EXPECT_EQ(ListDevicesIntent().countOnly(store).text, QStringLiteral("Vestaloom a trouvé 1 appareil."));
 }
