@@ -177,7 +177,11 @@ std::optional<QList<DesktopSearchEntry>> DesktopSearchIndex::decode(const QByteA
 
 bool DesktopSearchIndex::replaceAll(const QString& path, const QList<DesktopSearchEntry>& entries)
 {
-    return DesktopServiceFiles::writePrivately(path, encode(entries));
+    const QByteArray bytes = encode(entries);
+    // A pass over unchanged items (every launch) leaves the file, and the agent reading it, alone.
+    if (QFile file(path); file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
+    return DesktopServiceFiles::writePrivately(path, bytes);
 }
 
 DesktopSearchIndex DesktopSearchIndex::load(const QString& path)

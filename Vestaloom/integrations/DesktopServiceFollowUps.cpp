@@ -48,14 +48,17 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
             manager.requestAuthorization();
     };
     factories.calendarPass = [](AppServices& services) {
-        if (!services.context || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
+        if (!services.container
+            || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
             return;
-        // A failed pass from the main window is dropped: the settings show the errors of theirs.
-        CalendarSyncService::sync(
-            allItems(services), services.defaults->stringValue(QStringLiteral("calendarTargetIdentifier")));
+        // Planned apart from the window, as saved: each pass follows a save (or the launch). A
+        // failed pass from the main window is dropped: the settings show the errors of theirs.
+        CalendarSyncService::syncStore(
+            *services.container, services.defaults->stringValue(QStringLiteral("calendarTargetIdentifier")));
     };
+    // Read apart from the window, as saved: each pass follows a save (or the launch).
     factories.desktopIndexPass = [](AppServices& services) {
-        if (services.context)
-            SpotlightIndexer::indexFacts(LiveItemIndex::of(services.context, services.calendar).index());
+        if (services.container)
+            SpotlightIndexer::indexStore(*services.container);
     };
 }

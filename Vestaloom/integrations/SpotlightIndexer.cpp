@@ -5,12 +5,15 @@
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/DesktopServiceFiles.h"
+#include "models/StoreReading.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyItem.h"
 #include "model/WarrantyStatus.h"
+#include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
 #include <array>
+#include <atomic>
 
 namespace
 {
@@ -85,17 +88,22 @@ DesktopSearchEntry SpotlightIndexer::searchableItem(const WarrantyItem& item)
 namespace
 {
 
+void writeEntries(QList<ItemValues> values, const QString& path, const StatusNames& names)
+{
+    const QString domain = SpotlightIndexer::domainIdentifier();
+    QList<DesktopSearchEntry> entries;
+    entries.reserve(values.size());
+    for (ItemValues& v : values)
+        entries.append(entryOf(std::move(v), domain, names));
+    values.clear();
+    DesktopSearchIndex::replaceAll(path, entries);
+}
+
 QFuture<void> write(QList<ItemValues> values, const QString& path)
 {
-    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search,
-        [path, values = std::move(values), domain = SpotlightIndexer::domainIdentifier(),
-            names = statusNames()]() mutable {
-            QList<DesktopSearchEntry> entries;
-            entries.reserve(values.size());
-            for (ItemValues& v : values)
-                entries.append(entryOf(std::move(v), domain, names));
-            values.clear();
-            DesktopSearchIndex::replaceAll(path, entries);
+    return DesktopServiceFiles::run(
+        DesktopServiceFiles::Queue::search, [path, values = std::move(values), names = statusNames()]() mutable {
+            writeEntries(std::move(values), path, names);
         });
 }
 
@@ -141,4 +149,35 @@ QFuture<void> SpotlightIndexer::indexFacts(const ItemFactsIndex& index, const QS
             std::move(tags), rule.status(f) });
     }
     return write(std::move(values), path);
+}
+
+QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container)
+{
+    return indexStore(container, DesktopSearchIndex::filePath());
+}
+
+QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container, const QString& path)
+{
+    // Read on the shared pool, written on the search queue. A pass asked later reads a later
+    // store, so the last asked wins: an earlier one that finishes reading after it writes nothing.
+    static std::atomic<quint64> asked { 0 };
+    static quint64 written = 0; // used on the search queue only
+    const quint64 ticket = ++asked;
+    auto values = std::make_shared<QList<ItemValues>>();
+    return StoreReading::run(container,
+        [values, now = VestaloomClock::now(), calendar = Calendar::current()](ModelContext& context) {
+            const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
+            values->reserve(items.size());
+            for (const WarrantyItem* item : items)
+                values->append(valuesOf(*item, now, calendar));
+        })
+        .then([ticket, path, values, names = statusNames()] {
+            return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search, [ticket, path, values, names] {
+                if (ticket < written)
+                    return;
+                written = ticket;
+                writeEntries(std::move(*values), path, names);
+            });
+        })
+        .unwrap();
 }

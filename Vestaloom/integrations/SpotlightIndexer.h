@@ -7,6 +7,7 @@
 #include <QList>
 
 class ItemFactsIndex;
+class ModelContainer;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
@@ -30,5 +31,10 @@ QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const 
 // The same pass from the kept facts of every item, which must be up to date.
 QFuture<void> indexFacts(const ItemFactsIndex& index);
 QFuture<void> indexFacts(const ItemFactsIndex& index, const QString& path);
+// The same pass wholly on the search queue: the items are read there, in a context of its own on
+// the container, as they are saved; the window's thread does nothing. The container must outlive
+// the pass.
+QFuture<void> indexStore(ModelContainer& container);
+QFuture<void> indexStore(ModelContainer& container, const QString& path);
 
 } // namespace SpotlightIndexer

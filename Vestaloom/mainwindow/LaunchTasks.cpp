@@ -2,6 +2,7 @@
 
 #include "backup/BackupCoordinator.h"
 #include "defaults/UserDefaults.h"
+#include "mainwindow/LaunchTasksTrace.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContext.h"
@@ -28,6 +29,8 @@ LaunchTasks::LaunchTasks(AppServices& services, MainWindowModel& window, QWidget
     // The tasks start once the window is shown: after its first paint, so that what they do on
     // this thread never holds back the window and its list.
     view->installEventFilter(this);
+    LaunchTasksTrace::start();
+    LaunchTasksTrace::watchBackups(services.backups);
 }
 
 bool LaunchTasks::eventFilter(QObject* watched, QEvent* event)
@@ -68,6 +71,7 @@ void LaunchTasks::finishLaunchPass()
         m_services.screens->runRequestNotificationAuthorization(m_services);
     // The searches' texts are gathered on this thread: once the launch is done, not before.
     QTimer::singleShot(0, this, [this] { m_window.live().foldSearchTextsAhead(); });
+    LaunchTasksTrace::launchPassFinished();
 }
 
 void LaunchTasks::runReferenceDataPass()

@@ -2,9 +2,12 @@
 
 #include "analytics/GlobalSearchService.h"
 #include "persistence/ChangeNotice.h"
+#include "models/StoreReading.h"
 #include "persistence/ModelContext.h"
+#include "text/TextKit.h"
 
-#include <QTimer>
+#include <QHash>
+
 #include <utility>
 
 LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar)
@@ -23,14 +26,72 @@ LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar)
     connect(context, &ModelContext::objectsDidChange, this, &LiveItemIndex::apply);
 }
 
+namespace
+{
+
+// The items the worker reads for, and what it found: each list text folded, or a null
+// identifier where the store held no single item of that identifier.
+struct ListFolds {
+    std::vector<QUuid> ids;
+    std::vector<quint64> revisions;
+    std::vector<QString> folded;
+    QLocale locale;
+};
+
+} // namespace
+
 void LiveItemIndex::foldSearchTextsAhead()
 {
-    if (std::exchange(m_foldedAhead, true))
+    if (std::exchange(m_foldedAhead, true) || !context()->container())
         return;
-    m_index.foldSearchTextsAhead();
-    // Each gathering holds this thread a while: input that comes meanwhile is answered between
-    // the two, not after both.
-    QTimer::singleShot(0, this, [this] { GlobalSearchService::foldAhead(m_index.items()); });
+    auto list = std::make_shared<ListFolds>();
+    std::vector<const void*> records;
+    std::vector<QUuid> recordIds;
+    records.reserve(m_index.all().size());
+    recordIds.reserve(m_index.all().size());
+    for (const ItemFacts& f : m_index.all()) {
+        records.push_back(f.item);
+        recordIds.push_back(f.id);
+        if (!f.searchTextReady) {
+            list->ids.push_back(f.id);
+            list->revisions.push_back(f.revision);
+        }
+    }
+    QFuture<void> folding = StoreReading::run(*context()->container(),
+        [list, records = std::move(records), recordIds = std::move(recordIds)](ModelContext& worker) mutable {
+            // Identifiers the store holds twice are left to the search, which reads its own item.
+            QHash<QUuid, WarrantyItem*> byId;
+            for (WarrantyItem* item : worker.fetch<WarrantyItem>()) {
+                const auto at = byId.find(item->id());
+                if (at == byId.end())
+                    byId.insert(item->id(), item);
+                else
+                    *at = nullptr;
+            }
+            list->folded.resize(list->ids.size());
+            for (size_t i = 0; i < list->ids.size(); ++i) {
+                if (const WarrantyItem* item = byId.value(list->ids[i]))
+                    list->folded[i] = TextKit::foldCase(ItemFactsIndex::searchText(*item), list->locale);
+                else
+                    list->ids[i] = QUuid();
+            }
+            QList<WarrantyItem*> readFrom;
+            readFrom.reserve(qsizetype(recordIds.size()));
+            for (const QUuid& id : recordIds)
+                readFrom.append(byId.value(id));
+            GlobalSearchService::foldAhead(std::move(records), readFrom);
+        });
+    m_foldsAhead = folding.then(this, [this, done = list] {
+        if (done->locale != QLocale())
+            return;
+        for (size_t i = 0; i < done->ids.size(); ++i) {
+            const ItemFacts* f = done->ids[i].isNull() ? nullptr : m_index.find(done->ids[i]);
+            if (f && f->revision == done->revisions[i] && !f->searchTextReady) {
+                f->foldedSearchText = std::move(done->folded[i]);
+                f->searchTextReady = true;
+            }
+        }
+    });
 }
 
 void LiveItemIndex::reload(const std::optional<QDateTime>& now)

@@ -3,6 +3,7 @@
 
 #include "analytics/ItemFacts.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 
@@ -27,11 +28,14 @@ public:
     void reload(const std::optional<QDateTime>& now = std::nullopt);
     // Re-derives the statuses at another instant, without reading the records again.
     void setNow(const QDateTime& now);
-    // Folds the texts of the list's and the global search on a worker, so that their first
-    // keystroke costs what the others do; the global search's texts are gathered on a later turn
-    // of the event loop. Once per index; a search asked for before works too, folding what it
-    // needs itself. Left to the caller, so that it waits for the window's launch.
+    // Reads and folds the texts of the list's and the global search on a worker, in a context of
+    // its own on the container, so that their first keystroke costs what the others do while the
+    // window's thread only notes which items it wants. Once per index; a search asked for before
+    // works too, folding what it needs itself, and an item read again since keeps its own fold.
+    // Left to the caller, so that it waits for the window's launch.
     void foldSearchTextsAhead();
+    // The worker's reading, for whoever must wait for it (tests, the end of the program).
+    QFuture<void> searchTextsFolded() const { return m_foldsAhead; }
     // Applies one change notice; public for callers that learn of changes another way.
     void apply(const ChangeNotice& notice);
 
@@ -46,4 +50,5 @@ private:
 
     ItemFactsIndex m_index;
     bool m_foldedAhead = false;
+    QFuture<void> m_foldsAhead;
 };

@@ -298,15 +298,22 @@ GlobalSearchResults search(const QString& query, const QList<WarrantyItem*>& ite
 
 void foldAhead(const QList<WarrantyItem*>& items)
 {
-    static_assert(kItemTexts.size() <= SearchTextCache::maxTextsPerRecord);
     // The texts are shared, not copied: the search later meets the very same strings.
-    std::vector<const void*> records(items.cbegin(), items.cend());
+    foldAhead(std::vector<const void*>(items.cbegin(), items.cend()), items);
+}
+
+void foldAhead(std::vector<const void*> records, const QList<WarrantyItem*>& readFrom)
+{
+    static_assert(kItemTexts.size() <= SearchTextCache::maxTextsPerRecord);
     std::vector<QString> texts(records.size() * SearchTextCache::maxTextsPerRecord);
     std::vector<QString> titles(records.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        titles[size_t(i)] = items[i]->title();
+    for (qsizetype i = 0; i < readFrom.size() && size_t(i) < records.size(); ++i) {
+        const WarrantyItem* item = readFrom[i];
+        if (!item)
+            continue;
+        titles[size_t(i)] = item->title();
         for (size_t p = 0; p < kItemTexts.size(); ++p)
-            if (const QVariant& value = items[i]->valueInPlace(kItemTexts[p]);
+            if (const QVariant& value = item->valueInPlace(kItemTexts[p]);
                 value.metaType() == QMetaType::fromType<QString>())
                 texts[size_t(i) * SearchTextCache::maxTextsPerRecord + p]
                     = *static_cast<const QString*>(value.constData());

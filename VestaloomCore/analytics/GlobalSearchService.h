@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace VestaloomSchemaV5
 {
@@ -39,5 +40,9 @@ GlobalSearchResults search(const QString& query, const QList<VestaloomSchemaV5::
 // Folds the items' searched texts on a worker thread (SearchTextCache::foldAhead), so that the first
 // search after a load costs what the later ones do.
 void foldAhead(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
+// The same with the texts read from other objects standing for those records (the same items read
+// in a worker's own context), in the same order; a null one gives its record no text, so a
+// search folds that record's texts itself. May run on any thread.
+void foldAhead(std::vector<const void*> records, const QList<VestaloomSchemaV5::WarrantyItem*>& readFrom);
 
 } // namespace GlobalSearchService

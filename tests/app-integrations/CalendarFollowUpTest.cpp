@@ -9,10 +9,18 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace
 {
+
+// The passes read the store on the shared pool, then write on their queue.
+void waitFor(DesktopServiceFiles::Queue queue)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    DesktopServiceFiles::run(queue, [] {}).waitForFinished();
+}
 
 TEST(CalendarFollowUpTest, CalendarPassOnlyWhileSynchronisationIsOnAndIndexPassOfEveryItem)
 {
@@ -27,16 +35,16 @@ TEST(CalendarFollowUpTest, CalendarPassOnlyWhileSynchronisationIsOnAndIndexPassO
     const QString calendar = QDir(DesktopServiceFiles::calendarFolder()).filePath(QStringLiteral("Vestaloom.ics"));
 
     app.services.screens->runCalendarPass(app.services);
-    DesktopServiceFiles::run(DesktopServiceFiles::Queue::calendar, [] {}).waitForFinished();
+    waitFor(DesktopServiceFiles::Queue::calendar);
     EXPECT_FALSE(QFileInfo::exists(calendar)) << "synchronisation off";
 
     app.services.defaults->set(QStringLiteral("calendarSyncEnabled"), true);
     app.services.screens->runCalendarPass(app.services);
-    DesktopServiceFiles::run(DesktopServiceFiles::Queue::calendar, [] {}).waitForFinished();
+    waitFor(DesktopServiceFiles::Queue::calendar);
     EXPECT_TRUE(QFileInfo::exists(calendar));
 
     app.services.screens->runDesktopIndexPass(app.services);
-    DesktopServiceFiles::run(DesktopServiceFiles::Queue::search, [] {}).waitForFinished();
+    waitFor(DesktopServiceFiles::Queue::search);
     EXPECT_EQ(DesktopSearchIndex::load(DesktopSearchIndex::filePath()).query({ QStringLiteral("four") }).size(), 1);
     Q_UNUSED(item);
     DesktopServiceFiles::overrideDataFolder(QString());

@@ -10,6 +10,7 @@
 #include "support/StoreFixture.h"
 #include "text/TextKit.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace
@@ -98,6 +99,17 @@ TEST_F(SearchIndexTest, APassFromTheKeptFactsWritesWhatAPassFromTheItemsWrites)
         (QStringList { QStringLiteral("Bosch"), QStringLiteral("Linge"), QStringLiteral("SN-1"),
             QStringLiteral("Cuisine"), QStringLiteral("Été") }));
     EXPECT_EQ(DesktopSearchIndex::load(fromFacts).entries(), expected);
+
+    // Read apart from the window, in a context of its own: the same file; and a pass over items
+    // that did not change leaves the file untouched.
+    const QString fromStore = dir.filePath(QStringLiteral("from-store.json"));
+    SpotlightIndexer::indexStore(*context()->container(), fromStore).waitForFinished();
+    EXPECT_EQ(DesktopSearchIndex::load(fromStore).entries(), expected);
+    const QDateTime written = QFileInfo(fromStore).lastModified();
+    QFile::setPermissions(fromStore, QFileDevice::ReadOwner);
+    SpotlightIndexer::indexStore(*context()->container(), fromStore).waitForFinished();
+    EXPECT_EQ(QFileInfo(fromStore).lastModified(), written);
+    EXPECT_EQ(QFileInfo(fromStore).permissions() & QFileDevice::WriteOwner, 0) << "not replaced";
 }
 
 TEST_F(SearchIndexTest, FileKeepsEveryTextAsItWas)

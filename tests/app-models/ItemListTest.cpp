@@ -6,7 +6,9 @@
 #include "model/Manufacturer.h"
 #include "models/ItemRowsModel.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -101,6 +103,38 @@ TEST_F(ModelsFixture, SearchIsCaseInsensitiveUntrimmedAndAccentsCount)
         QStringList got = titles();
         got.sort();
         EXPECT_EQ(got, c.expected) << c.search.toStdString();
+    }
+}
+
+// The texts folded ahead are read by a worker in a context of its own: they answer as the
+// window's own folds do, and an item renamed after the worker read keeps a fold of its new text.
+TEST_F(ModelsFixture, TextsFoldedAheadFromTheStoreAnswerAsTheWindowsOwn)
+{
+    auto* machine = valid("Machine à café");
+    machine->setSerialNumber(QStringLiteral("SN-778"));
+    auto* tag = context()->create<ItemTag>();
+    tag->setName("Salon");
+    valid("Téléviseur")->appendTag(tag);
+    auto* renamed = valid("Frigo");
+    save();
+    LiveItemIndex& live = window().live();
+    live.foldSearchTextsAhead();
+    QThreadPool::globalInstance()->waitForDone(); // the worker has read the store
+    renamed->setTitle(QStringLiteral("Congélateur"));
+    save();
+    // The folds are handed over on the window's thread.
+    while (!live.searchTextsFolded().isFinished())
+        QCoreApplication::processEvents();
+
+    const QList<std::pair<QString, QStringList>> cases {
+        { "sn-778", { "Machine à café" } },
+        { "salon", { "Téléviseur" } },
+        { "congél", { "Congélateur" } },
+        { "frigo", {} },
+    };
+    for (const auto& [search, expected] : cases) {
+        window().state().setSearchText(search);
+        EXPECT_EQ(titles(), expected) << search.toStdString();
     }
 }
 
