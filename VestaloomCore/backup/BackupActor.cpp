@@ -6,6 +6,10 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 BackupActor::BackupActor(ModelContainer& container, QObject* parent)
     : QObject(parent)
     , m_container(container)
@@ -22,6 +26,13 @@ BackupActor::~BackupActor()
     m_thread.wait();
     // Queued calls that never ran are dropped with the executor; their promises end cancelled.
     m_executor.reset();
+}
+
+void BackupActor::releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::unique_ptr<ModelContext> BackupActor::newContext()

@@ -63,12 +63,16 @@ private:
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }
+                releaseFreedMemory();
                 promise->finish();
             },
             Qt::QueuedConnection);
         return future;
     }
     std::unique_ptr<ModelContext> newContext();
+    // Gives the system back what a call's context held: a whole store's records, freed on this
+    // thread, would otherwise stay in the process until it ends.
+    static void releaseFreedMemory();
 
     ModelContainer& m_container;
     QThread m_thread;

@@ -76,9 +76,14 @@ void BackupFileIO::makeFolder(const QString& path)
 
 void BackupFileIO::writeAtomically(const QString& path, const QByteArray& bytes)
 {
+    writeAtomically(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
+void BackupFileIO::writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& produce)
+{
     const AtomicFile::Options options { QFileDevice::ReadOwner | QFileDevice::WriteOwner,
         AtomicFile::Durability::synced };
-    if (const int error = AtomicFile::write(path, bytes, options); error != 0)
+    if (const int error = AtomicFile::write(path, produce, options); error != 0)
         throw BackupFileError(BackupFileError::Operation::writing, path, error);
 }
 

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+class QIODevice;
 #include <functional>
 
 // Backups hold receipts: folders this code creates are 0700 and files 0600, whatever the
@@ -20,6 +22,9 @@ void makeFolder(const QString& path);
 // folder's entry reach the disk before it returns, so a manifest written after its blobs never
 // names a blob that a power cut could take back.
 void writeAtomically(const QString& path, const QByteArray& bytes);
+// The same with the bytes written piece by piece by `produce`, which returns false when a write
+// failed; its exceptions pass through, the path left as it was.
+void writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& produce);
 
 // Backup files are read whole; none the backups write comes near this.
 inline constexpr qint64 maximumReadBytes = qint64(256) * 1024 * 1024;

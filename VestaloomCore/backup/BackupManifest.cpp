@@ -9,6 +9,7 @@
 #include "transfer/JsonReader.h"
 #include "transfer/JsonWriter.h"
 
+#include <functional>
 #include <string_view>
 
 BackupManifest::ManifestError::ManifestError(qint64 found, qint64 supported)
@@ -59,16 +60,16 @@ qint64 BackupManifest::attachmentBytes() const
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-QByteArray BackupManifest::encode(const BackupManifest& manifest)
+namespace
 {
-    JsonWriter w;
-    w.reserve(manifest.archive.items.size() * 1200 + manifest.attachments.size() * 260 + 4096);
-    w.beginObject();
-    w.key("archive");
-    DataTransferService::writeArchive(w, manifest.archive);
+
+// The members after "archive", in their order; the archive itself is the caller's.
+void writeRest(JsonWriter& w, const QList<BackupAttachment>& attachments, const QDateTime& createdAt,
+    BackupReason reason, qint64 version, const std::function<void()>& flush)
+{
     w.key("attachments");
     w.beginArray();
-    for (const BackupAttachment& a : manifest.attachments) {
+    for (const BackupAttachment& a : attachments) {
         w.beginObject();
         w.key("byteCount");
         w.value(a.byteCount);
@@ -86,16 +87,58 @@ QByteArray BackupManifest::encode(const BackupManifest& manifest)
         w.key("ownerID");
         w.value(a.ownerID);
         w.endObject();
+        flush();
     }
     w.endArray();
     w.key("createdAt");
-    w.value(manifest.createdAt);
+    w.value(createdAt);
     w.key("reason");
-    w.value(rawValue(manifest.reason));
+    w.value(rawValue(reason));
     w.key("version");
-    w.value(manifest.version);
+    w.value(version);
     w.endObject();
+}
+
+} // namespace
+
+QByteArray BackupManifest::encode(const BackupManifest& manifest)
+{
+    JsonWriter w;
+    w.reserve(manifest.archive.items.size() * 1200 + manifest.attachments.size() * 260 + 4096);
+    w.beginObject();
+    w.key("archive");
+    DataTransferService::writeArchive(w, manifest.archive);
+    writeRest(w, manifest.attachments, manifest.createdAt, manifest.reason, manifest.version, [] {});
     return w.take();
+}
+
+qint64 BackupManifest::write(QIODevice& device, const QDateTime& createdAt, BackupReason reason,
+    const DataTransferService::Archive& references, const DataTransferService::ItemSource& items,
+    const QList<BackupAttachment>& attachments)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    JsonWriter w;
+    w.reserve(2 * piece);
+    qint64 written = 0;
+    bool refused = false;
+    const auto flush = [&] {
+        if (w.text().size() < piece || refused)
+            return;
+        written += w.text().size();
+        refused = !w.flushTo(device);
+    };
+    DataTransferService::ItemSource flushing { items.count, [&](qsizetype i) -> const DataTransferService::ItemRecord& {
+                                                  flush();
+                                                  return items.item(i);
+                                              } };
+    w.beginObject();
+    w.key("archive");
+    DataTransferService::writeArchive(w, references, flushing);
+    writeRest(w, attachments, createdAt, reason, currentVersion, flush);
+    written += w.text().size();
+    if (refused || !w.flushTo(device))
+        return -1;
+    return written;
 }
 
 // ---------------------------------------------------------------------------------------------

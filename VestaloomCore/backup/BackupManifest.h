@@ -4,10 +4,12 @@
 #include "backup/BackupAttachment.h"
 #include "backup/BackupReason.h"
 #include "backup/BlobDigest.h"
+#include "transfer/ArchiveCoding.h"
 #include "transfer/ArchiveRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -71,6 +73,12 @@ struct BackupManifest {
 
     // Throws ArchiveCodingError when a value of the archive cannot be written.
     static QByteArray encode(const BackupManifest& manifest);
+    // The same document written to the device in pieces, the archive's items made one at a
+    // time: a backup of a large store never holds its archive or its text whole. The bytes
+    // written, or -1 when the device refused a write; throws as encode() does.
+    static qint64 write(QIODevice& device, const QDateTime& createdAt, BackupReason reason,
+        const DataTransferService::Archive& references, const DataTransferService::ItemSource& items,
+        const QList<BackupAttachment>& attachments);
     // Throws ArchiveCodingError or ManifestError (see the comment above).
     static BackupManifest decode(const QByteArray& bytes);
 };

@@ -155,21 +155,32 @@ BackupFile BackupStore::snapshot(
     const auto categories = context.fetch<VestaloomSchemaV5::EquipmentCategory>();
     const auto tags = context.fetch<VestaloomSchemaV5::ItemTag>();
 
-    // Through the export's bytes, so the manifest holds what a JSON export read back would.
-    DataTransferService::Archive archive = DataTransferService::decodeJSON(
-        DataTransferService::json(items, manufacturers, brands, vendors, buyers, categories, tags));
+    // The manifest goes to the file as it is written, its items' records made one at a time (the
+    // export's own records, so it holds what a JSON export read back would): a large store's
+    // backup holds neither its archive nor its text whole beside the records.
+    const QList<BackupAttachment> attachments = collectAttachments(m_blobs, items);
+    const DataTransferService::Archive references
+        = DataTransferService::archive({}, manufacturers, brands, vendors, buyers, categories, tags);
+    DataTransferService::ItemRecord record;
+    const DataTransferService::ItemSource source {
+        items.size(), [&](qsizetype i) -> const auto& { record = DataTransferService::ItemRecord(*items[i]);
+    return record;
+}
+}
+;
+const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
+qint64 size = 0;
+// Flushed: a manifest cut short by a power failure would stop every purge until removed.
+BackupFileIO::writeAtomically(url, [&](QIODevice& file) {
+    size = BackupManifest::write(file, at, reason, references, source, attachments);
+    return size >= 0;
+});
 
-    const BackupManifest manifest(at, reason, std::move(archive), collectAttachments(m_blobs, items));
+qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
+    qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(qint64(items.size()))),
+    qUtf8Printable(Log::pub(size)),
+    qUtf8Printable(Log::pub(BackupManifest(at, reason, {}, attachments).attachmentBytes())));
 
-    const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
-    const QByteArray bytes = BackupManifest::encode(manifest);
-    // Flushed: a manifest cut short by a power failure would stop every purge until removed.
-    BackupFileIO::writeAtomically(url, bytes);
-
-    qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
-        qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(qint64(items.size()))),
-        qUtf8Printable(Log::pub(qint64(bytes.size()))), qUtf8Printable(Log::pub(manifest.attachmentBytes())));
-
-    prune(at, m_calendar, keeping);
-    return BackupFile { url, at, reason, bytes.size() };
+prune(at, m_calendar, keeping);
+return BackupFile { url, at, reason, size };
 }

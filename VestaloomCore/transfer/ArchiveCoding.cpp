@@ -211,9 +211,6 @@ void write(JsonWriter& w, const ItemRecord& r)
 
 } // namespace
 
-namespace
-{
-
 void writeArchive(JsonWriter& w, const Archive& references, const ItemSource& items)
 {
     w.beginObject();
@@ -231,6 +228,9 @@ void writeArchive(JsonWriter& w, const Archive& references, const ItemSource& it
     writeOptionalList(w, "vendors", references.vendors);
     w.endObject();
 }
+
+namespace
+{
 
 ItemSource itemsOf(const Archive& archive)
 {

@@ -33,6 +33,8 @@ struct ItemSource {
 };
 // The archive document of `references` (its items left unread) with the items of `items`.
 QByteArray encodeArchive(const Archive& references, const ItemSource& items);
+// The same object written into a larger document at the writer's position.
+void writeArchive(JsonWriter& writer, const Archive& references, const ItemSource& items);
 
 // Reads an archive document.
 Archive decodeJSON(const QByteArray& data);

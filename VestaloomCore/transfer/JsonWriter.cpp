@@ -34,6 +34,14 @@ QByteArray JsonWriter::take()
     return std::move(m_out);
 }
 
+bool JsonWriter::flushTo(QIODevice& device)
+{
+    const qint64 size = m_at - m_begin;
+    const bool written = size == 0 || device.write(m_begin, size) == size;
+    m_at = m_begin;
+    return written;
+}
+
 void JsonWriter::reserve(qsizetype bytes)
 {
     if (m_end - m_begin < bytes)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 #include <QUuid>
 #include <atomic>
@@ -49,6 +50,9 @@ public:
     void rawValue(std::string_view json);
 
     QByteArrayView text() const { return QByteArrayView(m_begin, m_at - m_begin); }
+    // Writes the text so far to the device and forgets it, the nesting kept: a large document
+    // then goes out in pieces instead of whole in memory. False when the device refused.
+    bool flushTo(QIODevice& device);
     // The text written, handed over; the writer is left empty.
     QByteArray take();
     void reserve(qsizetype bytes);

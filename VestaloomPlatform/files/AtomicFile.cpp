@@ -22,6 +22,12 @@ int lastSystemError()
 
 int AtomicFile::write(const QString& path, const QByteArray& bytes, const Options& options)
 {
+    return write(
+        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, options);
+}
+
+int AtomicFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce, const Options& options)
+{
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
@@ -29,9 +35,9 @@ int AtomicFile::write(const QString& path, const QByteArray& bytes, const Option
     if (options.permissions && !file.setPermissions(*options.permissions))
         return lastSystemError();
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+    if (!produce(file) || !file.flush() || file.error() != QFileDevice::NoError)
         return lastSystemError();
-    if (file.size() != bytes.size())
+    if (file.size() != file.pos())
         return EIO;
     if (options.durability == Durability::synced && ::fdatasync(file.handle()) != 0)
         return lastSystemError();

@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 // The bytes go to a temporary file beside the target (QSaveFile), which replaces the target only
 // once every byte is known to be written: the write, the flush and the file's size are checked
@@ -29,6 +32,10 @@ struct Options {
 
 // 0 when the file is written, else the system's error number (EIO when the system gave none).
 int write(const QString& path, const QByteArray& bytes, const Options& options = {});
+// The same with the bytes written piece by piece by `produce`, for a file too large to hold in
+// memory whole; `produce` returns false when a write failed. Its exceptions pass through, the
+// target left as it was.
+int write(const QString& path, const std::function<bool(QIODevice&)>& produce, const Options& options = {});
 
 // Flushes a folder's entries (created, renamed, removed files) to the disk; best effort, since
 // some file systems refuse to sync a folder.

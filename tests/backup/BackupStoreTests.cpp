@@ -5,7 +5,13 @@
 #include "backup/BackupFileIO.h"
 #include "backup/BackupRotation.h"
 #include "backup/BackupStore.h"
+#include "model/Brand.h"
+#include "model/Buyer.h"
 #include "model/DeviceWarranty.h"
+#include "model/EquipmentCategory.h"
+#include "model/ItemTag.h"
+#include "model/Manufacturer.h"
+#include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "store/VestaloomDataStore.h"
 #include "transfer/ArchiveCoding.h"
@@ -100,6 +106,35 @@ TEST_F(BackupStoreTest, SnapshotThenRestoreIntoAnEmptyStoreGivesTheSameItemsAndB
     EXPECT_EQ(result.attachmentsMissing, 0);
     auto reopened = empty->newContext();
     EXPECT_EQ(contentOf(*reopened), before);
+}
+
+// The manifest is written to its file as it is made, a megabyte at a time: it must be, byte for
+// byte, the manifest of the JSON export read back, whatever its size.
+TEST_F(BackupStoreTest, ManifestWrittenInPiecesIsTheExportReadBack)
+{
+    makeDocumentedItem(QStringLiteral("Lave-linge"), "ticket", "garantie", "contrat");
+    for (int i = 0; i < 1500; ++i) {
+        WarrantyItem* item
+            = makeItem(QStringLiteral("Appareil %1 \u00E9t\u00E9 / \"cuisine\"").arg(i), paris(2023, 1, 2));
+        item->setNotes(QString(1500, QLatin1Char('n')) + QString::number(i));
+        item->setAlertLeadDays({ 7, 30 });
+    }
+    context()->save();
+
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, *context());
+    const QByteArray written = BackupFileIO::readAll(file.url);
+    ASSERT_GT(written.size(), 2 << 20) << "the document spans several pieces";
+
+    const BackupManifest read = store.manifest(file);
+    auto items = context()->fetch<WarrantyItem>();
+    const DataTransferService::Archive exported = DataTransferService::decodeJSON(DataTransferService::json(items,
+        context()->fetch<Manufacturer>(), context()->fetch<Brand>(), context()->fetch<Vendor>(),
+        context()->fetch<Buyer>(), context()->fetch<EquipmentCategory>(), context()->fetch<ItemTag>()));
+    EXPECT_EQ(read.archive, exported);
+    EXPECT_EQ(read.attachments.size(), 3);
+    EXPECT_EQ(written, BackupManifest::encode(BackupManifest(now, BackupReason::manual, exported, read.attachments)));
+    EXPECT_EQ(file.byteCount, written.size());
 }
 
 TEST_F(BackupStoreTest, DailyBackupIsDueAfterExactlyOneDay)
