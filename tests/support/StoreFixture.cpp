@@ -3,6 +3,7 @@
 
 #include "store/VestaloomDataStore.h"
 
+#include <QThreadPool>
 #include <QUuid>
 
 StoreFixture::StoreFixture()
@@ -10,7 +11,11 @@ StoreFixture::StoreFixture()
 {
 }
 
-StoreFixture::~StoreFixture() = default;
+StoreFixture::~StoreFixture()
+{
+    // Readings of the store apart from the window's thread use the container: they end before it.
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 ModelContext* StoreFixture::context() const
 {

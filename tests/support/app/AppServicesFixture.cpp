@@ -13,6 +13,7 @@
 #include "shell/UnsavedInputRegistry.h"
 #include "store/VestaloomDataStore.h"
 
+#include <QThreadPool>
 #include <QTimeZone>
 
 AppServicesFixture::AppServicesFixture(bool withStore)
@@ -53,6 +54,8 @@ AppServicesFixture::AppServicesFixture(bool withStore)
 AppServicesFixture::~AppServicesFixture()
 {
     UserDefaults::setStandard(nullptr);
+    // Readings of the store apart from the window's thread use the container: they end before it.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 QDateTime AppServicesFixture::pinnedNow()
