@@ -1,5 +1,6 @@
-// The reference tables at scale: the device-warranty table of a store of 100,000 items (200,000
-// warranties) opened, searched and sorted, and a keystroke in a table of 5,000 vendors.
+// The reference tables at scale: the device-warranty table of a store of 100,000 items that has
+// been through the launch pass (300,000 warranties) opened, searched and sorted, and a keystroke
+// in a table of 5,000 vendors.
 #include "base/VestaloomClock.h"
 #include "model/DeviceWarranty.h"
 #include "model/Vendor.h"
@@ -12,6 +13,7 @@
 #include "reference/ReferenceTables.h"
 #include "shell/AppServices.h"
 #include "shell/ScreenFactories.h"
+#include "store/ReferenceDataMigrator.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchAppServices.h"
 #include "support/BenchStoreGenerator.h"
@@ -41,21 +43,31 @@ struct Services {
     }
 };
 
+// Dropped before the application object, whose end they must not outlive.
+std::map<int, std::unique_ptr<Services>>& stores()
+{
+    static std::map<int, std::unique_ptr<Services>> open;
+    return open;
+}
+
+// The store as a user has it: the launch pass has given every item its warranty record.
 Services& itemStore()
 {
-    static std::unique_ptr<Services> services;
+    std::unique_ptr<Services>& services = stores()[0];
     if (!services) {
         BenchStoreGenerator::Options options;
         options.items = 100'000;
-        const QString path = BenchStoreGenerator::cachedStore(QStringLiteral("reference-100000"), options);
+        const QString path = BenchStoreGenerator::cachedStore(QStringLiteral("reference-launched-100000"), options);
         services = std::make_unique<Services>(VestaloomDataStore::makeContainer(false, path));
+        ReferenceDataMigrator::migrate(*services->services.context, services->services.calendar, true);
+        services->services.context->fetch<DeviceWarranty>();
     }
     return *services;
 }
 
 Services& vendorStore()
 {
-    static std::unique_ptr<Services> services;
+    std::unique_ptr<Services>& services = stores()[1];
     if (!services) {
         services = std::make_unique<Services>(VestaloomDataStore::makeInMemoryContainer());
         ModelContext& context = *services->services.context;
@@ -176,5 +188,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     tables().clear();
+    stores().clear();
     return 0;
 }

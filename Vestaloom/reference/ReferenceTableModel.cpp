@@ -5,6 +5,7 @@
 #include "text/TextKit.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <numeric>
 
@@ -156,26 +157,57 @@ void ReferenceTableModel::readRows()
 void ReferenceTableModel::foldRows()
 {
     m_matchesValid = false;
-    m_foldedEnd.clear();
-    m_foldedEnd.reserve(m_rows.size());
-    // Folded apart first, so that the joined text is allocated once at its size.
-    std::vector<QString> texts;
-    texts.reserve(m_rows.size() * 2);
-    qsizetype size = 0;
-    const QLocale locale;
+    // The texts are read here (the records are this thread's) and folded on a worker: an empty
+    // search needs no fold, so the table opens without waiting for it; the first search does.
+    struct Read {
+        std::vector<QString> texts;
+        std::vector<qsizetype> ends; // per row: how many texts end with it
+    };
+    Read read;
+    read.texts.reserve(m_rows.size() * 2);
+    read.ends.reserve(m_rows.size());
     for (const Row& row : m_rows) {
-        for (const QString& text : m_spec.searchTexts(*row.record)) {
-            texts.push_back(TextKit::foldCase(text, locale));
-            size += texts.back().size() + 1;
+        for (QString& text : m_spec.searchTexts(*row.record))
+            read.texts.push_back(std::move(text));
+        read.ends.push_back(qsizetype(read.texts.size()));
+    }
+    m_folding = QtConcurrent::run([read = std::move(read), locale = QLocale()]() {
+        Folded out;
+        // Texts repeat (an item's title on each of its warranties, a provider on many): each
+        // distinct one is folded once.
+        QHash<QString, QString> folds;
+        std::vector<const QString*> folded;
+        folded.reserve(read.texts.size());
+        qsizetype size = 0;
+        for (const QString& text : read.texts) {
+            auto found = folds.constFind(text);
+            if (found == folds.cend())
+                found = folds.insert(text, TextKit::foldCase(text, locale));
+            folded.push_back(&found.value());
+            size += found->size() + 1;
         }
-        m_foldedEnd.push_back(size);
-    }
-    m_folded.clear();
-    m_folded.reserve(size);
-    for (const QString& text : texts) {
-        m_folded += text;
-        m_folded += separator;
-    }
+        out.text.reserve(size);
+        out.ends.reserve(read.ends.size());
+        size_t next = 0;
+        for (const qsizetype end : read.ends) {
+            for (; next < size_t(end); ++next) {
+                out.text += *folded[next];
+                out.text += separator;
+            }
+            out.ends.push_back(out.text.size());
+        }
+        return out;
+    });
+}
+
+void ReferenceTableModel::ensureFolded()
+{
+    if (!m_folding.isValid())
+        return;
+    Folded folded = m_folding.takeResult();
+    m_folding = {};
+    m_folded = std::move(folded.text);
+    m_foldedEnd = std::move(folded.ends);
 }
 
 void ReferenceTableModel::ensureKeys(int column)
@@ -256,6 +288,7 @@ void ReferenceTableModel::filterRows()
         m_displayed = m_sorted;
         return;
     }
+    ensureFolded();
     const QString needle = TextKit::foldCase(m_search);
     // A needle holding the separator would find texts run together; no text holds it anyway.
     if (needle.isEmpty() || needle.contains(separator)) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QFuture>
 #include <vector>
 
 struct ChangeNotice;
@@ -64,6 +65,7 @@ private:
 
     void readRows();
     void foldRows();
+    void ensureFolded();
     void ensureKeys(int column);
     void sortRows();
     void filterRows();
@@ -76,7 +78,13 @@ private:
     QCollator m_collator;
     std::vector<Row> m_rows;
     // The folded searched texts of every row, one after the other, each closed by a separator no
-    // text holds; m_foldedEnd[i] is where row i's texts end (row i + 1's begin).
+    // text holds; m_foldedEnd[i] is where row i's texts end (row i + 1's begin). Made on a worker
+    // after the rows are read, taken at the first search.
+    struct Folded {
+        QString text;
+        std::vector<qsizetype> ends;
+    };
+    QFuture<Folded> m_folding;
     QString m_folded;
     std::vector<qsizetype> m_foldedEnd;
     // Per row: whether it holds m_matchedNeedle; a longer needle that contains it only needs
