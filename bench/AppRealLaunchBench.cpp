@@ -67,11 +67,12 @@ struct Home {
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("VESTALOOM_LAUNCH_TRACE"), QStringLiteral("1"));
-        // The settings as the program reads them: its own names, this home's folders.
-        qputenv("XDG_CONFIG_HOME", environment.value(QStringLiteral("XDG_CONFIG_HOME")).toLocal8Bit());
+        // The settings file the program reads (its own names under this home's configuration
+        // folder); the backup folder as it resolves there.
         qputenv("XDG_DATA_HOME", data.toLocal8Bit());
         {
-            UserDefaults defaults;
+            UserDefaults defaults(QDir(environment.value(QStringLiteral("XDG_CONFIG_HOME")))
+                                      .filePath(QStringLiteral("Vestaloom/Vestaloom.defaults")));
             defaults.set(QStringLiteral("tourCompleted"), true);
             if (withBackups) {
                 // The application's folder, where no backup is yet: the launch makes one each run.
@@ -79,7 +80,6 @@ struct Home {
                 backups = BackupDestinationStore(defaults).resolvedDirectory();
             }
         }
-        qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DATA_HOME");
     }
 };
