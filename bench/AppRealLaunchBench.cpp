@@ -26,8 +26,11 @@
 namespace
 {
 
+// The built program, or the one VESTALOOM_BENCH_PROGRAM names (an earlier build, to compare).
 QString program()
 {
+    if (const QString chosen = qEnvironmentVariable("VESTALOOM_BENCH_PROGRAM"); !chosen.isEmpty())
+        return chosen;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Vestaloom/vestaloom"));
 }
 
@@ -183,32 +186,24 @@ void measure(benchmark::State& state, Figure figure)
     }
 }
 
+// Medians of a few launches, each one run.
+void launches(benchmark::internal::Benchmark* b, int runs)
+{
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(runs)->ReportAggregatesOnly(true);
+}
+
 void BM_RealProgramListPainted(benchmark::State& state)
 {
     measure(state, Figure::painted);
 }
-BENCHMARK(BM_RealProgramListPainted)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RealProgramListPainted)->Arg(10'000)->Arg(100'000)->Apply([](auto* b) { launches(b, 5); });
 
 // The end of the last slice in which the window's thread answered nothing for over a frame.
 void BM_RealProgramWindowThreadFree(benchmark::State& state)
 {
     measure(state, Figure::threadFree);
 }
-BENCHMARK(BM_RealProgramWindowThreadFree)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RealProgramWindowThreadFree)->Arg(10'000)->Arg(100'000)->Apply([](auto* b) { launches(b, 5); });
 
 // A launch that makes its daily backup (none is in the folder): the resident memory at its peak
 // and once the backup is done and the program settled, beside the runs above without one.
@@ -216,13 +211,7 @@ void BM_RealProgramLaunchBackup(benchmark::State& state)
 {
     measure(state, Figure::backupDone);
 }
-BENCHMARK(BM_RealProgramLaunchBackup)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RealProgramLaunchBackup)->Arg(100'000)->Apply([](auto* b) { launches(b, 3); });
 
 } // namespace
 

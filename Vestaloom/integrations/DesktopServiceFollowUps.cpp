@@ -48,8 +48,7 @@ void registerDesktopServiceFollowUps(ScreenFactories& factories)
             manager.requestAuthorization();
     };
     factories.calendarPass = [](AppServices& services) {
-        if (!services.container
-            || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
+        if (!services.container || !services.defaults->boolValue(QStringLiteral("calendarSyncEnabled")).value_or(false))
             return;
         // Planned apart from the window, as saved: each pass follows a save (or the launch). A
         // failed pass from the main window is dropped: the settings show the errors of theirs.

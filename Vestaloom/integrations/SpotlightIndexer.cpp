@@ -5,10 +5,10 @@
 #include "base/VestaloomClock.h"
 #include "calendar/Calendar.h"
 #include "integrations/DesktopServiceFiles.h"
-#include "models/StoreReading.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyItem.h"
 #include "model/WarrantyStatus.h"
+#include "models/StoreReading.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
