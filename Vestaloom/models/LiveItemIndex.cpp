@@ -1,8 +1,8 @@
 #include "models/LiveItemIndex.h"
 
 #include "analytics/GlobalSearchService.h"
-#include "persistence/ChangeNotice.h"
 #include "models/StoreReading.h"
+#include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
