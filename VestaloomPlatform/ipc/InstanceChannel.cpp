@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -23,6 +26,33 @@ QString nameOrDefault(const QString& name)
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// $XDG_RUNTIME_DIR; without it a folder of the user's own in the temporary folder, made
+// owner-only and refused (empty) when it is not the user's alone: in a folder shared by every
+// user, another one could listen first and receive the user's links.
+QString runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    const QString folder = QDir::temp().filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid()));
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(folder);
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid() || (info.permissions() & others))
+        return {};
+    return folder;
+}
+
+// Whether the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+        && credentials.uid == ::getuid();
 }
 
 } // namespace
@@ -46,16 +76,21 @@ QString InstanceChannel::defaultName()
 
 QString InstanceChannel::socketPath(const QString& name)
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return QDir::temp().filePath(QStringLiteral("%1-%2.sock").arg(nameOrDefault(name)).arg(getuid()));
-    return QDir(folder).filePath(nameOrDefault(name) + QStringLiteral(".sock"));
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(nameOrDefault(name) + QStringLiteral(".sock"));
 }
 
 bool InstanceChannel::listen()
 {
     if (m_server.isListening())
         return true;
+    if (m_path.isEmpty())
+        return false;
+    // One election at a time: two launches that both found no answer would otherwise each
+    // remove the other's socket and listen, and both would open a window.
+    QLockFile election(m_path.chopped(5) + QStringLiteral(".lock"));
+    if (!election.tryLock(10000))
+        return false;
     // A socket file that nobody answers on is the remains of an instance that did not close.
     if (QFile::exists(m_path)) {
         QLocalSocket probe;
@@ -80,6 +115,11 @@ bool InstanceChannel::isListening() const
 void InstanceChannel::acceptConnections()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
@@ -123,10 +163,18 @@ void InstanceChannel::handleLine(const QByteArray& line)
 
 bool InstanceChannel::sendLine(const QByteArray& line, const QString& name, int timeoutMs)
 {
+    const QString path = socketPath(name);
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath(name));
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // Links and changes go to this user's own instance only.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(line + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;

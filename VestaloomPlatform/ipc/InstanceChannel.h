@@ -8,7 +8,8 @@
 #include <QUuid>
 
 // One server per user session, in the running application: a QLocalServer whose socket lives in
-// $XDG_RUNTIME_DIR (a folder only the user can enter) with mode 0600. Messages are one line of
+// $XDG_RUNTIME_DIR (a folder only the user can enter) with mode 0600, and both ends talk only to
+// a process of the same user (the peer's credentials). Messages are one line of
 // compact UTF-8 JSON each, "\n"-terminated:
 //   {"open":"vestaloom://item/<UUID>"}   a second launch, or the desktop, hands over a link
 //   {"activate":true}                    a second launch without a link: bring a window forward
@@ -28,11 +29,14 @@ public:
 
     // The bundle identifier followed by ".instance".
     static QString defaultName();
-    // $XDG_RUNTIME_DIR/<name>.sock; without that variable, the temporary folder with the user's id.
+    // $XDG_RUNTIME_DIR/<name>.sock; without that variable, the same in "<bundle id>-<uid>" of the
+    // temporary folder, made owner-only. Empty when that folder is not the user's alone (another
+    // owner, a link, access for others): then no instance listens and none is reached.
     static QString socketPath(const QString& name = QString());
 
     // Starts listening; false when another live instance already listens (or the socket cannot
-    // be made). A socket file left by a crashed instance is removed first.
+    // be made). A socket file left by a crashed instance is removed first. The election holds
+    // "<name>.lock" beside the socket, so simultaneous launches elect one listener.
     bool listen();
     bool isListening() const;
     QString path() const { return m_path; }

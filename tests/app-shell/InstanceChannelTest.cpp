@@ -1,13 +1,21 @@
 // The local socket between the running application and other processes.
 #include "ipc/InstanceChannel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -106,6 +114,200 @@ TEST_F(InstanceChannelTest, ASocketLeftByACrashedInstanceIsReplaced)
     QSignalSpy opened(&channel, &InstanceChannel::openRequested);
     ASSERT_TRUE(InstanceChannel::sendOpen(QStringLiteral("vestaloom://expiring"), QStringLiteral("test.instance")));
     EXPECT_TRUE(opened.wait(2000));
+}
+
+// Without XDG_RUNTIME_DIR, in a temporary folder of the test's own (TMPDIR).
+class InstanceChannelWithoutRuntimeFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        m_tmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", m_temporary.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        if (m_tmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmp);
+    }
+
+    QString privateFolder() const
+    {
+        return QDir(m_temporary.path()).filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid()));
+    }
+
+    QTemporaryDir m_temporary;
+    QByteArray m_runtime;
+    QByteArray m_tmp;
+};
+
+TEST_F(InstanceChannelWithoutRuntimeFolderTest, TheSocketLivesInAFolderOfTheUsersOwn)
+{
+    InstanceChannel channel(QStringLiteral("test.instance"));
+    ASSERT_TRUE(channel.listen());
+    EXPECT_EQ(QFileInfo(channel.path()).absolutePath(), privateFolder());
+    struct stat status {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(privateFolder()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+
+    QSignalSpy opened(&channel, &InstanceChannel::openRequested);
+    ASSERT_TRUE(InstanceChannel::sendOpen(QStringLiteral("vestaloom://expiring"), QStringLiteral("test.instance")));
+    EXPECT_TRUE(opened.wait(2000));
+}
+
+TEST_F(InstanceChannelWithoutRuntimeFolderTest, AFolderThatIsNotTheUsersAloneIsRefused)
+{
+    const QString folder = privateFolder();
+    const QString elsewhere = m_temporary.filePath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        { "open to others", [&] { return ::mkdir(QFile::encodeName(folder).constData(), 0755) == 0; } },
+        { "open to the group", [&] { return ::mkdir(QFile::encodeName(folder).constData(), 0770) == 0; } },
+        { "a link to another folder", [&] { return QFile::link(elsewhere, folder); } },
+        { "a plain file", [&] { return QFile(folder).open(QIODevice::WriteOnly); } },
+        { "another user's",
+            [&] {
+                // Only the superuser can give a folder away.
+                return ::getuid() == 0 && ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0
+                    && ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const mode_t previous = ::umask(0);
+        const bool made = c.make();
+        ::umask(previous);
+        if (!made)
+            continue;
+        InstanceChannel channel(QStringLiteral("test.instance"));
+        EXPECT_FALSE(channel.listen());
+        EXPECT_FALSE(InstanceChannel::sendActivate(QStringLiteral("test.instance"), 200));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/test.instance.sock")));
+        if (QFileInfo(folder).isSymLink() || QFileInfo(folder).isFile())
+            QFile::remove(folder);
+        else
+            QDir(folder).removeRecursively();
+    }
+}
+
+// A process of another user (the superuser starts it as "nobody") on the other end of the socket.
+class ForeignPeer
+{
+public:
+    // Listens on the path, takes one connection and reports the bytes it received.
+    static ForeignPeer listening(const QString& path)
+    {
+        return ForeignPeer(path, [](int fd, const sockaddr_un& address) {
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+                return -1;
+            const int connection = ::accept(fd, nullptr, nullptr);
+            if (connection < 0)
+                return -1;
+            char buffer[256];
+            int received = 0;
+            for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+                received += int(n);
+            return received;
+        });
+    }
+    // Connects to the path and writes one line.
+    static ForeignPeer sending(const QString& path, const QByteArray& line)
+    {
+        return ForeignPeer(path, [line](int fd, const sockaddr_un& address) {
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                return -1;
+            return int(::write(fd, line.constData(), size_t(line.size())));
+        });
+    }
+
+    // Whether the peer listens (or has connected) yet.
+    bool ready() const { return m_pid > 0; }
+    // What the peer's work returned; -1 on failure.
+    int result()
+    {
+        int value = -1;
+        if (::read(m_pipe, &value, sizeof value) != sizeof value)
+            value = -1;
+        ::waitpid(m_pid, nullptr, 0);
+        ::close(m_pipe);
+        return value;
+    }
+
+private:
+    template <class Work> ForeignPeer(const QString& path, Work work)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::copy(encoded.cbegin(), encoded.cend(), address.sun_path);
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only system calls from here: the child of a threaded process.
+            ::close(pipe[0]);
+            int value = -1;
+            if (::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, 65534, 65534, 65534) == 0
+                && ::syscall(SYS_setresuid, 65534, 65534, 65534) == 0) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                value = fd < 0 ? -1 : work(fd, address);
+            }
+            (void)!::write(pipe[1], &value, sizeof value);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        m_pipe = pipe[0];
+    }
+
+    pid_t m_pid = -1;
+    int m_pipe = -1;
+};
+
+TEST_F(InstanceChannelTest, AListenerOfAnotherUserIsNeverHandedALink)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only the superuser can play another user";
+    // A runtime folder others may enter, as a shared temporary folder would be.
+    ASSERT_TRUE(QFile::setPermissions(m_runtime.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = InstanceChannel::socketPath(QStringLiteral("test.instance"));
+    ForeignPeer stranger = ForeignPeer::listening(path);
+    ASSERT_TRUE(stranger.ready());
+    ASSERT_TRUE(QTest::qWaitFor([&path] { return QFileInfo::exists(path); }, 5000));
+
+    EXPECT_FALSE(InstanceChannel::sendOpen(
+        QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"), QStringLiteral("test.instance")));
+    EXPECT_EQ(stranger.result(), 0) << "the link never reached the other user";
+}
+
+TEST_F(InstanceChannelTest, ALineFromAnotherUserIsDropped)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only the superuser can play another user";
+    ASSERT_TRUE(QFile::setPermissions(m_runtime.path(), QFileDevice::Permissions(0x7777)));
+    InstanceChannel channel(QStringLiteral("test.instance"));
+    ASSERT_TRUE(channel.listen());
+    QSignalSpy opened(&channel, &InstanceChannel::openRequested);
+    // Open the socket to everyone, as a socket in a shared folder might be.
+    ASSERT_TRUE(QFile::setPermissions(channel.path(), QFileDevice::Permissions(0x6666)));
+    ForeignPeer stranger = ForeignPeer::sending(channel.path(),
+        R"({"open":"vestaloom://expiring"})"
+        "\n");
+    ASSERT_TRUE(stranger.ready());
+    EXPECT_GT(stranger.result(), 0) << "the stranger reached the socket";
+    QTest::qWait(500);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace
