@@ -34,6 +34,9 @@ int main(int argc, char** argv)
         qWarning("vestaloom-agent: no session bus");
         return 1;
     }
+    // The agent belongs to its session: when the session's bus goes away, so does the agent.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
+        QStringLiteral("Disconnected"), &app, SLOT(quit()));
     // One deliverer per session: a second agent leaves at once.
     if (bus.interface()
             ->registerService(DesktopServiceFiles::agentBusName(), QDBusConnectionInterface::DontQueueService,

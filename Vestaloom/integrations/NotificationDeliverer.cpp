@@ -6,6 +6,7 @@
 #include "integrations/NotificationWallClockTimer.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -49,74 +52,115 @@ void NotificationDeliverer::start()
     QDir().mkpath(m_folder);
     m_watcher = new QFileSystemWatcher(this);
     m_watcher->addPath(m_folder);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationDeliverer::schedulePass);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationDeliverer::folderChanged);
     deliverDue(QDateTime::currentDateTime());
 }
 
-void NotificationDeliverer::schedulePass()
+void NotificationDeliverer::folderChanged()
 {
-    m_settle->start();
+    // The folder also holds this agent's record and the application's other files: only a new
+    // queue file is worth a pass.
+    if (queueStamp() != m_queueStamp)
+        m_settle->start();
+}
+
+QByteArray NotificationDeliverer::queueStamp() const
+{
+    // The application replaces the file whole (a new inode each time); size and times catch an
+    // editor writing in place.
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(QDir(m_folder).filePath(NotificationRequestQueue::fileName())).constData(), &status)
+        != 0)
+        return {};
+    return QString::asprintf("%llu:%llu:%lld:%lld.%ld:%lld.%ld", qulonglong(status.st_dev), qulonglong(status.st_ino),
+        qlonglong(status.st_size), qlonglong(status.st_mtim.tv_sec), long(status.st_mtim.tv_nsec),
+        qlonglong(status.st_ctim.tv_sec), long(status.st_ctim.tv_nsec))
+        .toLatin1();
 }
 
 void NotificationDeliverer::deliverDue(const QDateTime& now)
 {
+    if (!m_record) {
+        m_written = loadRecord();
+        m_record = m_written;
+    }
+    m_queueStamp = queueStamp();
     const std::optional<QList<NotificationRequest>> queue
         = NotificationRequestQueue::load(QDir(m_folder).filePath(NotificationRequestQueue::fileName()));
     if (!queue) {
         // Unreadable for now (being replaced, or damaged): keep the record as it is and look again.
-        m_nextWake = now.addMSecs(retryDelayMs);
-        m_timer->arm(m_nextWake);
+        wakeAt(now.addMSecs(retryDelayMs));
         return;
     }
-    const QSet<QString> delivered = loadRecord();
-    QSet<QString> record;
+    QSet<QString> pendingKeys;
+    QList<std::pair<NotificationRequest, QString>> due;
     QDateTime next;
-    bool failed = false;
     for (const NotificationRequest& request : *queue) {
         const QString key = deliveryKey(request);
-        if (delivered.contains(key) || record.contains(key)) {
-            record.insert(key);
+        if (pendingKeys.contains(key))
+            continue;
+        pendingKeys.insert(key);
+        if (m_record->contains(key))
+            continue;
+        const QDateTime trigger = request.triggerInstant();
+        if (trigger > now) {
+            if (!next.isValid() || trigger < next)
+                next = trigger;
             continue;
         }
-        const QDateTime due = request.triggerInstant();
-        if (due > now) {
-            if (!next.isValid() || due < next)
-                next = due;
-            continue;
-        }
-        // Recorded before it is shown: an agent ended in between loses this reminder rather
-        // than showing it a second time after its restart.
-        record.insert(key);
-        saveRecord(record | delivered);
-        if (!notify(request)) {
-            record.remove(key);
-            saveRecord(record | delivered);
-            failed = true;
-        }
+        due.append({ request, key });
     }
     // Forget what left the queue: the record only has to cover the pending requests.
-    if (record != delivered)
-        saveRecord(record);
-    if (failed) {
+    m_record->intersect(pendingKeys);
+    // Recorded before they are shown: an agent ended in between loses these reminders rather
+    // than showing them a second time after its restart.
+    for (const auto& [request, key] : due)
+        m_record->insert(key);
+    const bool recorded = writeRecord();
+    for (const auto& [request, key] : due)
+        notify(request, key, now);
+    // A record that could not be written is tried again with the next retry.
+    if (!recorded) {
         const QDateTime retry = now.addMSecs(retryDelayMs);
         if (!next.isValid() || retry < next)
             next = retry;
     }
-    m_nextWake = next;
-    if (next.isValid())
-        m_timer->arm(next);
+    wakeAt(next);
+}
+
+void NotificationDeliverer::wakeAt(const QDateTime& instant)
+{
+    m_nextWake = instant;
+    if (instant.isValid())
+        m_timer->arm(instant);
     else
         m_timer->disarm();
 }
 
-bool NotificationDeliverer::notify(const NotificationRequest& request)
+void NotificationDeliverer::notify(const NotificationRequest& request, const QString& key, const QDateTime& passInstant)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(notificationService,
         QStringLiteral("/org/freedesktop/Notifications"), notificationService, QStringLiteral("Notify"));
     call << QStringLiteral("Vestaloom") << 0u << QString() << request.title << request.body << QStringList()
          << QVariantMap() << -1;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 25000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    ++m_unanswered;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, notifyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key, passInstant](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        --m_unanswered;
+        if (w->isError())
+            refused(key, passInstant);
+    });
+}
+
+void NotificationDeliverer::refused(const QString& key, const QDateTime& passInstant)
+{
+    if (m_record->remove(key))
+        writeRecord();
+    const QDateTime retry = passInstant.addMSecs(retryDelayMs);
+    if (!m_nextWake.isValid() || retry < m_nextWake)
+        wakeAt(retry);
 }
 
 QSet<QString> NotificationDeliverer::loadRecord() const
@@ -131,11 +175,16 @@ QSet<QString> NotificationDeliverer::loadRecord() const
     return record;
 }
 
-void NotificationDeliverer::saveRecord(const QSet<QString>& record) const
+bool NotificationDeliverer::writeRecord()
 {
-    QStringList keys(record.cbegin(), record.cend());
+    if (*m_record == m_written)
+        return true;
+    QStringList keys(m_record->cbegin(), m_record->cend());
     keys.sort();
     const QJsonObject root { { QStringLiteral("delivered"), QJsonArray::fromStringList(keys) } };
-    DesktopServiceFiles::writePrivately(
-        QDir(m_folder).filePath(recordFileName()), QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!DesktopServiceFiles::writePrivately(
+            QDir(m_folder).filePath(recordFileName()), QJsonDocument(root).toJson(QJsonDocument::Compact)))
+        return false;
+    m_written = *m_record;
+    return true;
 }

@@ -7,28 +7,38 @@
 #include "integrations/NotificationRequestQueue.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDir>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
 
-// A notification server of our own: it records what it is asked to show.
-class FakeNotificationServer : public QObject
+// A notification server of our own: it records what it is asked to show, and shows it, refuses
+// it or never answers.
+class FakeNotificationServer : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
+    enum class Answer { show, refuse, silent };
+
     QStringList shown() const
     {
         const QMutexLocker lock(&m_mutex);
         return m_shown;
     }
+    int calls() const { return m_calls; }
+    void answer(Answer answer) { m_answer = answer; }
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
@@ -41,6 +51,17 @@ public slots:
         Q_UNUSED(actions);
         Q_UNUSED(hints);
         Q_UNUSED(timeout);
+        ++m_calls;
+        switch (m_answer.load()) {
+        case Answer::refuse:
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refusé"));
+            return 0;
+        case Answer::silent:
+            setDelayedReply(true);
+            return 0;
+        case Answer::show:
+            break;
+        }
         const QMutexLocker lock(&m_mutex);
         m_shown.append(summary);
         return static_cast<uint>(m_shown.size());
@@ -57,35 +78,79 @@ public slots:
 private:
     mutable QMutex m_mutex;
     QStringList m_shown;
+    std::atomic<int> m_calls = 0;
+    std::atomic<Answer> m_answer = Answer::show;
 };
 
-// A session bus of the test's own (dbus-daemon with a minimal configuration, so nothing
-// installed on the machine is activated), and the server living on a thread of its own, so
-// that a blocking call from the test's thread is answered.
+// A dbus-daemon of the test's own with a minimal configuration, so nothing installed on the
+// machine is activated; its address, empty when it could not start.
+QString startSessionBus(QProcess& daemon, const QString& folder)
+{
+    const QString config = QDir(folder).filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>)");
+    file.close();
+    daemon.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address") });
+    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+        return {};
+    return QString::fromUtf8(daemon.readLine()).trimmed();
+}
+
+// Counts the times a file of a folder is written whole (created, or renamed into place).
+class FileWrites
+{
+public:
+    FileWrites(const QString& folder, const QString& name)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , m_name(QFile::encodeName(name))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileWrites() { ::close(m_fd); }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    // The writes since the last call.
+    int take()
+    {
+        alignas(inotify_event) char buffer[16384];
+        int count = 0;
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && m_name == event->name)
+                    ++count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
+
+// A session bus of the test's own, and the server living on a thread of its own, so that a
+// blocking call from the test's thread is answered.
 class NotificationBusTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
-        const QString config = s_dir->filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        file.open(QIODevice::WriteOnly);
-        file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>)");
-        file.close();
         s_daemon = std::make_unique<QProcess>();
-        s_daemon->start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                QStringLiteral("--print-address") });
-        if (!s_daemon->waitForStarted(5000) || !s_daemon->waitForReadyRead(5000))
-            return;
-        s_address = QString::fromUtf8(s_daemon->readLine()).trimmed();
+        s_address = startSessionBus(*s_daemon, s_dir->path());
         // Programs started from here (the agent) join this bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", s_address.toUtf8());
+        if (!s_address.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", s_address.toUtf8());
     }
     static void TearDownTestSuite()
     {
@@ -256,12 +321,15 @@ TEST_F(NotificationBusTest, RefusedDeliveryIsRetriedAndNotRecorded)
                      now.addSecs(-10) },
         { QStringLiteral("Vestaloom.expiry.B.7"), QStringLiteral("Demain"), QStringLiteral("b"), now.addDays(1) } });
     NotificationDeliverer deliverer(dir.path(), *clientBus);
+    const auto answered = [&deliverer] { return deliverer.unansweredCalls() == 0; };
     deliverer.deliverDue(at);
+    ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
     EXPECT_EQ(deliverer.nextWake(), at.addSecs(60)) << "no server: try again in a minute, before tomorrow";
 
     runServer();
     deliverer.deliverDue(at.addSecs(60));
     deliverer.deliverDue(at.addSecs(61));
+    ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
     EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Passé") });
     EXPECT_EQ(deliverer.nextWake(), at.addDays(1));
 
@@ -270,6 +338,87 @@ TEST_F(NotificationBusTest, RefusedDeliveryIsRetriedAndNotRecorded)
     deliverer.deliverDue(at.addDays(2));
     EXPECT_FALSE(deliverer.nextWake().isValid());
     EXPECT_EQ(server->shown().size(), 1);
+}
+
+TEST_F(NotificationBusTest, ARecordThatCannotBeWrittenNeverShowsAReminderTwice)
+{
+    runServer();
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    const QDateTime at(now.date(), now.time(), Qt::LocalTime);
+    writeQueue(
+        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
+    // A folder where the record goes: every write of it fails, as on a full disk.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(NotificationDeliverer::recordFileName() + QStringLiteral("/plein")));
+    NotificationDeliverer deliverer(dir.path(), *clientBus);
+    for (const int seconds : { 0, 1, 60, 3600 }) {
+        deliverer.deliverDue(at.addSecs(seconds));
+        ASSERT_TRUE(QTest::qWaitFor([&deliverer] { return deliverer.unansweredCalls() == 0; }, 5000));
+    }
+    EXPECT_EQ(server->shown(), QStringList { QStringLiteral("Passé") });
+    EXPECT_EQ(deliverer.nextWake(), at.addSecs(3600 + 60)) << "the record is tried again a minute later";
+}
+
+TEST_F(NotificationBusTest, WithoutAServiceOrWithARefusingOneTheAgentWaitsForTheNextMinute)
+{
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    writeQueue(
+        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
+    FileWrites records(dir.path(), NotificationDeliverer::recordFileName());
+    startAgent(agent1);
+    QTest::qWait(3000);
+    // Recorded, then forgotten once the call failed; its own files wake the agent no more.
+    EXPECT_LE(records.take(), 2) << "no service: the record is not rewritten over and over";
+
+    server->answer(FakeNotificationServer::Answer::refuse);
+    runServer();
+    writeQueue(
+        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->calls() == 1; }, 5000)) << "a new queue is a new pass";
+    QTest::qWait(3000);
+    EXPECT_EQ(server->calls(), 1) << "a refusal is tried again a minute later, not at once";
+    EXPECT_LE(records.take(), 2);
+    EXPECT_TRUE(server->shown().isEmpty());
+}
+
+TEST_F(NotificationBusTest, AServiceThatNeverAnswersKeepsNoOtherQuestionWaiting)
+{
+    server->answer(FakeNotificationServer::Answer::silent);
+    runServer();
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    writeQueue(
+        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
+    startAgent(agent1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->calls() == 1; }, 5000));
+
+    // The desktop's search is answered while the reminder's call waits for its answer.
+    QDBusMessage search = QDBusMessage::createMethodCall(DesktopServiceFiles::agentBusName(),
+        DesktopServiceFiles::searchProviderObjectPath(), QStringLiteral("org.gnome.Shell.SearchProvider2"),
+        QStringLiteral("GetInitialResultSet"));
+    search << QStringList { QStringLiteral("lave") };
+    const QDBusMessage reply = clientBus->call(search, QDBus::Block, 3000);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
+TEST_F(NotificationBusTest, TheAgentLeavesWhenItsSessionBusGoesAway)
+{
+    QTemporaryDir folder;
+    QProcess daemon;
+    const QString address = startSessionBus(daemon, folder.path());
+    ASSERT_FALSE(address.isEmpty());
+    const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("ending"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    agent1.setProcessEnvironment(environment);
+    agent1.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent1.start(QStringLiteral(VESTALOOM_AGENT_PATH), { QStringLiteral("--data-folder"), dir.path() });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&bus] { return bus.interface()->isServiceRegistered(DesktopServiceFiles::agentBusName()).value(); }, 10000));
+    QDBusConnection::disconnectFromBus(QStringLiteral("ending"));
+
+    daemon.terminate();
+    ASSERT_TRUE(daemon.waitForFinished(5000));
+    EXPECT_TRUE(agent1.waitForFinished(10000)) << "the session is over";
+    EXPECT_EQ(agent1.exitStatus(), QProcess::NormalExit);
 }
 
 } // namespace
