@@ -2,6 +2,7 @@
 #include "integrations/DesktopSearchIndex.h"
 
 #include "integrations/DesktopServiceFiles.h"
+#include "text/TextKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,20 @@
 namespace
 {
 
-QStringList foldedTerms(const QStringList& terms)
+// The desktop splits what the user types into words: a longer term, or more of them, is no
+// search anyone types, and would only cost the agent its time.
+constexpr qsizetype maximumTermLength = 256;
+constexpr qsizetype maximumTermCount = 32;
+
+// Nothing when the terms are out of bounds: such a query matches no entry.
+std::optional<QStringList> foldedTerms(const QStringList& terms)
 {
+    if (terms.size() > maximumTermCount)
+        return std::nullopt;
     QStringList folded;
     for (const QString& term : terms) {
+        if (term.size() > maximumTermLength)
+            return std::nullopt;
         const QString f = DesktopSearchIndex::fold(term.trimmed());
         if (!f.isEmpty())
             folded.append(f);
@@ -97,14 +108,7 @@ QString DesktopSearchIndex::filePath()
 
 QString DesktopSearchIndex::fold(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
-    }
-    return out.toCaseFolded();
+    return TextKit::foldForSearch(text);
 }
 
 QByteArray DesktopSearchIndex::encode(const QList<DesktopSearchEntry>& entries)
@@ -210,12 +214,12 @@ bool DesktopSearchIndex::matches(qsizetype index, const QStringList& foldedTerms
 
 QStringList DesktopSearchIndex::query(const QStringList& terms) const
 {
-    const QStringList folded = foldedTerms(terms);
+    const std::optional<QStringList> folded = foldedTerms(terms);
     QStringList hits;
-    if (folded.isEmpty())
+    if (!folded || folded->isEmpty())
         return hits;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (matches(i, folded))
+        if (matches(i, *folded))
             hits.append(m_entries[i].identifier);
     }
     return hits;
@@ -223,13 +227,13 @@ QStringList DesktopSearchIndex::query(const QStringList& terms) const
 
 QStringList DesktopSearchIndex::query(const QStringList& terms, const QStringList& among) const
 {
-    const QStringList folded = foldedTerms(terms);
+    const std::optional<QStringList> folded = foldedTerms(terms);
     QStringList hits;
-    if (folded.isEmpty())
+    if (!folded || folded->isEmpty())
         return hits;
     for (const QString& identifier : among) {
         const auto it = m_byIdentifier.constFind(identifier);
-        if (it != m_byIdentifier.cend() && matches(*it, folded))
+        if (it != m_byIdentifier.cend() && matches(*it, *folded))
             hits.append(identifier);
     }
     return hits;

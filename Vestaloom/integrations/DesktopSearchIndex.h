@@ -25,7 +25,8 @@ struct DesktopSearchEntry {
 // "search-index.json" in the data folder, written whole by each indexing pass (so an item that
 // left the store leaves the index) and read by the agent that answers the desktop's search.
 // A query matches the entries whose title, display name, description or keywords hold every
-// term, ignoring case and accents, in the index's order.
+// term, ignoring case and accents as the application's own search does, in the index's order.
+// A query of more than 32 terms, or with a term over 256 characters, matches nothing.
 class DesktopSearchIndex
 {
 public:
@@ -50,7 +51,7 @@ public:
     // The same, among the identifiers of an earlier answer.
     QStringList query(const QStringList& terms, const QStringList& among) const;
 
-    // Lower case without accents: what both sides of a match are compared as.
+    // Case and accents folded (TextKit::foldForSearch): what both sides of a match are compared as.
     static QString fold(const QString& text);
 
 private:

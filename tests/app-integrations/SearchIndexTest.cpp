@@ -152,6 +152,41 @@ TEST_F(SearchIndexTest, QueryMatchesEveryTermWhateverCaseAndAccents)
         QStringList { QStringLiteral("B") });
 }
 
+TEST_F(SearchIndexTest, QueryFoldsAsTheApplicationsSearchDoes)
+{
+    struct Case {
+        QString text;
+        QString term;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Straße"), QStringLiteral("STRASSE") },
+        { QStringLiteral("Œuvre"), QStringLiteral("œuv") },
+        { QStringLiteral("Ｅcran"), QStringLiteral("ecran") },
+        { QStringLiteral("ﬁltre"), QStringLiteral("FILTRE") },
+        { QStringLiteral("Cafe\u0301 ǅ"), QStringLiteral("CAFÉ dž") },
+        { QStringLiteral("Ἀθῆναι"), QStringLiteral("αθηναι") },
+        { QStringLiteral("n°1"), QStringLiteral("no1") },
+    };
+    for (const Case& c : cases) {
+        const DesktopSearchIndex index({ { QStringLiteral("A"), {}, {}, c.text, {}, {}, {}, {} } });
+        const bool found = !index.query({ c.term }).isEmpty();
+        EXPECT_EQ(found, TextKit::localizedStandardContains(c.text, c.term))
+            << c.text.toStdString() << " / " << c.term.toStdString();
+    }
+}
+
+TEST_F(SearchIndexTest, AQueryBeyondItsBoundsMatchesNothing)
+{
+    const QString word = QString(300, QLatin1Char('a'));
+    const DesktopSearchIndex index({ { QStringLiteral("A"), {}, {}, word, {}, {}, {}, {} } });
+    EXPECT_EQ(index.query({ word.left(256) }), QStringList { QStringLiteral("A") });
+    EXPECT_TRUE(index.query({ word.left(257) }).isEmpty()) << "no one types such a word";
+    EXPECT_EQ(index.query(QStringList(32, QStringLiteral("a"))), QStringList { QStringLiteral("A") });
+    EXPECT_TRUE(index.query(QStringList(33, QStringLiteral("a"))).isEmpty());
+    // Megabytes of combining marks cost no more than any other refused term.
+    EXPECT_TRUE(index.query({ QString(4 * 1024 * 1024, QChar(0x0301)) }, { QStringLiteral("A") }).isEmpty());
+}
+
 TEST_F(SearchIndexTest, ProviderAnswersTheDesktopAndOpensAHitThroughItsLink)
 {
     WarrantyItem* item = makeItem(QStringLiteral("Aspirateur"), now, 24);
