@@ -98,7 +98,9 @@ QWidget* DocumentPreviewView::makeDocumentPane(
     if (data && fileExtension && fileExtension->toLower() == QLatin1String("pdf")) {
         auto* view = new QPdfView(this);
         view->setObjectName(DetailIds::previewPdf);
-        auto* document = new QPdfDocument(view);
+        // The sheet's, not the view's: a document deleted by the view's own destructor closes
+        // itself into that half-destroyed view.
+        auto* document = new QPdfDocument(this);
         auto* buffer = new QBuffer(document);
         buffer->setData(*data);
         buffer->open(QIODevice::ReadOnly);

@@ -1,11 +1,17 @@
 // The document preview: which pane shows a document, and the highlights of the recognised text.
+#include "design/DemoReceipt.h"
 #include "detail/DetailIdentifiers.h"
 #include "detail/DocumentPreviewView.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace
@@ -82,5 +88,39 @@ TEST(DocumentPreview, TypingHighlightsTheRecognisedTextAndEscapeCloses)
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.isVisible());
+}
+
+// A real PDF, the demonstration receipt, opened in the sheet as the item page opens it, shown,
+// then closed and deleted: the document goes without calling into its half-destroyed view.
+TEST(DocumentPreview, ARealPdfOpensAndClosesWithItsSheet)
+{
+    const auto pdf = DemoReceipt::pdf(QStringLiteral("Boulanger"), QStringLiteral("Lave-linge"),
+        QDateTime(QDate(2024, 9, 17), QTime(12, 0), QTimeZone::utc()), 549.0, QStringLiteral("EUR"),
+        QLocale(QLocale::French, QLocale::France));
+    ASSERT_TRUE(pdf.has_value());
+    QWidget page;
+    page.resize(900, 700);
+    page.show();
+    for (const bool withText : { true, false }) {
+        SCOPED_TRACE(withText ? "with recognised text" : "alone");
+        QPointer<DocumentPreviewView> sheet = new DocumentPreviewView(*pdf, QStringLiteral("pdf"),
+            withText ? std::optional<QString>(QStringLiteral("Facture n° FA-2024-0917")) : std::nullopt, &page);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        EXPECT_EQ(sheet->shown(), Shown::pdf);
+        sheet->open();
+        auto* view = sheet->findChild<QPdfView*>(QLatin1String(DetailIds::previewPdf));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->document(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->document()->status() == QPdfDocument::Status::Ready; }));
+        EXPECT_EQ(view->document()->pageCount(), 1);
+        QTest::qWait(20);
+        sheet->findChild<QPushButton*>(QLatin1String(DetailIds::previewClose))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    }
+    // And deleted while shown, as its page going away deletes it.
+    auto* sheet = new DocumentPreviewView(*pdf, QStringLiteral("PDF"), std::nullopt, &page);
+    sheet->show();
+    QTest::qWait(20);
+    delete sheet;
 }
 } // namespace
