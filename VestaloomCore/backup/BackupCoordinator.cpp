@@ -28,8 +28,15 @@ BackupCoordinator::BackupCoordinator(ModelContainer& container, UserDefaults& de
     , m_actor(std::make_unique<BackupActor>(container))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
-    connect(
-        m_destination.get(), &BackupDestinationStore::changed, this, &BackupCoordinator::needsDestinationChoiceChanged);
+    // Only a change of the flag itself: moving from one folder to another is no first choice.
+    m_neededDestinationChoice = needsDestinationChoice();
+    connect(m_destination.get(), &BackupDestinationStore::changed, this, [this] {
+        const bool needs = needsDestinationChoice();
+        if (needs == m_neededDestinationChoice)
+            return;
+        m_neededDestinationChoice = needs;
+        emit needsDestinationChoiceChanged();
+    });
     refresh();
 }
 

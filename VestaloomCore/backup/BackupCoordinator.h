@@ -90,5 +90,6 @@ private:
     qint64 m_attachmentBytes = 0;
     bool m_isWorking = false;
     std::optional<QString> m_lastError;
+    bool m_neededDestinationChoice = true;
     Clock m_clock;
 };

@@ -1,12 +1,17 @@
 #include "MainWindowFixture.h"
 
+#include "backup/BackupCoordinator.h"
+#include "backup/BackupDestinationStore.h"
+
 #include "defaults/UserDefaults.h"
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSStorageNotice.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 TEST_F(MainWindowFixture, OnboardingGatesTheMainPage)
 {
@@ -43,6 +48,29 @@ TEST_F(MainWindowFixture, BackupChecksAtShowAndAfterMoreThanAnHour)
     // A pinned clock never moves: no further check.
     root.applicationBecameActive();
     EXPECT_EQ(root.backupChecks(), 2);
+}
+
+// The launch check follows the first choice of a backup folder, not each later change of it.
+TEST_F(MainWindowFixture, OnlyTheFirstChoiceOfABackupFolderRunsACheck)
+{
+    BackupCoordinator backups(*app.services.container, *app.services.defaults);
+    ASSERT_TRUE(backups.needsDestinationChoice());
+    app.services.backups = &backups;
+    {
+        MainRootView root(app.services, nullptr);
+        root.show();
+        EXPECT_EQ(root.backupChecks(), 1);
+        QTemporaryDir first;
+        QTemporaryDir second;
+        backups.destination().choose(first.path());
+        EXPECT_EQ(root.backupChecks(), 2);
+        backups.destination().choose(second.path());
+        backups.destination().chooseAppPrivate();
+        backups.destination().choose(first.path());
+        EXPECT_EQ(root.backupChecks(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.services.backups = nullptr;
 }
 
 TEST_F(MainWindowFixture, TheStorageNoticeShowsOnlyAfterAFallBack)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace
@@ -74,6 +75,13 @@ TEST_F(CoordinatorTest, FreshInstallationAsksForADestinationAndWritesNothing)
 
     QSignalSpy choice(coordinator.get(), &BackupCoordinator::needsDestinationChoiceChanged);
     coordinator->destination().choose(scratch());
+    EXPECT_FALSE(coordinator->needsDestinationChoice());
+    EXPECT_EQ(choice.count(), 1);
+
+    // Moving the backups elsewhere is no first choice: the flag stays false and says nothing.
+    QTemporaryDir other;
+    coordinator->destination().choose(other.path());
+    coordinator->destination().chooseAppPrivate();
     EXPECT_FALSE(coordinator->needsDestinationChoice());
     EXPECT_EQ(choice.count(), 1);
 }
