@@ -51,7 +51,9 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(watched); line && !line->isReadOnly()) {
             if (event->type() == QEvent::KeyPress) {
                 line->home(true);
-                line->del();
+                // At the start nothing lies before the cursor: del() would take the next character.
+                if (line->hasSelectedText())
+                    line->del();
             }
             event->accept();
             return event->type() == QEvent::KeyPress;

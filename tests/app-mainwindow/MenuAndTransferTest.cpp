@@ -146,6 +146,12 @@ TEST_F(MainWindowFixture, CtrlDeleteInEditableTextDeletesToTheLineStartAndNoReco
     EXPECT_EQ(search->text(), " linge");
     QCoreApplication::processEvents();
     EXPECT_EQ(deletionsAsked(), 0);
+    // At the start of the line nothing lies before the cursor: nothing is deleted.
+    search->setCursorPosition(0);
+    QTest::keyClick(search, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(search->text(), " linge");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deletionsAsked(), 0);
 
     // A read-only text takes nothing: the record command runs.
     search->setReadOnly(true);
