@@ -150,7 +150,8 @@ void PurchaseSection::refresh(Field field)
         const QSignalBlocker block(m_currency);
         m_currency->clear();
         m_currency->addItems(ItemEditorTexts::currencyChoices(m_form.currency()));
-        m_currency->setCurrentText(m_form.currency());
+        // An empty currency is no choice: the picker shows none rather than the first code.
+        m_currency->setCurrentIndex(m_currency->findText(m_form.currency()));
         break;
     }
     case Field::Vendor:

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace ItemEditorWidgets;
 
@@ -211,7 +212,12 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
     row.start->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyStart));
     row.start->setCalendarPopup(true);
     connect(row.start, &QDateEdit::dateChanged, this, [this, id](const QDate& day) {
-        edit(id, [&](WarrantyDraft& d) { d.startDate = withDay(d.startDate, day, m_calendar); });
+        edit(id, [&](WarrantyDraft& d) {
+            d.startDate = withDay(d.startDate, day, m_calendar);
+            // "Fin" cannot go before "Début": a start moved past the end takes the end along.
+            if (m_calendar.date(d.endDate) < day)
+                d.endDate = withDay(d.endDate, day, m_calendar);
+        });
     });
     form->addRow(QStringLiteral("Début"), row.start);
     row.end = new QDateEdit(widget);
@@ -309,10 +315,13 @@ void WarrantySection::drawRow(const Row& row, const WarrantyDraft& draft)
     {
         const QSignalBlocker blockStart(row.start);
         const QSignalBlocker blockEnd(row.end);
-        row.start->setDate(m_calendar.date(draft.startDate));
-        // "Fin" cannot go before "Début".
-        row.end->setMinimumDate(m_calendar.date(draft.startDate));
-        row.end->setDate(m_calendar.date(draft.endDate));
+        const QDate start = m_calendar.date(draft.startDate);
+        const QDate end = m_calendar.date(draft.endDate);
+        row.start->setDate(start);
+        // "Fin" cannot go before "Début"; an end stored earlier is still shown as it is, never
+        // clamped on screen while the draft keeps another date.
+        row.end->setMinimumDate(std::min(start, end));
+        row.end->setDate(end);
     }
     {
         const QSignalBlocker block(row.alert);

@@ -22,6 +22,7 @@
 #include "text/TextKit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -126,6 +127,67 @@ TEST(ItemEditorWarranties, TypingInARowKeepsItsFieldAndEditsTheDraftInPlace)
     EXPECT_EQ(alert->currentText(), QStringLiteral("1 mois"));
     alert->activated(1);
     EXPECT_EQ(editor.form().warrantyDrafts().first().alertLeadDays, 1);
+}
+
+// What "Début" and "Fin" show is what the draft holds: a start moved past the end takes the end along.
+TEST(ItemEditorWarranties, AStartMovedPastTheEndTakesTheEndAlong)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    auto* start = find<QDateEdit>(editor, Id::warrantyStart);
+    auto* end = find<QDateEdit>(editor, Id::warrantyEnd);
+    ASSERT_TRUE(start && end);
+    const Calendar& calendar = app.services.calendar;
+    const auto held = [&] {
+        const WarrantyDraft& d = editor.form().warrantyDrafts().first();
+        return std::pair { calendar.date(d.startDate), calendar.date(d.endDate) };
+    };
+    const QDate oldEnd = held().second;
+    ASSERT_EQ(end->date(), oldEnd);
+
+    // Before the end: the end stays.
+    start->setDate(oldEnd.addDays(-10));
+    EXPECT_EQ(held(), std::pair(oldEnd.addDays(-10), oldEnd));
+    EXPECT_EQ(end->date(), oldEnd);
+
+    // Past the end: both show the new start, and both hold it.
+    const QDate later = oldEnd.addMonths(3);
+    start->setDate(later);
+    EXPECT_EQ(held(), std::pair(later, later));
+    EXPECT_EQ(start->date(), later);
+    EXPECT_EQ(end->date(), later);
+    EXPECT_EQ(end->minimumDate(), later);
+    // "Fin" still cannot go before "Début".
+    end->setDate(later.addDays(-1));
+    EXPECT_EQ(held().second, later);
+
+    // A draft whose end lies before its start (as stored) shows that end, not the start.
+    QList<WarrantyDraft> drafts = editor.form().warrantyDrafts();
+    drafts.first().endDate = drafts.first().startDate.addDays(-30);
+    editor.form().setWarrantyDrafts(drafts);
+    EXPECT_EQ(end->date(), later.addDays(-30));
+}
+
+// An empty currency chooses nothing in "Devise"; a known code and one missing from the list show as held.
+TEST(ItemEditorPurchase, TheCurrencyPickerShowsTheCurrencyHeld)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    auto* currency = find<QComboBox>(editor, Id::currency);
+    ASSERT_NE(currency, nullptr);
+    const struct {
+        const char* held;
+        QString shown;
+    } cases[] = { { "", "" }, { "EUR", "EUR" }, { "XQQ", "XQQ" }, { "", "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        editor.form().setCurrency(QString::fromLatin1(c.held));
+        EXPECT_EQ(currency->currentText(), c.shown);
+        EXPECT_EQ(editor.form().currency(), QString::fromLatin1(c.held));
+    }
+    EXPECT_EQ(currency->findText(QString()), -1); // no empty choice was added
+    currency->setCurrentIndex(currency->findText(QStringLiteral("CHF")));
+    EXPECT_EQ(editor.form().currency(), QStringLiteral("CHF"));
 }
 
 TEST(ItemEditorLifecycle, TheExitDateAndResalePriceFollowTheState)
