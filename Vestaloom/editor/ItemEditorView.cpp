@@ -38,6 +38,7 @@
 #include "store/AttachmentLimits.h"
 #include "store/WarrantyCatalogRepository.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -77,6 +78,8 @@ ItemEditorView::ItemEditorView(
 {
     setObjectName(QLatin1String(ItemEditorIdentifiers::editor));
     setAcceptDrops(true);
+    // Drops reach the field under the pointer first; the application's filter sees them before it.
+    qApp->installEventFilter(this);
     std::optional<qint64> legal;
     if (services.defaults)
         if (const auto months = effectiveLegalWarrantyMonths(*services.defaults))
@@ -509,6 +512,15 @@ void ItemEditorView::select(Kind kind, const QUuid& id)
     }
 }
 
+namespace
+{
+// Files to take as the receipt: a drag of URLs whose first is a local file.
+bool carriesFiles(const QMimeData* data)
+{
+    return data && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
+}
+} // namespace
+
 void ItemEditorView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty())
@@ -523,4 +535,24 @@ void ItemEditorView::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     importReceipt(urls.first().toLocalFile());
+}
+
+// The editor's text fields would write a dropped file's address into their text: files dropped
+// anywhere on the editor become the receipt, as on the editor itself.
+bool ItemEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget == this || !isAncestorOf(widget))
+        return QWidget::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!carriesFiles(drag->mimeData()))
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::Drop)
+        dropEvent(drag);
+    else
+        drag->acceptProposedAction();
+    return true;
 }

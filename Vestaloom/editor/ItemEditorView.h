@@ -35,7 +35,7 @@ struct ChangeNotice;
 // It publishes its save action for the menu bar (ItemDocumentActions, only while the form can be
 // saved) while shown, and reports its unsaved input to the application's registry (quit
 // confirmation) and through unsavedInputChanged (the window's selection guard). Return saves,
-// Escape cancels; files dropped on it become the receipt.
+// Escape cancels; files dropped on it, its text fields included, become the receipt.
 class ItemEditorView : public QWidget
 {
     Q_OBJECT
@@ -67,6 +67,7 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -31,17 +31,22 @@ template <class T> T* find(QWidget& root, const char* name)
     return root.findChild<T*>(QLatin1String(name));
 }
 
-// A drag of these files entering the editor, then dropped on it, as the platform delivers them: a
-// drop reaches only a widget that accepted the drag's entry. True when the drop was accepted.
-bool dropFiles(QWidget& editor, const QList<QUrl>& urls)
+// A drag of these files entering the widget (the editor or one of its fields), then dropped on
+// it, as the platform delivers them: a drop reaches only a widget that accepted the drag's entry.
+// `text` is what the drag carries besides, as file managers give. True when the drop was accepted.
+bool dropFiles(QWidget& target, const QList<QUrl>& urls, const QString& text = QString())
 {
     QMimeData data;
     data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&editor, &enter);
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+        return false;
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     drop.ignore();
-    QCoreApplication::sendEvent(&editor, &drop);
+    QCoreApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
 }
 
@@ -199,6 +204,55 @@ TEST(ItemEditorView, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAsked
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.form().isScanning(); }));
     EXPECT_EQ(editor.form().receiptExtension(), QStringLiteral("png"));
     EXPECT_FALSE(editor.form().warrantyDrafts().first().documentData.has_value());
+}
+// The notes, the recognised text and the one-line fields would write the file's address into their
+// text: a file dropped on any of them becomes the receipt, the text stays as typed.
+TEST(ItemEditorView, AFileDroppedOnATextFieldBecomesTheReceipt)
+{
+    AppServicesFixture app;
+    QTemporaryDir dir;
+    const QString ticket
+        = writeTestFile(dir, QStringLiteral("ticket.png"), ReceiptDrawing::png({ QStringLiteral("TICKET") }));
+    const QUrl url = QUrl::fromLocalFile(ticket);
+    const struct {
+        const char* name;
+        const char* field;
+        QString carriedText;
+    } cases[] = {
+        { "the notes", Id::notes, {} },
+        { "the recognised text", Id::ocrText, {} },
+        { "the title, with text in the drag", Id::title, url.toString() },
+        { "the notes, with text in the drag", Id::notes, url.toString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentScanner scanner;
+        ItemEditorView editor(app.services, std::nullopt, {});
+        editor.form().setReceiptScanner(&scanner);
+        QWidget* field = find<QWidget>(editor, c.field);
+        ASSERT_NE(field, nullptr);
+        // Text views take drops on their viewport.
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+            field = text->viewport();
+        EXPECT_TRUE(dropFiles(*field, { url }, c.carriedText));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.received.size() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.form().isScanning(); }));
+        EXPECT_EQ(editor.form().receiptExtension(), QStringLiteral("png"));
+        EXPECT_FALSE(editor.form().notes().contains(QStringLiteral("file:")));
+        EXPECT_FALSE(editor.form().ocrText().contains(QStringLiteral("file:")));
+        EXPECT_FALSE(editor.form().title().contains(QStringLiteral("file:")));
+    }
+    // Text alone still goes into the field.
+    ItemEditorView editor(app.services, std::nullopt, {});
+    auto* notes = find<QPlainTextEdit>(editor, Id::notes);
+    QMimeData words;
+    words.setText(QStringLiteral("Garantie"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(notes->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(notes->viewport(), &drop);
+    EXPECT_EQ(editor.form().notes(), QStringLiteral("Garantie"));
+    EXPECT_FALSE(editor.form().receiptData().has_value());
 }
 } // namespace
 
