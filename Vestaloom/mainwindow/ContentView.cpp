@@ -22,6 +22,7 @@
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -32,6 +33,8 @@ namespace
 {
 using F = MainWindowState::Flag;
 using K = SidebarDestination::Kind;
+
+const QString messageAlertIdentifier = QStringLiteral("vestaloom.window.alert");
 
 constexpr int sidebarIdeal = 230;
 constexpr int detailIdeal = 550;
@@ -229,8 +232,12 @@ void ContentView::wireDialogs()
     MainWindowState& s = m_model->state();
     // Each dialog is asked from the event loop, never from inside the change that calls for it.
     const auto later = [this](void (ContentView::*ask)()) { QTimer::singleShot(0, this, ask); };
-    connect(&s, &MainWindowState::alertMessageChanged, this, [later](const auto& m) {
-        if (m)
+    connect(&s, &MainWindowState::alertMessageChanged, this, [this, later](const auto& m) {
+        if (!m)
+            return;
+        if (m_alertOpen)
+            replaceAlertText(*m);
+        else
             later(&ContentView::showAlert);
     });
     connect(&s, &MainWindowState::selectionEnAttenteChanged, this, [later](const auto& id) {
@@ -257,9 +264,46 @@ void ContentView::showAlert()
     if (!s.alertMessage() || m_asking)
         return;
     m_asking = true;
-    m_services.prompts->inform(this, appText("Vestaloom"), *s.alertMessage());
+    m_alertOpen = true;
+    m_alertShown = *s.alertMessage();
+    PromptService::Alert alert;
+    alert.title = appText("Vestaloom");
+    alert.message = m_alertShown;
+    alert.style = PromptService::Style::information;
+    alert.identifier = messageAlertIdentifier;
+    m_services.prompts->ask(this, alert);
+    m_alertOpen = false;
     m_asking = false;
-    s.setAlertMessage(std::nullopt);
+    // A message set while the box was open replaced its text; one that could not reach the box
+    // is shown next, never dropped.
+    if (s.alertMessage() == m_alertShown)
+        s.setAlertMessage(std::nullopt);
+    askPending();
+}
+
+void ContentView::replaceAlertText(const QString& message)
+{
+    for (QMessageBox* box : window()->findChildren<QMessageBox*>(messageAlertIdentifier)) {
+        box->setInformativeText(message);
+        m_alertShown = message;
+    }
+}
+
+// A question asked while another was open waited; once that one closes, the next is asked.
+void ContentView::askPending()
+{
+    const MainWindowState& s = m_model->state();
+    const auto later = [this](void (ContentView::*ask)()) { QTimer::singleShot(0, this, ask); };
+    if (s.alertMessage())
+        later(&ContentView::showAlert);
+    if (s.selectionEnAttente())
+        later(&ContentView::askAbandon);
+    if (s.pendingItemDeletion())
+        later(&ContentView::askItemDeletion);
+    if (s.savedFilterPendingDeletion())
+        later(&ContentView::askSavedSearchDeletion);
+    if (s.flag(F::showingSaveSearchPrompt))
+        later(&ContentView::askSavedSearchName);
 }
 
 void ContentView::askAbandon()
@@ -279,6 +323,7 @@ void ContentView::askAbandon()
         m_model->abandonEditing();
     else
         m_model->continueEditing();
+    askPending();
 }
 
 void ContentView::askItemDeletion()
@@ -300,6 +345,7 @@ void ContentView::askItemDeletion()
         m_model->confirmItemDeletion();
     else
         m_model->cancelItemDeletion();
+    askPending();
 }
 
 void ContentView::askSavedSearchName()
@@ -318,12 +364,13 @@ void ContentView::askSavedSearchName()
     m_asking = false;
     s.setFlag(F::showingSaveSearchPrompt, false);
     // "Enregistrer" is disabled for a blank name: such an answer counts as "Annuler".
-    if (!name || name->trimmed().isEmpty()) {
+    if (!name || name->trimmed().isEmpty())
         s.setSavedSearchName(QString());
-        return;
+    else {
+        s.setSavedSearchName(*name);
+        m_model->saveCurrentSearch();
     }
-    s.setSavedSearchName(*name);
-    m_model->saveCurrentSearch();
+    askPending();
 }
 
 void ContentView::askSavedSearchDeletion()
@@ -348,6 +395,7 @@ void ContentView::askSavedSearchDeletion()
         m_model->confirmSavedFilterDeletion();
     else
         s.setSavedFilterPendingDeletion(std::nullopt);
+    askPending();
 }
 
 // --- Sheets ----------------------------------------------------------------------------------------

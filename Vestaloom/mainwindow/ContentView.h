@@ -42,6 +42,8 @@ private:
     void wireDialogs();
     void wireSheets();
     void showAlert();
+    void replaceAlertText(const QString& message);
+    void askPending();
     void askAbandon();
     void askItemDeletion();
     void askSavedSearchName();
@@ -62,6 +64,8 @@ private:
     DataTransferActions* m_transfers;
     LaunchTasks* m_tasks = nullptr;
     bool m_asking = false;
+    bool m_alertOpen = false;
+    QString m_alertShown; // the text of the message alert while it is open
     int m_boundsMinimum = 0;
     int m_boundsMaximum = 0;
 };

@@ -95,11 +95,12 @@ DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidg
         if (wantedKey() != m_rootKey)
             refresh();
     });
+    // Input held by any editor of the column counts, a new item's or a stored item's edited in place:
+    // the selection guard asks before either is lost.
     if (services.unsavedInput)
         connect(services.unsavedInput, &UnsavedInputRegistry::unsavedInputChanged, this, [this] {
-            if (m_window.state().showingItemEditor())
-                m_window.state().setFlag(
-                    MainWindowState::Flag::editeurModifie, m_services.unsavedInput->hasUnsavedInput(m_stack->root()));
+            m_window.state().setFlag(
+                MainWindowState::Flag::editeurModifie, m_services.unsavedInput->hasUnsavedInput(this));
         });
     refresh();
 }
@@ -199,11 +200,16 @@ QWidget* DetailColumn::makeRoot(const QString& key)
         return placeholder(appText("Le livret se lit dans la colonne de gauche."), QStringLiteral("book.pages"));
     if (key.startsWith(QLatin1String("slice:"))) {
         const DashboardSlice slice = *s.dashboardSlice();
-        QList<WarrantyItem*> items;
-        for (const ItemFacts& f : m_window.live().index().all())
-            if (slice.itemIDs.contains(f.id))
-                items.append(f.item);
-        return listOf(slice.title, items, QStringLiteral("shippingbox"));
+        return listOf(
+            slice.title,
+            [live = &m_window.live(), ids = slice.itemIDs] {
+                QList<WarrantyItem*> items;
+                for (const ItemFacts& f : live->index().all())
+                    if (ids.contains(f.id))
+                        items.append(f.item);
+                return items;
+            },
+            QStringLiteral("shippingbox"));
     }
     const SidebarDestination d = orAll(s.destination());
     const auto branch = branchOf(d.kind());
@@ -212,26 +218,33 @@ QWidget* DetailColumn::makeRoot(const QString& key)
                       : placeholder(d.title(), QString());
     const QUuid id = *s.browsed(branch->browsed);
     ModelContext* context = m_window.context();
+    // The record's items are asked again at each change: looked up by id, never held.
+    const auto itemsOf = [context, id]<class Record>(Record*) -> ReferentialItemsListView::Items {
+        return [context, id] {
+            Record* record = byId<Record>(context, id);
+            return record ? record->items() : QList<WarrantyItem*>();
+        };
+    };
     if (d.kind() == K::brands) {
         Brand* brand = byId<Brand>(context, id);
-        return listOf(brand->name(), brand->items(), QStringLiteral("building.2.crop.circle"));
+        return listOf(brand->name(), itemsOf(brand), QStringLiteral("building.2.crop.circle"));
     }
     if (d.kind() == K::buyers) {
         Buyer* buyer = byId<Buyer>(context, id);
-        return listOf(buyer->displayName(), buyer->items(), QStringLiteral("person.2"));
+        return listOf(buyer->displayName(), itemsOf(buyer), QStringLiteral("person.2"));
     }
     if (d.kind() == K::tags) {
         ItemTag* tag = byId<ItemTag>(context, id);
-        return listOf(u'#' + tag->name(), tag->items(), QStringLiteral("tag"));
+        return listOf(u'#' + tag->name(), itemsOf(tag), QStringLiteral("tag"));
     }
     // The other records' pages belong to their own screens: "<kind>-detail" seams.
     return screens.makeContentColumn(
         QString::fromLatin1(branch->kind) + QStringLiteral("-detail"), d.title(), m_services, nullptr, &s);
 }
 
-QWidget* DetailColumn::listOf(const QString& title, const QList<WarrantyItem*>& items, const QString& symbol)
+QWidget* DetailColumn::listOf(const QString& title, ReferentialItemsListView::Items items, const QString& symbol)
 {
-    auto* view = new ReferentialItemsListView(m_services, title, items, symbol);
+    auto* view = new ReferentialItemsListView(m_services, title, std::move(items), symbol);
     connect(view, &ReferentialItemsListView::itemActivated, this, &DetailColumn::pushItem);
     return view;
 }

@@ -1,6 +1,8 @@
 // The detail column: what the window's state chooses for the destination, in a navigation stack.
 #pragma once
 
+#include "mainwindow/ReferentialItemsListView.h"
+
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -34,7 +36,7 @@ private:
     bool showInRoot(const QUuid& itemId);
     QWidget* makeRoot(const QString& key);
     QWidget* placeholder(const QString& title, const QString& symbol);
-    QWidget* listOf(const QString& title, const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QString& symbol);
+    QWidget* listOf(const QString& title, ReferentialItemsListView::Items items, const QString& symbol);
 
     AppServices& m_services;
     MainWindowModel& m_window;

@@ -49,7 +49,23 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     layout->addWidget(m_pages, 1);
 
     m_list->setObjectName(MainWindowIds::itemList);
-    m_list->setModel(&window.itemList());
+    // A row the model removes or moves makes the view select a neighbour on its own: nobody chose
+    // it, so it must not reach the window (its guard would ask about a click never made). Marked
+    // before the view's handlers run, cleared after them.
+    auto* model = &window.itemList();
+    const auto changing = [this] { m_modelChanging = true; };
+    const auto changed = [this] { m_modelChanging = false; };
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, changing);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+    m_list->setModel(model);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
     m_list->setItemDelegate(new ItemRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
     // Rows take the column's width; they never scroll sideways.
@@ -80,7 +96,7 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     // afterwards, so a choice the selection guard refuses must be undone once the row is selected.
     connect(
         m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& picked) {
-            if (picked.indexes().isEmpty())
+            if (picked.indexes().isEmpty() || m_modelChanging)
                 return;
             const QUuid id = m_window.itemList().idAt(picked.indexes().first().row());
             m_window.state().setSelectedItem(id);
@@ -104,11 +120,12 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
         else
             m_window.startNewItem();
     });
-    auto* model = &window.itemList();
     connect(model, &QAbstractItemModel::modelReset, this, &ItemListColumn::refresh);
     connect(model, &QAbstractItemModel::rowsInserted, this, &ItemListColumn::refresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ItemListColumn::refresh);
     connect(&s, &MainWindowState::selectedItemChanged, this, &ItemListColumn::showSelection);
+    // A search that matches nothing, then another: the rows stay none, the text they answer changes.
+    connect(&s, &MainWindowState::searchTextChanged, this, &ItemListColumn::refresh);
     connect(&s, &MainWindowState::destinationChanged, this, &ItemListColumn::refresh);
     connect(&s, &MainWindowState::savedFilterStateChanged, this, &ItemListColumn::refresh);
     connect(&window, &MainWindowModel::countsChanged, this, &ItemListColumn::refresh);

@@ -35,4 +35,5 @@ private:
     EmptyStateView* m_emptyView = nullptr;
     QPushButton* m_emptyButton;
     QString m_emptyCase;
+    bool m_modelChanging = false;
 };

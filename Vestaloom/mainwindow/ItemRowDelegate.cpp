@@ -92,6 +92,9 @@ bool ItemRowDelegate::helpEvent(
 
 void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // A row whose item was deleted draws nothing until its list is set again: no made-up badge.
+    if (!index.data(ItemListModel::StatusRole).isValid())
+        return;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     opt.text.clear();

@@ -12,6 +12,8 @@
 #include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
+#include "persistence/ChangeNotice.h"
+#include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
@@ -20,12 +22,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 ReferentialItemsListView::ReferentialItemsListView(
-    AppServices& services, const QString& title, QList<WarrantyItem*> items, const QString& symbol, QWidget* parent)
+    AppServices& services, const QString& title, Items items, const QString& symbol, QWidget* parent)
     : QWidget(parent)
+    , m_services(services)
+    , m_items(std::move(items))
     , m_model(new ItemRowsModel(services.context, services.calendar, services.now, this))
 {
     setObjectName(MainWindowIds::referentialItems);
@@ -47,40 +52,65 @@ ReferentialItemsListView::ReferentialItemsListView(
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(DSFont::pageTitle());
     titleLabel->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".title"));
-    double total = 0;
-    for (const WarrantyItem* item : items)
-        total += item->totalCost();
-    const QString currency = VestaloomDisplayFormatting::rememberedParkCurrency(*services.defaults, QLocale());
-    auto* summary = new QLabel(appText("%lld équipement(s) · %@ couvert(s)",
-                                   { QString::number(items.size()), Formatting::currency(total, currency) }),
-        header);
-    summary->setTextFormat(Qt::PlainText);
-    summary->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".summary"));
-    QPalette secondary = summary->palette();
+    m_summary = new QLabel(header);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".summary"));
+    QPalette secondary = m_summary->palette();
     secondary.setColor(QPalette::WindowText, dsInkSecondary(palette()));
-    summary->setPalette(secondary);
+    m_summary->setPalette(secondary);
     texts->addWidget(titleLabel);
-    texts->addWidget(summary);
+    texts->addWidget(m_summary);
     row->addLayout(texts);
     row->addStretch();
     layout->addWidget(header);
 
-    std::sort(items.begin(), items.end(), WarrantyItemOrdering::byExpiration(services.calendar));
-    if (items.isEmpty()) {
-        layout->addWidget(
-            new EmptyStateView(appText("Aucun équipement"), QString(), QStringLiteral("shippingbox"), this), 1);
-        return;
-    }
-    m_model->setItems(items);
-    m_list = new QListView(this);
+    m_content = new QStackedWidget(this);
+    m_list = new QListView(m_content);
     m_list->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".list"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ItemRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_list, 1);
+    m_empty = new EmptyStateView(appText("Aucun équipement"), QString(), QStringLiteral("shippingbox"), m_content);
+    m_content->addWidget(m_list);
+    m_content->addWidget(m_empty);
+    layout->addWidget(m_content, 1);
     connect(m_list, &QListView::activated, this,
         [this](const QModelIndex& i) { emit itemActivated(m_model->idAt(i.row())); });
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex& i) { emit itemActivated(m_model->idAt(i.row())); });
+
+    const auto follow = [this](const ChangeNotice& notice) {
+        if (notice.touches(WarrantyItem::descriptor()))
+            reload();
+    };
+    connect(services.context, &ModelContext::didSave, this, follow);
+    connect(services.context, &ModelContext::objectsDidChange, this, follow);
+    reload();
+}
+
+QString ReferentialItemsListView::summary() const
+{
+    return m_summary->text();
+}
+
+void ReferentialItemsListView::reload()
+{
+    QList<WarrantyItem*> items = m_items ? m_items() : QList<WarrantyItem*>();
+    items.removeIf([](const WarrantyItem* item) { return !item || item->isDeleted(); });
+    double total = 0;
+    for (const WarrantyItem* item : std::as_const(items))
+        total += item->totalCost();
+    const QString currency = VestaloomDisplayFormatting::rememberedParkCurrency(*m_services.defaults, QLocale());
+    m_summary->setText(appText("%lld équipement(s) · %@ couvert(s)",
+        { QString::number(items.size()), Formatting::currency(total, currency) }));
+    std::sort(items.begin(), items.end(), WarrantyItemOrdering::byExpiration(m_services.calendar));
+    QList<QUuid> ids;
+    for (const WarrantyItem* item : std::as_const(items))
+        ids.append(item->id());
+    // The same rows in the same order keep the list as it is (its scroll, its current row): the
+    // rows' model already draws their changed values.
+    if (ids != m_model->ids())
+        m_model->setItems(items);
+    m_content->setCurrentWidget(items.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
 }

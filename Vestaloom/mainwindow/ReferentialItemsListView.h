@@ -1,30 +1,47 @@
 // The items of one reference record (a brand, a buyer, a tag, a dashboard row) with their total.
 #pragma once
 
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class ItemRowsModel;
+class QLabel;
 class QListView;
+class QStackedWidget;
 struct AppServices;
 namespace VestaloomSchemaV5
 {
 class WarrantyItem;
 }
 
+// The page follows its items: after each stored change of an item it asks `items` again, so a
+// price edited, an item moved to another record or deleted shows at once in the rows and the total.
 class ReferentialItemsListView : public QWidget
 {
     Q_OBJECT
 public:
-    ReferentialItemsListView(AppServices& services, const QString& title, QList<VestaloomSchemaV5::WarrantyItem*> items,
-        const QString& symbol, QWidget* parent = nullptr);
+    // The record's items now; a record deleted meanwhile gives none.
+    using Items = std::function<QList<VestaloomSchemaV5::WarrantyItem*>()>;
+
+    ReferentialItemsListView(
+        AppServices& services, const QString& title, Items items, const QString& symbol, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    QString summary() const;
 
 signals:
     // A row was chosen: the host pushes that item's page.
     void itemActivated(const QUuid& id);
 
 private:
+    void reload();
+
+    AppServices& m_services;
+    Items m_items;
     ItemRowsModel* m_model;
+    QLabel* m_summary = nullptr;
+    QStackedWidget* m_content = nullptr;
     QListView* m_list = nullptr;
+    QWidget* m_empty = nullptr;
 };

@@ -32,6 +32,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QUuid idAt(int row) const { return m_ids.value(row); }
+    const QList<QUuid>& ids() const { return m_ids; }
 
 private:
     void apply(const ChangeNotice& notice);

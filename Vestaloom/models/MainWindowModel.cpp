@@ -22,6 +22,7 @@
 #include "text/TextKit.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 using ModelsText::appText;
@@ -191,7 +192,9 @@ void MainWindowModel::guardSelectionChange(const std::optional<QUuid>& previous,
     }
     if (!current)
         return;
-    if (m_state.showingItemEditor() && m_state.editeurModifie()) {
+    // The input of a new item's editor or of a stored item's edited on its page: either is lost
+    // with the selection.
+    if (m_state.editeurModifie()) {
         // Put the previous selection back; the change this causes is the guard's own.
         m_state.setRetablitLaSelection(true);
         m_state.setSelectedItem(previous);
@@ -425,8 +428,14 @@ void MainWindowModel::applySavedFilter(SavedItemFilter* filter)
         return;
     }
     m_state.activateSavedFilter(filter->id(), filter->searchText());
-    m_state.setSearchText(filter->searchText());
-    m_state.setDestination(scopeOf(*filter));
+    {
+        // The text and the scope are the saved search's own only once both are set: checked in
+        // between, either one would end the search as it starts.
+        const QScopedValueRollback applying(m_applyingSavedFilter, true);
+        m_state.setSearchText(filter->searchText());
+        m_state.setDestination(scopeOf(*filter));
+    }
+    reconcileActiveSavedFilter();
     if (const auto sort = ItemSorts::fromSavedSort(filter->sort()))
         m_state.setSort(*sort);
     updateCriteria();
@@ -460,7 +469,7 @@ void MainWindowModel::removeActiveSavedSearch()
 
 void MainWindowModel::reconcileActiveSavedFilter()
 {
-    const SavedItemFilter* active = activeSavedFilter();
+    const SavedItemFilter* active = m_applyingSavedFilter ? nullptr : activeSavedFilter();
     if (!active)
         return;
     if (scopeOf(*active) == orAll(m_state.destination()))

@@ -102,4 +102,5 @@ private:
     LiveItemIndex* m_live; // the context's
     std::unique_ptr<ItemListModel> m_list;
     std::function<void(const QString&)> m_reporter;
+    bool m_applyingSavedFilter = false;
 };

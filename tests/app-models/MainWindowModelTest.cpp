@@ -236,6 +236,48 @@ TEST_F(ModelsFixture, SavedSearchSaveApplyReconcileDelete)
     EXPECT_FALSE(s.savedFilterPendingDeletion().has_value());
 }
 
+// Applied from any other list or screen, a saved search brings its own text and scope and stays
+// active: the menu offers to delete it and a trailing blank keeps its result.
+TEST_F(ModelsFixture, ASavedSearchAppliedFromElsewhereStaysActive)
+{
+    auto* kitchen = category("Cuisine");
+    auto* four = valid("Four");
+    four->setCategoryEntity(kitchen);
+    valid("Fouet");
+    auto* fours = context()->create<SavedItemFilter>();
+    fours->setId(QUuid::createUuid());
+    fours->setName("Fours");
+    fours->setSearchText("fo");
+    fours->setCategoryID(kitchen->id());
+    fours->setSort(SavedItemFilterSort::expirationAscending);
+    save();
+    auto& s = window().state();
+    const struct {
+        const char* name;
+        SidebarDestination from;
+        QString text;
+    } cases[] = {
+        { "another list with another search", SidebarDestination(K::expiring), "zz" },
+        { "all items without search", SidebarDestination(K::all), "" },
+        { "a dashboard", SidebarDestination(K::dashboard), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window().applySavedFilter(std::nullopt);
+        s.setDestination(c.from);
+        s.setSearchText(c.text);
+        window().applySavedFilter(fours->id());
+        EXPECT_EQ(window().activeSavedFilter(), fours);
+        EXPECT_EQ(s.destination(), SidebarDestination::category(kitchen->id()));
+        EXPECT_EQ(s.searchText(), "fo");
+        EXPECT_TRUE(static_cast<bool>(window().itemListActions().deleteActiveSavedFilter));
+        EXPECT_EQ(titles(), QStringList { "Four" });
+        s.setSearchText("fo ");
+        EXPECT_EQ(window().activeSavedFilter(), fours);
+        EXPECT_EQ(titles(), QStringList { "Four" });
+    }
+}
+
 TEST_F(ModelsFixture, ActiveSavedSearchListsItsOwnResult)
 {
     auto* a = valid("Alpha");
