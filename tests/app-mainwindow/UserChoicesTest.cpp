@@ -245,15 +245,11 @@ TEST_F(MainWindowFixture, TheRowOfADeletedItemDrawsNothing)
 TEST_F(MainWindowFixture, AMessageSetDuringAQuestionComesAfterIt)
 {
     auto* a = valid("A");
-    auto* b = valid("B");
     context()->save();
     view().show();
-    state().setSelectedItem(a->id());
-    state().setFlag(F::showingItemEditor, true);
-    state().setFlag(F::editeurModifie, true);
+    // Asked to delete an item, the user reads a message that arrived meanwhile, then cancels.
     app.prompts.onNextAlert([&] { state().setAlertMessage(QStringLiteral("Import terminé.")); });
-    app.prompts.answerNext(QStringLiteral("Continuer la saisie"));
-    state().setSelectedItem(b->id());
+    state().setPendingItemDeletion(a->id());
     const auto told = [&] {
         int count = 0;
         for (const auto& asked : app.prompts.alerts())
@@ -262,7 +258,7 @@ TEST_F(MainWindowFixture, AMessageSetDuringAQuestionComesAfterIt)
         return count;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return told() == 1; }));
-    EXPECT_EQ(app.prompts.alerts().first().alert.title, abandonTitle);
+    EXPECT_EQ(app.prompts.alerts().first().alert.title, QString::fromUtf8("Supprimer « A » ?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().alertMessage().has_value(); }));
 
     state().setAlertMessage(QStringLiteral("Import terminé."));
