@@ -4,6 +4,9 @@
 #include "base/VestaloomClock.h"
 #include "defaults/UserDefaults.h"
 #include "integrations/SampleDataSeeder.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/MainRootView.h"
+#include "models/MainWindowModel.h"
 #include "persistence/ModelContainer.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
@@ -20,6 +23,7 @@
 #include "shell/QuitConfirmation.h"
 #include "shell/ScreenFactories.h"
 #include "shell/SettingsWindow.h"
+#include "shell/StartupErrorView.h"
 #include "shell/UnsavedInputRegistry.h"
 
 #include <QApplication>
@@ -27,6 +31,20 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QThreadPool>
+
+namespace
+{
+// A link handed to a window reaches its page's deep-link handler. While the tour is shown the
+// window has no page yet, and the link is dropped.
+void followLinks(MainWindow* window)
+{
+    QObject::connect(window, &MainWindow::linkRequested, window, [window](const QString& url) {
+        auto* root = qobject_cast<MainRootView*>(window->rootContent());
+        if (root && root->content())
+            root->content()->model().handleDeepLink(url);
+    });
+}
+} // namespace
 
 AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
     std::unique_ptr<PromptService> prompts, QObject* parent)
@@ -49,6 +67,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
         m_reviewPrompt = std::make_unique<ReviewPrompt>(m_defaults);
 
     m_container = std::move(opening.container);
+    m_storeCheck = std::move(opening.integrity);
     m_services.container = m_container.get();
     m_services.context = m_container ? m_container->mainContext() : nullptr;
     m_services.now = [] { return VestaloomClock::now(); };
@@ -73,7 +92,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
             m_backups = std::make_unique<BackupCoordinator>(*m_container, m_defaults);
             m_services.backups = m_backups.get();
         }
-        if (launch.demoData)
+        if (launch.demoData && settleStoreCheck())
             seedDemonstrationData();
         // The command-line shortcuts write the same store: take their commits in when they say so,
         // and whenever the application becomes active (a notice may have been missed).
@@ -93,12 +112,26 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
 
 void AppShell::refreshFromStore()
 {
+    if (!m_services.container)
+        return; // found damaged: left as it is
     try {
         m_container->refreshFromStore();
     } catch (const std::exception& error) {
         // The next save reports the store's state to the user; a failed refresh only delays the news.
         qWarning("Refresh from the store failed: %s", error.what());
     }
+}
+
+bool AppShell::settleStoreCheck()
+{
+    const bool failedCheck = AppStore::foundDamaged(m_storeCheck);
+    if (m_services.container && (failedCheck || m_services.container->isDamaged())) {
+        m_services.startupError = AppStore::damagedStoreText();
+        m_services.container = nullptr;
+        m_services.context = nullptr;
+        m_services.backups = nullptr;
+    }
+    return m_services.container != nullptr;
 }
 
 AppShell::~AppShell()
@@ -159,6 +192,11 @@ MainWindow* AppShell::openMainWindow()
 {
     m_mainWindows.removeAll(nullptr);
     auto* window = new MainWindow(m_services, QStringLiteral("main-%1").arg(++m_mainWindowsMade));
+    // The check ran while the window was made; its verdict comes before the first paint and the
+    // first write.
+    if (!settleStoreCheck() && window->rootContent())
+        window->showStartupError(StartupErrorView::messageFor(m_services.startupError));
+    followLinks(window);
     m_mainWindows.append(window);
     window->show();
     m_focus->follow(window);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 
 class BackupCoordinator;
@@ -73,6 +74,9 @@ public:
 
 private:
     void refreshFromStore();
+    // Waits for the store's quick check (once); a damaged store becomes the start-up error, as if
+    // it had not opened. Whether a usable store remains.
+    bool settleStoreCheck();
     MainWindow* bringMainWindowForward();
     void seedDemonstrationData();
 
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<TipJar> m_tipJar;
     std::unique_ptr<ReviewPrompt> m_reviewPrompt;
     std::unique_ptr<ModelContainer> m_container;
+    std::future<bool> m_storeCheck; // the quick check of the store, until settled
     std::unique_ptr<BackupCoordinator> m_backups;
     std::unique_ptr<CommandBus> m_commands;
     std::unique_ptr<FocusTracker> m_focus;

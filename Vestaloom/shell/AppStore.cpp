@@ -3,6 +3,7 @@
 #include "base/CoreLog.h"
 #include "defaults/UserDefaults.h"
 #include "persistence/ModelContainer.h"
+#include "persistence/PersistenceError.h"
 #include "shell/ErrorText.h"
 #include "store/VestaloomDataStore.h"
 
@@ -76,8 +77,25 @@ Opening open(const Request& request)
         qCCritical(Log::appDataStore, "SwiftData initialization failed: %s", qUtf8Printable(Log::priv(*result.error)));
     } else {
         result.error.reset();
+        if (!request.uiTesting) {
+            ModelContainer* container = result.container.get();
+            result.integrity = std::async(std::launch::async, [container] { return container->checkIntegrity(); });
+        }
     }
     return result;
+}
+
+bool foundDamaged(std::future<bool>& integrity)
+{
+    if (!integrity.valid() || integrity.get())
+        return false;
+    qCCritical(Log::appDataStore, "The store failed its quick check: it is not opened, and left as it is.");
+    return true;
+}
+
+QString damagedStoreText()
+{
+    return errorText(PersistenceError(PersistenceError::Code::Damaged, QStringLiteral("quick check")));
 }
 
 } // namespace AppStore

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,12 @@ class ModelContainer;
 // entitled to it (a build setting, off by default here); when it fails the local store is
 // opened instead, neither store is deleted, and the first error is kept for the storage notice.
 // When the store that counts fails, there is no container and `error` says why.
+//
+// A store on disk then gets SQLite's quick check, on a thread of its own so that it runs while the
+// window is being built (it reads the whole file: a fifth of a second at 100,000 items). The shell
+// waits for its verdict (foundDamaged()) before the first window is shown and before anything is
+// written: a damaged store is then the start-up error (damagedStoreText()), and the check has
+// marked it so that nothing writes to it and its file stays as it is.
 namespace AppStore
 {
 
@@ -22,6 +29,7 @@ struct Opening {
     std::optional<QString> error; // set exactly when container is null
     bool fallbackActive = false;
     std::optional<QString> fallbackReason; // the synchronised store's error, in the fall-back case
+    std::future<bool> integrity; // the quick check of a store on disk (true: sound); none in memory
 };
 
 struct Request {
@@ -39,6 +47,13 @@ struct Request {
 Request requestForLaunch(bool uiTesting);
 
 Opening open(const Request& request);
+
+// Waits for the quick check if one is running (the first call only) and whether it found the
+// store damaged; the damage is logged.
+bool foundDamaged(std::future<bool>& integrity);
+
+// The start-up error of a damaged store.
+QString damagedStoreText();
 
 // Whether the program declares the synchronised store (the build setting VESTALOOM_CLOUDKIT_ENTITLED).
 bool hasCloudKitEntitlement();

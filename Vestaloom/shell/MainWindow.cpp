@@ -1,7 +1,10 @@
 #include "shell/MainWindow.h"
 
+#include "persistence/ModelContainer.h"
 #include "shell/AppServices.h"
+#include "shell/AppStore.h"
 #include "shell/CommandBus.h"
+#include "shell/ErrorText.h"
 #include "shell/QuitConfirmation.h"
 #include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"
@@ -21,8 +24,13 @@ MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget
     m_stack->setObjectName(QStringLiteral("vestaloom.main.stack"));
     setCentralWidget(m_stack);
     if (services.container) {
-        m_root = services.screens->makeRootContent(services, this);
-        m_stack->addWidget(m_root);
+        try {
+            m_root = services.screens->makeRootContent(services, this);
+            m_stack->addWidget(m_root);
+        } catch (const std::exception& error) {
+            // Damage the quick check has not reported yet, met by the first reads.
+            showStartupError(services.container->isDamaged() ? AppStore::damagedStoreText() : errorText(error));
+        }
     } else {
         m_stack->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.startupError), m_stack));
     }
@@ -33,6 +41,18 @@ MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget
 MainWindow::~MainWindow()
 {
     setCounted(false);
+}
+
+void MainWindow::showStartupError(const QString& message)
+{
+    if (m_root) {
+        setCounted(false);
+        delete m_root;
+        m_root = nullptr;
+    }
+    auto* view = new StartupErrorView(message, m_stack);
+    m_stack->addWidget(view);
+    m_stack->setCurrentWidget(view);
 }
 
 bool MainWindow::holdsInput() const

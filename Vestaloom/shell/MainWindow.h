@@ -9,7 +9,9 @@ struct AppServices;
 // Made by the shell (AppShell::openMainWindow), several at once; default size 1280 × 780,
 // never smaller than 960 × 620. Its central QStackedWidget ("vestaloom.main.stack") holds the
 // start-up error view when no store opened, else the root content made through
-// ScreenFactories::rootContent (the main window folder's root view).
+// ScreenFactories::rootContent (the main window folder's root view). A store error met while the
+// root content reads the store shows the start-up error with its text, instead of ending the
+// program.
 //
 // With a root content, the window counts itself on the command bus while shown (so queued menu
 // commands reach it after one turn of the event loop). Closing it asks first ("Une saisie est
@@ -32,6 +34,10 @@ public:
 
     // A "vestaloom:" link handed to this window (the root content reacts to linkRequested).
     void openLink(const QString& url) { emit linkRequested(url); }
+
+    // The start-up error in place of the root content: the store turned out damaged once the
+    // window was made.
+    void showStartupError(const QString& message);
 
 signals:
     void linkRequested(const QString& url);

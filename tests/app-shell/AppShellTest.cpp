@@ -1,7 +1,10 @@
 // The application shell: launch options, services, windows, links and quitting.
 #include "shell/AppShell.h"
 #include "defaults/UserDefaults.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/MainRootView.h"
 #include "model/WarrantyItem.h"
+#include "models/MainWindowModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/CommandBus.h"
@@ -10,6 +13,7 @@
 #include "shell/StartupErrorView.h"
 #include "shell/UnsavedInputRegistry.h"
 #include "store/VestaloomDataStore.h"
+#include "support/DamagedStore.h"
 #include "support/app/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -158,6 +162,30 @@ TEST_F(AppShellTest, ALinkGoesToTheMainWindowBroughtForwardOrToANewOne)
         links.first().first().toString(), QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
 }
 
+// Whichever way a link comes (the command line, a second launch, the desktop), it ends in the
+// window's deep-link handler, which shows its destination or item.
+TEST_F(AppShellTest, ALinkMovesTheWindowToItsDestinationOrItem)
+{
+    auto shell = makeShell({ QStringLiteral("-ui-testing") });
+    ModelContext* context = shell->services().context;
+    auto* item = context->create<VestaloomSchemaV5::WarrantyItem>();
+    item->setTitle(QStringLiteral("Lave-vaisselle"));
+    context->save();
+    shell->finishLaunching();
+    auto* root = qobject_cast<MainRootView*>(shell->mainWindows().first()->rootContent());
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->content(), nullptr);
+    const MainWindowState& state = root->content()->model().state();
+
+    shell->openLink(QStringLiteral("vestaloom://expiring"));
+    EXPECT_EQ(state.destination(), SidebarDestination(SidebarDestination::Kind::expiring));
+
+    shell->openLink(QStringLiteral("vestaloom://item/") + item->id().toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(state.destination(), SidebarDestination(SidebarDestination::Kind::all));
+    EXPECT_EQ(state.selectedItem(), item->id());
+    EXPECT_EQ(shell->mainWindows().size(), 1);
+}
+
 TEST_F(AppShellTest, QuittingWithAnEditorHoldingInputAsksFirst)
 {
     auto shell = makeShell({ QStringLiteral("-ui-testing") });
@@ -217,5 +245,37 @@ TEST_F(AppShellTest, AnotherProcessesCommitReachesTheWindowsWhenItSaysSo)
 
     shell->services().commands->notifyStoreChanged({ held->id() });
     EXPECT_EQ(held->title(), QStringLiteral("Lave-linge Bosch"));
+}
+} // namespace
+
+namespace
+{
+// The store's quick check runs while the first window is made; a damaged store is then the
+// start-up error of every window, before anything is shown or written.
+TEST_F(AppShellTest, AStoreThatFailsItsQuickCheckIsTheStartupError)
+{
+    QTemporaryDir base;
+    const QString path = VestaloomDataStore::storeURL(base.path(), false);
+    DamagedStore::writeItems(path, 150);
+    ASSERT_TRUE(DamagedStore::damageItemsPage(path));
+    AppStore::Request request = AppStore::requestForLaunch(false);
+    request.cloudKitSyncEnabled = false;
+    request.baseDirectory = base.path();
+    defaults.set(QStringLiteral("tourCompleted"), true);
+
+    auto shell = std::make_unique<AppShell>(LaunchOptions::fromArguments({ QStringLiteral("vestaloom") }),
+        AppStore::open(request), defaults, std::make_unique<ScriptedPrompts>());
+    shell->setQuitAction([] {});
+    shell->finishLaunching();
+
+    for (MainWindow* window : { shell->mainWindows().first(), shell->openMainWindow() }) {
+        EXPECT_EQ(window->rootContent(), nullptr);
+        auto* error = qobject_cast<StartupErrorView*>(window->stack()->currentWidget());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->subtitle(), AppStore::damagedStoreText());
+    }
+    EXPECT_EQ(shell->services().container, nullptr);
+    EXPECT_EQ(shell->services().backups, nullptr);
+    EXPECT_EQ(shell->services().commands->openMainWindowCount(), 0);
 }
 } // namespace

@@ -3,7 +3,9 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/PersistenceError.h"
 #include "store/VestaloomDataStore.h"
+#include "support/DamagedStore.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -97,6 +99,38 @@ TEST(AppStoreTest, TheLocalStoreFailingAloneIsTheStartupError)
     const AppStore::Opening opening = AppStore::open(stores.request(false, false, false));
     EXPECT_EQ(opening.container, nullptr);
     EXPECT_EQ(opening.error, QStringLiteral("local.store illisible"));
+}
+
+// The quick check of a store on disk runs beside the opening; its verdict says whether the store
+// can be used. A damaged store is marked, so nothing is written into it.
+TEST(AppStoreTest, AStoreOnDiskIsCheckedAndADamagedOneIsFound)
+{
+    for (const bool damaged : { false, true }) {
+        QTemporaryDir base;
+        DamagedStore::writeItems(VestaloomDataStore::storeURL(base.path(), false), 150);
+        if (damaged) {
+            ASSERT_TRUE(DamagedStore::damageItemsPage(VestaloomDataStore::storeURL(base.path(), false)));
+        }
+        AppStore::Request request = AppStore::requestForLaunch(false);
+        request.cloudKitSyncEnabled = false;
+        request.baseDirectory = base.path();
+
+        AppStore::Opening opening = AppStore::open(request);
+
+        ASSERT_NE(opening.container, nullptr);
+        ASSERT_TRUE(opening.integrity.valid());
+        EXPECT_EQ(AppStore::foundDamaged(opening.integrity), damaged);
+        EXPECT_EQ(opening.container->isDamaged(), damaged);
+        // Asked again, the verdict stays the container's.
+        EXPECT_FALSE(AppStore::foundDamaged(opening.integrity));
+    }
+    EXPECT_TRUE(AppStore::damagedStoreText().startsWith(QStringLiteral("La base de données Vestaloom est endommagée")));
+
+    // A store in memory has nothing to check.
+    FakeStores stores;
+    AppStore::Opening inMemory = AppStore::open(stores.request(true, false, false));
+    EXPECT_FALSE(inMemory.integrity.valid());
+    EXPECT_FALSE(AppStore::foundDamaged(inMemory.integrity));
 }
 
 TEST(AppStoreTest, TheEntitlementIsOffByDefault)

@@ -1,6 +1,7 @@
 // A main window: start-up error or root content, its place on the command bus, closing with input held.
 #include "shell/MainWindow.h"
 #include "defaults/UserDefaults.h"
+#include "persistence/PersistenceError.h"
 #include "shell/CommandBus.h"
 #include "shell/EmptyStateView.h"
 #include "shell/ScreenFactories.h"
@@ -63,6 +64,47 @@ TEST(MainWindowTest, TheRootContentComesFromItsFactoryAndReceivesQueuedCommands)
     ASSERT_TRUE(QTest::qWaitFor([&] { return received == QStringList { CommandBus::newVendor }; }));
 
     window.hide();
+    EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
+}
+
+// A store error while the root content reads the store (damage, a locked file) ends in the
+// start-up error with the store's French text, never in an uncaught exception.
+TEST(MainWindowTest, AStoreErrorWhileTheRootIsMadeShowsTheStartupError)
+{
+    AppServicesFixture app;
+    app.services.screens->rootContent = [](AppServices&, MainWindow*) -> QWidget* {
+        throw PersistenceError(PersistenceError::Code::Sqlite, QStringLiteral("database is locked"), 5);
+    };
+
+    MainWindow window(app.services, QStringLiteral("main-1"));
+    window.show();
+
+    EXPECT_EQ(window.rootContent(), nullptr);
+    auto* error = window.findChild<StartupErrorView*>(QStringLiteral("vestaloom.startup-error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(window.stack()->currentWidget(), error);
+    EXPECT_EQ(error->subtitle(),
+        QStringLiteral("La base de données Vestaloom est occupée par un autre programme. Réessayez dans un instant."));
+    EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
+}
+
+TEST(MainWindowTest, TheStartupErrorCanTakeTheRootContentsPlace)
+{
+    AppServicesFixture app;
+    QPointer<QWidget> root;
+    app.services.screens->rootContent
+        = [&](AppServices&, MainWindow*) { return root = new QLabel(QStringLiteral("racine")); };
+    MainWindow window(app.services, QStringLiteral("main-1"));
+    window.show();
+    ASSERT_EQ(app.services.commands->openMainWindowCount(), 1);
+
+    window.showStartupError(QStringLiteral("Base endommagée"));
+
+    EXPECT_TRUE(root.isNull());
+    EXPECT_EQ(window.rootContent(), nullptr);
+    auto* error = qobject_cast<StartupErrorView*>(window.stack()->currentWidget());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->subtitle(), QStringLiteral("Base endommagée"));
     EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
 }
 
