@@ -1,7 +1,7 @@
 // The application's entry: hand a second launch to the running instance, else start the shell.
+#include "app/AppShell.h"
 #include "i18n/ApplicationLocale.h"
 #include "ipc/InstanceChannel.h"
-#include "shell/AppShell.h"
 #include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
 

@@ -1,6 +1,7 @@
 // The dashboards at 100,000 items: a full refresh of each after a store change, a selection change
 // on the home dashboard (figures alone, and with the screens), the repairs dashboard over a few
 // thousand cases, and the printed list of 10,000 items to a PDF file with its progress.
+#include "app/AppShell.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DashboardSelection.h"
@@ -18,7 +19,6 @@
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
-#include "shell/AppShell.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"

@@ -1,5 +1,7 @@
 // The main window at 10,000 and 100,000 items: opening it, typing in its search, changing the
 // destination, the sidebar after a save, the menu after a selection change.
+#include "app/AppShell.h"
+#include "app/MainWindow.h"
 #include "backup/BackupDestinationStore.h"
 #include "backup/BackupRotation.h"
 #include "base/VestaloomClock.h"
@@ -17,10 +19,8 @@
 #include "models/SidebarModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "shell/AppShell.h"
 #include "shell/AppStore.h"
 #include "shell/FocusedValues.h"
-#include "shell/MainWindow.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "support/BenchStoreGenerator.h"

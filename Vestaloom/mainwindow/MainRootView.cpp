@@ -9,11 +9,11 @@
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
-#include "shell/MainWindow.h"
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace
@@ -21,7 +21,7 @@ namespace
 const QString tourKey = QStringLiteral("tourCompleted");
 } // namespace
 
-MainRootView::MainRootView(AppServices& services, MainWindow* window, QWidget* parent)
+MainRootView::MainRootView(AppServices& services, QMainWindow* window, QWidget* parent)
     : QStackedWidget(parent)
     , m_services(services)
     , m_sceneKey(window ? window->objectName() + u'/' : QString())

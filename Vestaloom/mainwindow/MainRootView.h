@@ -6,14 +6,14 @@
 #include <QStackedWidget>
 
 class ContentView;
-class MainWindow;
+class QMainWindow;
 struct AppServices;
 
 class MainRootView : public QStackedWidget
 {
     Q_OBJECT
 public:
-    MainRootView(AppServices& services, MainWindow* window, QWidget* parent = nullptr);
+    MainRootView(AppServices& services, QMainWindow* window, QWidget* parent = nullptr);
 
     ContentView* content() const { return m_content; }
     const QDateTime& lastBackupCheck() const { return m_lastBackupCheck; }

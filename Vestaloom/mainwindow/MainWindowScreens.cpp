@@ -6,5 +6,5 @@
 void registerMainWindowScreens(ScreenFactories& factories)
 {
     factories.rootContent
-        = [](AppServices& services, MainWindow* window) -> QWidget* { return new MainRootView(services, window); };
+        = [](AppServices& services, QMainWindow* window) -> QWidget* { return new MainRootView(services, window); };
 }

@@ -13,7 +13,7 @@ QWidget* unavailable(const QString& title, QWidget* parent)
 
 } // namespace
 
-QWidget* ScreenFactories::makeRootContent(AppServices& services, MainWindow* window) const
+QWidget* ScreenFactories::makeRootContent(AppServices& services, QMainWindow* window) const
 {
     if (rootContent)
         return rootContent(services, window);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class MainWindow;
+class QMainWindow;
 class MainWindowState; // the main window's state object (Vestaloom/models/), owned by its root content
 class QDialog;
 class QWidget;
@@ -32,7 +32,7 @@ public:
         std::function<void()> onClose; // the host's close action (saved or cancelled)
     };
 
-    using RootFactory = std::function<QWidget*(AppServices&, MainWindow* window)>;
+    using RootFactory = std::function<QWidget*(AppServices&, QMainWindow* window)>;
     using ContentFactory = std::function<QWidget*(AppServices&, QWidget* parent, MainWindowState* state)>;
     using ItemDetailFactory
         = std::function<QWidget*(AppServices&, QWidget* parent, MainWindowState* state, QUuid itemId, bool pushed)>;
@@ -77,7 +77,7 @@ public:
     FollowUp desktopIndexPass; // the desktop search index of the items
 
     // The calls, with their defaults.
-    QWidget* makeRootContent(AppServices& services, MainWindow* window) const;
+    QWidget* makeRootContent(AppServices& services, QMainWindow* window) const;
     // `title` is the destination's title, shown by the default empty state.
     QWidget* makeContentColumn(const QString& storageKey, const QString& title, AppServices& services, QWidget* parent,
         MainWindowState* state) const;

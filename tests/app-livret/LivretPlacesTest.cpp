@@ -3,6 +3,7 @@
 #include "LivretIdentifiers.h"
 #include "LivretInvitation.h"
 #include "LivretView.h"
+#include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "design/DSPanelIdentifiers.h"
 #include "mainwindow/ContentView.h"
@@ -12,7 +13,6 @@
 #include "models/MainWindowModel.h"
 #include "settings/SettingsPanes.h"
 #include "settings/SettingsSection.h"
-#include "shell/MainWindow.h"
 #include "support/app/AppServicesFixture.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 // The shell's screens: the main window, its start-up error, the settings and About windows.
 #include "app-screens/ScreenCatalog.h"
+#include "app/AboutView.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "defaults/UserDefaults.h"
-#include "shell/AboutView.h"
 #include "shell/AppServices.h"
-#include "shell/MainWindow.h"
-#include "shell/SettingsWindow.h"
 
 VESTALOOM_SCREEN("main-window", QSize(1280, 780),
     [](AppServices& services) -> QWidget* { return new MainWindow(services, QStringLiteral("main-1")); });

@@ -1,5 +1,5 @@
 // The About window's texts and addresses.
-#include "shell/AboutView.h"
+#include "app/AboutView.h"
 
 #include <QDate>
 #include <QLabel>

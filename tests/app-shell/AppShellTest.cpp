@@ -1,5 +1,6 @@
 // The application shell: launch options, services, windows, links and quitting.
-#include "shell/AppShell.h"
+#include "app/AppShell.h"
+#include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/MainRootView.h"
@@ -9,7 +10,6 @@
 #include "persistence/ModelContext.h"
 #include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
-#include "shell/MainWindow.h"
 #include "shell/StartupErrorView.h"
 #include "shell/UnsavedInputRegistry.h"
 #include "store/VestaloomDataStore.h"

@@ -1,5 +1,5 @@
 // A main window: start-up error or root content, its place on the command bus, closing with input held.
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "persistence/PersistenceError.h"
 #include "shell/CommandBus.h"
@@ -47,7 +47,7 @@ TEST(MainWindowTest, TheRootContentComesFromItsFactoryAndReceivesQueuedCommands)
 {
     AppServicesFixture app;
     QStringList received;
-    app.services.screens->rootContent = [&](AppServices& services, MainWindow*) {
+    app.services.screens->rootContent = [&](AppServices& services, QMainWindow*) {
         auto* root = new QLabel(QStringLiteral("racine"));
         root->setObjectName(QStringLiteral("root"));
         QObject::connect(services.commands, &CommandBus::posted, root, [&](const QString& name) { received << name; });

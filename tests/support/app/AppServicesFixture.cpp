@@ -1,11 +1,11 @@
 #include "support/app/AppServicesFixture.h"
 
+#include "app/AppScreens.h"
 #include "defaults/UserDefaults.h"
 #include "persistence/ModelContainer.h"
 #include "plans/StoreKitTipStore.h"
 #include "plans/TipJar.h"
 #include "shell/AppDefaults.h"
-#include "shell/AppScreens.h"
 #include "shell/CommandBus.h"
 #include "shell/FailedSaveReporter.h"
 #include "shell/FocusedValues.h"

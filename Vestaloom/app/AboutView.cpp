@@ -1,4 +1,4 @@
-#include "shell/AboutView.h"
+#include "app/AboutView.h"
 
 #include "shell/AppStrings.h"
 #include "shell/BuildRevision.h"

@@ -1,4 +1,4 @@
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include "persistence/ModelContainer.h"
 #include "shell/AppServices.h"

@@ -1,4 +1,4 @@
-#include "shell/AppScreens.h"
+#include "app/AppScreens.h"
 
 #include "LivretScreens.h"
 #include "dashboards/DashboardScreens.h"

@@ -1,4 +1,4 @@
-#include "shell/SettingsWindow.h"
+#include "app/SettingsWindow.h"
 
 #include "plans/TipJar.h"
 #include "shell/AppServices.h"
