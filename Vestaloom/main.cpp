@@ -1,12 +1,11 @@
 // The application's entry: hand a second launch to the running instance, else start the shell.
 #include "app/AppShell.h"
-#include "i18n/ApplicationLocale.h"
+#include "app/Application.h"
 #include "ipc/InstanceChannel.h"
-#include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
+#include "shell/PromptService.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <memory>
 
 namespace
@@ -22,15 +21,7 @@ bool handOver(const LaunchOptions& launch)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ApplicationLocale::adopt();
-    ApplicationLocale::translateQt();
-    Q_INIT_RESOURCE(shell);
-    QApplication::setOrganizationName(QStringLiteral("Vestaloom"));
-    QApplication::setApplicationName(QStringLiteral("Vestaloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vestaloom"));
-    QApplication::setApplicationVersion(QStringLiteral(VESTALOOM_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("vestaloom"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vestaloom/vestaloom.svg")));
+    Application::prepare();
 
     const LaunchOptions launch = LaunchOptions::fromArguments(QApplication::arguments());
     std::unique_ptr<InstanceChannel> channel;
@@ -43,14 +34,8 @@ int main(int argc, char** argv)
             return 0;
     }
 
-    std::unique_ptr<AppShell> shell = AppShell::launch(QApplication::arguments());
-    if (channel && channel->isListening()) {
-        QObject::connect(channel.get(), &InstanceChannel::openRequested, shell.get(), &AppShell::openLink);
-        QObject::connect(channel.get(), &InstanceChannel::activateRequested, shell.get(), &AppShell::showMainWindow);
-        QObject::connect(
-            channel.get(), &InstanceChannel::changed, shell->services().commands, &CommandBus::notifyStoreChanged);
-    }
-    shell->finishLaunching();
+    std::unique_ptr<AppShell> shell
+        = Application::start(QApplication::arguments(), channel.get(), std::make_unique<DialogPromptService>());
     const int status = QApplication::exec();
     shell->finishPendingWork();
     return status;

@@ -142,14 +142,14 @@ AppShell::~AppShell()
     delete m_about.data();
 }
 
-std::unique_ptr<AppShell> AppShell::launch(const QStringList& arguments)
+std::unique_ptr<AppShell> AppShell::launch(const QStringList& arguments, std::unique_ptr<PromptService> prompts)
 {
     const LaunchOptions launch = LaunchOptions::fromArguments(arguments);
     UserDefaults& defaults = UserDefaults::standard();
     // The registered defaults must be in place before the store reads "cloudKitSyncEnabled".
     AppDefaults::registerDefaults(defaults);
     AppStore::Opening opening = AppStore::open(AppStore::requestForLaunch(launch.uiTesting));
-    return std::make_unique<AppShell>(launch, std::move(opening), defaults, std::make_unique<DialogPromptService>());
+    return std::make_unique<AppShell>(launch, std::move(opening), defaults, std::move(prompts));
 }
 
 QList<MainWindow*> AppShell::mainWindows() const

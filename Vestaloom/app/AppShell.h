@@ -46,7 +46,7 @@ public:
     ~AppShell() override;
 
     // The shell of this process: launch arguments, standard user defaults, the real store.
-    static std::unique_ptr<AppShell> launch(const QStringList& arguments);
+    static std::unique_ptr<AppShell> launch(const QStringList& arguments, std::unique_ptr<PromptService> prompts);
 
     AppServices& services() { return m_services; }
 
