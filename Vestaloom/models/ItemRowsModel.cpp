@@ -17,6 +17,12 @@ ItemRowsModel::ItemRowsModel(
 
 void ItemRowsModel::setItems(const QList<WarrantyItem*>& items)
 {
+    // The same rows in the same order, as after a change that moved none of them: their values
+    // are read again, without making every row anew.
+    if (!items.isEmpty() && items == m_items) {
+        emit dataChanged(index(0), index(int(items.size()) - 1));
+        return;
+    }
     beginResetModel();
     m_ids.clear();
     m_rowOf.clear();
