@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 using VestaloomSchemaV5::WarrantyItem;
 
@@ -36,11 +37,36 @@ QList<StatusCount> statusCounts(const DashboardParkReading& park)
     return rows;
 }
 
+namespace
+{
+// Sums by name. The names the facts read from one record share that record's text: they are
+// gathered by the text's address first, and only the distinct texts are hashed by their letters.
+template <class Value, class ValueOf>
+QHash<QString, Value> sumByName(const QList<const ItemFacts*>& facts, QString ItemFacts::*name, ValueOf value)
+{
+    QHash<std::pair<const QChar*, qsizetype>, qsizetype> slotOf;
+    std::vector<std::pair<const QString*, Value>> groups;
+    for (const ItemFacts* f : facts) {
+        const QString& text = f->*name;
+        const std::pair<const QChar*, qsizetype> key(text.constData(), text.size());
+        auto slot = slotOf.find(key);
+        if (slot == slotOf.end()) {
+            slot = slotOf.insert(key, qsizetype(groups.size()));
+            groups.emplace_back(&text, Value());
+        }
+        groups[size_t(*slot)].second += value(*f);
+    }
+    QHash<QString, Value> sums;
+    for (const auto& [text, sum] : groups)
+        sums[*text] += sum;
+    return sums;
+}
+} // namespace
+
 QList<NamedCount> categoryCounts(const QList<const ItemFacts*>& facts)
 {
-    QHash<QString, qint64> counts;
-    for (const ItemFacts* f : facts)
-        ++counts[f->categoryName];
+    const QHash<QString, qint64> counts
+        = sumByName<qint64>(facts, &ItemFacts::categoryName, [](const ItemFacts&) { return qint64(1); });
     QList<NamedCount> rows;
     rows.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -60,9 +86,8 @@ QString noBrandName()
 QList<NamedAmount> brandValues(const QList<const ItemFacts*>& facts)
 {
     // Summed by the stored name; the empty name joins "Sans marque" afterwards.
-    QHash<QString, double> sums;
-    for (const ItemFacts* f : facts)
-        sums[f->brandName] += f->totalCost;
+    QHash<QString, double> sums
+        = sumByName<double>(facts, &ItemFacts::brandName, [](const ItemFacts& f) { return f.totalCost; });
     if (const auto unnamed = sums.constFind(QString()); unnamed != sums.cend()) {
         const double amount = *unnamed;
         sums.remove(QString());
