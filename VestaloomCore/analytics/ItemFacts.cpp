@@ -36,13 +36,18 @@ qint64 instantOrNone(const QDateTime& instant)
 }
 
 // A text the facts keep is the record's own string, shared: one the facts already share is left
-// as it is, without a look at its characters.
-void keepText(QString& kept, const QVariant& stored)
+// as it is, without a look at its characters. True when it was left so.
+bool keepText(QString& kept, const QVariant& stored)
 {
-    if (stored.metaType().id() != QMetaType::QString)
+    if (stored.metaType().id() != QMetaType::QString) {
         kept = stored.toString();
-    else if (const QString& text = *static_cast<const QString*>(stored.constData()); !kept.isSharedWith(text))
-        kept = text;
+        return false;
+    }
+    const QString& text = *static_cast<const QString*>(stored.constData());
+    if (kept.isSharedWith(text))
+        return true;
+    kept = text;
+    return false;
 }
 
 bool isNonEmptyText(const QVariant& stored)
@@ -194,7 +199,8 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     CalendarMemo& memo = evaluator.memo();
     f.item = item;
     f.id = item->id();
-    keepText(f.title, item->valueInPlace(WarrantyItem::Title));
+    // A title still shared with its record is the title ranked before: the rank stays.
+    const bool sameTitle = keepText(f.title, item->valueInPlace(WarrantyItem::Title));
     fillNames(f, *item);
     // Each record is read once: the purchase date and the category serve several facts.
     const auto* category = static_cast<const EquipmentCategory*>(f.categoryRecord);
@@ -233,7 +239,8 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     f.hasReceipt = item->hasValue(WarrantyItem::ReceiptData);
     // Not trimmed: a serial number of spaces is present.
     f.hasSerialNumber = isNonEmptyText(item->valueInPlace(WarrantyItem::SerialNumber));
-    f.titleRank = -1;
+    if (!sameTitle)
+        f.titleRank = -1;
 }
 
 void ItemFactsIndex::fillNames(ItemFacts& f, const WarrantyItem& item)
