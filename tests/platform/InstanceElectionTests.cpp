@@ -1,104 +1,83 @@
 // Simultaneous launches elect one running instance.
 #include "ipc/InstanceChannel.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poll.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-const char* const electorVariable = "VESTALOOM_TEST_ELECTOR";
-
-// A byte from the parent's input; false at its end.
-bool awaitInput(int timeoutMs)
+// One launch: its own channel on a thread of its own, electing when told to, then answering
+// the others' probes from its event loop as a running instance does.
+class Elector : public QThread
 {
-    pollfd input { STDIN_FILENO, POLLIN, 0 };
-    if (::poll(&input, 1, timeoutMs) <= 0)
-        return true;
-    char c;
-    return ::read(STDIN_FILENO, &c, 1) > 0;
-}
-
-// In a process of its own (this program started again): wait for the parent's signal, so that
-// every elector starts at the same instant; elect, say the outcome, then keep answering
-// connections until the parent closes the input.
-void elect()
-{
-    InstanceChannel channel(QStringLiteral("test.instance"));
-    std::puts("election: ready");
-    std::fflush(stdout);
-    awaitInput(-1);
-    std::puts(channel.listen() ? "election: listening" : "election: refused");
-    std::fflush(stdout);
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (!awaitInput(10))
-            return;
+public:
+    Elector(QSemaphore& ready, QSemaphore& go)
+        : m_ready(ready)
+        , m_go(go)
+    {
     }
-}
 
-// Reads an elector's output until it holds one of the given lines.
-bool awaitLine(QProcess& elector, QByteArray& output, const QList<QByteArray>& lines)
-{
-    return QTest::qWaitFor(
-        [&] {
-            output += elector.readAllStandardOutput();
-            return std::any_of(
-                lines.cbegin(), lines.cend(), [&](const QByteArray& line) { return output.contains(line + '\n'); });
-        },
-        120000);
-}
+    // -1 before the election, then 1 when this launch listens, 0 when it was refused.
+    int outcome() const { return m_outcome; }
+
+protected:
+    void run() override
+    {
+        InstanceChannel channel(QStringLiteral("test.instance"));
+        m_ready.release();
+        m_go.acquire();
+        m_outcome = channel.listen() ? 1 : 0;
+        exec();
+    }
+
+private:
+    QSemaphore& m_ready;
+    QSemaphore& m_go;
+    std::atomic<int> m_outcome = -1;
+};
 
 TEST(InstanceElectionTest, AHundredSimultaneousLaunchesLeaveOneListener)
 {
-    if (qEnvironmentVariableIsSet(electorVariable))
-        return elect();
-
     QTemporaryDir runtime;
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     {
         // Left by an instance that crashed: every launch finds it and nobody answers on it.
         QFile stale(runtime.filePath(QStringLiteral("test.instance.sock")));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QString::fromLatin1(electorVariable), QStringLiteral("1"));
-    std::vector<std::unique_ptr<QProcess>> electors;
-    for (int i = 0; i < 100; ++i) {
-        auto& elector = electors.emplace_back(std::make_unique<QProcess>());
-        elector->setProcessEnvironment(environment);
-        elector->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        elector->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=InstanceElectionTest.AHundredSimultaneousLaunchesLeaveOneListener") });
-    }
-    std::vector<QByteArray> outputs(electors.size());
-    for (std::size_t i = 0; i < electors.size(); ++i)
-        ASSERT_TRUE(awaitLine(*electors[i], outputs[i], { "election: ready" }));
-    for (auto& elector : electors)
-        elector->write("!");
+    constexpr int launches = 100;
+    QSemaphore ready;
+    QSemaphore go;
+    std::vector<std::unique_ptr<Elector>> electors;
+    for (int i = 0; i < launches; ++i)
+        electors.emplace_back(std::make_unique<Elector>(ready, go))->start();
+    ready.acquire(launches);
+    // All at the same instant.
+    go.release(launches);
+    const bool done = QTest::qWaitFor(
+        [&] {
+            return std::all_of(electors.cbegin(), electors.cend(), [](const auto& e) { return e->outcome() >= 0; });
+        },
+        120000);
     int listening = 0;
-    int refused = 0;
-    for (std::size_t i = 0; i < electors.size(); ++i) {
-        ASSERT_TRUE(awaitLine(*electors[i], outputs[i], { "election: listening", "election: refused" }));
-        listening += outputs[i].contains("election: listening");
-        refused += outputs[i].contains("election: refused");
+    for (const auto& elector : electors) {
+        listening += elector->outcome() == 1;
+        elector->quit();
+        elector->wait();
     }
-    for (auto& elector : electors) {
-        elector->closeWriteChannel();
-        elector->waitForFinished(10000);
-    }
+    qputenv("XDG_RUNTIME_DIR", previous);
+    ASSERT_TRUE(done);
     EXPECT_EQ(listening, 1);
-    EXPECT_EQ(refused, 99);
 }
 
 } // namespace
