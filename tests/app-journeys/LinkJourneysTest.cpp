@@ -1,0 +1,158 @@
+// Links followed as a user follows them: a second launch of the real program with a link moves
+// the running program's window to the link's list or item.
+#include "defaults/UserDefaults.h"
+#include "ipc/InstanceChannel.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/ItemListColumn.h"
+#include "mainwindow/MainRootView.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "model/WarrantyItem.h"
+#include "models/MainWindowModel.h"
+#include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
+#include "shell/AppShell.h"
+#include "shell/CommandBus.h"
+#include "shell/MainWindow.h"
+#include "store/VestaloomDataStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The running program in this process, started as main() starts it, over a store of three items
+// in a temporary home; the second launch is the real program with that home's runtime folder.
+class LinkJourneysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR" })
+            saved.append({ name, qgetenv(name) });
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile(home.filePath(QStringLiteral("run")))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
+        defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults.conf")));
+        defaults->set(QStringLiteral("tourCompleted"), true);
+        UserDefaults::setStandard(defaults.get());
+
+        {
+            auto store = VestaloomDataStore::makeContainer(
+                false, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+            ModelContext* context = store->mainContext();
+            const auto add = [&](const QString& title, LifecycleStatus lifecycle) {
+                auto* item = context->create<VestaloomSchemaV5::WarrantyItem>();
+                item->setTitle(title);
+                item->setPurchaseDate(QDateTime::currentDateTimeUtc().addMonths(-3));
+                item->setWarrantyDurationMonths(24);
+                item->setLifecycle(lifecycle);
+                return item->id();
+            };
+            washer = add(QStringLiteral("Lave-linge"), LifecycleStatus::active);
+            add(QStringLiteral("Four"), LifecycleStatus::active);
+            soldBike = add(QStringLiteral("Vélo vendu"), LifecycleStatus::sold);
+            context->save();
+        }
+
+        // As main() does: listen for later launches, then start the shell and route them to it.
+        channel = std::make_unique<InstanceChannel>();
+        ASSERT_TRUE(channel->listen());
+        shell = AppShell::launch({ QStringLiteral("vestaloom") });
+        QObject::connect(channel.get(), &InstanceChannel::openRequested, shell.get(), &AppShell::openLink);
+        QObject::connect(channel.get(), &InstanceChannel::activateRequested, shell.get(), &AppShell::showMainWindow);
+        QObject::connect(
+            channel.get(), &InstanceChannel::changed, shell->services().commands, &CommandBus::notifyStoreChanged);
+        shell->finishLaunching();
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        channel.reset();
+        UserDefaults::setStandard(nullptr);
+        defaults.reset();
+        for (const auto& [name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    // `vestaloom <link>` from another terminal: it hands the link over and ends at once.
+    void launchAgainWith(const QString& link)
+    {
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(VESTALOOM_APP_PATH), { link });
+        // The running instance answers the hand-over from its event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+
+    ContentView* page() const
+    {
+        auto* root = qobject_cast<MainRootView*>(shell->mainWindows().first()->rootContent());
+        return root ? root->content() : nullptr;
+    }
+    QString listTitle() const { return page()->findChild<QLabel*>(MainWindowIds::itemListTitle)->text(); }
+    QString selectedRow() const { return page()->itemListColumn()->list()->currentIndex().data().toString(); }
+    static QString itemLink(const QUuid& id)
+    {
+        return QStringLiteral("vestaloom://item/") + id.toString(QUuid::WithoutBraces).toUpper();
+    }
+
+    QTemporaryDir home;
+    QList<std::pair<const char*, QByteArray>> saved;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<InstanceChannel> channel;
+    std::unique_ptr<AppShell> shell;
+    QUuid washer;
+    QUuid soldBike;
+};
+
+TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
+{
+    ASSERT_NE(page(), nullptr);
+    const MainWindowState& state = page()->model().state();
+    struct Case {
+        const char* name;
+        QString link;
+        QString title; // the list's title the user sees
+        std::optional<QUuid> selected;
+        QString row; // the highlighted row
+    };
+    const QList<Case> cases {
+        { "an item", itemLink(washer), QStringLiteral("Tous les matériels"), washer, QStringLiteral("Lave-linge") },
+        { "the list expiring soon", QStringLiteral("vestaloom://expiring"), QStringLiteral("Expire bientôt"),
+            std::nullopt, QString() },
+        // Out of the park, an item is listed under "Sortis du parc" only: it is shown there.
+        { "a sold item", itemLink(soldBike), QStringLiteral("Sortis du parc"), soldBike, QStringLiteral("Vélo vendu") },
+        { "an item that no longer exists", itemLink(QUuid::createUuid()), QStringLiteral("Expire bientôt"),
+            std::nullopt, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launchAgainWith(c.link);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listTitle() == c.title; }, 5000)) << listTitle().toStdString();
+        EXPECT_EQ(state.selectedItem(), c.selected);
+        EXPECT_EQ(selectedRow(), c.row);
+        EXPECT_EQ(shell->mainWindows().size(), 1);
+    }
+}
+
+} // namespace
