@@ -72,7 +72,7 @@ TEST(MainWindowTest, TheRootContentComesFromItsFactoryAndReceivesQueuedCommands)
 TEST(MainWindowTest, AStoreErrorWhileTheRootIsMadeShowsTheStartupError)
 {
     AppServicesFixture app;
-    app.services.screens->rootContent = [](AppServices&, MainWindow*) -> QWidget* {
+    app.services.screens->rootContent = [](AppServices&, QMainWindow*) -> QWidget* {
         throw PersistenceError(PersistenceError::Code::Sqlite, QStringLiteral("database is locked"), 5);
     };
 
@@ -93,7 +93,7 @@ TEST(MainWindowTest, TheStartupErrorCanTakeTheRootContentsPlace)
     AppServicesFixture app;
     QPointer<QWidget> root;
     app.services.screens->rootContent
-        = [&](AppServices&, MainWindow*) { return root = new QLabel(QStringLiteral("racine")); };
+        = [&](AppServices&, QMainWindow*) { return root = new QLabel(QStringLiteral("racine")); };
     MainWindow window(app.services, QStringLiteral("main-1"));
     window.show();
     ASSERT_EQ(app.services.commands->openMainWindowCount(), 1);
