@@ -70,7 +70,7 @@ void LaunchTasks::finishLaunchPass()
     if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
         m_services.screens->runRequestNotificationAuthorization(m_services);
     // The searches' texts are gathered on this thread: once the launch is done, not before.
-    QTimer::singleShot(0, this, [this] { m_window.live().foldSearchTextsAhead(); });
+    QTimer::singleShot(0, this, [this] { whenNoBackupRuns([this] { m_window.live().foldSearchTextsAhead(); }); });
     LaunchTasksTrace::launchPassFinished();
 }
 
@@ -173,6 +173,27 @@ void LaunchTasks::runPasses(bool spotlight, bool calendar)
 }
 
 void LaunchTasks::runPendingPasses()
+{
+    whenNoBackupRuns([this] { runPassesNow(); });
+}
+
+void LaunchTasks::whenNoBackupRuns(const std::function<void()>& work)
+{
+    BackupCoordinator* backups = m_services.backups;
+    if (!backups || !backups->isWorking()) {
+        work();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(backups, &BackupCoordinator::isWorkingChanged, this, [this, backups, connection, work] {
+        if (backups->isWorking())
+            return;
+        disconnect(*connection);
+        whenNoBackupRuns(work);
+    });
+}
+
+void LaunchTasks::runPassesNow()
 {
     const bool spotlight = std::exchange(m_spotlightPending, false);
     const bool calendar = std::exchange(m_calendarPending, false);

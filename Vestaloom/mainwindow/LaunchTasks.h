@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUuid>
+#include <functional>
 #include <memory>
 
 class MainWindowModel;
@@ -47,6 +48,10 @@ private:
     // returns at once and a burst of changes costs one pass each.
     void runPasses(bool spotlight, bool calendar);
     void runPendingPasses();
+    void runPassesNow();
+    // The passes and the folds read a copy of the store apart from the window, as a backup does:
+    // they wait for a running backup (the launch's) to end, so the two copies are never held together.
+    void whenNoBackupRuns(const std::function<void()>& work);
 
     AppServices& m_services;
     MainWindowModel& m_window;
