@@ -1,5 +1,8 @@
 // Links followed as a user follows them: a second launch of the real program with a link moves
 // the running program's window to the link's list or item.
+#include "app/AppShell.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "ipc/InstanceChannel.h"
 #include "mainwindow/ContentView.h"
@@ -10,9 +13,7 @@
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "shell/AppShell.h"
-#include "shell/CommandBus.h"
-#include "shell/MainWindow.h"
+#include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 
 #include <QDir>
@@ -67,15 +68,11 @@ protected:
             context->save();
         }
 
-        // As main() does: listen for later launches, then start the shell and route them to it.
+        // As main() does: listen for later launches, then start the program over the store.
         channel = std::make_unique<InstanceChannel>();
         ASSERT_TRUE(channel->listen());
-        shell = AppShell::launch({ QStringLiteral("vestaloom") });
-        QObject::connect(channel.get(), &InstanceChannel::openRequested, shell.get(), &AppShell::openLink);
-        QObject::connect(channel.get(), &InstanceChannel::activateRequested, shell.get(), &AppShell::showMainWindow);
-        QObject::connect(
-            channel.get(), &InstanceChannel::changed, shell->services().commands, &CommandBus::notifyStoreChanged);
-        shell->finishLaunching();
+        shell = Application::start(
+            { QStringLiteral("vestaloom") }, channel.get(), std::make_unique<DialogPromptService>());
     }
 
     void TearDown() override
