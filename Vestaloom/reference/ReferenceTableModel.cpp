@@ -175,23 +175,26 @@ void ReferenceTableModel::foldRows()
         Folded out;
         // Texts repeat (an item's title on each of its warranties, a provider on many): each
         // distinct one is folded once.
-        QHash<QString, QString> folds;
-        std::vector<const QString*> folded;
-        folded.reserve(read.texts.size());
+        QHash<QString, qsizetype> seen;
+        std::vector<QString> distinct;
+        std::vector<qsizetype> foldOf;
+        foldOf.reserve(read.texts.size());
         qsizetype size = 0;
         for (const QString& text : read.texts) {
-            auto found = folds.constFind(text);
-            if (found == folds.cend())
-                found = folds.insert(text, TextKit::foldCase(text, locale));
-            folded.push_back(&found.value());
-            size += found->size() + 1;
+            auto found = seen.constFind(text);
+            if (found == seen.cend()) {
+                found = seen.insert(text, qsizetype(distinct.size()));
+                distinct.push_back(TextKit::foldCase(text, locale));
+            }
+            foldOf.push_back(*found);
+            size += distinct[size_t(*found)].size() + 1;
         }
         out.text.reserve(size);
         out.ends.reserve(read.ends.size());
         size_t next = 0;
         for (const qsizetype end : read.ends) {
             for (; next < size_t(end); ++next) {
-                out.text += *folded[next];
+                out.text += distinct[size_t(foldOf[next])];
                 out.text += separator;
             }
             out.ends.push_back(out.text.size());
