@@ -235,6 +235,27 @@ TEST_F(ReferenceFrameTest, EachKeystrokeFindsTheWarrantiesHoldingTheQueryInOneTe
     }
 }
 
+// Hundreds of distinct texts, each item's title on its two warranties: folded once each on the
+// worker, every row still finds its own.
+TEST_F(ReferenceFrameTest, ALargeTableFindsEachWarrantyByItsOwnTexts)
+{
+    const QDateTime now = app.pinnedNow();
+    for (int i = 0; i < 400; ++i) {
+        WarrantyItem* owner = item(QStringLiteral("Appareil n°%1").arg(i));
+        warranty(owner, QStringLiteral("Garant %1").arg(i % 37), now.addDays(i));
+        warranty(owner, QStringLiteral("Assureur %1").arg(i), now.addDays(i + 1000));
+    }
+    save();
+    ReferenceTableModel model(services(), deviceWarrantyTableSpec());
+    EXPECT_EQ(model.rowCount(), 800);
+    model.setSearch(QStringLiteral("APPAREIL N°123"));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("Garant %1").arg(123 % 37));
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("Assureur 123"));
+    model.setSearch(QStringLiteral("assureur 39"));
+    EXPECT_EQ(model.rowCount(), 11); // 39 and 390 to 399
+}
+
 // Sorting by provider keys each distinct name once: equal names keep the earlier order (end date).
 TEST_F(ReferenceFrameTest, EqualProvidersKeepTheEndDateOrder)
 {
