@@ -20,15 +20,14 @@
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
+#include "shell/ErrorText.h"
 #include "shell/FailedSaveReporter.h"
 #include "shell/PromptService.h"
 #include "shell/ScreenFactories.h"
 
-#include <QFileInfo>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
 
 using namespace VestaloomSchemaV5;
 
@@ -473,6 +472,5 @@ void ItemDetailModel::exportDossier(QWidget* dialogParent)
     if (!path->endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path->append(QLatin1String(".pdf"));
     if (const int error = AtomicFile::write(*path, *data); error != 0)
-        setExportError(appText("Le fichier « %@ » n’a pas pu être enregistré (%@).",
-            { QFileInfo(*path).fileName(), QString::fromLocal8Bit(std::strerror(error)) }));
+        setExportError(fileWriteErrorText(*path, error));
 }

@@ -1,20 +1,12 @@
 #include "editor/ItemFormLog.h"
 
-#include "persistence/PersistenceError.h"
-#include "store/AppError.h"
-#include "store/FileReadError.h"
+#include "shell/ErrorText.h"
 
 #include <QException>
 
 QString errorDescription(const std::exception& error)
 {
-    if (const auto* app = dynamic_cast<const AppError*>(&error))
-        return app->errorDescription();
-    if (const auto* read = dynamic_cast<const FileReadError*>(&error))
-        return read->errorDescription();
-    if (const auto* persistence = dynamic_cast<const PersistenceError*>(&error))
-        return persistence->message();
-    return QString::fromUtf8(error.what());
+    return errorText(error);
 }
 
 QString errorDescription(std::exception_ptr error)

@@ -1,6 +1,7 @@
 #include "mainwindow/DataTransferActions.h"
 
 #include "backup/BackupCoordinator.h"
+#include "files/AtomicFile.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/EquipmentCategory.h"
@@ -20,7 +21,6 @@
 #include "transfer/DataTransferService.h"
 
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -132,7 +132,6 @@ void DataTransferActions::exportFile(const QByteArray& bytes, const QString& sug
     const auto path = m_services.prompts->saveFile(m_parent, panel);
     if (!path)
         return;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        m_window.state().setAlertMessage(file.errorString());
+    if (const int error = AtomicFile::write(*path, bytes); error != 0)
+        m_window.state().setAlertMessage(fileWriteErrorText(*path, error));
 }

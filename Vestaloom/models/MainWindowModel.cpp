@@ -19,6 +19,7 @@
 #include "persistence/ModelContext.h"
 #include "plans/WidgetDeepLink.h"
 #include "records/SavedItemFilterService.h"
+#include "shell/ErrorText.h"
 #include "text/TextKit.h"
 
 #include <QLocale>
@@ -99,7 +100,7 @@ void MainWindowModel::setFailureReporter(std::function<void(const QString&)> rep
 void MainWindowModel::reportFailure(const std::exception& error)
 {
     m_context->rollback();
-    m_reporter(QString::fromUtf8(error.what()));
+    m_reporter(errorText(error));
 }
 
 // --- Derived values ------------------------------------------------------------------------

@@ -6,8 +6,6 @@
 #include "store/AttachmentLimits.h"
 #include "store/VestaloomDisplayFormatting.h"
 
-#include <cstring>
-
 CSVImportSheetModel::CSVImportSheetModel(ModelContext& context, std::function<QDateTime()> now,
     const Calendar& calendar, const QLocale& locale, QObject* parent)
     : QObject(parent)
@@ -37,7 +35,7 @@ void CSVImportSheetModel::clearPending()
 void CSVImportSheetModel::saveTemplate(const QString& path)
 {
     const int error = AtomicFile::write(path, CSVImportService::templateFile());
-    setMessage(error == 0 ? appText("Modèle CSV enregistré.") : QString::fromLocal8Bit(std::strerror(error)));
+    setMessage(error == 0 ? appText("Modèle CSV enregistré.") : fileWriteErrorText(path, error));
 }
 
 void CSVImportSheetModel::chooseFile(const QString& path)

@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cstring>
 
 using namespace VestaloomSchemaV5;
 
@@ -154,7 +153,7 @@ std::optional<QByteArray> DatabaseSettingsModel::diagnosticJSON()
 void DatabaseSettingsModel::writeExport(const QByteArray& bytes, const QString& path)
 {
     const int error = AtomicFile::write(path, bytes);
-    setMessage(error == 0 ? appText("Export terminé.") : QString::fromLocal8Bit(std::strerror(error)));
+    setMessage(error == 0 ? appText("Export terminé.") : fileWriteErrorText(path, error));
 }
 
 void DatabaseSettingsModel::importJSON(const QString& path)

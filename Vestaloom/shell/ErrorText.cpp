@@ -1,17 +1,45 @@
 #include "shell/ErrorText.h"
 
-#include "persistence/PersistenceError.h"
-#include "store/AppError.h"
-#include "store/FileReadError.h"
-#include "store/StoreErrorDescription.h"
+#include "backup/BackupErrorDescription.h"
+#include "base/SystemErrorText.h"
+#include "integrations/CalendarFile.h"
+#include "integrations/NotificationCenter.h"
+#include "logging/Logging.h"
+#include "recognition/ReceiptTextRecognizer.h"
+#include "records/RepairCaseError.h"
+#include "records/SavedItemFilterError.h"
+#include "shell/AppStrings.h"
+
+#include <QFileInfo>
+#include <cstring>
+
+namespace
+{
+const QLoggingCategory& errorLog()
+{
+    return logCategory("ErrorText");
+}
+} // namespace
 
 QString errorText(const std::exception& error)
 {
-    if (const auto* app = dynamic_cast<const AppError*>(&error))
-        return app->errorDescription();
-    if (const auto* file = dynamic_cast<const FileReadError*>(&error))
-        return file->errorDescription();
-    if (const auto* store = dynamic_cast<const PersistenceError*>(&error))
-        return describeStoreError(*store);
-    return QString::fromUtf8(error.what());
+    if (const auto* e = dynamic_cast<const CalendarFileError*>(&error))
+        return e->errorDescription();
+    if (const auto* e = dynamic_cast<const ReceiptTextRecognitionError*>(&error))
+        return e->message();
+    // The two validations' texts are French sentences of their own.
+    if (dynamic_cast<const RepairCaseError*>(&error) || dynamic_cast<const SavedItemFilterError*>(&error))
+        return QString::fromUtf8(error.what());
+    if (dynamic_cast<const NotificationCenterError*>(&error)) {
+        qCWarning(errorLog(), "Notification service: %s", qUtf8Printable(Log::pub(QString::fromUtf8(error.what()))));
+        return appText("Le service de notifications du bureau a refusé la demande.");
+    }
+    return describeError(error);
+}
+
+QString fileWriteErrorText(const QString& path, int systemError)
+{
+    qCWarning(errorLog(), "Writing %s failed: %s", qUtf8Printable(Log::priv(path)), std::strerror(systemError));
+    return appText("Le fichier « %@ » n’a pas pu être enregistré (%@).",
+        { QFileInfo(path).fileName(), systemErrorText(systemError) });
 }

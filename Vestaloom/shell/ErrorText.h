@@ -4,6 +4,12 @@
 #include <QString>
 #include <exception>
 
-// The French description of the core's typed errors (AppError, FileReadError) and of the
-// store's errors (describeStoreError), what() for anything else.
+// The one French description of every error a screen can meet: the core's and the store's
+// (describeError), the calendar file's, the notification service's, the receipt reader's and the
+// two validations'. A text that is not the program's own (a library's, the
+// notification service's) goes to the log, and the user reads a French sentence instead.
 QString errorText(const std::exception& error);
+
+// "Le fichier « name » n’a pas pu être enregistré (reason)." for a failed write of `path`;
+// systemError is the errno value the write gave.
+QString fileWriteErrorText(const QString& path, int systemError);

@@ -2,8 +2,7 @@
 #include "backup/BackupFileError.h"
 
 #include "base/CoreStrings.h"
-
-#include <cstring>
+#include "base/SystemErrorText.h"
 
 BackupFileError::BackupFileError(Operation operation, QString path, int systemError)
     : m_operation(operation)
@@ -35,6 +34,6 @@ QString BackupFileError::message() const
     }
     QString text = LP(pattern, { m_path });
     if (m_systemError != 0)
-        text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(m_systemError)));
+        text += QStringLiteral(" (%1)").arg(systemErrorText(m_systemError));
     return text + QLatin1Char('.');
 }

@@ -1,6 +1,7 @@
 // AttachmentLimits: the guarded read.
 #include "store/AttachmentLimits.h"
 
+#include "base/SystemErrorText.h"
 #include "store/AppError.h"
 #include "store/FileReadError.h"
 
@@ -41,7 +42,7 @@ private:
 
 [[noreturn]] void throwUnreadable(const QString& filePath, int error)
 {
-    throw FileReadError(FileReadError::Reason::unreadable, filePath, qt_error_string(error));
+    throw FileReadError(FileReadError::Reason::unreadable, filePath, systemErrorText(error));
 }
 
 } // namespace

@@ -323,9 +323,9 @@ TEST_F(ItemDetailModelTest, DossierExportWritesAPdfOrSaysWhy)
     app.prompts.answerNextFile(folder.filePath(QStringLiteral("parti/dossier.pdf")));
     model.exportDossier(nullptr);
     ASSERT_TRUE(model.exportError());
-    EXPECT_TRUE(
-        model.exportError()->startsWith(QStringLiteral("Le fichier « dossier.pdf » n’a pas pu être enregistré")))
-        << model.exportError()->toStdString();
+    EXPECT_EQ(model.exportError(),
+        QStringLiteral(
+            "Le fichier « dossier.pdf » n’a pas pu être enregistré (le fichier ou le dossier n’existe pas)."));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 

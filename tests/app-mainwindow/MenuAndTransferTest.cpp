@@ -265,7 +265,9 @@ TEST_F(MainWindowFixture, ExportsAreWrittenAtomically)
     EXPECT_FALSE(state().alertMessage().has_value());
     app.prompts.answerNextFile(dir.filePath("missing-folder/Vestaloom-backup.json"));
     view().transfers()->exportJSON();
-    EXPECT_TRUE(state().alertMessage().has_value());
+    EXPECT_EQ(state().alertMessage(),
+        QString::fromUtf8("Le fichier « Vestaloom-backup.json » n’a pas pu être enregistré (le fichier ou le dossier "
+                          "n’existe pas)."));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing-folder/Vestaloom-backup.json")));
     EXPECT_EQ(app.prompts.panels().last().suggestedName, "Vestaloom-backup.json");
 }

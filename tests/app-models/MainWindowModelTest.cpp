@@ -5,6 +5,7 @@
 #include "model/Brand.h"
 #include "model/SavedItemFilter.h"
 #include "models/MenuCommandModel.h"
+#include "persistence/SqliteDatabase.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -102,6 +103,25 @@ TEST_F(ModelsFixture, DeletingTheSelectedItemClearsTheSelectionFirst)
     EXPECT_FALSE(s.selectedItem().has_value());
     EXPECT_FALSE(s.pendingItemDeletion().has_value());
     EXPECT_TRUE(titles().isEmpty());
+}
+
+TEST_F(ModelsFixture, AFailedDeletionIsReportedInFrenchWithoutSqlitesWords)
+{
+    auto* a = valid("A");
+    save();
+    QStringList reported;
+    window().setFailureReporter([&](const QString& description) { reported.append(description); });
+    // The store refuses the deletion with SQLite's own words.
+    container()->openConnection()->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"WarrantyItem\" BEGIN "
+                                                       "SELECT RAISE(ABORT, 'database is locked'); END"));
+    window().state().setPendingItemDeletion(a->id());
+    window().confirmItemDeletion();
+
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first(),
+        QString::fromUtf8(
+            "La base de données Vestaloom a rencontré une erreur : vos modifications n’ont pas été enregistrées."));
+    EXPECT_EQ(titles(), QStringList { "A" });
 }
 
 TEST_F(ModelsFixture, NewItemCommandKeepsItemListsAndLeavesOthersForAll)

@@ -131,4 +131,11 @@ TEST_F(CSVImportSheetTest, TheTemplateIsSavedUnderItsNameAndCancellingSaysNothin
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), CSVImportService::templateFile());
+
+    // A folder that is gone: the French reason, not the C library's.
+    app.prompts.answerNextFile(dir.filePath("parti/Vestaloom-modele.csv"));
+    click(sheet, DSPanelIdentifiers::csvGuideSaveTemplate);
+    EXPECT_EQ(lastMessage(),
+        QString::fromUtf8(
+            "Le fichier « Vestaloom-modele.csv » n’a pas pu être enregistré (le fichier ou le dossier n’existe pas)."));
 }

@@ -89,7 +89,9 @@ TEST_F(DatabasePaneTest, ExportsAreOfferedUnderTheirNamesAndCancellingSaysNothin
     // A write that fails keeps no file and tells why.
     app.prompts.answerNextFile(dir.filePath("missing/Vestaloom-database.csv"));
     click(view, SettingsIds::exportCSV);
-    EXPECT_NE(lastAlert()->message, QString::fromUtf8("Export terminé."));
+    EXPECT_EQ(lastAlert()->message,
+        QString::fromUtf8("Le fichier « Vestaloom-database.csv » n’a pas pu être enregistré (le fichier ou le dossier "
+                          "n’existe pas)."));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/Vestaloom-database.csv")));
 }
 

@@ -28,11 +28,16 @@ TEST(BackupErrorDescription, EachErrorGivesTheTextMeantForTheUser)
     const Case cases[] = {
         { "store, full disk", std::make_exception_ptr(fullDisk), describeStoreError(fullDisk) },
         { "store, damaged", std::make_exception_ptr(damaged), describeStoreError(damaged) },
-        { "backup file", std::make_exception_ptr(unwritable), unwritable.message() },
+        { "backup file", std::make_exception_ptr(unwritable),
+            QStringLiteral(
+                "Impossible d’écrire le fichier de sauvegarde « /sauvegardes/x.json » (le disque est plein).") },
         { "manifest", std::make_exception_ptr(manifest), manifest.message() },
         { "application", std::make_exception_ptr(AppError::csvHasNoRows()),
             AppError::csvHasNoRows().errorDescription() },
-        { "other", std::make_exception_ptr(std::runtime_error("boom")), QStringLiteral("boom") },
+        // A library's English text stays in the log.
+        { "other", std::make_exception_ptr(std::runtime_error("boom")),
+            QStringLiteral("Une erreur inattendue est survenue.") },
+        { "not an exception", std::make_exception_ptr(42), QStringLiteral("Erreur inconnue.") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

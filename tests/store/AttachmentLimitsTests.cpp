@@ -175,16 +175,16 @@ TEST_F(AttachmentLimitsTest, APipeIsRefusedWithoutTakingAnythingFromItsWriter)
     EXPECT_EQ(taken, 0);
 }
 
-TEST_F(AttachmentLimitsTest, AMissingFileGivesAReadErrorWithTheSystemsReason)
+TEST_F(AttachmentLimitsTest, AMissingFileGivesAReadErrorWithTheSystemsReasonInFrench)
 {
     const QString path = dir.filePath(QStringLiteral("absent.pdf"));
     const auto error = thrown<FileReadError>([&] { AttachmentLimits::read(path, AttachmentLimits::maximumBytes); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), FileReadError::Reason::unreadable);
     EXPECT_EQ(error->filePath(), path);
-    EXPECT_FALSE(error->systemMessage().isEmpty());
-    EXPECT_EQ(
-        error->errorDescription(), QStringLiteral("Le fichier n’a pas pu être lu (%1).").arg(error->systemMessage()));
+    // In French whatever the process's locale: the C library's text would follow the locale.
+    EXPECT_EQ(error->errorDescription(),
+        QStringLiteral("Le fichier n’a pas pu être lu (le fichier ou le dossier n’existe pas)."));
 }
 
 TEST(AttachmentLimits, MaximumIsWrittenInDecimalUnitsInTheUsersLanguage)
