@@ -165,11 +165,12 @@ int printTo(QPrinter& printer, QTextDocument& document, const std::function<bool
             going = nextPage();
         if (!going)
             break;
-        block.layout()->draw(&painter, box.topLeft());
+        // The layout holds its own position in the document: drawn at the origin, it lands there.
+        block.layout()->draw(&painter, QPointF());
         while (going && box.bottom() > (page + 1) * pageHeight) {
             going = nextPage();
             if (going)
-                block.layout()->draw(&painter, box.topLeft());
+                block.layout()->draw(&painter, QPointF());
         }
     }
     if (going) {

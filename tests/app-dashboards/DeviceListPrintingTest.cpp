@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace
 {
@@ -71,7 +72,7 @@ TEST_F(DeviceListPrintingTest, PrintingToAPdfGivesLandscapePagesWithTheMargins)
 {
     QList<WarrantyItem*> items;
     for (int i = 0; i < 60; ++i)
-        items.append(item(QStringLiteral("Appareil %1").arg(i)));
+        items.append(item(QStringLiteral("Appareil %1").arg(i, 2, 10, QLatin1Char('0'))));
     save();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("liste.pdf"));
@@ -100,9 +101,28 @@ TEST_F(DeviceListPrintingTest, PrintingToAPdfGivesLandscapePagesWithTheMargins)
     EXPECT_GT(size.width(), size.height()) << "landscape";
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Liste des appareils")));
     // Every page carries its share of the list, the last one the last item.
-    for (int i = 1; i < pages; ++i)
-        EXPECT_TRUE(pdf.getAllText(i).text().contains(QStringLiteral("Appareil"))) << "page " << i + 1;
+    QString all;
+    for (int i = 0; i < pages; ++i) {
+        const QPdfSelection text = pdf.getAllText(i);
+        EXPECT_TRUE(text.text().contains(QStringLiteral("Appareil"))) << "page " << i + 1;
+        // On the paper: a text drawn off its page is in the file yet never printed.
+        const QRectF paper(QPointF(), pdf.pagePointSize(i));
+        const QList<QPolygonF> lines = text.bounds();
+        EXPECT_TRUE(std::all_of(
+            lines.begin(), lines.end(), [&](const QPolygonF& line) { return paper.contains(line.boundingRect()); }))
+            << "page " << i + 1;
+        all += text.text() + u'\n';
+    }
     EXPECT_TRUE(pdf.getAllText(pages - 1).text().contains(QStringLiteral("Appareil 59")));
+    // Every device is printed once, in the list's order.
+    qsizetype last = -1;
+    for (int i = 0; i < 60; ++i) {
+        const QString title = QStringLiteral("Appareil %1").arg(i, 2, 10, QLatin1Char('0'));
+        const qsizetype at = all.indexOf(title);
+        EXPECT_GT(at, last) << title.toStdString();
+        EXPECT_EQ(all.count(title), 1) << title.toStdString();
+        last = std::max(last, at);
+    }
 }
 
 } // namespace
