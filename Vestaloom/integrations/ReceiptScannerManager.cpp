@@ -17,39 +17,69 @@ constexpr int pointsPerInch = 72;
 // Images that carry no resolution are taken as scans at this one.
 constexpr int defaultImageDotsPerInch = 300;
 
-QList<ReceiptScannerManager::PageImage> pdfImages(const QByteArray& data)
+// Each page at twice its size, capped in pixels; empty when it cannot be drawn.
+QSize pagePixels(const QPdfDocument& document, int page, double* scale)
+{
+    const QSizeF points = document.pagePointSize(page);
+    *scale = renderScale;
+    const double area = points.width() * points.height() * *scale * *scale;
+    if (area > double(ReceiptScannerManager::maximumPagePixels))
+        *scale *= std::sqrt(double(ReceiptScannerManager::maximumPagePixels) / area);
+    return { int(points.width() * *scale), int(points.height() * *scale) };
+}
+
+// The page drawn onto white; a null image when it cannot be drawn.
+QImage renderPage(QPdfDocument& document, int page, QSize pixels)
+{
+    QImage flat(pixels, QImage::Format_RGB32);
+    if (flat.isNull())
+        return {};
+    {
+        const QImage rendered = document.render(page, pixels);
+        if (rendered.isNull())
+            return {};
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, rendered);
+    }
+    return flat;
+}
+
+void forEachPdfPage(const QByteArray& data, const ReceiptScannerManager::PageReader& read)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument document;
     document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready)
+    // Qt reports a document without pages as an error without a reason: it did open, and has
+    // nothing to read.
+    const bool opened = document.status() == QPdfDocument::Status::Ready
+        || (document.error() == QPdfDocument::Error::None && document.pageCount() == 0);
+    if (!opened)
         throw AppError::documentUnreadable();
 
-    QList<ReceiptScannerManager::PageImage> images;
-    for (int page = 0; page < document.pageCount() && images.size() < ReceiptScannerManager::maximumImages; ++page) {
-        const QSizeF points = document.pagePointSize(page);
+    // Sizes are known without drawing: the pages to read are counted first, then each is drawn
+    // only when the one before has been read and let go, so one page image lives at a time.
+    struct Planned {
+        int page;
+        QSize pixels;
+        double scale;
+    };
+    QList<Planned> planned;
+    for (int page = 0; page < document.pageCount() && planned.size() < ReceiptScannerManager::maximumImages; ++page) {
         double scale = renderScale;
-        const double area = points.width() * points.height() * scale * scale;
-        if (area > double(ReceiptScannerManager::maximumPagePixels))
-            scale *= std::sqrt(double(ReceiptScannerManager::maximumPagePixels) / area);
-        const QSize pixels(int(points.width() * scale), int(points.height() * scale));
-        if (pixels.width() < 1 || pixels.height() < 1)
-            continue;
-        const QImage rendered = document.render(page, pixels);
-        if (rendered.isNull())
-            continue;
-        QImage flat(pixels, QImage::Format_RGB32);
-        if (flat.isNull())
-            continue;
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, rendered);
-        painter.end();
-        images.append({ flat, int(std::lround(pointsPerInch * scale)) });
+        const QSize pixels = pagePixels(document, page, &scale);
+        if (pixels.width() >= 1 && pixels.height() >= 1)
+            planned.append({ page, pixels, scale });
     }
-    return images;
+    const int count = int(planned.size());
+    for (int i = 0; i < count; ++i) {
+        QImage image = renderPage(document, planned[i].page, planned[i].pixels);
+        if (image.isNull())
+            continue;
+        read({ std::move(image), int(std::lround(pointsPerInch * planned[i].scale)) }, i, count);
+    }
 }
 } // namespace
 
@@ -75,19 +105,20 @@ ReceiptScannerManager& ReceiptScannerManager::shared()
     return instance;
 }
 
-QList<ReceiptScannerManager::PageImage> ReceiptScannerManager::images(
-    const QByteArray& data, const QString& fileExtension)
+void ReceiptScannerManager::forEachPage(const QByteArray& data, const QString& fileExtension, const PageReader& read)
 {
-    if (fileExtension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-        return pdfImages(data);
-    const std::optional<QImage> image = ImageRecognition::decode(data);
+    if (fileExtension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        forEachPdfPage(data, read);
+        return;
+    }
+    std::optional<QImage> image = ImageRecognition::decode(data);
     if (!image)
         throw AppError::documentFormatUnsupported();
     const int dpm = image->dotsPerMeterX();
     // Qt gives decoded images 96 dpi when the file says nothing; treat that as unknown.
     const int dpi
         = dpm > 0 && std::lround(dpm * 0.0254) != 96 ? int(std::lround(dpm * 0.0254)) : defaultImageDotsPerInch;
-    return { { *image, dpi } };
+    read({ std::move(*image), dpi }, 0, 1);
 }
 
 QFuture<ReceiptRecognition> ReceiptScannerManager::recognize(
@@ -113,16 +144,16 @@ QFuture<ReceiptRecognition> ReceiptScannerManager::recognize(
 ReceiptRecognition ReceiptScannerManager::run(
     const QByteArray& data, const QString& fileExtension, const ReceiptProgress& progress)
 {
-    const QList<PageImage> pages = images(data, fileExtension);
-    const int n = int(pages.size());
     QStringList texts;
-    for (int i = 0; i < n; ++i) {
+    int total = 0;
+    forEachPage(data, fileExtension, [&](PageImage page, int index, int count) {
+        total = count;
         if (progress)
-            progress(i, n);
-        texts.append(m_recognizer->recognize(pages[i].image, pages[i].dotsPerInch));
-    }
+            progress(index, count);
+        texts.append(m_recognizer->recognize(page.image, page.dotsPerInch));
+    });
     if (progress)
-        progress(n, n);
+        progress(total, total);
     ReceiptRecognition result;
     result.text = texts.join(QStringLiteral("\n\n"));
     result.suggestions = ReceiptSuggestions::parse(result.text);

@@ -6,11 +6,12 @@
 #include <QImage>
 #include <QList>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 class ReceiptTextRecognizer;
 
-// A PDF is rendered page by page (twice its size, onto white) until 12 images exist; any other
+// A PDF is rendered page by page (twice its size, onto white), at most 12 pages; any other
 // file is decoded as one image under the image allocation limit. Each image is read by one
 // Tesseract engine that lives as long as the manager and is only used from its own thread (not a
 // pool, whose waiting callers may run a queued task themselves), so calls are served one after
@@ -31,13 +32,17 @@ public:
     QFuture<ReceiptRecognition> recognize(
         const QByteArray& data, const QString& fileExtension, ReceiptProgress progress) override;
 
-    // The page images of a document, in page order, at most maximumImages. Throws
-    // AppError::documentUnreadable (PDF) or documentFormatUnsupported (image). Any thread.
     struct PageImage {
         QImage image;
         int dotsPerInch = 0;
     };
-    static QList<PageImage> images(const QByteArray& data, const QString& fileExtension);
+    // index: the page's place among the `count` pages to read.
+    using PageReader = std::function<void(PageImage page, int index, int count)>;
+    // Hands the page images of a document to `read`, in page order, at most maximumImages, one
+    // at a time: a page is drawn only after `read` has returned for the one before, so a document
+    // of huge pages never holds more than one of them. A PDF without pages reads nothing. Throws
+    // AppError::documentUnreadable (PDF) or documentFormatUnsupported (image). Any thread.
+    static void forEachPage(const QByteArray& data, const QString& fileExtension, const PageReader& read);
 
 private:
     ReceiptRecognition run(const QByteArray& data, const QString& fileExtension, const ReceiptProgress& progress);

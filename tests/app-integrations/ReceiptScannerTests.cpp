@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace
 {
@@ -58,16 +59,22 @@ TEST(ReceiptScanner, ReadsEveryPageOfAPdfInOrderJoiningBlankOnes)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("TROISIEME")));
 }
 
-TEST(ReceiptScanner, PdfPagesAreDrawnTwiceTheirSizeUntilTwelveExist)
+TEST(ReceiptScanner, PdfPagesAreDrawnTwiceTheirSizeTwelveAtMost)
 {
     QList<QStringList> pages;
     for (int i = 0; i < 15; ++i)
         pages.append(QStringList());
-    const QList<ReceiptScannerManager::PageImage> images
-        = ReceiptScannerManager::images(ReceiptDrawing::pdf(pages), QStringLiteral("pdf"));
-    ASSERT_EQ(images.size(), ReceiptScannerManager::maximumImages);
-    EXPECT_EQ(images.first().image.size(), QSize(1190, 1684)); // the writer's A4: 595 × 842 points
-    EXPECT_EQ(images.first().image.pixel(10, 10), qRgb(255, 255, 255));
+    QList<std::pair<int, int>> order;
+    ReceiptScannerManager::forEachPage(ReceiptDrawing::pdf(pages), QStringLiteral("pdf"),
+        [&](ReceiptScannerManager::PageImage page, int index, int count) {
+            order.append({ index, count });
+            EXPECT_EQ(page.image.size(), QSize(1190, 1684)); // the writer's A4: 595 × 842 points
+            EXPECT_EQ(page.image.pixel(10, 10), qRgb(255, 255, 255));
+            EXPECT_EQ(page.dotsPerInch, 144);
+        });
+    ASSERT_EQ(order.size(), ReceiptScannerManager::maximumImages);
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], std::make_pair(i, int(ReceiptScannerManager::maximumImages)));
 }
 
 // A small file may declare an enormous page; drawing it at twice its size would take gigabytes.
@@ -75,11 +82,64 @@ TEST(ReceiptScanner, VeryLargePagesAreCapped)
 {
     const QByteArray pdf
         = ReceiptDrawing::pdf({ { QStringLiteral("x") } }, QPageSize(QSizeF(14000, 14000), QPageSize::Point));
-    const auto images = ReceiptScannerManager::images(pdf, QStringLiteral("pdf"));
-    ASSERT_EQ(images.size(), 1);
-    const QSize size = images.first().image.size();
-    EXPECT_LE(qint64(size.width()) * size.height(), ReceiptScannerManager::maximumPagePixels);
-    EXPECT_GT(size.width(), 6000);
+    QList<QSize> sizes;
+    ReceiptScannerManager::forEachPage(pdf, QStringLiteral("pdf"),
+        [&](ReceiptScannerManager::PageImage page, int, int) { sizes.append(page.image.size()); });
+    ASSERT_EQ(sizes.size(), 1);
+    EXPECT_LE(qint64(sizes.first().width()) * sizes.first().height(), ReceiptScannerManager::maximumPagePixels);
+    EXPECT_GT(sizes.first().width(), 6000);
+}
+
+// Twelve capped pages kept together would take about 2 GB: each page is drawn once the one before
+// has been read and dropped, so the memory in use while a page is read holds about one page.
+TEST(ReceiptScanner, PagesAreDrawnAndReadOneAtATime)
+{
+    QList<QStringList> pages;
+    for (int i = 0; i < 8; ++i)
+        pages.append(QStringList());
+    const QByteArray pdf = ReceiptDrawing::pdf(pages);
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    const qint64 before = inUse();
+    qint64 peak = 0;
+    qint64 pageBytes = 0;
+    ReceiptScannerManager::forEachPage(
+        pdf, QStringLiteral("pdf"), [&](ReceiptScannerManager::PageImage page, int, int) {
+            pageBytes = page.image.sizeInBytes();
+            peak = std::max(peak, inUse() - before);
+        });
+    ASSERT_GT(pageBytes, 0);
+    EXPECT_LT(peak, 3 * pageBytes) << "pages of " << pageBytes << " bytes, " << peak << " in use";
+}
+
+// A well-formed PDF whose page tree is empty.
+QByteArray pdfWithoutPages()
+{
+    const QByteArrayList objects { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>" };
+    QByteArray pdf("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(ReceiptScanner, APdfWithoutPagesGivesAnEmptyText)
+{
+    ReceiptScannerManager scanner;
+    const Recorded r = recognize(scanner, pdfWithoutPages(), QStringLiteral("pdf"));
+    EXPECT_EQ(r.reports, (QList<Report> { { 0, 0 } }));
+    EXPECT_EQ(r.result.text, QString());
+    EXPECT_FALSE(r.result.suggestions.mentionsWarranty);
 }
 
 TEST(ReceiptScanner, UnreadableDocumentsFailWithTheirError)
