@@ -125,6 +125,9 @@ ReferenceTableView::ReferenceTableView(ReferenceTableFrame* frame, QWidget* pare
                 order.first().column, order.first().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     };
     connect(&model, &ReferenceTableModel::orderChanged, this, showIndicator);
+    // The header moves its arrow to any clicked section before telling anyone: a column that does
+    // not sort leaves the order, so the arrow goes back to the column that does.
+    connect(header, &QHeaderView::sectionClicked, this, showIndicator);
     showIndicator();
     connect(&model, &ReferenceTableModel::rowsReplaced, this, &ReferenceTableView::syncViewSelection);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,

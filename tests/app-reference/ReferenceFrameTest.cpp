@@ -9,7 +9,10 @@
 #include "reference/ReferenceTables.h"
 #include "shell/FocusedValues.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace
@@ -182,6 +185,35 @@ TEST_F(ReferenceFrameTest, HeadersSortSortableColumnsOnly)
     EXPECT_EQ(displayedNames(model), (QStringList { "Sony", "Miele", "Bosch" }));
     model.clickColumn(0);
     EXPECT_EQ(displayedNames(model), (QStringList { "Bosch", "Miele", "Sony" }));
+}
+
+// The header moves its arrow to any clicked section: it must come back to the column that sorts.
+TEST_F(ReferenceFrameTest, TheSortArrowStaysOnTheColumnThatSorts)
+{
+    view->resize(900, 400);
+    view->show();
+    auto* table = view->findChild<QTableView*>(ReferenceIds::table);
+    ASSERT_TRUE(table);
+    QHeaderView* header = table->horizontalHeader();
+    const auto click = [&](int section) {
+        const QPoint at(
+            header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    ASSERT_EQ(header->sortIndicatorSection(), 0);
+
+    click(1); // "Appareils": not sortable
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(displayedNames(frame->model()), (QStringList { "Bosch", "Miele", "Sony" }));
+
+    click(0);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(displayedNames(frame->model()), (QStringList { "Sony", "Miele", "Bosch" }));
+    click(2); // "Site web": not sortable
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(ReferenceFrameTest, TextOrderIsTheLocalisedStandardOrder)
