@@ -10,10 +10,12 @@
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/FailedSaveReporter.h"
+#include "shell/FormHelpers.h"
 #include "store/ReferenceDataRepository.h"
 #include "text/TextKit.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,12 +48,28 @@ NewWarrantyItemPicker::NewWarrantyItemPicker(AppServices& services, QWidget* par
     for (const WarrantyItem* item : items) {
         auto* row = new QListWidgetItem(DSSymbol::icon(item->categorySymbol()), item->title(), m_list);
         row->setData(Qt::UserRole, item->id());
-        row->setData(Qt::AccessibleDescriptionRole, ReferenceIds::warrantyItem + TextKit::uuidText(item->id()));
+        // A screen reader names the row by its title; the identifier is for tests and scripts.
+        row->setData(Qt::AccessibleTextRole, item->title());
+        row->setData(ReferenceIds::rowIdentifierRole, ReferenceIds::warrantyItem + TextKit::uuidText(item->id()));
     }
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* row) { choose(row->data(Qt::UserRole).toUuid()); });
+    m_list->installEventFilter(this);
     setMinimumSize(420, 360);
     resize(480, 420);
+}
+
+bool NewWarrantyItemPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (const QListWidgetItem* row = m_list->currentItem())
+                choose(row->data(Qt::UserRole).toUuid());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void NewWarrantyItemPicker::choose(const QUuid& id)

@@ -25,6 +25,10 @@ public:
 signals:
     void created(const QUuid& warranty);
 
+protected:
+    // Return, Enter and Space choose the current row, as a click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     AppServices& m_services;
     QListWidget* m_list;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 namespace ReferenceIds
 {
@@ -22,4 +23,7 @@ inline const QString editorMissing = QStringLiteral("vestaloom.reference.editor.
 inline const QString detailEdit = QStringLiteral("vestaloom.reference.detail.edit");
 inline const QString detailDelete = QStringLiteral("vestaloom.reference.detail.delete");
 inline const QString relatedItems = QStringLiteral("vestaloom.reference.related-items");
+// The data role of a list row's identifier: a row is no widget, so it has no object name, and its
+// accessible text is what a screen reader says.
+inline constexpr int rowIdentifierRole = Qt::UserRole + 64;
 } // namespace ReferenceIds

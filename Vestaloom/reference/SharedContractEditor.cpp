@@ -7,6 +7,7 @@
 #include "reference/DeviceWarrantyEditor.h"
 #include "reference/DocumentAttachmentRow.h"
 #include "reference/ReferenceEditorIds.h"
+#include "reference/ReferenceIdentifiers.h"
 #include "reference/ReferenceRecords.h"
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
@@ -179,8 +180,9 @@ SharedContractEditor::SharedContractEditor(
             auto* row = new QListWidgetItem(item->title(), m_items);
             row->setData(Qt::UserRole, item->id());
             row->setData(detailRole, itemDetail(item));
-            row->setData(
-                Qt::AccessibleTextRole, EditorFieldIds::coveredItem + item->id().toString(QUuid::WithoutBraces));
+            row->setData(Qt::AccessibleTextRole, item->title());
+            row->setData(ReferenceIds::rowIdentifierRole,
+                EditorFieldIds::coveredItem + item->id().toString(QUuid::WithoutBraces));
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             row->setCheckState(m_selected.contains(item->id()) ? Qt::Checked : Qt::Unchecked);
         }

@@ -14,6 +14,7 @@
 #include "shell/FormHelpers.h"
 #include "store/AttachmentLimits.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -366,6 +367,15 @@ TEST_F(ReferenceEditorsTest, ContractEditorLinksTheChosenItems)
     ASSERT_NE(rows, nullptr);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0)).center());
     EXPECT_EQ(edit->selectedItemIDs(), QSet<QUuid> { tv->id() });
+    // A screen reader names each switch by its item's title, never by its identifier.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names.append(list->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, (QStringList { "Four", "Téléviseur" }));
+    EXPECT_EQ(rows->item(1)->data(ReferenceIds::rowIdentifierRole),
+        EditorFieldIds::coveredItem + tv->id().toString(QUuid::WithoutBraces));
     edit->setItemSelected(tv->id(), false);
     edit->save();
     EXPECT_TRUE(saved->coveredItems().isEmpty());

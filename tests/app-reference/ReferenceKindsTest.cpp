@@ -12,7 +12,9 @@
 #include "reference/ReferenceTables.h"
 #include "text/TextKit.h"
 
+#include <QAccessible>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace
@@ -120,6 +122,33 @@ TEST_F(ReferenceKindsTest, NewWarrantiesTakeTheirValuesFromTheItem)
     EXPECT_EQ(first->endDate(), made->initialExpirationDate(services().calendar));
     ASSERT_EQ(branded->warranties().size(), 2);
     EXPECT_EQ(branded->warranties().last()->providerName(), "Miele");
+}
+
+TEST_F(ReferenceKindsTest, ThePickerChoosesWithTheKeyboardAndNamesRowsByTitle)
+{
+    WarrantyItem* oven = item(QStringLiteral("Four"));
+    WarrantyItem* tv = item(QStringLiteral("Téléviseur"));
+    save();
+    NewWarrantyItemPicker picker(services());
+    QListWidget* rows = picker.list();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), rows->item(i)->text());
+        EXPECT_FALSE(list->child(i)->text(QAccessible::Description).contains(QLatin1String("vestaloom")));
+    }
+    EXPECT_EQ(rows->item(0)->data(ReferenceIds::rowIdentifierRole),
+        ReferenceIds::warrantyItem + TextKit::uuidText(oven->id()));
+
+    rows->setCurrentRow(0);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(oven->warranties().size(), 1);
+    rows->setCurrentRow(1);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(tv->warranties().size(), 1);
+    QTest::keyClick(rows, Qt::Key_Enter);
+    EXPECT_EQ(tv->warranties().size(), 2);
 }
 
 TEST_F(ReferenceKindsTest, AFailedNewWarrantyLeavesThePickerOpen)
