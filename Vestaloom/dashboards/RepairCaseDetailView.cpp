@@ -5,6 +5,7 @@
 #include "design/DSColor.h"
 #include "design/DSContainers.h"
 #include "design/DSFont.h"
+#include "design/DSModifiers.h"
 #include "design/DSSmallPanels.h"
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
@@ -68,6 +69,7 @@ RepairCaseDetailView::RepairCaseDetailView(
     toolbar->addStretch();
     auto* remove = new QPushButton(appText("Supprimer"), page);
     DSSymbol::setButtonSymbol(remove, QStringLiteral("trash"));
+    dsDestructiveRole(remove);
     remove->setObjectName(DashboardIds::repairDelete);
     connect(remove, &QPushButton::clicked, this, &RepairCaseDetailView::confirmDelete);
     toolbar->addWidget(remove);

@@ -6,9 +6,9 @@
 #include "design/DSFont.h"
 #include "design/DSText.h"
 #include "shell/AppStrings.h"
+#include "shell/FormHelpers.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,6 +28,7 @@ RepairCaseEditorView::RepairCaseEditorView(AppServices& services, std::optional<
     setMinimumSize(460, 380);
     m_model->setAlertParent(this);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sheetHeading(windowTitle(), this));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
@@ -68,13 +69,13 @@ RepairCaseEditorView::RepairCaseEditorView(AppServices& services, std::optional<
     commentsLayout->addWidget(summary);
     layout->addWidget(comments, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(appText("Annuler"), QDialogButtonBox::RejectRole);
+    auto* cancel = new QPushButton(appText("Annuler"), this);
     cancel->setObjectName(DashboardIds::repairEditorCancel);
-    m_save = buttons->addButton(appText("Enregistrer"), QDialogButtonBox::AcceptRole);
+    cancel->setAutoDefault(false);
+    m_save = new QPushButton(appText("Enregistrer"), this);
     m_save->setObjectName(DashboardIds::repairEditorSave);
     m_save->setDefault(true);
-    layout->addWidget(buttons);
+    layout->addLayout(sheetButtonRow(cancel, m_save));
 
     connect(m_item, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QVariant id = m_item->itemData(index);
@@ -87,8 +88,8 @@ RepairCaseEditorView::RepairCaseEditorView(AppServices& services, std::optional<
     connect(
         summary, &QPlainTextEdit::textChanged, this, [this, summary] { m_model->setSummary(summary->toPlainText()); });
     connect(m_model, &RepairCaseEditorModel::itemChanged, this, &RepairCaseEditorView::refresh);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_model->canSave() && m_model->save())
             accept();
     });

@@ -40,11 +40,7 @@ ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString&
     m_save->setDefault(true);
     m_save->setAutoDefault(true);
     m_cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
+    layout->addLayout(sheetButtonRow(m_cancel, m_save));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &ReferenceEditorSheet::save);
     setMissingRequired(false);
@@ -111,17 +107,6 @@ QLineEdit* ReferenceEditorSheet::textField(const QString& identifier, const QStr
     field->setObjectName(identifier);
     field->setPlaceholderText(placeholder);
     return field;
-}
-
-QLabel* sheetHeading(const QString& title, QWidget* parent)
-{
-    auto* heading = new QLabel(title, parent);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    heading->setFont(font);
-    return heading;
 }
 
 QString trimmedText(const QString& text)

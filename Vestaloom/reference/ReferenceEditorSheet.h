@@ -58,9 +58,6 @@ private:
     bool m_missing = false;
 };
 
-// The bold title at the top of a sheet.
-QLabel* sheetHeading(const QString& title, QWidget* parent);
-
 // The text without white space and newlines at both ends; and without blanks and tabs only.
 QString trimmedText(const QString& text);
 QString trimmedBlanks(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "shell/AppStrings.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <limits>
 
@@ -75,4 +77,24 @@ QPushButton* makeAlertOKButton(const std::function<void()>& action, QWidget* par
             action();
     });
     return button;
+}
+
+QLabel* sheetHeading(const QString& title, QWidget* parent)
+{
+    auto* heading = new QLabel(title, parent);
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    heading->setFont(font);
+    return heading;
+}
+
+QHBoxLayout* sheetButtonRow(QPushButton* cancel, QPushButton* confirm)
+{
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    return row;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -20,3 +22,9 @@ QString editorSaveHelpText(bool missingRequired);
 // "OK", looked up; and a button of that title that runs the action when clicked.
 QString alertOKButtonText();
 QPushButton* makeAlertOKButton(const std::function<void()>& action, QWidget* parent = nullptr);
+
+// The bold title at the top of a sheet.
+QLabel* sheetHeading(const QString& title, QWidget* parent);
+// The foot of every sheet: the cancelling button, then the confirming one, on the trailing side,
+// whatever order the desktop's button boxes use.
+QHBoxLayout* sheetButtonRow(QPushButton* cancel, QPushButton* confirm);

@@ -5,7 +5,6 @@
 #include "shell/FormHelpers.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -48,6 +48,28 @@ QMessageBox::Icon icon(PromptService::Style style)
     return QMessageBox::Warning;
 }
 
+// Qt gives a box the width of its title and wraps the message in it: a short message took three
+// lines. As a desktop dialog does, the message has the width it needs on one line, up to about
+// sixty characters, and wraps beyond.
+void fitToMessage(QMessageBox& box, const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() != message)
+            continue;
+        const QFontMetrics metrics(label->font());
+        int natural = 0;
+        for (const QString& line : message.split(u'\n'))
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+        // The label draws its text inside its margins and indent.
+        const QMargins margins = label->contentsMargins();
+        const int frame = margins.left() + margins.right() + std::max(0, label->indent()) + 2 * label->margin() + 2;
+        label->setMinimumWidth(std::min(natural, 60 * metrics.averageCharWidth()) + frame);
+        return;
+    }
+}
+
 QString startFolder(const PromptService::FilePanel& panel)
 {
     if (!panel.directory.isEmpty())
@@ -81,6 +103,7 @@ int DialogPromptService::ask(QWidget* parent, const Alert& alert)
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.title);
     box.setInformativeText(alert.message);
+    fitToMessage(box, alert.message);
     if (!alert.identifier.isEmpty())
         box.setObjectName(alert.identifier);
 
@@ -115,30 +138,25 @@ std::optional<QString> DialogPromptService::askText(QWidget* parent, const TextP
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.setWindowTitle(QStringLiteral("Vestaloom"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* title = new QLabel(prompt.title, &dialog);
-    title->setTextFormat(Qt::PlainText);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    layout->addWidget(sheetHeading(prompt.title, &dialog));
     auto* field = new QLineEdit(prompt.initialText, &dialog);
     field->setObjectName(prompt.identifier);
     field->setPlaceholderText(prompt.placeholder);
     field->setAccessibleName(prompt.placeholder);
     field->setMinimumWidth(260);
     layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* cancel = buttons->addButton(appText("Annuler"), QDialogButtonBox::RejectRole);
+    auto* cancel = new QPushButton(appText("Annuler"), &dialog);
     cancel->setAccessibleName(cancel->text());
-    QPushButton* accept = buttons->addButton(prompt.acceptText, QDialogButtonBox::AcceptRole);
+    cancel->setAutoDefault(false);
+    auto* accept = new QPushButton(prompt.acceptText, &dialog);
     accept->setAccessibleName(accept->text());
     accept->setDefault(true);
-    layout->addWidget(buttons);
+    layout->addLayout(sheetButtonRow(cancel, accept));
     const auto follow = [accept, field] { accept->setEnabled(!field->text().trimmed().isEmpty()); };
     QObject::connect(field, &QLineEdit::textChanged, accept, follow);
     follow();
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted || field->text().trimmed().isEmpty())
         return std::nullopt;
     return field->text();

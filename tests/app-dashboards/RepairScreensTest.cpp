@@ -6,11 +6,13 @@
 #include "dashboards/RepairCaseEditorModel.h"
 #include "dashboards/RepairCaseEditorView.h"
 #include "dashboards/RepairsDashboardModel.h"
+#include "design/DSColor.h"
 #include "design/DSSmallPanels.h"
 #include "shell/AmountField.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -89,6 +91,19 @@ TEST_F(RepairScreensTest, AStatusMoveWritesExactlyOneEventInTheSameSave)
     EXPECT_EQ(view.model().history().size(), 1);
     EXPECT_TRUE(moveButtons(view).isEmpty()) << "a closed case cannot move";
     EXPECT_EQ(view.model().details().last().label, "Fin");
+}
+
+TEST_F(RepairScreensTest, DeletingACaseIsShownAsDestructive)
+{
+    WarrantyItem* tv = item("Télé");
+    RepairCase* c = repair(tv->id(), RepairCaseStatus::reported, paris(2026, 3, 1));
+    save();
+    RepairCaseDetailView view(app.services, &state, c->id());
+    auto* remove = view.findChild<QPushButton*>(DashboardIds::repairDelete);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), "Supprimer");
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        EXPECT_EQ(remove->palette().color(group, QPalette::ButtonText), dsDestructive(remove->palette()));
 }
 
 TEST_F(RepairScreensTest, AFailedMoveIsRolledBackWithItsEvent)
@@ -178,6 +193,26 @@ TEST_F(RepairScreensTest, DeletingRemovesTheCaseAndItsHistoryOnly)
     EXPECT_EQ(eventsOf(kept->id()).size(), 1);
     EXPECT_EQ(context().fetchCount<WarrantyItem>(), 1);
     EXPECT_EQ(state.browsed(MainWindowState::Browsed::repairCase), std::nullopt);
+}
+
+// As every other sheet: its title on top, "Annuler" then "Enregistrer" at the trailing side.
+TEST_F(RepairScreensTest, EditorShowsItsTitleAndCancelBeforeSave)
+{
+    item("Premier");
+    save();
+    RepairCaseEditorView editor(app.services);
+    editor.show();
+    auto* cancel = editor.findChild<QPushButton*>(DashboardIds::repairEditorCancel);
+    auto* confirm = editor.findChild<QPushButton*>(DashboardIds::repairEditorSave);
+    ASSERT_TRUE(cancel && confirm);
+    EXPECT_LT(cancel->mapTo(&editor, QPoint()).x(), confirm->mapTo(&editor, QPoint()).x());
+    EXPECT_TRUE(confirm->isDefault());
+    const auto labels = editor.findChildren<QLabel*>();
+    const auto heading = std::find_if(labels.begin(), labels.end(),
+        [](const QLabel* label) { return label->isVisible() && label->text() == QStringLiteral("Nouveau dossier"); });
+    ASSERT_NE(heading, labels.end());
+    EXPECT_LT((*heading)->mapTo(&editor, QPoint()).y(), cancel->mapTo(&editor, QPoint()).y());
+    EXPECT_TRUE((*heading)->font().bold());
 }
 
 TEST_F(RepairScreensTest, EditorNeedsAnItemAndSavesOneCaseWithItsFirstEvent)

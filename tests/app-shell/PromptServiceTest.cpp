@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,6 +65,55 @@ TEST(PromptServiceTest, TheTextPromptAcceptsOnlyATextThatIsNotBlank)
         EXPECT_EQ(answer, c.answer) << c.typed.toStdString();
         EXPECT_EQ(placeholder, "Nom");
         EXPECT_EQ(initial, "ancien");
+    }
+}
+
+// Qt sized a box to its title and wrapped even a short message over three lines: the message
+// has the width it needs, up to the width of a desktop dialog, and wraps only beyond it.
+TEST(PromptServiceTest, AnAlertIsAsWideAsItsMessageUpToADialogsWidth)
+{
+    struct Case {
+        QString message;
+        int lines;
+    };
+    const QString longMessage = QString::fromUtf8("Vos modifications n’ont pas pu être enregistrées : une fiche a été "
+                                                  "modifiée ou supprimée entre-temps. ")
+                                    .repeated(3);
+    const QList<Case> cases {
+        { QString::fromUtf8("Le calendrier n’a pas pu être enregistré."), 1 },
+        { QString::fromUtf8("La base de données Vestaloom est occupée par un autre programme. Réessayez dans un "
+                            "instant."),
+            2 },
+        { longMessage, 6 },
+    };
+    DialogPromptService prompts;
+    for (const Case& c : cases) {
+        int lines = 0;
+        int width = 0;
+        int limit = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->layout()->activate();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text() != c.message)
+                    continue;
+                const QFontMetrics metrics(label->font());
+                const QMargins margins = label->contentsMargins();
+                lines = (label->heightForWidth(label->width()) - margins.top() - margins.bottom())
+                    / metrics.lineSpacing();
+                width = label->width();
+                limit = 60 * metrics.averageCharWidth() + 2;
+            }
+            box->buttons().first()->click();
+        });
+        prompts.ask(nullptr,
+            PromptService::Alert { QStringLiteral("Enregistrement impossible"), c.message,
+                { PromptService::Button { QStringLiteral("OK"), PromptService::Role::accept, {} } },
+                PromptService::Style::critical, {} });
+        EXPECT_GE(lines, 1) << c.message.toStdString();
+        EXPECT_LE(lines, c.lines) << c.message.toStdString();
+        EXPECT_LE(width, limit + 40) << c.message.toStdString();
     }
 }
 
