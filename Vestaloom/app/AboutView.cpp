@@ -1,5 +1,6 @@
 #include "app/AboutView.h"
 
+#include "design/DSFont.h"
 #include "shell/AppStrings.h"
 #include "shell/BuildRevision.h"
 
@@ -55,6 +56,7 @@ QLabel* link(const QString& label, const QString& address, const QString& name, 
 {
     auto* view = new LinkLabel(label, address, parent);
     view->setObjectName(name);
+    view->setFont(DSFont::style(DSTextStyle::callout));
     return view;
 }
 
@@ -65,6 +67,7 @@ QLabel* text(const QString& content, const QString& name, QWidget* parent)
     view->setTextFormat(Qt::PlainText);
     view->setAlignment(Qt::AlignCenter);
     view->setWordWrap(true);
+    view->setFont(DSFont::style(DSTextStyle::callout));
     return view;
 }
 
@@ -93,11 +96,7 @@ AboutView::AboutView(QWidget* parent)
 
     QLabel* name = text(displayName(QApplication::applicationDisplayName(), QApplication::applicationName()),
         QStringLiteral("vestaloom.about.name"), this);
-    // design: the title-2 text style once the design system's fonts are used here.
-    QFont nameFont = name->font();
-    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
+    name->setFont(DSFont::style(DSTextStyle::title2, QFont::DemiBold));
     layout->addWidget(name);
 
     // The rights notice follows the real year, never the demonstration clock.

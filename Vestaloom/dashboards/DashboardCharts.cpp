@@ -74,7 +74,10 @@ DashboardChartCard::DashboardChartCard(const QString& title, QWidget* content, Q
     outer->addWidget(card);
     QVBoxLayout* layout = card->contentLayout();
     layout->setSpacing(14);
-    layout->addWidget(new DSSectionTitle(title, card));
+    // A narrow column wraps the title rather than widen the page past its window.
+    auto* heading = new DSSectionTitle(title, card);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
     // At least 230 points high (a strut, so that a taller chart still grows the card), centred.
     auto* holder = new QHBoxLayout;
     holder->addStrut(230);
@@ -320,4 +323,33 @@ void DashboardChart::rebuild()
     setChart(chart);
     setFilters(names);
     setAccessibleDescription(category ? m_model.categoryChartValue() : m_model.brandChartValue());
+}
+
+StatusChartPanel::StatusChartPanel(DashboardChart* ring, QWidget* parent)
+    : QWidget(parent)
+    , m_legend(new DSChartLegend(legendEntries(palette()), 2, this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(ring);
+    m_legend->setObjectName(DashboardIds::statusLegend);
+    column->addWidget(m_legend);
+}
+
+QList<DSChartLegendEntry> StatusChartPanel::legendEntries(const QPalette& palette)
+{
+    const QList<WarrantyStatus> statuses = allCases<WarrantyStatus>();
+    const QList<QColor> colours = DSChartPalette::status(palette);
+    QList<DSChartLegendEntry> entries;
+    for (qsizetype i = 0; i < std::min(statuses.size(), colours.size()); ++i)
+        entries.append({ localizedName(statuses[i]), colours[i] });
+    return entries;
+}
+
+void StatusChartPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_legend->setEntries(legendEntries(palette()));
 }

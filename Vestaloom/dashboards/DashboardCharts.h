@@ -1,6 +1,7 @@
 // The home dashboard's three charts (status ring, category bars, brand bars) and their card.
 #pragma once
 
+#include "design/DSSmallPanels.h"
 #include "model/WarrantyStatus.h"
 
 #include <QWidget>
@@ -76,4 +77,22 @@ private:
     QList<QPieSlice*> m_slices;
     QList<WarrantyStatus> m_sliceStatuses;
     QList<QBarSet*> m_sets;
+};
+
+// The status ring above its legend of two columns: one entry per status, in the order of the
+// statuses, in the ring's colours (again after a switch between light and dark).
+class StatusChartPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    StatusChartPanel(DashboardChart* ring, QWidget* parent = nullptr);
+
+    DSChartLegend* legend() const { return m_legend; }
+    static QList<DSChartLegendEntry> legendEntries(const QPalette& palette);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    DSChartLegend* m_legend;
 };

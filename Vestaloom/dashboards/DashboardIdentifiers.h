@@ -8,6 +8,7 @@ namespace DashboardIds
 inline const QString home = QStringLiteral("vestaloom.dashboard");
 inline const QString tilePrefix = QStringLiteral("vestaloom.dashboard.tile."); // + tile key
 inline const QString statusChart = QStringLiteral("vestaloom.dashboard.chart.status");
+inline const QString statusLegend = QStringLiteral("vestaloom.dashboard.chart.status.legend");
 inline const QString categoryChart = QStringLiteral("vestaloom.dashboard.chart.category");
 inline const QString brandChart = QStringLiteral("vestaloom.dashboard.chart.brand");
 inline const QString recentList = QStringLiteral("vestaloom.dashboard.recent");

@@ -3,7 +3,7 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "design/DSFont.h"
-#include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/RuledItemRowDelegate.h"
 #include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
 #include "shell/AppServices.h"
@@ -42,7 +42,8 @@ DashboardInspectorView::DashboardInspectorView(AppServices& services, MainWindow
     layout->addLayout(header);
     m_list->setObjectName(DashboardIds::inspectorList);
     m_list->setModel(m_rows);
-    m_list->setItemDelegate(new ItemRowDelegate(m_list));
+    // Each row with a divider under it, 10 points on either side.
+    m_list->setItemDelegate(new RuledItemRowDelegate(10, 10, RuledItemRowDelegate::LastRow::ruled, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

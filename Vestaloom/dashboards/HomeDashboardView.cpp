@@ -10,7 +10,7 @@
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
 #include "design/DSText.h"
-#include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/RuledItemRowDelegate.h"
 #include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
 #include "shell/AppServices.h"
@@ -93,7 +93,10 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     for (int i = 0; i < 3; ++i) {
         auto* chart = new DashboardChart(*m_model, DashboardChart::Kind(i), chartRowHeight);
         m_charts.append(chart);
-        auto* card = new DashboardChartCard(appText(titles[i]), chart);
+        QWidget* content = chart;
+        if (i == 0)
+            content = new StatusChartPanel(chart);
+        auto* card = new DashboardChartCard(appText(titles[i]), content);
         if (i < 2)
             charts->addWidget(card, 0, i);
         else
@@ -111,7 +114,7 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     recent->addWidget(new DSRule(false));
     m_recent->setObjectName(DashboardIds::recentList);
     m_recent->setModel(m_recentRows);
-    m_recent->setItemDelegate(new ItemRowDelegate(m_recent));
+    m_recent->setItemDelegate(new RuledItemRowDelegate(14, 14, RuledItemRowDelegate::LastRow::ruled, m_recent));
     m_recent->setUniformItemSizes(true);
     m_recent->setFrameShape(QFrame::NoFrame);
     m_recent->setSelectionMode(QAbstractItemView::NoSelection);
@@ -170,8 +173,9 @@ void HomeDashboardView::layoutTiles()
         m_tileLayout->removeWidget(tile);
     for (int i = 0; i < m_tiles.size(); ++i)
         m_tileLayout->addWidget(m_tiles[i], i / columns, i % columns);
-    for (int c = 0; c < columns; ++c)
-        m_tileLayout->setColumnStretch(c, 1);
+    // A grid keeps the columns it once had: those beyond the new count must give up their share.
+    for (int c = 0; c < m_tileLayout->columnCount(); ++c)
+        m_tileLayout->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 void HomeDashboardView::resizeEvent(QResizeEvent* event)

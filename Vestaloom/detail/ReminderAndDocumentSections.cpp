@@ -1,6 +1,7 @@
 // "Notifications" (the item's expiry warnings), "Documents" and "Notes".
 #include "design/DSContainers.h"
 #include "design/DSText.h"
+#include "design/DSToggleButton.h"
 #include "detail/DetailIdentifiers.h"
 #include "detail/DetailSections.h"
 #include "detail/DetailWidgets.h"
@@ -30,12 +31,9 @@ QWidget* notifications(ItemDetailModel& model, QWidget* page)
     toggles->setSpacing(8);
     QList<QPointer<QPushButton>> buttons;
     for (const ItemDetailModel::Toggle& t : model.toggles()) {
-        auto* toggle = new QPushButton(t.label);
+        auto* toggle = new DSToggleButton(t.label);
         toggle->setObjectName(QString::fromLatin1(DetailIds::alertPrefix) + QString::number(t.days));
-        toggle->setAccessibleName(t.label);
-        toggle->setCheckable(true);
         toggle->setChecked(t.on);
-        toggle->setAutoDefault(false);
         toggle->setFont(DSFont::style(DSTextStyle::caption, QFont::Medium));
         toggles->addWidget(toggle);
         buttons.append(toggle);

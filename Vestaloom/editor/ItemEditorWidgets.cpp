@@ -23,6 +23,11 @@ QFont captionFont()
     return DSFont::style(DSTextStyle::caption);
 }
 
+QFont calloutFont()
+{
+    return DSFont::style(DSTextStyle::callout);
+}
+
 constexpr int symbolRole = Qt::UserRole + 64;
 
 QIcon tinted(const QString& symbol, const QPalette& palette, int side)
@@ -127,6 +132,13 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 QLabel* secondaryCaption(const QString& text, QWidget* parent)
 {
     auto* label = new DSText(text, &captionFont, &dsInkSecondary, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* secondaryCallout(const QString& text, QWidget* parent)
+{
+    auto* label = new DSText(text, &calloutFont, &dsInkSecondary, parent);
     label->setWordWrap(true);
     return label;
 }

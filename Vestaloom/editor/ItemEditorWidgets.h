@@ -22,6 +22,8 @@ namespace ItemEditorWidgets
 QLabel* plainLabel(const QString& text, QWidget* parent);
 // A caption in the secondary colour (hints, notes under a row).
 QLabel* secondaryCaption(const QString& text, QWidget* parent);
+// A note in the callout font and the secondary colour (the warranties' legal texts).
+QLabel* secondaryCallout(const QString& text, QWidget* parent);
 
 // Gives a picker's choice the symbol as its image, drawn in the picker's text colour and drawn
 // again whenever the picker's palette changes (light ↔ dark), as button symbols are.

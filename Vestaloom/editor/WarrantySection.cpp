@@ -5,6 +5,7 @@
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
+#include "design/DSToggleButton.h"
 #include "detail/FlowLayout.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
@@ -127,11 +128,9 @@ void WarrantySection::rebuildTabs()
     }
     for (int i = 0; i < m_kinds.size(); ++i) {
         const WarrantyKind kind = m_kinds[i];
-        auto* tab = new QPushButton(localizedName(kind), m_tabBar);
-        DSSymbol::setButtonSymbol(tab, symbol(kind));
+        auto* tab = new DSToggleButton(localizedName(kind), m_tabBar);
+        tab->setSymbol(symbol(kind));
         tab->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyTabPrefix) + rawValue(kind));
-        tab->setAccessibleName(localizedName(kind));
-        tab->setCheckable(true);
         m_tabs->addButton(tab, i);
         m_tabBar->layout()->addWidget(tab);
     }
@@ -244,13 +243,13 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
     form->addRow(QStringLiteral("Alerte"), row.alert);
 
     if (legal) {
-        auto* text = secondaryCaption(QString::fromUtf8("Imposée au vendeur par la loi : ni contrat à produire, ni "
+        auto* text = secondaryCallout(QString::fromUtf8("Imposée au vendeur par la loi : ni contrat à produire, ni "
                                                         "frais. Le justificatif est la facture, jointe à la fiche."),
             widget);
         form->addRow(text);
     } else {
         if (draft.kind == WarrantyKind::seller) {
-            row.sellerNote = secondaryCaption(QString(), widget);
+            row.sellerNote = secondaryCallout(QString(), widget);
             row.sellerNote->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantySellerNote));
             form->addRow(row.sellerNote);
         }
@@ -277,6 +276,7 @@ QWidget* WarrantySection::makeRow(const WarrantyDraft& draft, Row& row)
         if (attached) {
             auto* remove = new QPushButton(QStringLiteral("Retirer"), document);
             remove->setObjectName(QLatin1String(ItemEditorIdentifiers::warrantyDocumentRemove));
+            dsDestructiveRole(remove);
             connect(remove, &QPushButton::clicked, this, [this, id] {
                 // Through setDocument: the identity the fingerprint counts goes with the bytes.
                 edit(id, [](WarrantyDraft& d) { d.setDocument(std::nullopt, std::nullopt); });

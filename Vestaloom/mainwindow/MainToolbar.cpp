@@ -1,5 +1,6 @@
 #include "mainwindow/MainToolbar.h"
 
+#include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "model/SavedItemFilter.h"
@@ -45,6 +46,7 @@ MainToolbar::MainToolbar(MainWindowModel& window, QWidget* parent)
     m_deleteSearch
         = button(this, MainWindowIds::savedFiltersDelete, appText("Supprimer la recherche"), QStringLiteral("trash"));
     m_deleteSearch->setToolTip(appText("Supprimer la recherche"));
+    dsDestructiveRole(m_deleteSearch);
     connect(m_deleteSearch, &QToolButton::clicked, this, [this] {
         if (const SavedItemFilter* active = m_window.activeSavedFilter())
             m_window.state().setSavedFilterPendingDeletion(active->id());

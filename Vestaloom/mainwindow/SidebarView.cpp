@@ -1,6 +1,7 @@
 #include "mainwindow/SidebarView.h"
 
 #include "design/DSColor.h"
+#include "design/DSEyebrow.h"
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
@@ -33,11 +34,11 @@ public:
         const QPalette& palette = option.palette;
         painter->save();
         if (index.data(SidebarModel::SectionRole).toBool()) {
-            QFont font = DSFont::eyebrow();
-            painter->setFont(font);
-            painter->setPen(dsInkTertiary(palette));
-            painter->drawText(option.rect.adjusted(12, 8, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                index.data().toString().toUpper());
+            // The muted eyebrow: its title as it is, in the secondary ink.
+            painter->setFont(DSFont::eyebrow());
+            painter->setPen(DSEyebrow::ink(DSEyebrow::Tone::muted, palette));
+            painter->drawText(
+                option.rect.adjusted(12, 8, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
             painter->restore();
             return;
         }

@@ -24,6 +24,11 @@ DSEyebrow::DSEyebrow(const QString& text, Tone tone, QWidget* parent)
 {
 }
 
+QColor DSEyebrow::ink(Tone tone, const QPalette& palette)
+{
+    return colorOf(tone)(palette);
+}
+
 void DSEyebrow::setTone(Tone tone)
 {
     m_tone = tone;

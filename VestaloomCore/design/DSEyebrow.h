@@ -14,6 +14,8 @@ public:
 
     Tone tone() const { return m_tone; }
     void setTone(Tone tone);
+    // The colour of a tone in this appearance, for an eyebrow a delegate draws itself.
+    static QColor ink(Tone tone, const QPalette& palette);
 
 private:
     Tone m_tone;

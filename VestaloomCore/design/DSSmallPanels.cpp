@@ -131,6 +131,14 @@ void DSChartLegend::setColumns(int columns)
     rebuild();
 }
 
+void DSChartLegend::setEntries(const QList<DSChartLegendEntry>& entries)
+{
+    if (entries == m_entries)
+        return;
+    m_entries = entries;
+    rebuild();
+}
+
 void DSChartLegend::setAccessibilityTextSize(bool accessibilitySize)
 {
     m_accessibilitySize = accessibilitySize;

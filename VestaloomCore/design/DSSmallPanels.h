@@ -37,6 +37,9 @@ public:
 
     int columns() const { return m_columns; }
     void setColumns(int columns);
+    const QList<DSChartLegendEntry>& entries() const { return m_entries; }
+    // New colours after a switch between light and dark, or new labels.
+    void setEntries(const QList<DSChartLegendEntry>& entries);
     // The platform's accessibility text sizes: the application font at 18 points or more.
     void setAccessibilityTextSize(bool accessibilitySize);
     int shownColumns() const;

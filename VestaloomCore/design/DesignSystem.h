@@ -8,7 +8,7 @@
 //   DSSymbol.h   symbol names → Breeze icons (bundled fallbacks), tinted glyphs
 // Components:
 //   DSText (a plain-text label in a token font and colour), DSSymbolView, DSTag, DSEyebrow,
-//   DSSectionTitle, DSOutlineButton, DSRoundIconButton, DSReferenceRow, DSFigure, DSCard,
+//   DSSectionTitle, DSOutlineButton, DSToggleButton, DSRoundIconButton, DSReferenceRow, DSFigure, DSCard,
 //   DSPlate, DSPanelGroupBox, DSRule; DSModifiers.h (dsSemantic, dsScreenBackground,
 //   dsSelectionTint, accessibilityChartFilters, the label styles' icon colours).
 #pragma once
@@ -27,3 +27,4 @@
 #include "design/DSSymbolView.h"
 #include "design/DSTag.h"
 #include "design/DSText.h"
+#include "design/DSToggleButton.h"

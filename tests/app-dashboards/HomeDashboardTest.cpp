@@ -8,6 +8,8 @@
 #include "dashboards/DashboardTile.h"
 #include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
+#include "design/DSColor.h"
+#include "design/DSSmallPanels.h"
 #include "model/Brand.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
@@ -18,7 +20,9 @@
 #include <QChartView>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -48,6 +52,75 @@ TEST_F(HomeDashboardTest, EmptyParkShowsZerosAndNoRecentItem)
     EXPECT_TRUE(view.model().tiles()[1].value.startsWith(u'0')) << "a zero amount in the park currency";
     EXPECT_FALSE(view.findChild<QWidget*>(DashboardIds::recentEmpty)->isHidden());
     EXPECT_EQ(view.chart(1)->height(), 40 + 28) << "one row high without bars";
+}
+
+TEST_F(HomeDashboardTest, TheStatusRingHasItsLegendInTheRingsColours)
+{
+    HomeDashboardView view(app.services, state);
+    auto* legend = view.findChild<DSChartLegend*>(DashboardIds::statusLegend);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->columns(), 2);
+    const QList<QColor> colours = DSChartPalette::status(legend->palette());
+    const QList<DSChartLegendEntry> expected { { "Valide", colours[0] }, { "Expire bientôt", colours[1] },
+        { "Expirée", colours[2] }, { "Renouvellement requis", colours[3] } };
+    EXPECT_EQ(legend->entries(), expected);
+    // Below the ring, in the same card.
+    EXPECT_EQ(legend->parentWidget(), view.chart(0)->parentWidget());
+
+    // A switch to dark gives the legend the dark colours.
+    QPalette dark = legend->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    legend->parentWidget()->setPalette(dark);
+    EXPECT_EQ(legend->entries().first().color, DSChartPalette::status(dark).first());
+}
+
+// Narrowing gives the tiles the width of the columns that remain, and the page never scrolls
+// sideways: the chart titles wrap instead of being cut.
+TEST_F(HomeDashboardTest, NarrowingKeepsNoEmptyTileColumnAndNoSidewaysScroll)
+{
+    item("Four", paris(2026, 1, 1), 24, QStringLiteral("Marque au nom plutôt long"), 300);
+    save();
+    HomeDashboardView view(app.services, state);
+    view.resize(1000, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    view.resize(420, 900);
+    QCoreApplication::processEvents();
+    const int gridWidth = view.tiles().first()->parentWidget()->width();
+    for (DashboardTile* t : view.tiles())
+        EXPECT_GE(t->width(), gridWidth - 4) << "one column at this width";
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    view.resize(360, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(HomeDashboardTest, RecentItemsAndPointsOfAttentionAreRuledRowByRow)
+{
+    item("Expirée 1", paris(2020, 1, 1));
+    item("Expirée 2", paris(2020, 2, 1));
+    save();
+    HomeDashboardView home(app.services, state);
+    home.resize(760, 1400);
+    home.show();
+    DashboardInspectorView inspector(app.services, state);
+    inspector.resize(360, 700);
+    inspector.show();
+    QCoreApplication::processEvents();
+    for (auto* list : { home.findChild<QListView*>(DashboardIds::recentList),
+             inspector.findChild<QListView*>(DashboardIds::inspectorList) }) {
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->model()->rowCount(), 2);
+        const QImage shot = list->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            const int x = cell.left() + 6;
+            // A divider along the bottom of the row, the background just above it.
+            EXPECT_NE(shot.pixel(x, cell.bottom()), shot.pixel(x, cell.bottom() - 3))
+                << list->objectName().toStdString() << " row " << row;
+        }
+    }
 }
 
 TEST_F(HomeDashboardTest, TilesSetTheirSelectionAndNeverClearIt)

@@ -1,5 +1,6 @@
 // The item detail page on screen (offscreen), driven by its object names.
 #include "DetailFixture.h"
+#include "design/DSColor.h"
 #include "detail/DetailIdentifiers.h"
 #include "detail/ItemDetailModel.h"
 #include "detail/ItemDetailView.h"
@@ -153,6 +154,13 @@ TEST_F(ItemDetailViewTest, TogglesSaveInPressOrderAndTheReceiptOpensItsPreview)
     EXPECT_TRUE(find<QPushButton>(page, prefix + "30")->isChecked());
     EXPECT_TRUE(find<QPushButton>(page, prefix + "0")->isChecked());
     EXPECT_FALSE(find<QPushButton>(page, prefix + "7")->isChecked());
+    // In the button toggle style: an on toggle is drawn on the accent fill, an off one is not.
+    const auto fillOf = [&](const char* days) {
+        auto* toggle = find<QPushButton>(page, prefix + days);
+        return toggle->grab().toImage().pixelColor(4, toggle->height() / 2).rgb();
+    };
+    EXPECT_EQ(fillOf("30"), dsAccent(page.palette()).rgb());
+    EXPECT_NE(fillOf("7"), dsAccent(page.palette()).rgb());
 
     find<QPushButton>(page, DetailIds::documentPreview)->click();
     ASSERT_TRUE(page.receiptSheet());

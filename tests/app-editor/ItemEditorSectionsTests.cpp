@@ -1,6 +1,8 @@
 // The editor's sections and dialogs on screen (offscreen), driven by their object names.
 #include "TestFiles.h"
 #include "defaults/UserDefaults.h"
+#include "design/DSColor.h"
+#include "design/DSFont.h"
 #include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
@@ -382,7 +384,10 @@ TEST(ItemEditorWarranties, ADocumentIsAttachedReplacedAndRemovedWithItsExtension
     ASSERT_NE(find(editor, Id::warrantyDocumentAttached), nullptr);
     EXPECT_TRUE(showsText(editor, QStringLiteral("Document joint")));
 
-    // "Retirer" clears the bytes and the extension: the form is back to what it loaded.
+    // "Retirer" is destructive, in red; it clears the bytes and the extension: the form is back
+    // to what it loaded.
+    EXPECT_EQ(
+        find<QPushButton>(editor, Id::warrantyDocumentRemove)->palette().color(QPalette::ButtonText), dsDestructive());
     QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocumentRemove), Qt::LeftButton);
     const WarrantyDraft& removed = editor.form().warrantyDrafts().first();
     EXPECT_FALSE(removed.documentData.has_value());
@@ -392,6 +397,29 @@ TEST(ItemEditorWarranties, ADocumentIsAttachedReplacedAndRemovedWithItsExtension
     EXPECT_EQ(buttonTexts(editor, Id::warrantyDocument), QStringList { QString::fromUtf8("Joindre…") });
     EXPECT_EQ(find(editor, Id::warrantyDocumentRemove), nullptr);
     EXPECT_EQ(find(editor, Id::warrantyDocumentAttached), nullptr);
+}
+
+// The legal warranty's text and the seller's legal note read in the callout font, not caption.
+TEST(ItemEditorWarranties, LegalTextsUseTheCalloutFont)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    editor.form().addWarrantyDraft(WarrantyKind::legal);
+    editor.form().addWarrantyDraft(WarrantyKind::seller);
+    QTest::mouseClick(tab(editor, QString::fromUtf8("Légale")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QFont callout = DSFont::style(DSTextStyle::callout);
+    int legal = 0;
+    for (const QLabel* label : editor.findChildren<QLabel*>())
+        if (label->text().startsWith(QString::fromUtf8("Imposée au vendeur par la loi"))) {
+            EXPECT_EQ(label->font(), callout);
+            ++legal;
+        }
+    EXPECT_GT(legal, 0);
+    QTest::mouseClick(tab(editor, QStringLiteral("Vendeur")), Qt::LeftButton);
+    const auto* note = find<QLabel>(editor, Id::warrantySellerNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->font(), callout);
 }
 
 TEST(ItemEditorReceipt, TheSectionShowsTheReceiptTheProgressAndTheRecognisedText)

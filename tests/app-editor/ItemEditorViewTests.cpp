@@ -1,5 +1,6 @@
 // The item editor on screen (offscreen), driven by its object names.
 #include "TestFiles.h"
+#include "design/DSColor.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "integrations/ReceiptScanning.h"
@@ -113,6 +114,36 @@ TEST(ItemEditorView, TheLegalTabComesAndGoesWithItsDraft)
     EXPECT_EQ(tabNames(editor).first(), prefix + QString::fromUtf8("Légale"));
     editor.form().removeWarrantyDraft(editor.form().warrantyDrafts().last().id);
     EXPECT_EQ(tabNames(editor).size(), 3);
+}
+
+// The selected tab is on the accent fill, the others are not, in light and in dark.
+TEST(ItemEditorView, TheSelectedWarrantyTabStandsOutInBothAppearances)
+{
+    AppServicesFixture app;
+    ItemEditorView editor(app.services, std::nullopt, {});
+    editor.resize(760, 760);
+    editor.show();
+    QPalette dark = editor.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Button, QColor(50, 50, 50));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    for (const QPalette& appearance : { editor.palette(), dark }) {
+        editor.setPalette(appearance);
+        QCoreApplication::processEvents();
+        const QStringList tabs = tabNames(editor);
+        ASSERT_EQ(tabs.size(), 3);
+        for (const QString& name : tabs) {
+            auto* tab = editor.findChild<QPushButton*>(name);
+            const QColor fill = tab->grab().toImage().pixelColor(4, tab->height() / 2);
+            if (tab->isChecked())
+                EXPECT_EQ(fill.rgb(), dsAccent(tab->palette()).rgb()) << name.toStdString();
+            else
+                EXPECT_NE(fill.rgb(), dsAccent(tab->palette()).rgb()) << name.toStdString();
+        }
+        EXPECT_TRUE(editor.findChild<QPushButton*>(tabs.first())->isChecked());
+    }
 }
 
 // The editor's narrowest window with all four warranty tabs: every tab keeps its whole label and

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "design/DSColor.h"
+#include "design/DSFont.h"
 #include "design/DSPanelIdentifiers.h"
 #include "design/DSSearchResults.h"
 #include "mainwindow/DetailColumn.h"
@@ -13,10 +15,12 @@
 #include "models/ItemListModel.h"
 #include "models/SidebarModel.h"
 #include "shell/CommandBus.h"
+#include "support/app/PaintRecorder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QPainter>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +60,37 @@ TEST_F(MainWindowFixture, SidebarRowsCarryTheirIdentifiersAndCounts)
     EXPECT_EQ(state().destination(), SidebarDestination(K::expiring));
     state().setDestination(K::livret);
     EXPECT_EQ(sidebar->currentIndex(), sidebar->rowOf("vestaloom.sidebar.livret"));
+}
+
+// Section headers are muted eyebrows: their titles as they are, in the secondary ink.
+TEST_F(MainWindowFixture, SidebarSectionHeadersAreMutedEyebrows)
+{
+    SidebarView* sidebar = view().findChild<SidebarView*>(MainWindowIds::sidebar);
+    ASSERT_NE(sidebar, nullptr);
+    QAbstractItemModel* model = sidebar->model();
+    int headers = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (!index.data(SidebarModel::SectionRole).toBool())
+            continue;
+        ++headers;
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 220, 30);
+        option.palette = sidebar->palette();
+        option.widget = sidebar;
+        PaintRecorder recorder(QSize(220, 30));
+        QPainter painter(&recorder);
+        sidebar->itemDelegate()->paint(&painter, option, index);
+        painter.end();
+        ASSERT_EQ(recorder.texts().size(), 1);
+        const PaintRecorder::Text& drawn = recorder.texts().first();
+        EXPECT_EQ(drawn.text, index.data().toString());
+        EXPECT_NE(drawn.text, drawn.text.toUpper()) << "case kept";
+        EXPECT_EQ(drawn.ink, dsInkSecondary(sidebar->palette()));
+        EXPECT_EQ(drawn.font.pointSizeF(), DSFont::eyebrow().pointSizeF());
+        EXPECT_EQ(drawn.font.weight(), DSFont::eyebrow().weight());
+    }
+    EXPECT_EQ(headers, 5);
 }
 
 TEST_F(MainWindowFixture, ColumnBoundsFollowTheDestination)
@@ -121,6 +156,11 @@ TEST_F(MainWindowFixture, ToolbarPerDestination)
     EXPECT_EQ(state().destination(), SidebarDestination(K::all));
     EXPECT_TRUE(state().showingItemEditor());
     EXPECT_EQ(view().detailColumn()->rootKey(), "editor");
+    // Deleting the saved search is destructive, in red.
+    auto* deleteSearch = toolbar->findChild<QToolButton*>(MainWindowIds::savedFiltersDelete);
+    ASSERT_NE(deleteSearch, nullptr);
+    EXPECT_EQ(
+        deleteSearch->palette().color(QPalette::Active, QPalette::ButtonText), dsDestructive(deleteSearch->palette()));
 }
 
 TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)

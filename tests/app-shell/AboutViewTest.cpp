@@ -1,6 +1,8 @@
 // The About window's texts and addresses.
 #include "app/AboutView.h"
 
+#include "design/DSFont.h"
+
 #include <QDate>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -57,6 +59,20 @@ TEST(AboutViewTest, TheRightsNoticeCarriesTheRealYear)
     ASSERT_NE(rights, nullptr);
     EXPECT_TRUE(rights->text().contains(QString::number(QDate::currentDate().year())));
     EXPECT_EQ(view.width(), 340);
+}
+
+// The name in the title-2 style at semibold weight; every other text in the callout style.
+TEST(AboutViewTest, TextsUseTheDesignSystemsStyles)
+{
+    AboutView view;
+    auto* name = view.findChild<QLabel*>(QStringLiteral("vestaloom.about.name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->font(), DSFont::style(DSTextStyle::title2, QFont::DemiBold));
+    for (const char* text : { "rights", "website", "version", "support", "privacy" }) {
+        auto* label = view.findChild<QLabel*>(QStringLiteral("vestaloom.about.") + QLatin1String(text));
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_EQ(label->font(), DSFont::style(DSTextStyle::callout)) << text;
+    }
 }
 
 } // namespace

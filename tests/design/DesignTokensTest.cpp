@@ -266,3 +266,23 @@ TEST(DesignSymbols, AButtonsSymbolIsTintedAgainWhenItsPaletteChanges)
         EXPECT_EQ(inkOf(button), QSet<QRgb> { ink.rgb() });
     }
 }
+
+// The button toggle style: on is the accent fill, plainly apart from off, in light and in dark.
+TEST(DesignTokens, ToggleButtonsShowTheirOnStateInBothAppearances)
+{
+    for (const QPalette& appearance : { lightPalette(), darkPalette() }) {
+        DSToggleButton button(QStringLiteral("1 mois avant"));
+        button.setPalette(appearance);
+        button.resize(button.sizeHint());
+        const auto fillAt = [&] { return button.grab().toImage().pixelColor(4, button.height() / 2); };
+        const QColor off = fillAt();
+        button.setChecked(true);
+        const QColor on = fillAt();
+        EXPECT_EQ(on.rgb(), dsAccent(appearance).rgb()) << appearance.color(QPalette::Window).name().toStdString();
+        // Far apart in lightness or in hue, never a shade of the same grey.
+        const int distance = std::abs(on.lightness() - off.lightness()) + std::abs(on.saturation() - off.saturation());
+        EXPECT_GT(distance, 80) << on.name().toStdString() << " " << off.name().toStdString();
+        EXPECT_EQ(DSToggleButton::ink(true, appearance), dsOnAccent(appearance));
+        EXPECT_EQ(DSToggleButton::ink(false, appearance), dsInk(appearance));
+    }
+}
