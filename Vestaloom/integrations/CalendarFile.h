@@ -1,6 +1,8 @@
 // One .ics calendar file read and written with libical.
 #pragma once
 
+#include "base/DescribedError.h"
+
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -9,13 +11,13 @@ struct icalcomponent_impl;
 using icalcomponent = struct icalcomponent_impl;
 
 // A calendar file that cannot be read or written, with the message the settings show.
-class CalendarFileError : public std::runtime_error
+class CalendarFileError : public std::runtime_error, public DescribedError
 {
 public:
     enum class Kind { unreadable, unwritable };
     explicit CalendarFileError(Kind kind);
     Kind kind() const { return m_kind; }
-    QString errorDescription() const;
+    QString errorDescription() const override;
 
 private:
     Kind m_kind;

@@ -1,6 +1,7 @@
 // What the notification manager needs of the desktop's notification service.
 #pragma once
 
+#include "base/DescribedError.h"
 #include "integrations/NotificationRequest.h"
 
 #include <QList>
@@ -8,11 +9,12 @@
 #include <QStringList>
 #include <stdexcept>
 
-// The failure of a request to the notification service, with the service's own message.
-class NotificationCenterError : public std::runtime_error
+// The failure of a request to the notification service; what() is the service's own message.
+class NotificationCenterError : public std::runtime_error, public DescribedError
 {
 public:
     using std::runtime_error::runtime_error;
+    QString errorDescription() const override;
 };
 
 // The pending requests of every program of the user that schedules through this center, and the

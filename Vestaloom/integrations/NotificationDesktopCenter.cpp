@@ -12,6 +12,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+QString NotificationCenterError::errorDescription() const
+{
+    return QCoreApplication::translate(
+        "NotificationManager", "Le service de notifications du bureau a refusé la demande.");
+}
+
 namespace
 {
 

@@ -1,9 +1,8 @@
 #include "shell/ErrorText.h"
 
 #include "backup/BackupErrorDescription.h"
+#include "base/DescribedError.h"
 #include "base/SystemErrorText.h"
-#include "integrations/CalendarFile.h"
-#include "integrations/NotificationCenter.h"
 #include "logging/Logging.h"
 #include "recognition/ReceiptTextRecognizer.h"
 #include "records/RepairCaseError.h"
@@ -23,17 +22,15 @@ const QLoggingCategory& errorLog()
 
 QString errorText(const std::exception& error)
 {
-    if (const auto* e = dynamic_cast<const CalendarFileError*>(&error))
+    if (const auto* e = dynamic_cast<const DescribedError*>(&error)) {
+        qCInfo(errorLog(), "%s", qUtf8Printable(Log::pub(QString::fromUtf8(error.what()))));
         return e->errorDescription();
+    }
     if (const auto* e = dynamic_cast<const ReceiptTextRecognitionError*>(&error))
         return e->message();
     // The two validations' texts are French sentences of their own.
     if (dynamic_cast<const RepairCaseError*>(&error) || dynamic_cast<const SavedItemFilterError*>(&error))
         return QString::fromUtf8(error.what());
-    if (dynamic_cast<const NotificationCenterError*>(&error)) {
-        qCWarning(errorLog(), "Notification service: %s", qUtf8Printable(Log::pub(QString::fromUtf8(error.what()))));
-        return appText("Le service de notifications du bureau a refusé la demande.");
-    }
     return describeError(error);
 }
 
