@@ -3,6 +3,7 @@
 #include "app/AboutView.h"
 #include "app/AppScreens.h"
 #include "app/MainWindow.h"
+#include "app/SceneCommands.h"
 #include "app/SettingsWindow.h"
 #include "backup/BackupCoordinator.h"
 #include "base/VestaloomClock.h"
@@ -56,6 +57,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     , m_failedSaves(std::make_unique<FailedSaveReporter>(*m_prompts))
     , m_screens(std::make_unique<ScreenFactories>())
     , m_unsavedInput(std::make_unique<UnsavedInputRegistry>())
+    , m_sceneCommands(std::make_unique<SceneCommands>(*this))
 {
     AppDefaults::registerDefaults(m_defaults);
     if (launch.uiTesting)
@@ -197,6 +199,7 @@ MainWindow* AppShell::openMainWindow()
     if (!settleStoreCheck() && window->rootContent())
         window->showStartupError(StartupErrorView::messageFor(m_services.startupError));
     followLinks(window);
+    m_sceneCommands->addToMenuBar(window);
     m_mainWindows.append(window);
     window->show();
     m_focus->follow(window);
@@ -244,8 +247,10 @@ void AppShell::showMainWindow()
 
 void AppShell::showSettings()
 {
-    if (!m_settings)
+    if (!m_settings) {
         m_settings = new SettingsWindow(m_services);
+        m_sceneCommands->addShortcuts(m_settings);
+    }
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
@@ -253,8 +258,10 @@ void AppShell::showSettings()
 
 void AppShell::showAbout()
 {
-    if (!m_about)
+    if (!m_about) {
         m_about = new AboutWindow();
+        m_sceneCommands->addShortcuts(m_about);
+    }
     m_about->show();
     m_about->raise();
     m_about->activateWindow();

@@ -20,6 +20,7 @@ class FailedSaveReporter;
 class FocusTracker;
 class ReviewPrompt;
 class ReviewRequestPresenter;
+class SceneCommands;
 class ScreenFactories;
 class SettingsWindow;
 class TipJar;
@@ -69,6 +70,9 @@ public:
     void showAbout() override;
     void requestQuit() override;
 
+    // The window commands every window of the program shares.
+    SceneCommands& sceneCommands() const { return *m_sceneCommands; }
+
     // What quitting does once confirmed (QApplication::quit); tests put their own.
     void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
 
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<ScreenFactories> m_screens;
     std::unique_ptr<UnsavedInputRegistry> m_unsavedInput;
     std::unique_ptr<ReviewRequestPresenter> m_reviewPresenter;
+    std::unique_ptr<SceneCommands> m_sceneCommands;
     AppServices m_services;
 
     QList<QPointer<MainWindow>> m_mainWindows;

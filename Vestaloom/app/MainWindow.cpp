@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "mainwindow/MainMenuBar.h"
 #include "persistence/ModelContainer.h"
 #include "shell/AppServices.h"
 #include "shell/AppStore.h"
@@ -34,6 +35,7 @@ MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget
     } else {
         m_stack->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.startupError), m_stack));
     }
+    MainMenuBar::install(this, services);
     setMinimumSize(960, 620);
     resize(1280, 780);
 }

@@ -12,6 +12,8 @@ struct AppServices;
 // ScreenFactories::rootContent (the main window folder's root view). A store error met while the
 // root content reads the store shows the start-up error with its text, instead of ending the
 // program.
+// Either way it carries the menu bar of the main window (MainMenuBar), to which the shell adds
+// its window commands.
 //
 // With a root content, the window counts itself on the command bus while shown (so queued menu
 // commands reach it after one turn of the event loop). Closing it asks first ("Une saisie est

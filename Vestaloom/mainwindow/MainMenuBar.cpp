@@ -5,6 +5,7 @@
 #include "shell/CommandBus.h"
 #include "shell/FocusedValues.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <utility>
 
 namespace
 {
@@ -86,6 +88,8 @@ public:
         : QObject(window)
         , m_window(window)
         , m_services(services)
+        , m_sorts(new QActionGroup(this))
+        , m_savedSearches(new QActionGroup(this))
     {
         QMenuBar* bar = window->menuBar();
         bar->setObjectName(QStringLiteral("vestaloom.menu"));
@@ -94,7 +98,12 @@ public:
             menu->setObjectName(QStringLiteral("vestaloom.menu.") + QString::number(m_menus.size()));
             m_menus.insert(title, menu);
         }
-        build();
+        // Choosing the order or the saved search in force keeps it chosen.
+        m_sorts->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        m_savedSearches->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (const MenuCommand& c : MenuCommandModel::commands({}))
+            add(c);
+        refresh();
         if (FocusedValues* values = FocusedValues::forWindow(window))
             connect(values, &FocusedValues::changed, this, &MenuBarController::refresh);
         static DeleteShortcutFilter* filter = [] {
@@ -106,40 +115,53 @@ public:
     }
 
 private:
-    void build()
+    // Only the saved searches come and go; every other command is made once, so actions others
+    // add to these menus stay where they were put.
+    void add(const MenuCommand& c)
     {
-        for (QMenu* menu : std::as_const(m_menus))
-            menu->clear();
-        m_submenus.clear();
-        m_entries.clear();
-        const FocusedRecords records = recordsOf(m_window);
-        for (const MenuCommand& c : MenuCommandModel::commands(records)) {
-            QMenu* menu = m_menus.value(c.menu);
-            if (!c.submenu.isEmpty()) {
-                QMenu*& sub = m_submenus[c.submenu];
-                if (!sub) {
-                    sub = menu->addMenu(c.submenu);
-                    sub->setObjectName(QStringLiteral("vestaloom.menu.") + c.key.section(u'.', 0, 0));
-                }
-                menu = sub;
+        QMenu* menu = m_menus.value(c.menu);
+        if (!c.submenu.isEmpty()) {
+            QMenu*& sub = m_submenus[c.submenu];
+            if (!sub) {
+                sub = menu->addMenu(c.submenu);
+                sub->setObjectName(QStringLiteral("vestaloom.menu.") + c.key.section(u'.', 0, 0));
             }
-            if (c.separatorBefore)
-                menu->addSeparator();
-            QAction* a = menu->addAction(c.label);
-            a->setObjectName(QStringLiteral("vestaloom.menu.") + c.key);
-            a->setShortcut(c.shortcut);
-            a->setShortcutContext(Qt::WindowShortcut);
-            a->setCheckable(c.checkable);
-            connect(a, &QAction::triggered, this, [this, c] {
-                MenuCommandModel::trigger(c, recordsOf(m_window), [this](const QString& name) {
-                    if (m_services.commands)
-                        m_services.commands->post(name);
-                });
-            });
-            m_entries.append({ c, a });
+            menu = sub;
         }
+        const bool savedSearch = c.action == MenuCommand::Action::savedSearch;
+        if (c.separatorBefore) {
+            QAction* separator = menu->addSeparator();
+            if (savedSearch)
+                m_savedSearchActions.append(separator);
+        }
+        QAction* a = menu->addAction(c.label);
+        a->setObjectName(QStringLiteral("vestaloom.menu.") + c.key);
+        a->setShortcut(c.shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(c.checkable);
+        if (c.action == MenuCommand::Action::sort)
+            m_sorts->addAction(a);
+        else if (c.action == MenuCommand::Action::noSavedSearch || c.action == MenuCommand::Action::savedSearch)
+            m_savedSearches->addAction(a);
+        connect(a, &QAction::triggered, this, [this, c] {
+            MenuCommandModel::trigger(c, recordsOf(m_window), [this](const QString& name) {
+                if (m_services.commands)
+                    m_services.commands->post(name);
+            });
+        });
+        if (savedSearch)
+            m_savedSearchActions.append(a);
+        m_entries.append({ c, a });
+    }
+
+    void rebuildSavedSearches(const FocusedRecords& records)
+    {
+        m_entries.removeIf([](const Entry& e) { return e.command.action == MenuCommand::Action::savedSearch; });
+        qDeleteAll(std::exchange(m_savedSearchActions, {}));
+        for (const MenuCommand& c : MenuCommandModel::commands(records))
+            if (c.action == MenuCommand::Action::savedSearch)
+                add(c);
         m_savedSearchKeys = savedSearchKeys(records);
-        refresh();
     }
 
     QStringList savedSearchKeys(const FocusedRecords& records) const
@@ -154,10 +176,8 @@ private:
     void refresh()
     {
         const FocusedRecords records = recordsOf(m_window);
-        if (savedSearchKeys(records) != m_savedSearchKeys) {
-            build();
-            return;
-        }
+        if (savedSearchKeys(records) != m_savedSearchKeys)
+            rebuildSavedSearches(records);
         for (const Entry& e : std::as_const(m_entries)) {
             if (!e.action)
                 continue;
@@ -172,9 +192,12 @@ private:
 
     QMainWindow* m_window;
     AppServices& m_services;
+    QActionGroup* m_sorts;
+    QActionGroup* m_savedSearches;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QMenu*> m_submenus;
     QList<Entry> m_entries;
+    QList<QAction*> m_savedSearchActions;
     QStringList m_savedSearchKeys;
 };
 } // namespace

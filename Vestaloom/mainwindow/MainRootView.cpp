@@ -5,7 +5,6 @@
 #include "design/DSOnboardingView.h"
 #include "design/DSStorageNotice.h"
 #include "mainwindow/ContentView.h"
-#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
@@ -36,8 +35,6 @@ MainRootView::MainRootView(AppServices& services, QMainWindow* window, QWidget* 
     layout->setSpacing(0);
     if (services.storageFallbackActive)
         layout->addWidget(new DSStorageFallbackNotice({}, m_main));
-    if (window)
-        MainMenuBar::install(window, services);
     connect(services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == tourKey)
             showCurrentPage();

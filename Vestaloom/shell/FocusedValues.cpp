@@ -1,6 +1,7 @@
 #include "shell/FocusedValues.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,9 +16,27 @@ FocusedValues* FocusedValues::forWindow(QWidget* widget)
         return nullptr;
     QWidget* window = widget->window();
     auto* values = window->findChild<FocusedValues*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!values)
+    if (!values) {
         values = new FocusedValues(window);
+        window->installEventFilter(values);
+    }
     return values;
+}
+
+bool FocusedValues::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ParentChange || watched != parent())
+        return false;
+    auto* owner = static_cast<QWidget*>(watched);
+    if (owner->isWindow())
+        return false;
+    owner->removeEventFilter(this);
+    FocusedValues* joined = forWindow(owner);
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+        joined->set(value.key(), value.value());
+    m_values.clear();
+    deleteLater();
+    return false;
 }
 
 void FocusedValues::set(const QString& key, std::any value)

@@ -9,6 +9,8 @@
 class QWidget;
 
 // One registry per top-level window, made on first use by forWindow() as a child of the window.
+// A screen made before it is put in its window publishes to its own top; when that top joins a
+// window, its values move to the window's registry (and its registry goes).
 // A window's screens publish plain value records (ItemListActions, ItemDocumentActions …) under
 // a key, republish them on every state change of theirs and clear them when they no longer
 // apply; the menu bar reads the records of the active window through FocusTracker.
@@ -34,6 +36,9 @@ public:
         const auto found = m_values.constFind(key);
         return found == m_values.constEnd() ? nullptr : std::any_cast<T>(&found.value());
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // After every set() or clear(), so the menu updates its enabled states at once.

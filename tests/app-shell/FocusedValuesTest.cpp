@@ -42,4 +42,25 @@ TEST(FocusedValuesTest, TheTrackerFollowsTheActiveWindowAndItsChanges)
     EXPECT_EQ(tracker.value<ListActions>(QStringLiteral("itemListActions")), nullptr);
 }
 
+TEST(FocusedValuesTest, WhatAScreenPublishedBeforeJoiningItsWindowReachesTheWindow)
+{
+    QWidget window;
+    QSignalSpy changed(FocusedValues::forWindow(&window), &FocusedValues::changed);
+    // Made without a parent, as a window's root content is: it publishes to its own top.
+    auto* screen = new QWidget;
+    auto* inner = new QWidget(screen);
+    FocusedValues::forWindow(inner)->set(QStringLiteral("itemListActions"), ListActions { true });
+    EXPECT_EQ(FocusedValues::forWindow(&window)->value<ListActions>(QStringLiteral("itemListActions")), nullptr);
+
+    screen->setParent(&window);
+    const auto* moved = FocusedValues::forWindow(&window)->value<ListActions>(QStringLiteral("itemListActions"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->canDelete);
+    EXPECT_EQ(changed.size(), 1);
+    // From now on the screen publishes to the window's registry.
+    EXPECT_EQ(FocusedValues::forWindow(inner), FocusedValues::forWindow(&window));
+    FocusedValues::forWindow(inner)->clear(QStringLiteral("itemListActions"));
+    EXPECT_FALSE(FocusedValues::forWindow(&window)->contains(QStringLiteral("itemListActions")));
+}
+
 } // namespace
