@@ -4,9 +4,11 @@
 #include "integrations/DesktopServiceFiles.h"
 #include "integrations/NotificationRequestQueue.h"
 #include "integrations/NotificationWallClockTimer.h"
+#include "integrations/ReminderLinkOpener.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -22,6 +24,8 @@ namespace
 {
 
 const QString notificationService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString defaultAction = QStringLiteral("default");
 constexpr qint64 retryDelayMs = 60 * 1000;
 
 } // namespace
@@ -38,6 +42,10 @@ NotificationDeliverer::NotificationDeliverer(const QString& folder, const QDBusC
     m_settle->setInterval(200);
     connect(m_settle, &QTimer::timeout, this, [this] { deliverDue(QDateTime::currentDateTime()); });
     connect(m_timer, &NotificationWallClockTimer::fired, this, [this] { deliverDue(QDateTime::currentDateTime()); });
+    m_bus.connect(notificationService, notificationPath, notificationService, QStringLiteral("ActionInvoked"), this,
+        SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(notificationService, notificationPath, notificationService, QStringLiteral("NotificationClosed"),
+        this, SLOT(notificationClosed(uint, uint)));
 }
 
 NotificationDeliverer::~NotificationDeliverer() = default;
@@ -140,18 +148,43 @@ void NotificationDeliverer::wakeAt(const QDateTime& instant)
 
 void NotificationDeliverer::notify(const NotificationRequest& request, const QString& key, const QDateTime& passInstant)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(notificationService,
-        QStringLiteral("/org/freedesktop/Notifications"), notificationService, QStringLiteral("Notify"));
-    call << QStringLiteral("Vestaloom") << 0u << QString() << request.title << request.body << QStringList()
-         << QVariantMap() << -1;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        notificationService, notificationPath, notificationService, QStringLiteral("Notify"));
+    // Without a link there is nothing to open, so nothing to activate.
+    const QStringList actions
+        = request.link.isEmpty() ? QStringList() : QStringList { defaultAction, QStringLiteral("Afficher") };
+    call << QStringLiteral("Vestaloom") << 0u << QString() << request.title << request.body << actions << QVariantMap()
+         << -1;
     ++m_unanswered;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, notifyTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key, passInstant](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        --m_unanswered;
-        if (w->isError())
-            refused(key, passInstant);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, key, passInstant, link = request.link](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            --m_unanswered;
+            if (w->isError()) {
+                refused(key, passInstant);
+                return;
+            }
+            const QDBusPendingReply<uint> reply = *w;
+            if (!link.isEmpty() && reply.isValid())
+                m_links.insert(reply.value(), link);
+        });
+}
+
+void NotificationDeliverer::actionInvoked(uint id, const QString& actionKey)
+{
+    // The service tells every client of every activation: only this agent's own notifications count.
+    if (actionKey != defaultAction)
+        return;
+    const QString link = m_links.value(id);
+    if (!link.isEmpty())
+        ReminderLinkOpener::open(link);
+}
+
+void NotificationDeliverer::notificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    m_links.remove(id);
 }
 
 void NotificationDeliverer::refused(const QString& key, const QDateTime& passInstant)

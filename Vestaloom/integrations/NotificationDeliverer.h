@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -25,6 +26,8 @@ class QTimer;
 // A request the service refuses, or does not answer within notifyTimeoutMs, stays due and is
 // tried again a minute later. The service is called without waiting, so the agent's other
 // work (the desktop's search) never waits on it.
+// A request with an item link is shown with a default action; when the user activates one of
+// the notifications this agent showed, the link is opened (ReminderLinkOpener).
 class NotificationDeliverer : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,10 @@ public:
     static QString deliveryKey(const NotificationRequest& request);
     static constexpr int notifyTimeoutMs = 5000;
 
+private slots:
+    void actionInvoked(uint id, const QString& actionKey);
+    void notificationClosed(uint id, uint reason);
+
 private:
     void notify(const NotificationRequest& request, const QString& key, const QDateTime& passInstant);
     void refused(const QString& key, const QDateTime& passInstant);
@@ -66,4 +73,5 @@ private:
     QSet<QString> m_written; // what the record file holds
     QByteArray m_queueStamp; // the queue file as the last pass read it
     int m_unanswered = 0;
+    QHash<uint, QString> m_links; // shown notification id → item link, until it is closed
 };

@@ -54,7 +54,7 @@ std::optional<NotificationRequest> NotificationManager::request(
     if (!wall.isValid())
         return std::nullopt;
     return NotificationRequest { plan.identifier, plan.title, plan.body,
-        NotificationRequest::wallTime(wall.date(), QTime(wall.time().hour(), 0)) };
+        NotificationRequest::wallTime(wall.date(), QTime(wall.time().hour(), 0)), plan.link };
 }
 
 QFuture<bool> NotificationManager::requestAuthorization() const

@@ -53,12 +53,15 @@ QByteArray NotificationRequestQueue::encode(const QList<NotificationRequest>& re
 {
     QJsonArray list;
     for (const NotificationRequest& request : requests) {
-        list.append(QJsonObject {
+        QJsonObject o {
             { QStringLiteral("identifier"), request.identifier },
             { QStringLiteral("title"), request.title },
             { QStringLiteral("body"), request.body },
             { QStringLiteral("trigger"), triggerText(request.trigger) },
-        });
+        };
+        if (!request.link.isEmpty())
+            o.insert(QStringLiteral("link"), request.link);
+        list.append(o);
     }
     const QJsonObject root { { QStringLiteral("version"), 1 }, { QStringLiteral("requests"), list } };
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
@@ -85,7 +88,9 @@ std::optional<QList<NotificationRequest>> NotificationRequestQueue::decode(const
         const std::optional<QDateTime> when = parseTrigger(trigger.toString());
         if (!when)
             continue;
-        requests.append({ identifier.toString(), title.toString(), body.toString(), *when });
+        // The link came later: a request without one is still delivered, it just opens nothing.
+        requests.append({ identifier.toString(), title.toString(), body.toString(), *when,
+            o.value(QLatin1String("link")).toString() });
     }
     return requests;
 }

@@ -12,6 +12,8 @@ struct WarrantyNotificationPlan {
     QString title;
     QString body;
     QDateTime fireDate;
+    // The item's link ("vestaloom://item/<UUID>"): what activating the reminder opens.
+    QString link;
 
     friend bool operator==(const WarrantyNotificationPlan&, const WarrantyNotificationPlan&) = default;
 };

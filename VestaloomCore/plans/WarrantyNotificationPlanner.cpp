@@ -6,6 +6,7 @@
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
+#include "plans/WidgetDeepLink.h"
 #include "text/TextKit.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ QList<WarrantyNotificationPlan> plans(
         if (!item->isActive())
             continue;
         const QString itemId = TextKit::uuidText(item->id());
+        const QString link = WidgetDeepLink::item(item->id()).urlText();
         const QString title = item->title();
         const QList<qint64> leadDays = distinctAscending(item->alertLeadDays());
 
@@ -69,7 +71,7 @@ QList<WarrantyNotificationPlan> plans(
             if (!fire || *fire <= now)
                 continue;
             result.append({ QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n),
-                expiringTitle, LP("La garantie de %1 %2.", { title, dayPhrase(n, "expire") }), *fire });
+                expiringTitle, LP("La garantie de %1 %2.", { title, dayPhrase(n, "expire") }), *fire, link });
         }
 
         for (const DeviceWarranty* warranty : item->warranties()) {
@@ -81,14 +83,14 @@ QList<WarrantyNotificationPlan> plans(
                 continue;
             const QString provider = warranty->providerName().isEmpty() ? title : warranty->providerName();
             result.append({ QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(warranty->id()), expiringTitle,
-                LP("La garantie %1 pour %2 %3.", { provider, title, dayPhrase(*n, "expire") }), *fire });
+                LP("La garantie %1 pour %2 %3.", { provider, title, dayPhrase(*n, "expire") }), *fire, link });
         }
 
         if (const std::optional<QDateTime> replacement = item->expectedReplacementDate(calendar)) {
             const std::optional<QDateTime> fire = leadDate(*replacement, kEndOfLifeLeadDays, calendar);
             if (fire && *fire > now)
                 result.append({ QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
-                    LP("%1 atteint sa durée de vie attendue dans un mois.", { title }), *fire });
+                    LP("%1 atteint sa durée de vie attendue dans un mois.", { title }), *fire, link });
         }
 
         // Lead day outside, extension inside: an item's renewals come grouped by lead day.
@@ -106,7 +108,7 @@ QList<WarrantyNotificationPlan> plans(
                     L("Renouvellement à prévoir"),
                     LP("Le contrat %1 pour %2 %3.",
                         { extension->provider(), title, dayPhrase(n, "arrive à échéance") }),
-                    *fire });
+                    *fire, link });
             }
         }
     }

@@ -5,9 +5,11 @@
 #include "integrations/NotificationDesktopCenter.h"
 #include "integrations/NotificationManager.h"
 #include "integrations/NotificationRequestQueue.h"
+#include "ipc/InstanceChannel.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QDir>
 #include <QMutex>
 #include <QProcess>
@@ -37,8 +39,23 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_shown;
     }
+    // The actions asked for each notification shown, in order.
+    QList<QStringList> actions() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_actions;
+    }
     int calls() const { return m_calls; }
     void answer(Answer answer) { m_answer = answer; }
+
+    // What the service says when the user activates a notification.
+    static void emitActionInvoked(const QDBusConnection& bus, uint id, const QString& actionKey)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        signal << id << actionKey;
+        bus.send(signal);
+    }
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
@@ -48,7 +65,6 @@ public slots:
         Q_UNUSED(replacesId);
         Q_UNUSED(icon);
         Q_UNUSED(body);
-        Q_UNUSED(actions);
         Q_UNUSED(hints);
         Q_UNUSED(timeout);
         ++m_calls;
@@ -64,6 +80,7 @@ public slots:
         }
         const QMutexLocker lock(&m_mutex);
         m_shown.append(summary);
+        m_actions.append(actions);
         return static_cast<uint>(m_shown.size());
     }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
@@ -78,6 +95,7 @@ public slots:
 private:
     mutable QMutex m_mutex;
     QStringList m_shown;
+    QList<QStringList> m_actions;
     std::atomic<int> m_calls = 0;
     std::atomic<Answer> m_answer = Answer::show;
 };
@@ -397,6 +415,66 @@ TEST_F(NotificationBusTest, AServiceThatNeverAnswersKeepsNoOtherQuestionWaiting)
     search << QStringList { QStringLiteral("lave") };
     const QDBusMessage reply = clientBus->call(search, QDBus::Block, 3000);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
+TEST_F(NotificationBusTest, ActivatingAReminderHandsItsItemLinkToTheRunningApplication)
+{
+    // The agent's instance channel is the test's own: a runtime folder of this test.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    InstanceChannel application;
+    const bool listening = application.listen();
+    QStringList opened;
+    QObject::connect(&application, &InstanceChannel::openRequested, [&opened](const QString& url) { opened << url; });
+
+    runServer();
+    const QString link = QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
+    writeQueue({
+        { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Avec lien"), QStringLiteral("b"), now.addSecs(-60),
+            link },
+        { QStringLiteral("Vestaloom.expiry.B.7"), QStringLiteral("Sans lien"), QStringLiteral("b"), now.addSecs(-60) },
+    });
+    startAgent(agent1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().size() == 2; }, 5000));
+    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    ASSERT_TRUE(listening);
+    const QStringList shown = server->shown();
+    const uint withLink = static_cast<uint>(shown.indexOf(QStringLiteral("Avec lien")) + 1);
+    const uint withoutLink = static_cast<uint>(shown.indexOf(QStringLiteral("Sans lien")) + 1);
+    EXPECT_EQ(server->actions().at(int(withLink - 1)),
+        (QStringList { QStringLiteral("default"), QStringLiteral("Afficher") }));
+    EXPECT_EQ(server->actions().at(int(withoutLink - 1)), QStringList()) << "nothing to open, nothing to activate";
+
+    // Another client's notification, another action, a notification without a link: nothing opens.
+    FakeNotificationServer::emitActionInvoked(*serverBus, 99, QStringLiteral("default"));
+    FakeNotificationServer::emitActionInvoked(*serverBus, withLink, QStringLiteral("autre"));
+    FakeNotificationServer::emitActionInvoked(*serverBus, withoutLink, QStringLiteral("default"));
+    QTest::qWait(1000);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+
+    FakeNotificationServer::emitActionInvoked(*serverBus, withLink, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(opened, QStringList { link });
+}
+
+TEST_F(NotificationBusTest, AQueueFileWithoutLinksStaysReadable)
+{
+    const QByteArray old = R"({"version":1,"requests":[{"identifier":"Vestaloom.expiry.A.7","title":"t","body":"b",)"
+                           R"("trigger":"2027-01-03T09:00:00"}]})";
+    const std::optional<QList<NotificationRequest>> read = NotificationRequestQueue::decode(old);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_TRUE(read->front().link.isEmpty());
+
+    const NotificationRequest withLink { QStringLiteral("Vestaloom.warranty.W"), QStringLiteral("t"),
+        QStringLiteral("b"), NotificationRequest::wallTime(QDate(2027, 1, 3), QTime(9, 0)),
+        QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF") };
+    EXPECT_EQ(NotificationRequestQueue::decode(NotificationRequestQueue::encode({ withLink })),
+        (QList<NotificationRequest> { withLink }));
 }
 
 TEST_F(NotificationBusTest, TheAgentLeavesWhenItsSessionBusGoesAway)

@@ -128,9 +128,11 @@ TEST_F(WarrantyNotificationPlannerTest, AWarrantyEndReminderNamesItsProviderOrTh
     const QList<WarrantyNotificationPlan> plans = plansAt({ item }, now);
     const QList<WarrantyNotificationPlan> expected {
         { QStringLiteral("Vestaloom.warranty.") + idOf(named->id()), QStringLiteral("Garantie bientôt expirée"),
-            QStringLiteral("La garantie Darty pour Lave-linge expire dans 7 jour(s)."), paris(2026, 2, 22, 8) },
+            QStringLiteral("La garantie Darty pour Lave-linge expire dans 7 jour(s)."), paris(2026, 2, 22, 8),
+            QStringLiteral("vestaloom://item/") + idOf(item->id()) },
         { QStringLiteral("Vestaloom.warranty.") + idOf(unnamed->id()), QStringLiteral("Garantie bientôt expirée"),
-            QStringLiteral("La garantie Lave-linge pour Lave-linge expire dans 30 jour(s)."), paris(2026, 4, 1, 8) },
+            QStringLiteral("La garantie Lave-linge pour Lave-linge expire dans 30 jour(s)."), paris(2026, 4, 1, 8),
+            QStringLiteral("vestaloom://item/") + idOf(item->id()) },
     };
     EXPECT_EQ(plans, expected);
 }
@@ -146,7 +148,8 @@ TEST_F(WarrantyNotificationPlannerTest, AnEndOfLifeReminderComesThirtyDaysBefore
     const QList<WarrantyNotificationPlan> plans = plansAt({ item, withoutLifespan }, now);
     const QList<WarrantyNotificationPlan> expected { { QStringLiteral("Vestaloom.replacement.") + idOf(item->id()),
         QStringLiteral("Fin de vie approchante"),
-        QStringLiteral("Lave-linge atteint sa durée de vie attendue dans un mois."), paris(2027, 2, 8, 10) } };
+        QStringLiteral("Lave-linge atteint sa durée de vie attendue dans un mois."), paris(2027, 2, 8, 10),
+        QStringLiteral("vestaloom://item/") + idOf(item->id()) } };
     EXPECT_EQ(plans, expected);
 }
 
