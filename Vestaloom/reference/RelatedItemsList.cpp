@@ -5,7 +5,7 @@
 #include "design/DSFont.h"
 #include "design/DSText.h"
 #include "mainwindow/DetailColumn.h"
-#include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/RuledItemRowDelegate.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
 #include "reference/ReferenceIdentifiers.h"
@@ -32,7 +32,7 @@ RelatedItemsList::RelatedItemsList(
     model->setItems(items);
     m_list = new QListView(this);
     m_list->setModel(model);
-    m_list->setItemDelegate(new ItemRowDelegate(m_list));
+    m_list->setItemDelegate(new RuledItemRowDelegate(0, 0, RuledItemRowDelegate::LastRow::bare, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

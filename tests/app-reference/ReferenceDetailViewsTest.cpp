@@ -8,6 +8,7 @@
 #include "reference/RelatedItemsList.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -194,4 +195,32 @@ TEST_F(ReferenceDetailViewsTest, ContractPageShowsCostAndDocumentAndClearsOnDele
     EXPECT_EQ(cleared, 2);
     EXPECT_EQ(context().fetchCount<SharedWarrantyExtension>(), 0);
     EXPECT_EQ(context().fetchCount<WarrantyItem>(), 1);
+}
+
+TEST_F(ReferenceDetailViewsTest, RelatedItemsAreRuledBetweenRowsAndNotUnderTheLast)
+{
+    Vendor* fnac = vendor(QStringLiteral("Fnac"));
+    const QDateTime end = app.pinnedNow().addYears(1);
+    for (const char* title : { "Four", "Hotte", "Plaque" }) {
+        WarrantyItem* i = item(QString::fromUtf8(title));
+        i->setVendorEntity(fnac);
+        warranty(i, QStringLiteral("X"), end);
+    }
+    save();
+    VendorDetailView page(services(), fnac->id());
+    page.resize(700, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    auto* related = page.content()->findChild<RelatedItemsList*>();
+    ASSERT_NE(related, nullptr);
+    auto* list = related->findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        const int x = cell.left() + 6;
+        const bool ruled = shot.pixel(x, cell.bottom()) != shot.pixel(x, cell.bottom() - 3);
+        EXPECT_EQ(ruled, row < 2) << "row " << row;
+    }
 }
