@@ -10,7 +10,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {

@@ -21,7 +21,7 @@ QString NotificationCenterError::errorDescription() const
 namespace
 {
 
-const QString notificationService = QStringLiteral("org.freedesktop.Notifications");
+const QString desktopNotificationService = QStringLiteral("org.freedesktop.Notifications");
 
 bool serviceReachable(QDBusConnectionInterface* bus, const QString& name)
 {
@@ -50,15 +50,16 @@ NotificationDesktopCenter::NotificationDesktopCenter(const QString& queuePath, c
 
 bool NotificationDesktopCenter::isAvailable()
 {
-    return m_bus.isConnected() && m_bus.interface() && serviceReachable(m_bus.interface(), notificationService);
+    return m_bus.isConnected() && m_bus.interface() && serviceReachable(m_bus.interface(), desktopNotificationService);
 }
 
 bool NotificationDesktopCenter::requestAuthorization()
 {
     if (!isAvailable())
         return false;
-    const QDBusMessage call = QDBusMessage::createMethodCall(notificationService,
-        QStringLiteral("/org/freedesktop/Notifications"), notificationService, QStringLiteral("GetServerInformation"));
+    const QDBusMessage call
+        = QDBusMessage::createMethodCall(desktopNotificationService, QStringLiteral("/org/freedesktop/Notifications"),
+            desktopNotificationService, QStringLiteral("GetServerInformation"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, 10000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw NotificationCenterError(reply.errorMessage().toStdString());

@@ -26,7 +26,7 @@
 
 namespace
 {
-QFont captionFont()
+QFont appleCaptionFont()
 {
     return DSFont::style(DSTextStyle::caption);
 }
@@ -115,7 +115,7 @@ AppleSettingsView::AppleSettingsView(
     auto* infoText = new DSText(appText("Les données synchronisées, même de faible volume (pièces jointes, documents), "
                                         "sont décomptées de l’espace de stockage iCloud alloué à Vestaloom, pas d’un "
                                         "espace séparé."),
-        &captionFont, &dsInkSecondary, info);
+        &appleCaptionFont, &dsInkSecondary, info);
     infoText->setWordWrap(true);
     info->layout()->addWidget(infoText);
     static_cast<QHBoxLayout*>(info->layout())->setStretch(1, 1);
@@ -133,7 +133,7 @@ AppleSettingsView::AppleSettingsView(
             = new DSText(appText("⚠️ La synchronisation iCloud a échoué (erreur d'initialisation de la base de "
                                  "données). Le stockage local est utilisé en secours. Aucun store n’a été "
                                  "supprimé ; vérifiez votre connexion iCloud puis relancez Vestaloom."),
-                &captionFont, &dsStatusExpired, block);
+                &appleCaptionFont, &dsStatusExpired, block);
         warning->setWordWrap(true);
         blockLayout->addWidget(warning);
         if (m_model->firstStoreError()) {

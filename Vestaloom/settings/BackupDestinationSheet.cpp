@@ -17,7 +17,7 @@
 
 namespace
 {
-QFont captionFont()
+QFont sheetCaptionFont()
 {
     return DSFont::style(DSTextStyle::caption);
 }
@@ -38,7 +38,7 @@ QPushButton* option(const QString& title, const QString& subtitle, const QString
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
     texts->addWidget(new DSText(title, &DSFont::rowTitle, &dsInk, button));
-    auto* detail = new DSText(subtitle, &captionFont, &dsInkSecondary, button);
+    auto* detail = new DSText(subtitle, &sheetCaptionFont, &dsInkSecondary, button);
     detail->setWordWrap(true);
     texts->addWidget(detail);
     layout->addLayout(texts, 1);
@@ -76,7 +76,7 @@ BackupDestinationSheet::BackupDestinationSheet(
         QStringLiteral("folder"), SettingsIds::chooseFolder);
     folder->addRow(chooseFolder);
     folder->setFooter(appText("Vos données restent alors récupérables même si cet ordinateur tombe en panne."));
-    static_cast<DSText*>(folder->footerLabel())->setFontToken(&captionFont);
+    static_cast<DSText*>(folder->footerLabel())->setFontToken(&sheetCaptionFont);
 
     DSFormSection* device = form->addSection();
     QPushButton* thisDevice = option(appText("Sur cet ordinateur"),
@@ -86,7 +86,7 @@ BackupDestinationSheet::BackupDestinationSheet(
         QStringLiteral("internaldrive"), SettingsIds::thisDevice);
     device->addRow(thisDevice);
     device->setFooter(appText("Ce choix se modifie à tout moment dans Réglages › Sauvegardes."));
-    static_cast<DSText*>(device->footerLabel())->setFontToken(&captionFont);
+    static_cast<DSText*>(device->footerLabel())->setFontToken(&sheetCaptionFont);
 
     connect(chooseFolder, &QPushButton::clicked, this,
         [this, &destination, &prompts] { BackupFolderImporter::run(prompts, this, destination); });

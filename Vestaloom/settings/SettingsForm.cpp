@@ -13,7 +13,7 @@
 
 namespace
 {
-QFont captionFont()
+QFont formCaptionFont()
 {
     return DSFont::style(DSTextStyle::caption);
 }
@@ -51,7 +51,7 @@ void SettingsForm::addWidget(QWidget* widget)
 
 DSText* SettingsRows::caption(const QString& text, QWidget* parent)
 {
-    auto* label = new DSText(text, &captionFont, &dsInkSecondary, parent);
+    auto* label = new DSText(text, &formCaptionFont, &dsInkSecondary, parent);
     label->setWordWrap(true);
     return label;
 }

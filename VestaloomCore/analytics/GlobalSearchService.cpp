@@ -56,7 +56,7 @@ private:
 };
 
 constexpr qsizetype kObjectsAhead = 16;
-constexpr qsizetype kValuesAhead = 8;
+constexpr qsizetype kSearchValuesAhead = 8;
 
 // The record is named by the text it gives at this position.
 struct NamedByText {
@@ -92,8 +92,8 @@ public:
                 // records before are read, instead of each read waiting for it in turn.
                 if (i + kObjectsAhead < records.size())
                     __builtin_prefetch(records[i + kObjectsAhead]);
-                if (i + kValuesAhead < records.size())
-                    ahead(*records[i + kValuesAhead]);
+                if (i + kSearchValuesAhead < records.size())
+                    ahead(*records[i + kSearchValuesAhead]);
                 TextProbe probe(folds, i);
                 texts(*records[i], probe);
             }
@@ -121,8 +121,8 @@ public:
             for (size_t m = 0; m < matched.size(); ++m) {
                 if (m + kObjectsAhead < matched.size())
                     __builtin_prefetch(records[matched[m + kObjectsAhead]]);
-                if (m + kValuesAhead < matched.size())
-                    ahead(*records[matched[m + kValuesAhead]]);
+                if (m + kSearchValuesAhead < matched.size())
+                    ahead(*records[matched[m + kSearchValuesAhead]]);
                 const Record* record = records[matched[m]];
                 found.push_back({ record, &folds.name(matched[m], key(*record), m_order), matched[m] });
             }

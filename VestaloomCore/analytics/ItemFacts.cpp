@@ -25,7 +25,7 @@ namespace
 constexpr qint64 kNearDays = 4096;
 constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
 
-double instantKey(const QDateTime& instant)
+double factsInstantKey(const QDateTime& instant)
 {
     return instant.isValid() ? double(instant.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
 }
@@ -225,7 +225,7 @@ void ItemFactsIndex::fillWith(WarrantyEvaluator& evaluator, ItemFacts& f, Warran
     }
     f.expiryKey
         = f.expiryInstant == ItemFacts::kNoInstant ? -std::numeric_limits<double>::infinity() : double(f.expiryInstant);
-    f.purchaseKey = instantKey(purchase);
+    f.purchaseKey = factsInstantKey(purchase);
     f.purchaseYear = yearOf(memo.date(purchase));
     f.purchasePrice = item->purchasePrice().value_or(0.0);
     f.totalCost = extensionsCost + f.purchasePrice;

@@ -14,7 +14,7 @@ namespace SampleDataMarker
 namespace
 {
 
-constexpr const char* kContext = "VestaloomCore";
+constexpr const char* kMarkerContext = "VestaloomCore";
 
 QString composed(const QString& text)
 {
@@ -53,7 +53,7 @@ QSet<QString> valeursConnues(const QList<const QTranslator*>& tables)
     for (const QTranslator* table : tables) {
         if (!table)
             continue;
-        const QString translated = table->translate(kContext, markerKey);
+        const QString translated = table->translate(kMarkerContext, markerKey);
         values.insert(composed(translated.isEmpty() ? key : translated));
     }
     return values;

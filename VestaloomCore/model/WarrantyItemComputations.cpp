@@ -29,7 +29,7 @@ std::optional<QDateTime> addingMonths(const Calendar& calendar, qint64 months, c
 }
 
 // Month counts come from imports and hand edits: a sum must not overflow.
-qint64 saturatingAdd(qint64 a, qint64 b)
+qint64 saturatingSum(qint64 a, qint64 b)
 {
     qint64 sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
@@ -102,7 +102,7 @@ qint64 WarrantyItem::totalWarrantyMonths() const
 {
     qint64 months = warrantyDurationMonths();
     for (const WarrantyExtension* extension : toManyView<WarrantyExtension>(Extensions))
-        months = saturatingAdd(months, extension->durationMonths());
+        months = saturatingSum(months, extension->durationMonths());
     return months;
 }
 

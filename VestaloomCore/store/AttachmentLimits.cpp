@@ -20,20 +20,20 @@ namespace
 {
 
 // Owns a POSIX descriptor.
-class Descriptor
+class ScopedDescriptor
 {
 public:
-    explicit Descriptor(int fd)
+    explicit ScopedDescriptor(int fd)
         : m_fd(fd)
     {
     }
-    ~Descriptor()
+    ~ScopedDescriptor()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
     int get() const { return m_fd; }
 
 private:
@@ -70,7 +70,7 @@ QByteArray read(const QString& filePath, qint64 limit)
         throw AppError::attachmentTooLarge(Formatting::byteCountFile(limit));
 
     // Non-blocking so that a path swapped for a pipe since the look cannot stall the open.
-    Descriptor file(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    ScopedDescriptor file(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         throwUnreadable(filePath, errno);
     if (::fstat(file.get(), &status) != 0)

@@ -236,7 +236,7 @@ private:
     QHash<QString, std::optional<E>> m_byCell;
 };
 
-qsizetype graphemeCount(const QString& text)
+qsizetype csvGraphemeCount(const QString& text)
 {
     bool simple = true;
     for (QChar c : text) {
@@ -297,7 +297,7 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
                 months = counted;
         }
         const QString code = row.cell(CSVColumn::currency).toUpper();
-        const QString currency = graphemeCount(code) == 3 ? code : deviseParDefaut;
+        const QString currency = csvGraphemeCount(code) == 3 ? code : deviseParDefaut;
         const QString brandText = row.cell(CSVColumn::brand);
 
         // Reference records first, in the order a row names them; each is inserted as it is made.

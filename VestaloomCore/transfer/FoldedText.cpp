@@ -25,7 +25,7 @@ bool isWhiteSpace(char16_t c)
 namespace
 {
 
-template <class Pred> QString trimmedBy(const QString& text, Pred pred)
+template <class Pred> QString foldedTrimmedBy(const QString& text, Pred pred)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -42,12 +42,12 @@ template <class Pred> QString trimmedBy(const QString& text, Pred pred)
 
 QString trimmedSpacesAndTabs(const QString& text)
 {
-    return trimmedBy(text, isSpaceOrTab);
+    return foldedTrimmedBy(text, isSpaceOrTab);
 }
 
 QString trimmedWhiteSpace(const QString& text)
 {
-    return trimmedBy(text, isWhiteSpace);
+    return foldedTrimmedBy(text, isWhiteSpace);
 }
 
 bool isBlank(QStringView text)

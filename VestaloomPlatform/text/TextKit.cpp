@@ -31,7 +31,7 @@ icu::UnicodeString toIcu(const QString& text)
     return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
 }
 
-QString fromIcu(const icu::UnicodeString& text)
+QString textFromIcu(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
@@ -44,7 +44,7 @@ QString normalized(const icu::Normalizer2* form, const QString& text)
         return text;
     status = U_ZERO_ERROR;
     const icu::UnicodeString result = form->normalize(source, status);
-    return U_SUCCESS(status) ? fromIcu(result) : text;
+    return U_SUCCESS(status) ? textFromIcu(result) : text;
 }
 
 bool isAscii(const QString& text)
@@ -78,11 +78,11 @@ QString fold(const QString& text, const QLocale& locale, bool diacritics)
     UErrorCode status = U_ZERO_ERROR;
     if (!diacritics) {
         const icu::UnicodeString composed = nfc()->normalize(folded, status);
-        return U_SUCCESS(status) ? fromIcu(composed) : fromIcu(folded);
+        return U_SUCCESS(status) ? textFromIcu(composed) : textFromIcu(folded);
     }
     const icu::UnicodeString decomposed = nfd()->normalize(folded, status);
     if (U_FAILURE(status))
-        return fromIcu(folded);
+        return textFromIcu(folded);
     icu::UnicodeString bare;
     for (int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);
@@ -91,7 +91,7 @@ QString fold(const QString& text, const QLocale& locale, bool diacritics)
         i += U16_LENGTH(c);
     }
     const icu::UnicodeString composed = nfc()->normalize(bare, status);
-    return U_SUCCESS(status) ? fromIcu(composed) : fromIcu(bare);
+    return U_SUCCESS(status) ? textFromIcu(composed) : textFromIcu(bare);
 }
 
 // Code point order (not UTF-16 unit order, which puts supplementary characters before U+E000…U+FFFF).

@@ -13,7 +13,7 @@ const QString NBSP = QStringLiteral(u"\u00A0");
 
 const QLocale kFrench(QLocale::French, QLocale::France);
 const QLocale kAmerican(QLocale::English, QLocale::UnitedStates);
-const QTimeZone kParis("Europe/Paris");
+const QTimeZone kParisZone("Europe/Paris");
 
 struct TextCase {
     const char* name;
@@ -87,26 +87,26 @@ TEST(Formatting, ByteCountsInTheFileStyle)
 TEST(Formatting, DatesInTheLocalesStyles)
 {
     // 5 January 2027, 14:05 in Paris
-    const QDateTime instant(QDate(2027, 1, 5), QTime(14, 5), kParis);
+    const QDateTime instant(QDate(2027, 1, 5), QTime(14, 5), kParisZone);
     expectAll({
-        { "short", Formatting::shortDate(instant, kParis, kFrench), QStringLiteral("05/01/2027") },
-        { "numeric", Formatting::numericDate(instant, kParis, kFrench), QStringLiteral("05/01/2027") },
-        { "numeric in English keeps the whole year", Formatting::numericDate(instant, kParis, kAmerican),
+        { "short", Formatting::shortDate(instant, kParisZone, kFrench), QStringLiteral("05/01/2027") },
+        { "numeric", Formatting::numericDate(instant, kParisZone, kFrench), QStringLiteral("05/01/2027") },
+        { "numeric in English keeps the whole year", Formatting::numericDate(instant, kParisZone, kAmerican),
             QStringLiteral("1/5/2027") },
-        { "medium", Formatting::mediumDate(instant, kParis, kFrench), QStringLiteral("5 janv. 2027") },
-        { "long", Formatting::longDate(instant, kParis, kFrench), QStringLiteral("5 janvier 2027") },
-        { "short time", Formatting::shortTime(instant, kParis, kFrench), QStringLiteral("14:05") },
-        { "medium with time", Formatting::mediumDateTime(instant, kParis, kFrench),
+        { "medium", Formatting::mediumDate(instant, kParisZone, kFrench), QStringLiteral("5 janv. 2027") },
+        { "long", Formatting::longDate(instant, kParisZone, kFrench), QStringLiteral("5 janvier 2027") },
+        { "short time", Formatting::shortTime(instant, kParisZone, kFrench), QStringLiteral("14:05") },
+        { "medium with time", Formatting::mediumDateTime(instant, kParisZone, kFrench),
             QStringLiteral("5 janv. 2027, 14:05") },
-        { "long with time", Formatting::longDateTime(instant, kParis, kFrench),
+        { "long with time", Formatting::longDateTime(instant, kParisZone, kFrench),
             QStringLiteral(u"5 janvier 2027 à 14:05") },
-        { "medium in English", Formatting::mediumDate(instant, kParis, kAmerican), QStringLiteral("Jan 5, 2027") },
+        { "medium in English", Formatting::mediumDate(instant, kParisZone, kAmerican), QStringLiteral("Jan 5, 2027") },
         { "another zone sees another time", Formatting::shortTime(instant, QTimeZone("America/New_York"), kFrench),
             QStringLiteral("08:05") },
         { "late in the evening in UTC is the next day in Paris",
-            Formatting::mediumDate(QDateTime(QDate(2027, 1, 5), QTime(23, 30), QTimeZone::utc()), kParis, kFrench),
+            Formatting::mediumDate(QDateTime(QDate(2027, 1, 5), QTime(23, 30), QTimeZone::utc()), kParisZone, kFrench),
             QStringLiteral("6 janv. 2027") },
-        { "an invalid instant gives no text", Formatting::mediumDate(QDateTime(), kParis, kFrench), QString() },
+        { "an invalid instant gives no text", Formatting::mediumDate(QDateTime(), kParisZone, kFrench), QString() },
     });
 }
 

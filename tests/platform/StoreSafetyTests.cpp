@@ -17,7 +17,7 @@ using namespace testmodel;
 namespace
 {
 
-QByteArray bytesOf(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -132,14 +132,14 @@ TEST_F(StoreFileTest, StoreStampedByANewerVersionIsRefusedAndLeftAsItIs)
         QFile::remove(path);
         writeCabinets(1);
         execRaw(path, k.stamp);
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = fileBytes(path);
         try {
             fileContainer(path);
             ADD_FAILURE() << "a newer store opened";
         } catch (const PersistenceError& e) {
             EXPECT_EQ(e.code(), PersistenceError::Code::NewerStoreVersion);
         }
-        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(fileBytes(path), before);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(StoreFileTest, DamagedStoreIsNeverWrittenAgain)
             f.seek(f.size() / 2 / pageSize * pageSize);
             f.write(QByteArray(int(pageSize), '\x5a'));
         }
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = fileBytes(path);
         try {
             container->newContext()->fetch<Cabinet>();
             ADD_FAILURE() << "a damaged table loaded";
@@ -183,7 +183,7 @@ TEST_F(StoreFileTest, DamagedStoreIsNeverWrittenAgain)
         EXPECT_TRUE(again->isDamaged());
         container.reset();
         again.reset();
-        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(fileBytes(path), before);
     }
 }
 

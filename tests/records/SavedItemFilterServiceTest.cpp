@@ -58,7 +58,7 @@ protected:
     }
 };
 
-struct ValidationCase {
+struct FilterValidationCase {
     const char* name;
     QString filterName;
     std::optional<qint64> window;
@@ -67,7 +67,7 @@ struct ValidationCase {
 
 TEST_F(SavedItemFilterServiceTest, ValidationRefusesBlankNameThenNegativeWindow)
 {
-    const std::vector<ValidationCase> cases {
+    const std::vector<FilterValidationCase> cases {
         { "spaces and a newline", QStringLiteral("  \n "), std::nullopt, SavedItemFilterError::emptyName() },
         { "blank name wins over a negative window", QStringLiteral("\t"), -1, SavedItemFilterError::emptyName() },
         { "one letter surrounded by spaces", QStringLiteral("  A  "), std::nullopt, std::nullopt },
