@@ -165,7 +165,7 @@ MigrationPlan testPlan()
     return MigrationPlan { { s }, {} };
 }
 
-std::unique_ptr<ModelContainer> memoryContainer()
+std::unique_ptr<ModelContainer> shelfContainer()
 {
     return std::make_unique<ModelContainer>(
         testPlan(), ModelContainer::Configuration { QStringLiteral("Tests"), {}, true });
@@ -174,7 +174,7 @@ std::unique_ptr<ModelContainer> memoryContainer()
 class PersistenceTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<ModelContainer> container = memoryContainer();
+    std::unique_ptr<ModelContainer> container = shelfContainer();
     ModelContext* ctx = container->mainContext();
 
     Shelf* shelfWithBoxes(const QString& name, std::initializer_list<const char*> boxes)
@@ -567,8 +567,8 @@ TEST(PersistenceFileStore, ObjectsMadeBeforeWhatTheyLinkToAreStoredWithTheirLink
 
 TEST(PersistenceMemoryStore, TwoContainersShareNothing)
 {
-    auto first = memoryContainer();
-    auto second = memoryContainer();
+    auto first = shelfContainer();
+    auto second = shelfContainer();
     first->mainContext()->create<Shelf>();
     first->mainContext()->save();
     EXPECT_EQ(second->mainContext()->fetchCount<Shelf>(), 0);
