@@ -14,7 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace ids = DSWidgetIdentifiers;
+namespace widgetIds = DSWidgetIdentifiers;
 
 namespace
 {
@@ -85,10 +85,11 @@ TEST(WidgetViews, WithoutSnapshotEveryFamilyShowsThePlaceholderWhichOpensTheExpi
     };
     for (const auto& make : views) {
         auto view = shown(std::unique_ptr<QWidget>(make()));
-        auto* placeholder = view->findChild<DSWidgetPlaceholder*>(ids::placeholder);
+        auto* placeholder = view->findChild<DSWidgetPlaceholder*>(widgetIds::placeholder);
         ASSERT_NE(placeholder, nullptr) << view->objectName().toStdString();
-        EXPECT_EQ(textOf(*placeholder, ids::caption), QStringLiteral("Ouvrez Vestaloom pour afficher vos échéances."));
-        EXPECT_EQ(view->findChild<QLabel*>(ids::count), nullptr);
+        EXPECT_EQ(
+            textOf(*placeholder, widgetIds::caption), QStringLiteral("Ouvrez Vestaloom pour afficher vos échéances."));
+        EXPECT_EQ(view->findChild<QLabel*>(widgetIds::count), nullptr);
         QTest::mouseClick(placeholder, Qt::LeftButton, {}, placeholder->rect().center());
     }
     EXPECT_EQ(links.opened, QList<QUrl>(3, QUrl(QStringLiteral("vestaloom://expiring"))));
@@ -100,10 +101,10 @@ TEST(WidgetViews, TheCountIsWrittenAsItIsEvenZero)
         const WidgetSnapshot snapshot = snapshotWith(2, count);
         const QString expected = count == 0 ? QStringLiteral("0") : QStringLiteral("1\u202f234");
         auto small = shown(std::make_unique<DSWidgetSmall>(snapshot), { 170, 170 });
-        EXPECT_EQ(textOf(*small, ids::count), expected);
-        EXPECT_EQ(textOf(*small, ids::caption), QStringLiteral("Expirent sous 30 jours"));
+        EXPECT_EQ(textOf(*small, widgetIds::count), expected);
+        EXPECT_EQ(textOf(*small, widgetIds::caption), QStringLiteral("Expirent sous 30 jours"));
         auto list = shown(std::make_unique<DSWidgetList>(snapshot, 3));
-        EXPECT_EQ(textOf(*list, ids::count), expected);
+        EXPECT_EQ(textOf(*list, widgetIds::count), expected);
     }
 }
 
@@ -131,10 +132,10 @@ TEST(WidgetViews, RowsFollowTheSnapshotOrderUpToTheLimitAndTheEmptyLineAnswersAn
         for (int i = 0; i < c.rows; ++i)
             expected.append(snapshot.upcoming[i].id);
         EXPECT_EQ(rowIds(*list), expected);
-        EXPECT_EQ(list->findChild<QLabel*>(ids::emptyLine) != nullptr, c.emptyLine);
-        EXPECT_NE(list->findChild<QWidget*>(ids::header), nullptr);
+        EXPECT_EQ(list->findChild<QLabel*>(widgetIds::emptyLine) != nullptr, c.emptyLine);
+        EXPECT_NE(list->findChild<QWidget*>(widgetIds::header), nullptr);
         if (c.emptyLine) {
-            EXPECT_EQ(textOf(*list, ids::emptyLine), QStringLiteral("Rien ne tombe dans les trente jours."));
+            EXPECT_EQ(textOf(*list, widgetIds::emptyLine), QStringLiteral("Rien ne tombe dans les trente jours."));
         }
     }
 }
@@ -145,8 +146,8 @@ TEST(WidgetViews, AnOverdueRowCarriesTheFilledExclamationInTheExpiredColour)
     auto list = shown(std::make_unique<DSWidgetList>(snapshot, 3));
     const QList<DSWidgetRow*> rows = list->findChildren<DSWidgetRow*>();
     ASSERT_EQ(rows.size(), 2);
-    const auto* overdue = rows[0]->findChild<DSSymbolView*>(ids::rowSymbol);
-    const auto* coming = rows[1]->findChild<DSSymbolView*>(ids::rowSymbol);
+    const auto* overdue = rows[0]->findChild<DSSymbolView*>(widgetIds::rowSymbol);
+    const auto* coming = rows[1]->findChild<DSSymbolView*>(widgetIds::rowSymbol);
     EXPECT_EQ(overdue->symbol(), QStringLiteral("exclamationmark.circle.fill"));
     EXPECT_EQ(coming->symbol(), QStringLiteral("circle"));
     EXPECT_EQ(inkOf(*overdue).name(), dsStatusExpired().name());
@@ -159,7 +160,7 @@ TEST(WidgetViews, LongTextsAreCutToTheirLineLimits)
     snapshot.upcoming[0].title = QStringLiteral("Réfrigérateur américain à deux portes avec distributeur de glaçons");
     snapshot.upcoming[0].detail = QStringLiteral("Électroménager de cuisine et de buanderie, garantie prolongée");
     auto list = shown(std::make_unique<DSWidgetList>(snapshot, 3), { 220, 170 });
-    for (const QLatin1String name : { ids::rowTitle, ids::rowDetail }) {
+    for (const QLatin1String name : { widgetIds::rowTitle, widgetIds::rowDetail }) {
         const auto* text = list->findChild<DSWidgetLineText*>(name);
         EXPECT_FALSE(text->text().contains(QLatin1Char('\n'))) << text->text().toStdString();
         EXPECT_TRUE(text->text().endsWith(QChar(0x2026))) << text->text().toStdString();
@@ -168,7 +169,7 @@ TEST(WidgetViews, LongTextsAreCutToTheirLineLimits)
 
     // The small widget's caption wraps, on two lines at most.
     auto small = shown(std::make_unique<DSWidgetSmall>(snapshot), { 60, 170 });
-    const QString caption = small->findChild<DSWidgetLineText*>(ids::caption)->text();
+    const QString caption = small->findChild<DSWidgetLineText*>(widgetIds::caption)->text();
     EXPECT_LE(caption.count(QLatin1Char('\n')), 1) << caption.toStdString();
     EXPECT_TRUE(caption.contains(QLatin1Char('\n'))) << caption.toStdString();
 }
@@ -185,10 +186,10 @@ TEST(WidgetViews, RowDatesFollowTheSnapshotsLocaleElseTheUsersLocale)
 
     snapshot.localeIdentifier = QStringLiteral("de_DE");
     auto german = shown(std::make_unique<DSWidgetList>(snapshot, 3));
-    EXPECT_EQ(textOf(*german, ids::rowDate), QStringLiteral("3. Okt."));
+    EXPECT_EQ(textOf(*german, widgetIds::rowDate), QStringLiteral("3. Okt."));
     snapshot.localeIdentifier.reset();
     auto french = shown(std::make_unique<DSWidgetList>(snapshot, 3));
-    EXPECT_EQ(textOf(*french, ids::rowDate), QStringLiteral("3 oct."));
+    EXPECT_EQ(textOf(*french, widgetIds::rowDate), QStringLiteral("3 oct."));
     QLocale::setDefault(saved);
 }
 
