@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-using ModelsText::appText;
-
 ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
     : QAbstractListModel(parent)
     , m_live(live)
@@ -98,7 +96,7 @@ QVariant ItemListModel::rowData(const WarrantyItem& item, int role, const Calend
         return tags.isEmpty() ? QVariant() : QVariant(tags.join(QStringLiteral("  ")));
     }
     case ExpiryLineRole:
-        return appText(
+        return ModelsText::appText(
             "Expiration : %@", { Formatting::mediumDate(item.effectiveExpirationDate(calendar), calendar.timeZone()) });
     default:
         return {};

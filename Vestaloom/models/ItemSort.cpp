@@ -2,8 +2,6 @@
 
 #include "models/AppText.h"
 
-using ModelsText::appText;
-
 namespace
 {
 const char* rawText(ItemSort sort)
@@ -43,7 +41,7 @@ std::optional<ItemSort> fromRawValue(const QString& text)
 
 QString title(ItemSort sort)
 {
-    return appText(rawText(sort));
+    return ModelsText::appText(rawText(sort));
 }
 
 std::optional<ItemSort> fromSavedSort(SavedItemFilterSort sort)

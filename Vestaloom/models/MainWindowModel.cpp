@@ -26,8 +26,6 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 
-using ModelsText::appText;
-
 namespace
 {
 const QString sidebarCollapsedKey = QStringLiteral("sidebarCollapsed");
@@ -129,7 +127,7 @@ QString MainWindowModel::itemListTitle() const
 {
     const auto& destination = m_state.destination();
     if (!destination)
-        return appText("Équipements");
+        return ModelsText::appText("Équipements");
     if (destination->kind() == SidebarDestination::Kind::category)
         if (auto* category = firstWithId<EquipmentCategory>(m_context, destination->categoryId()))
             return category->name();
@@ -279,7 +277,7 @@ void MainWindowModel::handleMenuCommand(const QString& name)
         const bool enabled
             = m_defaults && m_defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false);
         if (!enabled)
-            m_state.setAlertMessage(appText("Les notifications sont désactivées dans les réglages."));
+            m_state.setAlertMessage(ModelsText::appText("Les notifications sont désactivées dans les réglages."));
         else
             emit refreshNotificationsRequested();
     } else if (name == MenuCommandNames::showLivret) {

@@ -2,8 +2,6 @@
 
 #include "models/AppText.h"
 
-using ModelsText::appText;
-
 namespace MenuCommandNames
 {
 const QStringList& all()
@@ -24,7 +22,7 @@ MenuCommand make(const char* key, const QString& menu, const char* label, const 
     MenuCommand c;
     c.key = QString::fromUtf8(key);
     c.menu = menu;
-    c.label = appText(label);
+    c.label = ModelsText::appText(label);
     c.shortcut = shortcut;
     c.action = action;
     c.posts = posts;
@@ -34,23 +32,23 @@ MenuCommand make(const char* key, const QString& menu, const char* label, const 
 
 QString fileMenu()
 {
-    return appText("Fichier");
+    return ModelsText::appText("Fichier");
 }
 QString editMenu()
 {
-    return appText("Édition");
+    return ModelsText::appText("Édition");
 }
 QString viewMenu()
 {
-    return appText("Présentation");
+    return ModelsText::appText("Présentation");
 }
 QString dataMenu()
 {
-    return appText("Données");
+    return ModelsText::appText("Données");
 }
 QString helpMenu()
 {
-    return appText("Aide");
+    return ModelsText::appText("Aide");
 }
 } // namespace
 
@@ -84,13 +82,13 @@ QList<MenuCommand> commands(const FocusedRecords& focused)
         MenuCommand c = make("sort", viewMenu(), "", {}, A::sort);
         c.key = QStringLiteral("sort.") + ItemSorts::rawValue(sort);
         c.label = ItemSorts::title(sort);
-        c.submenu = appText("Trier par");
+        c.submenu = ModelsText::appText("Trier par");
         c.checkable = true;
         c.sort = sort;
         list.append(c);
     }
     MenuCommand none = make("saved-search.none", viewMenu(), "Aucune recherche enregistrée", {}, A::noSavedSearch);
-    none.submenu = appText("Recherches enregistrées");
+    none.submenu = ModelsText::appText("Recherches enregistrées");
     none.checkable = true;
     list.append(none);
     if (focused.itemList) {
@@ -176,8 +174,8 @@ MenuCommandState stateOf(const MenuCommand& c, const FocusedRecords& f)
         break;
     case A::toggleSidebar:
         s.enabled = f.sidebar.has_value();
-        s.label = f.sidebar && !f.sidebar->estVisible ? appText("Afficher la barre latérale")
-                                                      : appText("Masquer la barre latérale");
+        s.label = f.sidebar && !f.sidebar->estVisible ? ModelsText::appText("Afficher la barre latérale")
+                                                      : ModelsText::appText("Masquer la barre latérale");
         break;
     case A::saveItem:
         s.enabled = f.document && f.document->save;

@@ -5,8 +5,6 @@
 
 #include <array>
 
-using ModelsText::appText;
-
 namespace
 {
 struct FixedCase {
@@ -62,7 +60,7 @@ std::optional<SidebarDestination> SidebarDestination::fromStorageKey(const QStri
 
 QString SidebarDestination::title() const
 {
-    return appText(cases[size_t(m_kind)].title);
+    return ModelsText::appText(cases[size_t(m_kind)].title);
 }
 
 const QList<SidebarDestination>& SidebarDestination::fixedDestinations()

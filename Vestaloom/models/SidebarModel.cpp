@@ -13,8 +13,6 @@
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
-using ModelsText::appText;
-
 namespace
 {
 const char* const sectionTitles[] = { "Dashboard", "Équipements", "Référentiels", "Catégories", "Aide" };
@@ -25,7 +23,7 @@ SidebarModel::SidebarModel(MainWindowModel& window, QObject* parent)
     , m_window(window)
 {
     for (const char* title : sectionTitles) {
-        auto* section = new QStandardItem(appText(title));
+        auto* section = new QStandardItem(ModelsText::appText(title));
         section->setFlags(Qt::ItemIsEnabled);
         section->setData(true, SectionRole);
         appendRow(section);
