@@ -27,7 +27,7 @@ namespace
 {
 namespace Id = ItemEditorIdentifiers;
 
-template <class T> T* find(QWidget& root, const char* name)
+template <class T> T* findNamed(QWidget& root, const char* name)
 {
     return root.findChild<T*>(QLatin1String(name));
 }
@@ -81,10 +81,10 @@ TEST(ItemEditorView, UnsavedInputGoesFalseTrueFalseAndSavingCloses)
     int closed = 0;
     ItemEditorView editor(app.services, std::nullopt, [&] { ++closed; });
     QSignalSpy dirty(&editor, &ItemEditorView::unsavedInputChanged);
-    auto* title = find<QLineEdit>(editor, Id::title);
-    auto* save = find<QPushButton>(editor, Id::save);
+    auto* title = findNamed<QLineEdit>(editor, Id::title);
+    auto* save = findNamed<QPushButton>(editor, Id::save);
     ASSERT_TRUE(title && save);
-    EXPECT_EQ(find<QLabel>(editor, Id::navigationTitle)->text(), QStringLiteral("Nouvel équipement"));
+    EXPECT_EQ(findNamed<QLabel>(editor, Id::navigationTitle)->text(), QStringLiteral("Nouvel équipement"));
     EXPECT_FALSE(editor.hasUnsavedInput());
     EXPECT_FALSE(save->isEnabled());
 
@@ -174,7 +174,7 @@ TEST(ItemEditorView, ProgressTextsFollowTheRecognition)
 {
     AppServicesFixture app;
     ItemEditorView editor(app.services, std::nullopt, {});
-    auto* progress = find<QLabel>(editor, Id::receiptProgress);
+    auto* progress = findNamed<QLabel>(editor, Id::receiptProgress);
     editor.form().setIsScanning(true);
     EXPECT_EQ(progress->text(), QString::fromUtf8("Analyse OCR…"));
     editor.form().setAvancementOCR(ItemFormViewModel::Avancement { 1, 3 });
@@ -209,7 +209,7 @@ TEST(ItemEditorView, ADroppedFileBecomesTheReceiptAndTooLargeIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.form().receiptData().has_value(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.form().isScanning(); }, 60000));
     EXPECT_EQ(editor.form().serialNumber(), QStringLiteral("XK12345B"));
-    EXPECT_EQ(find<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("XK12345B"));
+    EXPECT_EQ(findNamed<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("XK12345B"));
     EXPECT_TRUE(editor.hasUnsavedInput());
 }
 
@@ -221,7 +221,7 @@ TEST(ItemEditorView, OnlyTheFirstDroppedFileBecomesTheReceiptEvenWhenADraftAsked
     ItemEditorView editor(app.services, std::nullopt, {});
     editor.form().setReceiptScanner(&scanner);
     // A draft's document was asked for and its panel cancelled.
-    QTest::mouseClick(find<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
+    QTest::mouseClick(findNamed<QPushButton>(editor, Id::warrantyDocument), Qt::LeftButton);
 
     EXPECT_FALSE(dropFiles(editor, {}));
     const QString first
@@ -299,6 +299,6 @@ TEST(ItemEditorView, TheSectionsFieldsStartInOneColumn)
     QList<int> starts;
     for (const char* field :
         { Id::purchaseDate, Id::currency, Id::title, Id::category, Id::lifecycle, Id::manufacturer })
-        starts.append(find<QWidget>(editor, field)->mapTo(&editor, QPoint(0, 0)).x());
+        starts.append(findNamed<QWidget>(editor, field)->mapTo(&editor, QPoint(0, 0)).x());
     EXPECT_EQ(starts, QList<int>(starts.size(), starts.first()));
 }
