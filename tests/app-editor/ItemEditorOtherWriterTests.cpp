@@ -82,7 +82,7 @@ TEST_F(OtherWriter, ASaveKeepsWhatAnotherWriterChangedAndTheUsersValueOfAFieldBo
     EXPECT_EQ(saved->modelNumber(), QStringLiteral("M-3"));
 }
 
-template <class T> T* find(QWidget& root, const char* name)
+template <class T> T* findWidget(QWidget& root, const char* name)
 {
     return root.findChild<T*>(QLatin1String(name));
 }
@@ -115,10 +115,10 @@ TEST(OtherProcess, AnEditorOpenedAfterAnUnannouncedChangeShowsAndKeepsTheStoredV
 
     {
         ItemEditorView editor(services, id, [] {});
-        EXPECT_EQ(find<QLineEdit>(editor, Id::title)->text(), QStringLiteral("Four Bosch"));
-        EXPECT_EQ(find<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("SN-2"));
-        QTest::keyClicks(find<QPlainTextEdit>(editor, Id::notes), QStringLiteral("Garantie 5 ans"));
-        QTest::mouseClick(find<QPushButton>(editor, Id::save), Qt::LeftButton);
+        EXPECT_EQ(findWidget<QLineEdit>(editor, Id::title)->text(), QStringLiteral("Four Bosch"));
+        EXPECT_EQ(findWidget<QLineEdit>(editor, Id::serialNumber)->text(), QStringLiteral("SN-2"));
+        QTest::keyClicks(findWidget<QPlainTextEdit>(editor, Id::notes), QStringLiteral("Garantie 5 ans"));
+        QTest::mouseClick(findWidget<QPushButton>(editor, Id::save), Qt::LeftButton);
     }
 
     const auto reader = VestaloomDataStore::makeContainer(false, folder.path());
