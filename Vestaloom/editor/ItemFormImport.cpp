@@ -8,6 +8,7 @@
 #include "store/AttachmentLimits.h"
 #include "text/TextKit.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
