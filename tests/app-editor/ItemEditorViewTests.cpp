@@ -260,7 +260,7 @@ TEST(ItemEditorView, AFileDroppedOnATextFieldBecomesTheReceipt)
         SilentScanner scanner;
         ItemEditorView editor(app.services, std::nullopt, {});
         editor.form().setReceiptScanner(&scanner);
-        QWidget* field = find<QWidget>(editor, c.field);
+        QWidget* field = findNamed<QWidget>(editor, c.field);
         ASSERT_NE(field, nullptr);
         // Text views take drops on their viewport.
         if (auto* text = qobject_cast<QPlainTextEdit*>(field))
@@ -275,7 +275,7 @@ TEST(ItemEditorView, AFileDroppedOnATextFieldBecomesTheReceipt)
     }
     // Text alone still goes into the field.
     ItemEditorView editor(app.services, std::nullopt, {});
-    auto* notes = find<QPlainTextEdit>(editor, Id::notes);
+    auto* notes = findNamed<QPlainTextEdit>(editor, Id::notes);
     QMimeData words;
     words.setText(QStringLiteral("Garantie"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
