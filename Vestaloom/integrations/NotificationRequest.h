@@ -13,7 +13,7 @@ struct NotificationRequest {
     // converts it, and read in the local zone of the moment of delivery (triggerInstant()).
     QDateTime trigger;
     // The item link that activating the shown reminder opens; empty in files written before links.
-    QString link;
+    QString link {};
 
     static QDateTime wallTime(const QDate& day, const QTime& time) { return QDateTime(day, time, Qt::UTC); }
     QDateTime triggerInstant() const { return QDateTime(trigger.date(), trigger.time(), Qt::LocalTime); }

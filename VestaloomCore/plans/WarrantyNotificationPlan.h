@@ -13,7 +13,7 @@ struct WarrantyNotificationPlan {
     QString body;
     QDateTime fireDate;
     // The item's link ("vestaloom://item/<UUID>"): what activating the reminder opens.
-    QString link;
+    QString link {};
 
     friend bool operator==(const WarrantyNotificationPlan&, const WarrantyNotificationPlan&) = default;
 };

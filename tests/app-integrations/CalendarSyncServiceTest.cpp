@@ -287,8 +287,9 @@ TEST_F(CalendarSyncServiceTest, PassOverUnchangedDeadlinesLeavesTheFileAndRewrit
 
     // Given nothing changed, when a pass runs again: the file is not written at all.
     QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner);
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_EQ(pass({ washer, oven }), 6) << "nothing to write: a read-only calendar is not touched";
+    }
     QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), written);
