@@ -42,10 +42,13 @@ NotificationDeliverer::NotificationDeliverer(const QString& folder, const QDBusC
     m_settle->setInterval(200);
     connect(m_settle, &QTimer::timeout, this, [this] { deliverDue(QDateTime::currentDateTime()); });
     connect(m_timer, &NotificationWallClockTimer::fired, this, [this] { deliverDue(QDateTime::currentDateTime()); });
-    m_bus.connect(notificationService, notificationPath, notificationService, QStringLiteral("ActionInvoked"), this,
+    // No sender named: naming the service's well-known name makes Qt ask the bus for its owner with a
+    // blocking call, which libdbus aborts on when the session's bus goes away meanwhile. Only the ids
+    // this agent was given are followed, whoever signals them.
+    m_bus.connect(QString(), notificationPath, notificationService, QStringLiteral("ActionInvoked"), this,
         SLOT(actionInvoked(uint, QString)));
-    m_bus.connect(notificationService, notificationPath, notificationService, QStringLiteral("NotificationClosed"),
-        this, SLOT(notificationClosed(uint, uint)));
+    m_bus.connect(QString(), notificationPath, notificationService, QStringLiteral("NotificationClosed"), this,
+        SLOT(notificationClosed(uint, uint)));
 }
 
 NotificationDeliverer::~NotificationDeliverer() = default;
