@@ -36,5 +36,5 @@ const QList<Screen>& all();
 #define VESTALOOM_SCREEN_CONCAT_(a, b) a##b
 #define VESTALOOM_SCREEN_CONCAT(a, b) VESTALOOM_SCREEN_CONCAT_(a, b)
 #define VESTALOOM_SCREEN(name, size, factory)                                                                          \
-    static const bool VESTALOOM_SCREEN_CONCAT(vestaloomScreen, __LINE__)                                               \
+    static const bool VESTALOOM_SCREEN_CONCAT(vestaloomScreen, __COUNTER__)                                            \
         = ScreenCatalog::add(ScreenCatalog::Screen { QStringLiteral(name), size, factory })
