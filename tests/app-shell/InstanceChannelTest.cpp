@@ -141,7 +141,8 @@ protected:
         return QDir(m_temporary.path()).filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid()));
     }
 
-    QTemporaryDir m_temporary;
+    // Short, under /tmp: a socket path may not exceed 107 bytes, and the run's own TMPDIR is deep.
+    QTemporaryDir m_temporary { QStringLiteral("/tmp/vl-XXXXXX") };
     QByteArray m_runtime;
     QByteArray m_tmp;
 };
