@@ -192,11 +192,12 @@ TEST_F(ItemRepository, SaveAttachesPendingContractsAppliesLifecycleRulesAndStart
     form->setSelectedTagIDs({ kept->id(), unknown->id() });
     form->setLifecycle(LifecycleStatus::given);
     form->setResalePrice(40.0);
-    int followUps = 0;
-    form->setFollowUp([&] { ++followUps; });
+    // Shared, not a stack local: the follow-up runs after the save returns, possibly after this test.
+    auto followUps = std::make_shared<int>(0);
+    form->setFollowUp([followUps] { ++*followUps; });
 
     ASSERT_TRUE(form->save(nullptr, { kept }));
-    EXPECT_EQ(followUps, 0); // never inside the save
+    EXPECT_EQ(*followUps, 0); // never inside the save
     const WarrantyItem* item = context()->fetch<WarrantyItem>().first();
     EXPECT_EQ(first->coveredItems().size(), 1);
     EXPECT_EQ(second->coveredItems().size(), 1);
@@ -208,7 +209,7 @@ TEST_F(ItemRepository, SaveAttachesPendingContractsAppliesLifecycleRulesAndStart
     EXPECT_FALSE(form->hasUnsavedChanges());
 
     QCoreApplication::processEvents();
-    EXPECT_EQ(followUps, 1);
+    EXPECT_EQ(*followUps, 1);
 
     form->setLifecycle(LifecycleStatus::active);
     form->setLifecycleDate(paris(2025, 1, 1));
