@@ -9,9 +9,7 @@
 #include "base/VestaloomClock.h"
 #include "defaults/UserDefaults.h"
 #include "integrations/SampleDataSeeder.h"
-#include "mainwindow/ContentView.h"
 #include "mainwindow/MainRootView.h"
-#include "models/MainWindowModel.h"
 #include "persistence/ModelContainer.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
@@ -28,6 +26,7 @@
 #include "shell/UnsavedInputRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -35,14 +34,13 @@
 
 namespace
 {
-// A link handed to a window reaches its page's deep-link handler. While the tour is shown the
-// window has no page yet, and the link is dropped.
+// A link handed to a window reaches its page's deep-link handler, once the tour is over. A window
+// showing the start-up error has nowhere to go.
 void followLinks(MainWindow* window)
 {
     QObject::connect(window, &MainWindow::linkRequested, window, [window](const QString& url) {
-        auto* root = qobject_cast<MainRootView*>(window->rootContent());
-        if (root && root->content())
-            root->content()->model().handleDeepLink(url);
+        if (auto* root = qobject_cast<MainRootView*>(window->rootContent()))
+            root->openLink(url);
     });
 }
 } // namespace
@@ -273,6 +271,12 @@ void AppShell::requestQuit()
         && !QuitConfirmation::ask(m_services, QApplication::activeWindow()))
         return;
     m_services.quitConfirmed = true;
+    // A sheet waiting for its choice refuses to close, and Qt calls off a quit that a window refuses.
+    while (QPointer<QDialog> sheet = qobject_cast<QDialog*>(QuitConfirmation::visibleSheet())) {
+        sheet->done(QDialog::Rejected);
+        if (sheet && sheet->isVisible())
+            break;
+    }
     QApplication::closeAllWindows();
     if (m_quit)
         m_quit();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 namespace
 {
@@ -62,6 +63,15 @@ SceneCommands::SceneCommands(AppWindows& windows, QObject* parent)
         [&windows] { windows.showMainWindow(); });
     m_quit = makeAction(this, "quit", "Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole,
         [&windows] { windows.requestQuit(); });
+
+    // A window-modal sheet blocks its window's menu bar: the sheet answers the shortcuts itself, so
+    // quitting stays within reach. An application-modal question is answered first.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        QWidget* active = QApplication::activeWindow();
+        if (active && !qobject_cast<QMainWindow*>(active) && active->windowModality() != Qt::ApplicationModal
+            && !active->actions().contains(m_quit))
+            addShortcuts(active);
+    });
 }
 
 void SceneCommands::addToMenuBar(QMainWindow* window) const

@@ -6,6 +6,7 @@
 #include "design/DSStorageNotice.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
+#include "models/MainWindowModel.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/ScreenFactories.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -58,6 +60,8 @@ void MainRootView::showCurrentPage()
     if (done && !m_content) {
         m_content = new ContentView(m_services, m_sceneKey, m_main);
         m_main->layout()->addWidget(m_content);
+        if (!m_pendingLink.isEmpty())
+            m_content->model().handleDeepLink(std::exchange(m_pendingLink, QString()));
     }
     // The tour is made the first time it is shown: most launches never show it.
     if (!done && !m_onboarding) {
@@ -69,6 +73,14 @@ void MainRootView::showCurrentPage()
     }
     setCurrentWidget(done ? m_main : m_onboarding);
     updateDestinationSheet();
+}
+
+void MainRootView::openLink(const QString& url)
+{
+    if (m_content)
+        m_content->model().handleDeepLink(url);
+    else
+        m_pendingLink = url;
 }
 
 void MainRootView::updateDestinationSheet()

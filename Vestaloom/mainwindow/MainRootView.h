@@ -19,6 +19,10 @@ public:
     const QDateTime& lastBackupCheck() const { return m_lastBackupCheck; }
     int backupChecks() const { return m_backupChecks; }
 
+    // A "vestaloom:" link for the main page's deep-link handler; one arriving during the tour waits
+    // for the page (the last one wins).
+    void openLink(const QString& url);
+
     // Stamps the time, then asks for the launch backup when a backup service exists.
     void runBackupCheck();
     // The application became active: a check when more than an hour went by since the last one.
@@ -37,6 +41,7 @@ private:
     QWidget* m_main;
     ContentView* m_content = nullptr;
     QDialog* m_destinationSheet = nullptr;
+    QString m_pendingLink;
     QDateTime m_lastBackupCheck; // distant past until the first check
     int m_backupChecks = 0;
     bool m_shownOnce = false;

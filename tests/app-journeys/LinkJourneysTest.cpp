@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
+#include "design/DSPanelIdentifiers.h"
 #include "ipc/InstanceChannel.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/ItemListColumn.h"
@@ -16,6 +17,7 @@
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -47,7 +49,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
         defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults.conf")));
-        defaults->set(QStringLiteral("tourCompleted"), true);
+        defaults->set(QStringLiteral("tourCompleted"), tourCompleted());
         UserDefaults::setStandard(defaults.get());
 
         {
@@ -74,6 +76,9 @@ protected:
         shell = Application::start(
             { QStringLiteral("vestaloom") }, channel.get(), std::make_unique<DialogPromptService>());
     }
+
+    // Whether the household has been through the onboarding tour.
+    virtual bool tourCompleted() const { return true; }
 
     void TearDown() override
     {
@@ -150,6 +155,25 @@ TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
         EXPECT_EQ(selectedRow(), c.row);
         EXPECT_EQ(shell->mainWindows().size(), 1);
     }
+}
+
+class LinkDuringTheTourTest : public LinkJourneysTest
+{
+protected:
+    bool tourCompleted() const override { return false; }
+};
+
+// The window has no list while the tour is shown: the link waits for the end of the tour.
+TEST_F(LinkDuringTheTourTest, ALinkHandedOverDuringTheTourIsFollowedOnceItEnds)
+{
+    ASSERT_EQ(page(), nullptr);
+    launchAgainWith(QStringLiteral("vestaloom://expiring"));
+    auto* skip = shell->mainWindows().first()->findChild<QAbstractButton*>(DSPanelIdentifiers::tourSkip);
+    ASSERT_NE(skip, nullptr);
+    QTest::mouseClick(skip, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listTitle() == QStringLiteral("Expire bientôt"); }, 5000))
+        << listTitle().toStdString();
 }
 
 } // namespace

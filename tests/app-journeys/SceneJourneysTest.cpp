@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -189,6 +190,26 @@ TEST_F(SceneJourneys, CtrlQWithNothingToLoseQuitsAtOnce)
     ASSERT_TRUE(press(mainWindow(), quitKeys));
     EXPECT_TRUE(prompts().alerts().isEmpty());
     EXPECT_EQ(quits(), 1);
+}
+
+// A first launch: the backup sheet is open over the window and blocks its menu bar; Ctrl+Q from
+// the sheet still asks, then ends the program's event loop for real.
+TEST_F(SceneJourneys, OnAFirstLaunchCtrlQFromTheBackupSheetAsksThenQuits)
+{
+    defaults().remove(BackupDestinationStore::kindKey);
+    launch();
+    shell().setQuitAction({});
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = window(SettingsIds::destinationSheet)) != nullptr; }));
+
+    prompts().answerNext(QStringLiteral("Quitter quand même"));
+    bool pressed = false;
+    QTimer::singleShot(0, sheet, [&] { pressed = press(sheet, quitKeys); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); }); // the program stayed
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(prompts().alertTitles(), QStringList { QStringLiteral("Une saisie est en cours") });
+    EXPECT_TRUE(shell().mainWindows().isEmpty());
 }
 
 TEST_F(SceneJourneys, TheListMenusWorkFromTheFirstPaint)
