@@ -35,7 +35,7 @@ class UserDefaults;
 //
 // Windows: several main windows kept in creation order, one settings window, one About window.
 // finishLaunching() opens the first main window and brings it forward (under "-ui-testing" at
-// 1760 × 1100, 20 points below the top of the screen). Closing the last window quits; quitting
+// 1760 × 1100, 20 points below the top of the screen). Closing the last window does not quit; quitting
 // asks first while a sheet is visible or an editor holds unsaved input, and main() then waits
 // for a running backup and for pending writes (finishPendingWork()).
 class AppShell : public QObject, public AppWindows

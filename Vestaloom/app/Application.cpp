@@ -29,6 +29,8 @@ void prepare()
     QApplication::setApplicationVersion(QStringLiteral(VESTALOOM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("vestaloom"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vestaloom/vestaloom.svg")));
+    // Closing the last window leaves the program running: launching it again opens a window in it.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 std::unique_ptr<AppShell> start(

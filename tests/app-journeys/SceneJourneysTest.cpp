@@ -212,6 +212,28 @@ TEST_F(SceneJourneys, OnAFirstLaunchCtrlQFromTheBackupSheetAsksThenQuits)
     EXPECT_TRUE(shell().mainWindows().isEmpty());
 }
 
+// Closing the last window leaves the program running; showing the main window again (what a
+// second launch asks) opens a new one in it.
+TEST_F(SceneJourneys, CtrlWOnTheLastWindowLeavesTheProgramRunning)
+{
+    launch();
+    MainWindow* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    bool closed = false;
+    bool reopened = false;
+    QTimer::singleShot(0, qApp, [&] { ASSERT_TRUE(press(main, closeKeys)); });
+    QTimer::singleShot(300, qApp, [&] {
+        closed = shell().mainWindows().isEmpty();
+        shell().showMainWindow();
+        reopened = shell().mainWindows().size() == 1 && mainWindow()->isVisible();
+        QCoreApplication::exit(7); // still running: the test ends the loop itself
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(quits(), 0);
+}
+
 TEST_F(SceneJourneys, TheListMenusWorkFromTheFirstPaint)
 {
     launch();
