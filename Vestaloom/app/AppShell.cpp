@@ -13,17 +13,12 @@
 #include "persistence/ModelContainer.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
-#include "plans/StoreKitTipStore.h"
-#include "plans/TipJar.h"
 #include "shell/AppDefaults.h"
 #include "shell/CommandBus.h"
-#include "shell/FailedSaveReporter.h"
 #include "shell/FocusedValues.h"
 #include "shell/PromptService.h"
 #include "shell/QuitConfirmation.h"
-#include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"
-#include "shell/UnsavedInputRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,37 +45,22 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     : QObject(parent)
     , m_defaults(defaults)
     , m_prompts(std::move(prompts))
-    , m_commands(std::make_unique<CommandBus>())
-    , m_focus(std::make_unique<FocusTracker>())
-    , m_failedSaves(std::make_unique<FailedSaveReporter>(*m_prompts))
-    , m_screens(std::make_unique<ScreenFactories>())
-    , m_unsavedInput(std::make_unique<UnsavedInputRegistry>())
+    , m_container(std::move(opening.container))
+    , m_storeCheck(std::move(opening.integrity))
+    , m_shared(m_services, m_container.get(), defaults, *m_prompts)
     , m_sceneCommands(std::make_unique<SceneCommands>(*this))
 {
     AppDefaults::registerDefaults(m_defaults);
     if (launch.uiTesting)
         AppDefaults::skipTourForUITesting(m_defaults);
 
-    m_tipJar = std::make_unique<TipJar>(std::make_shared<StoreKitTipStore>());
     if (!launch.uiTesting
         && !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("XCTestConfigurationFilePath")))
         m_reviewPrompt = std::make_unique<ReviewPrompt>(m_defaults);
 
-    m_container = std::move(opening.container);
-    m_storeCheck = std::move(opening.integrity);
-    m_services.container = m_container.get();
-    m_services.context = m_container ? m_container->mainContext() : nullptr;
     m_services.now = [] { return VestaloomClock::now(); };
     m_services.calendar = Calendar::current();
-    m_services.defaults = &m_defaults;
     m_services.reviewPrompt = m_reviewPrompt.get();
-    m_services.tipJar = m_tipJar.get();
-    m_services.prompts = m_prompts.get();
-    m_services.failedSaves = m_failedSaves.get();
-    m_services.commands = m_commands.get();
-    m_services.focus = m_focus.get();
-    m_services.screens = m_screens.get();
-    m_services.unsavedInput = m_unsavedInput.get();
     m_services.windows = this;
     m_services.launch = launch;
     m_services.storageFallbackActive = opening.fallbackActive;
@@ -96,7 +76,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
             seedDemonstrationData();
         // The command-line shortcuts write the same store: take their commits in when they say so,
         // and whenever the application becomes active (a notice may have been missed).
-        connect(m_commands.get(), &CommandBus::storeChangedElsewhere, this, [this] { refreshFromStore(); });
+        connect(m_services.commands, &CommandBus::storeChangedElsewhere, this, [this] { refreshFromStore(); });
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 refreshFromStore();
@@ -105,9 +85,9 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     if (m_reviewPrompt)
         m_reviewPresenter = std::make_unique<ReviewRequestPresenter>(*m_reviewPrompt);
 
-    registerAppScreens(*m_screens);
-    m_commands->setFocusMainWindow([this] { return focusMainWindow(); });
-    m_commands->setOpenMainWindow([this] { openMainWindow(); });
+    registerAppScreens(*m_services.screens);
+    m_services.commands->setFocusMainWindow([this] { return focusMainWindow(); });
+    m_services.commands->setOpenMainWindow([this] { openMainWindow(); });
 }
 
 void AppShell::refreshFromStore()
@@ -200,7 +180,7 @@ MainWindow* AppShell::openMainWindow()
     m_sceneCommands->addToMenuBar(window);
     m_mainWindows.append(window);
     window->show();
-    m_focus->follow(window);
+    m_services.focus->follow(window);
     return window;
 }
 
@@ -233,7 +213,7 @@ MainWindow* AppShell::bringMainWindowForward()
         chosen->showNormal();
     chosen->raise();
     chosen->activateWindow();
-    m_focus->follow(chosen);
+    m_services.focus->follow(chosen);
     return chosen;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/AppStore.h"
 #include "shell/AppWindows.h"
 #include "shell/PromptService.h"
+#include "shell/SharedServices.h"
 
 #include <QList>
 #include <QObject>
@@ -15,16 +16,10 @@
 #include <memory>
 
 class BackupCoordinator;
-class CommandBus;
-class FailedSaveReporter;
-class FocusTracker;
 class ReviewPrompt;
 class ReviewRequestPresenter;
 class SceneCommands;
-class ScreenFactories;
 class SettingsWindow;
-class TipJar;
-class UnsavedInputRegistry;
 class UserDefaults;
 
 // Made once by main() (launch()), or by tests over an opening of their own. In order, as the
@@ -86,19 +81,14 @@ private:
 
     UserDefaults& m_defaults;
     std::unique_ptr<PromptService> m_prompts;
-    std::unique_ptr<TipJar> m_tipJar;
-    std::unique_ptr<ReviewPrompt> m_reviewPrompt;
     std::unique_ptr<ModelContainer> m_container;
     std::future<bool> m_storeCheck; // the quick check of the store, until settled
+    AppServices m_services;
+    SharedServices m_shared;
+    std::unique_ptr<ReviewPrompt> m_reviewPrompt;
     std::unique_ptr<BackupCoordinator> m_backups;
-    std::unique_ptr<CommandBus> m_commands;
-    std::unique_ptr<FocusTracker> m_focus;
-    std::unique_ptr<FailedSaveReporter> m_failedSaves;
-    std::unique_ptr<ScreenFactories> m_screens;
-    std::unique_ptr<UnsavedInputRegistry> m_unsavedInput;
     std::unique_ptr<ReviewRequestPresenter> m_reviewPresenter;
     std::unique_ptr<SceneCommands> m_sceneCommands;
-    AppServices m_services;
 
     QList<QPointer<MainWindow>> m_mainWindows;
     int m_mainWindowsMade = 0;

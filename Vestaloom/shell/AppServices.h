@@ -24,8 +24,9 @@ class UnsavedInputRegistry;
 class UserDefaults;
 
 // A plain struct passed by reference to every window and screen constructor; screens never read
-// process-wide instances or launch arguments themselves. The shell (AppShell) owns every service;
-// tests fill one with their own doubles (tests/support/app/AppServicesFixture).
+// process-wide instances or launch arguments themselves. The shell (AppShell) owns every service,
+// the ones every window shares through SharedServices; tests fill one with their own doubles
+// (tests/support/app/AppServicesFixture).
 //
 // Nullable members: `container`/`context` (no store could be opened: startupError says why),
 // `backups` (absent under "-ui-testing" or without a store), `reviewPrompt` (absent under test).

@@ -8,13 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class CommandBus;
-class FailedSaveReporter;
-class FocusTracker;
 class ModelContainer;
-class ScreenFactories;
-class TipJar;
-class UnsavedInputRegistry;
+class SharedServices;
 class UserDefaults;
 
 // Owns everything an AppServices points to: an empty in-memory container, throw-away user
@@ -41,10 +36,5 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ModelContainer> m_container;
-    std::unique_ptr<CommandBus> m_commands;
-    std::unique_ptr<FocusTracker> m_focus;
-    std::unique_ptr<FailedSaveReporter> m_failedSaves;
-    std::unique_ptr<ScreenFactories> m_screens;
-    std::unique_ptr<UnsavedInputRegistry> m_unsaved;
-    std::unique_ptr<TipJar> m_tipJar;
+    std::unique_ptr<SharedServices> m_shared;
 };
