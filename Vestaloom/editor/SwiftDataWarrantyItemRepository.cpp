@@ -109,9 +109,16 @@ WarrantyItem* SwiftDataWarrantyItemRepository::apply(const WarrantyItemFormInput
     // A new item takes every field; an existing one those the user changed since the form was filled.
     const WarrantyItemFormInput* filled = isNew ? nullptr : input.filled.get();
     const auto changed = [&](auto field) { return !filled || !(input.*field == filled->*field); };
+    const auto copy = [&](auto field, auto setter) {
+        if (changed(field))
+            (item->*setter)(input.*field);
+    };
+    const auto copyTrimmed = [&](auto field, auto setter) {
+        if (changed(field))
+            (item->*setter)(trimmedOrNil(input.*field));
+    };
     using In = WarrantyItemFormInput;
-    if (changed(&In::title))
-        item->setTitle(input.title);
+    copy(&In::title, &WarrantyItem::setTitle);
     if (changed(&In::category)) {
         item->setCategoryEntity(input.category);
         item->setCategoryRawValue(input.category ? input.category->name() : QStringLiteral("Autre"));
@@ -122,44 +129,27 @@ WarrantyItem* SwiftDataWarrantyItemRepository::apply(const WarrantyItemFormInput
     }
     if (!filled || tagIDs(input.tags) != tagIDs(filled->tags))
         item->setTags(input.tags);
-    if (changed(&In::manufacturer))
-        item->setManufacturer(input.manufacturer);
-    if (changed(&In::modelNumber))
-        item->setModelNumber(trimmedOrNil(input.modelNumber));
-    if (changed(&In::serialNumber))
-        item->setSerialNumber(trimmedOrNil(input.serialNumber));
-    if (changed(&In::purchaseDate))
-        item->setPurchaseDate(input.purchaseDate);
-    if (changed(&In::warrantyDurationMonths))
-        item->setWarrantyDurationMonths(input.warrantyDurationMonths);
-    if (changed(&In::purchasePrice))
-        item->setPurchasePrice(input.purchasePrice);
-    if (changed(&In::currency))
-        item->setCurrency(input.currency);
+    copy(&In::manufacturer, &WarrantyItem::setManufacturer);
+    copyTrimmed(&In::modelNumber, &WarrantyItem::setModelNumber);
+    copyTrimmed(&In::serialNumber, &WarrantyItem::setSerialNumber);
+    copy(&In::purchaseDate, &WarrantyItem::setPurchaseDate);
+    copy(&In::warrantyDurationMonths, &WarrantyItem::setWarrantyDurationMonths);
+    copy(&In::purchasePrice, &WarrantyItem::setPurchasePrice);
+    copy(&In::currency, &WarrantyItem::setCurrency);
     if (changed(&In::vendor)) {
         item->setVendorEntity(input.vendor);
         item->setVendor(input.vendor ? std::optional<QString>(input.vendor->companyName()) : std::nullopt);
     }
-    if (changed(&In::buyer))
-        item->setBuyer(input.buyer);
-    if (changed(&In::notes))
-        item->setNotes(trimmedOrNil(input.notes));
-    if (changed(&In::receiptData))
-        item->setReceiptData(input.receiptData);
-    if (changed(&In::receiptFileExtension))
-        item->setReceiptFileExtension(input.receiptFileExtension);
-    if (changed(&In::receiptOCRText))
-        item->setReceiptOCRText(trimmedOrNil(input.receiptOCRText));
-    if (changed(&In::repairability))
-        item->setRepairability(input.repairability);
-    if (changed(&In::replacementValue))
-        item->setReplacementValue(input.replacementValue);
-    if (changed(&In::lifecycle))
-        item->setLifecycle(input.lifecycle);
-    if (changed(&In::lifecycleDate))
-        item->setLifecycleDate(input.lifecycleDate);
-    if (changed(&In::resalePrice))
-        item->setResalePrice(input.resalePrice);
+    copy(&In::buyer, &WarrantyItem::setBuyer);
+    copyTrimmed(&In::notes, &WarrantyItem::setNotes);
+    copy(&In::receiptData, &WarrantyItem::setReceiptData);
+    copy(&In::receiptFileExtension, &WarrantyItem::setReceiptFileExtension);
+    copyTrimmed(&In::receiptOCRText, &WarrantyItem::setReceiptOCRText);
+    copy(&In::repairability, &WarrantyItem::setRepairability);
+    copy(&In::replacementValue, &WarrantyItem::setReplacementValue);
+    copy(&In::lifecycle, &WarrantyItem::setLifecycle);
+    copy(&In::lifecycleDate, &WarrantyItem::setLifecycleDate);
+    copy(&In::resalePrice, &WarrantyItem::setResalePrice);
 
     if (!filled || !sameDrafts(input.warrantyDrafts, filled->warrantyDrafts))
         rebuildWarranties(*item, input);
