@@ -1,0 +1,128 @@
+// Journeys through the screens of the main window as a user clicks them, over the demonstration
+// household: every sidebar destination, then an item's page and the preview of its receipt.
+#include "JourneyFixture.h"
+
+#include "app/AppShell.h"
+#include "app/MainWindow.h"
+#include "detail/DetailIdentifiers.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/ItemListColumn.h"
+#include "mainwindow/MainRootView.h"
+#include "mainwindow/MainWindowIdentifiers.h"
+#include "mainwindow/SidebarView.h"
+#include "model/WarrantyItem.h"
+#include "models/MainWindowModel.h"
+#include "models/SidebarModel.h"
+#include "persistence/ModelContext.h"
+
+#include <QAbstractButton>
+#include <QListView>
+#include <QTest>
+
+namespace
+{
+class ScreenJourneys : public JourneyFixture
+{
+protected:
+    ContentView* page() const
+    {
+        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
+        return root ? root->content() : nullptr;
+    }
+
+    static void click(QAbstractItemView* view, const QModelIndex& index)
+    {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    // The destination rows of the sidebar, in their order, section headers left out.
+    static QList<QPersistentModelIndex> destinationRows(const QAbstractItemModel& model, const QModelIndex& parent = {})
+    {
+        QList<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (!index.data(SidebarModel::SectionRole).toBool())
+                rows.append(index);
+            rows += destinationRows(model, index);
+        }
+        return rows;
+    }
+};
+
+TEST_F(ScreenJourneys, EverySidebarDestinationShowsItsPage)
+{
+    launch({ QStringLiteral("-demo-data") });
+    ASSERT_NE(page(), nullptr);
+    auto* sidebar = mainWindow()->findChild<SidebarView*>(MainWindowIds::sidebar);
+    ASSERT_NE(sidebar, nullptr);
+    auto* content = mainWindow()->findChild<QWidget*>(MainWindowIds::contentColumn);
+    ASSERT_NE(content, nullptr);
+
+    const QList<QPersistentModelIndex> rows = destinationRows(*sidebar->model());
+    ASSERT_GE(rows.size(), 20); // dashboards, lists, records, the demonstration's categories
+    for (const QPersistentModelIndex& row : rows) {
+        const QString identifier = row.data(SidebarModel::IdentifierRole).toString();
+        SCOPED_TRACE(identifier.toStdString());
+        click(sidebar, row);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto& destination = page()->model().state().destination();
+            return destination && SidebarModel::identifierOf(*destination) == identifier;
+        }));
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
+    }
+    EXPECT_EQ(quits(), 0);
+}
+
+// The preview of a real PDF (the demonstration receipt) opens from the item's page and closes,
+// with its button and with Ctrl+W, and the program goes on.
+TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
+{
+    launch({ QStringLiteral("-demo-data") });
+    ASSERT_NE(page(), nullptr);
+    QString title;
+    for (const WarrantyItem* item : shell().services().context->fetch<WarrantyItem>())
+        if (item->receiptData())
+            title = item->title();
+    ASSERT_FALSE(title.isEmpty());
+
+    auto* sidebar = mainWindow()->findChild<SidebarView*>(MainWindowIds::sidebar);
+    click(sidebar, sidebar->rowOf(QStringLiteral("vestaloom.sidebar.all")));
+    QListView* list = page()->itemListColumn()->list();
+    QModelIndex row;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndexList found
+            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly);
+        row = found.isEmpty() ? QModelIndex() : found.first();
+        return row.isValid();
+    }));
+    click(list, row);
+
+    const auto previewButton = [&] {
+        auto* button = mainWindow()->findChild<QAbstractButton*>(QString::fromLatin1(DetailIds::documentPreview));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewButton() != nullptr; }));
+
+    const QString previewName = QString::fromLatin1(DetailIds::preview);
+    for (const char* way : { "its button", "Ctrl+W" }) {
+        SCOPED_TRACE(way);
+        previewButton()->click();
+        QWidget* preview = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = window(previewName)) != nullptr; }));
+        EXPECT_NE(preview->findChild<QWidget*>(QString::fromLatin1(DetailIds::previewPdf)), nullptr);
+        if (QLatin1String(way) == QLatin1String("Ctrl+W")) {
+            ASSERT_TRUE(press(preview, QKeySequence(Qt::CTRL | Qt::Key_W)));
+        } else {
+            auto* close = preview->findChild<QAbstractButton*>(QString::fromLatin1(DetailIds::previewClose));
+            ASSERT_NE(close, nullptr);
+            close->click();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window(previewName) == nullptr; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(mainWindow()->isVisible());
+    }
+    EXPECT_EQ(quits(), 0);
+}
+} // namespace
