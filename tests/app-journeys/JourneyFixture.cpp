@@ -71,12 +71,12 @@ JourneyFixture::~JourneyFixture()
         value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
 }
 
-AppShell& JourneyFixture::launch(const QStringList& arguments)
+AppShell& JourneyFixture::launch(const QStringList& arguments, InstanceChannel* channel)
 {
     Application::prepare();
     auto prompts = std::make_unique<ScriptedPrompts>();
     m_prompts = prompts.get();
-    m_shell = Application::start(QStringList { QStringLiteral("vestaloom") } + arguments, nullptr, std::move(prompts));
+    m_shell = Application::start(QStringList { QStringLiteral("vestaloom") } + arguments, channel, std::move(prompts));
     m_shell->setQuitAction([this] { ++m_quits; });
     return *m_shell;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class AppShell;
+class InstanceChannel;
 class MainWindow;
 class QAction;
 class QWidget;
@@ -35,8 +36,9 @@ protected:
     JourneyFixture();
     ~JourneyFixture() override;
 
-    // The program's arguments after its name.
-    AppShell& launch(const QStringList& arguments = {});
+    // The program's arguments after its name; a channel listening for later launches, as main()
+    // has one.
+    AppShell& launch(const QStringList& arguments = {}, InstanceChannel* channel = nullptr);
     AppShell& shell() const { return *m_shell; }
     ScriptedPrompts& prompts() const { return *m_prompts; }
     UserDefaults& defaults() const { return *m_defaults; }

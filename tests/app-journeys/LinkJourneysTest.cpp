@@ -1,5 +1,7 @@
 // Links followed as a user follows them: a second launch of the real program with a link moves
 // the running program's window to the link's list or item.
+#include "JourneyFixture.h"
+
 #include "app/AppShell.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -14,44 +16,28 @@
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
-#include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace
 {
 
 // The running program in this process, started as main() starts it, over a store of three items
-// in a temporary home; the second launch is the real program with that home's runtime folder.
-class LinkJourneysTest : public ::testing::Test
+// in the fixture's home; the second launch is the real program in that home.
+class LinkJourneysTest : public JourneyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR" })
-            saved.append({ name, qgetenv(name) });
-        QDir(home.path()).mkpath(QStringLiteral("run"));
-        QFile(home.filePath(QStringLiteral("run")))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
-        defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults.conf")));
-        defaults->set(QStringLiteral("tourCompleted"), tourCompleted());
-        UserDefaults::setStandard(defaults.get());
-
+        defaults().set(QStringLiteral("tourCompleted"), tourCompleted());
+        // The program's names first, so the store is seeded in the folder the program reads.
+        Application::prepare();
         {
             auto store = VestaloomDataStore::makeContainer(
                 false, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -71,32 +57,18 @@ protected:
         }
 
         // As main() does: listen for later launches, then start the program over the store.
-        channel = std::make_unique<InstanceChannel>();
-        ASSERT_TRUE(channel->listen());
-        shell = Application::start(
-            { QStringLiteral("vestaloom") }, channel.get(), std::make_unique<DialogPromptService>());
+        ASSERT_TRUE(channel.listen());
+        launch({}, &channel);
     }
 
     // Whether the household has been through the onboarding tour.
     virtual bool tourCompleted() const { return true; }
 
-    void TearDown() override
-    {
-        shell.reset();
-        channel.reset();
-        UserDefaults::setStandard(nullptr);
-        defaults.reset();
-        for (const auto& [name, value] : saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
-
     // `vestaloom <link>` from another terminal: it hands the link over and ends at once.
     void launchAgainWith(const QString& link)
     {
-        QProcess second;
+        QProcess second; // in the fixture's home, which this process's environment names
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(VESTALOOM_APP_PATH), { link });
@@ -108,7 +80,7 @@ protected:
 
     ContentView* page() const
     {
-        auto* root = qobject_cast<MainRootView*>(shell->mainWindows().first()->rootContent());
+        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
         return root ? root->content() : nullptr;
     }
     QString listTitle() const { return page()->findChild<QLabel*>(MainWindowIds::itemListTitle)->text(); }
@@ -118,11 +90,7 @@ protected:
         return QStringLiteral("vestaloom://item/") + id.toString(QUuid::WithoutBraces).toUpper();
     }
 
-    QTemporaryDir home;
-    QList<std::pair<const char*, QByteArray>> saved;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<InstanceChannel> channel;
-    std::unique_ptr<AppShell> shell;
+    InstanceChannel channel;
     QUuid washer;
     QUuid soldBike;
 };
@@ -153,7 +121,7 @@ TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
         EXPECT_TRUE(QTest::qWaitFor([&] { return listTitle() == c.title; }, 5000)) << listTitle().toStdString();
         EXPECT_EQ(state.selectedItem(), c.selected);
         EXPECT_EQ(selectedRow(), c.row);
-        EXPECT_EQ(shell->mainWindows().size(), 1);
+        EXPECT_EQ(shell().mainWindows().size(), 1);
     }
 }
 
@@ -168,7 +136,7 @@ TEST_F(LinkDuringTheTourTest, ALinkHandedOverDuringTheTourIsFollowedOnceItEnds)
 {
     ASSERT_EQ(page(), nullptr);
     launchAgainWith(QStringLiteral("vestaloom://expiring"));
-    auto* skip = shell->mainWindows().first()->findChild<QAbstractButton*>(DSPanelIdentifiers::tourSkip);
+    auto* skip = shell().mainWindows().first()->findChild<QAbstractButton*>(DSPanelIdentifiers::tourSkip);
     ASSERT_NE(skip, nullptr);
     QTest::mouseClick(skip, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr; }));
