@@ -114,7 +114,7 @@ QByteArray BackupManifest::encode(const BackupManifest& manifest)
 
 qint64 BackupManifest::write(QIODevice& device, const QDateTime& createdAt, BackupReason reason,
     const DataTransferService::Archive& references, const DataTransferService::ItemSource& items,
-    const QList<BackupAttachment>& attachments)
+    const std::function<const QList<BackupAttachment>&()>& attachments)
 {
     constexpr qsizetype piece = qsizetype(1) << 20;
     JsonWriter w;
@@ -134,7 +134,7 @@ qint64 BackupManifest::write(QIODevice& device, const QDateTime& createdAt, Back
     w.beginObject();
     w.key("archive");
     DataTransferService::writeArchive(w, references, flushing);
-    writeRest(w, attachments, createdAt, reason, currentVersion, flush);
+    writeRest(w, attachments(), createdAt, reason, currentVersion, flush);
     written += w.text().size();
     if (refused || !w.flushTo(device))
         return -1;

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 
 // A backup is one manifest plus the blobs it names. The file is one UTF-8 JSON object,
@@ -74,11 +75,12 @@ struct BackupManifest {
     // Throws ArchiveCodingError when a value of the archive cannot be written.
     static QByteArray encode(const BackupManifest& manifest);
     // The same document written to the device in pieces, the archive's items made one at a
-    // time: a backup of a large store never holds its archive or its text whole. The bytes
-    // written, or -1 when the device refused a write; throws as encode() does.
+    // time: a backup of a large store never holds its archive or its text whole. The attachments
+    // are asked for once the items are written (they may be gathered while the items are read).
+    // The bytes written, or -1 when the device refused a write; throws as encode() does.
     static qint64 write(QIODevice& device, const QDateTime& createdAt, BackupReason reason,
         const DataTransferService::Archive& references, const DataTransferService::ItemSource& items,
-        const QList<BackupAttachment>& attachments);
+        const std::function<const QList<BackupAttachment>&()>& attachments);
     // Throws ArchiveCodingError or ManifestError (see the comment above).
     static BackupManifest decode(const QByteArray& bytes);
 };

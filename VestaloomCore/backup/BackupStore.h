@@ -45,7 +45,8 @@ public:
     BackupBlobStore& blobs() { return m_blobs; }
     const BackupBlobStore& blobs() const { return m_blobs; }
 
-    // Writes a backup of the whole record book as it is saved in the context's store, then
+    // Writes a backup of the whole record book as it is saved in the context's store (read a
+    // slice at a time through a context of its own: the given one is left as it is), then
     // rotates the folder; `keeping` names backups the rotation must leave in place (the one
     // about to be restored). Throws the fetch, archive, blob or file error; the database is
     // never changed.

@@ -13,7 +13,10 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
+#include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "persistence/PersistenceError.h"
+#include "persistence/SlicedRead.h"
 #include "transfer/ArchiveCoding.h"
 
 #include <QThread>
@@ -124,61 +127,73 @@ private:
     QList<BackupAttachment> m_done;
 };
 
-QList<BackupAttachment> collectAttachments(BackupBlobStore& blobs, const QList<WarrantyItem*>& items)
+// Hands the attachments of one item to the collector, in the manifest's order.
+void collectAttachments(AttachmentCollector& collector, WarrantyItem& item)
 {
     using Owner = BackupAttachment::Owner;
-    AttachmentCollector collector(blobs);
-    for (WarrantyItem* item : items) {
-        if (auto receipt = attachmentBytes(*item, WarrantyItem::ReceiptData))
-            collector.add(Owner::itemReceipt, item->id(), std::move(*receipt), item->receiptFileExtension());
-        for (DeviceWarranty* warranty : item->warranties())
-            if (auto document = attachmentBytes(*warranty, DeviceWarranty::DocumentData))
-                collector.add(
-                    Owner::warrantyDocument, warranty->id(), std::move(*document), warranty->documentFileExtension());
-        for (WarrantyExtension* extension : item->extensions())
-            if (auto contract = attachmentBytes(*extension, WarrantyExtension::ContractData))
-                collector.add(Owner::extensionContract, extension->id(), std::move(*contract), std::nullopt);
-    }
-    return collector.finish();
+    if (auto receipt = attachmentBytes(item, WarrantyItem::ReceiptData))
+        collector.add(Owner::itemReceipt, item.id(), std::move(*receipt), item.receiptFileExtension());
+    for (DeviceWarranty* warranty : item.warranties())
+        if (auto document = attachmentBytes(*warranty, DeviceWarranty::DocumentData))
+            collector.add(
+                Owner::warrantyDocument, warranty->id(), std::move(*document), warranty->documentFileExtension());
+    for (WarrantyExtension* extension : item.extensions())
+        if (auto contract = attachmentBytes(*extension, WarrantyExtension::ContractData))
+            collector.add(Owner::extensionContract, extension->id(), std::move(*contract), std::nullopt);
 }
+
+// Items read per slice: a few megabytes of records, few enough reads of the reference rows.
+constexpr int kItemsPerSlice = 2000;
 
 } // namespace
 
 BackupFile BackupStore::snapshot(
     BackupReason reason, const QDateTime& at, ModelContext& context, const QSet<QString>& keeping)
 {
-    const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
-    const auto manufacturers = context.fetch<VestaloomSchemaV5::Manufacturer>();
-    const auto brands = context.fetch<VestaloomSchemaV5::Brand>();
-    const auto vendors = context.fetch<VestaloomSchemaV5::Vendor>();
-    const auto buyers = context.fetch<VestaloomSchemaV5::Buyer>();
-    const auto categories = context.fetch<VestaloomSchemaV5::EquipmentCategory>();
-    const auto tags = context.fetch<VestaloomSchemaV5::ItemTag>();
-
-    // The manifest goes to the file as it is written, its items' records made one at a time (the
-    // export's own records, so it holds what a JSON export read back would): a large store's
-    // backup holds neither its archive nor its text whole beside the records.
-    const QList<BackupAttachment> attachments = collectAttachments(m_blobs, items);
-    const DataTransferService::Archive references
-        = DataTransferService::archive({}, manufacturers, brands, vendors, buyers, categories, tags);
+    // The records are read a slice at a time, through a context of the snapshot's own that no one
+    // else holds objects of, and the manifest goes to the file as it is written, its items'
+    // records made one at a time (the export's own records, so it holds what a JSON export read
+    // back would): a large store's backup holds neither its records, its archive nor its text
+    // whole. Attachments are stored as their items are read; the manifest lists them last.
+    const std::unique_ptr<ModelContext> reading = context.container()->newContext();
+    SlicedRead read(*reading, WarrantyItem::descriptor(), kItemsPerSlice);
+    read.next();
+    const DataTransferService::Archive references = DataTransferService::archive({},
+        reading->fetch<VestaloomSchemaV5::Manufacturer>(), reading->fetch<VestaloomSchemaV5::Brand>(),
+        reading->fetch<VestaloomSchemaV5::Vendor>(), reading->fetch<VestaloomSchemaV5::Buyer>(),
+        reading->fetch<VestaloomSchemaV5::EquipmentCategory>(), reading->fetch<VestaloomSchemaV5::ItemTag>());
+    AttachmentCollector collector(m_blobs);
+    QList<WarrantyItem*> slice = reading->fetch<WarrantyItem>();
+    qsizetype sliceStart = 0;
     DataTransferService::ItemRecord record;
-    const DataTransferService::ItemSource source {
-        items.size(), [&](qsizetype i) -> const auto& { record = DataTransferService::ItemRecord(*items[i]);
-    return record;
+    const DataTransferService::ItemSource source { read.count(),
+        [&](qsizetype i) -> const auto& { while (i - sliceStart >= slice.size()) { sliceStart += slice.size();
+    // One read transaction: the slices hold every counted item.
+    if (!read.next())
+        throw PersistenceError(PersistenceError::Code::Sqlite, QStringLiteral("backup read ended early"));
+    slice = reading->fetch<WarrantyItem>();
+}
+WarrantyItem& item = *slice[i - sliceStart];
+collectAttachments(collector, item);
+record = DataTransferService::ItemRecord(item);
+return record;
 }
 }
 ;
 const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
+QList<BackupAttachment> attachments;
 qint64 size = 0;
 // Flushed: a manifest cut short by a power failure would stop every purge until removed.
 BackupFileIO::writeAtomically(url, [&](QIODevice& file) {
-    size = BackupManifest::write(file, at, reason, references, source, attachments);
+    size = BackupManifest::write(file, at, reason, references, source, [&]() -> const QList<BackupAttachment>& {
+        attachments = collector.finish();
+        return attachments;
+    });
     return size >= 0;
 });
 
 qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
-    qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(qint64(items.size()))),
-    qUtf8Printable(Log::pub(size)),
+    qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(read.count())), qUtf8Printable(Log::pub(size)),
     qUtf8Printable(Log::pub(BackupManifest(at, reason, {}, attachments).attachmentBytes())));
 
 prune(at, m_calendar, keeping);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +149,13 @@ private:
     struct Group;
     struct PendingLink;
     class NoticeBuilder;
+    // The records of `root` a load reads while a SlicedRead holds the context: those whose pk is
+    // in (after, last], with the rows of the group that point to them.
+    struct Slice {
+        const EntityDescriptor* root = nullptr;
+        qint64 after = 0;
+        qint64 last = 0;
+    };
     enum class LinkStep { Append, Add, Remove };
 
     void adopt(std::unique_ptr<PersistentModel> object);
@@ -156,6 +164,12 @@ private:
     EntityTable& table(const EntityDescriptor& entity);
     void ensureLoaded(const EntityDescriptor& entity);
     void loadGroup(Group& group);
+    // The column of the entity's table (or, for a join table, "owner" or "target") that the
+    // current slice filters on; empty when the table is read whole.
+    QString sliceColumn(const EntityDescriptor& entity) const;
+    QString sliceJoinColumn(const EntityDescriptor& owner, const PropertyDescriptor& property) const;
+    // Drops every object, as the context's end does, and leaves every group to be loaded again.
+    void forgetAll();
     // Materialises the object of a row read with its table's selectColumns.
     PersistentModel* materializeRow(EntityTable& table, qint64 pk);
     // Puts the values of a row into an object; returns whether it was edited here (its local
@@ -181,6 +195,7 @@ private:
     SqliteDatabase& db();
 
     friend class PersistentModel;
+    friend class SlicedRead;
     ModelContainer* m_container;
     std::unique_ptr<SqliteDatabase> m_db;
     std::vector<std::unique_ptr<PersistentModel>> m_owned;
@@ -191,4 +206,5 @@ private:
     std::vector<PersistentModel*> m_deleted;
     bool m_needsCompaction = false;
     qint64 m_dataVersion = 0; // PRAGMA data_version when other processes' commits were last taken in
+    std::optional<Slice> m_slice; // set while a SlicedRead holds the context (and its read transaction)
 };

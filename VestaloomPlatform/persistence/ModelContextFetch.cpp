@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <span>
 
 using ModelContextDetail::ReadSnapshot;
@@ -184,11 +185,28 @@ private:
 void ModelContext::loadGroup(Group& group)
 {
     const SmallPageCache pageCache(db(), m_container->configuration().inMemory);
-    const ReadSnapshot snapshot(db());
+    // A sliced read holds its own transaction for all of its slices.
+    std::optional<ReadSnapshot> snapshot;
+    if (!m_slice)
+        snapshot.emplace(db());
+    // A table the slice filters: its rows whose column is in the slice's range.
+    const auto sliced = [this](const QString& sql, const QString& column) -> SqliteStatement& {
+        if (column.isEmpty())
+            return db().prepare(sql);
+        const qsizetype order = sql.indexOf(QStringLiteral(" ORDER BY"));
+        const QString where
+            = QStringLiteral(" WHERE ") + column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?");
+        SqliteStatement& st = db().prepare(order < 0 ? sql + where : QString(sql).insert(order, where));
+        st.bindInt(1, m_slice->after);
+        st.bindInt(2, m_slice->last);
+        return st;
+    };
     std::vector<qint64> rowCounts;
     size_t bytes = 0;
     for (const EntityDescriptor* e : group.entities) {
-        rowCounts.push_back(db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name)));
+        SqliteStatement& count = sliced(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name), sliceColumn(*e));
+        rowCounts.push_back(count.step() ? count.columnInt(0) : 0);
+        count.reset();
         // A rough measure of what a row puts on the heap: its record goes to the table's blocks,
         // its texts, lists of related objects and table entries do not.
         size_t perRow = 32;
@@ -249,8 +267,9 @@ void ModelContext::loadGroup(Group& group)
     for (const size_t g : order) {
         const EntityDescriptor* e = group.entities[g];
         EntityTable& t = table(*e);
-        sources.push_back({ &db().prepare(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
-                                + quoted(e->name) + QStringLiteral(" ORDER BY pk")),
+        sources.push_back({ &sliced(QStringLiteral("SELECT ") + t.selectColumns + QStringLiteral(" FROM ")
+                                    + quoted(e->name) + QStringLiteral(" ORDER BY pk"),
+                                sliceColumn(*e)),
             e, &t.columnProperties });
         rowsInAll += rowCounts[g];
     }
@@ -261,8 +280,9 @@ void ModelContext::loadGroup(Group& group)
             if (!StoreSchema::isJoinOwner(p))
                 continue;
             joins.emplace_back(e, int(i));
-            sources.push_back({ &db().prepare(QStringLiteral("SELECT owner, target FROM ")
-                + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid")) });
+            sources.push_back({ &sliced(QStringLiteral("SELECT owner, target FROM ")
+                    + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"),
+                sliceJoinColumn(*e, p)) });
         }
     // A second thread steps and decodes the rows while this one makes the objects, both taking
     // fresh memory at once; a small load is not worth starting it.
@@ -347,6 +367,50 @@ void ModelContext::loadGroup(Group& group)
     linkWaiting();
     group.loaded = true;
     invalidateLiveCache();
+}
+
+QString ModelContext::sliceColumn(const EntityDescriptor& entity) const
+{
+    if (!m_slice)
+        return {};
+    if (&entity == m_slice->root)
+        return QStringLiteral("pk");
+    for (const PropertyDescriptor& p : entity.properties)
+        if (p.type == PropertyType::ToOne && &p.targetEntity() == m_slice->root)
+            return quoted(p.name);
+    return {};
+}
+
+QString ModelContext::sliceJoinColumn(const EntityDescriptor& owner, const PropertyDescriptor& property) const
+{
+    if (!m_slice)
+        return {};
+    if (&owner == m_slice->root)
+        return QStringLiteral("owner");
+    if (&property.targetEntity() == m_slice->root)
+        return QStringLiteral("target");
+    return {};
+}
+
+void ModelContext::forgetAll()
+{
+    for (auto& object : m_owned)
+        object->m_data->dropLinks();
+    m_owned.clear();
+    for (auto& [entity, t] : m_tables) {
+        auto fresh = std::make_unique<EntityTable>();
+        fresh->entity = t->entity;
+        fresh->group = t->group;
+        fresh->columnProperties = std::move(t->columnProperties);
+        fresh->selectColumns = std::move(t->selectColumns);
+        t = std::move(fresh); // after the objects: its blocks held them
+    }
+    for (auto& group : m_groups)
+        group->loaded = false;
+    m_inserted.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    m_needsCompaction = false;
 }
 
 const std::vector<PersistentModel*>& ModelContext::liveObjects(const EntityDescriptor& entity)

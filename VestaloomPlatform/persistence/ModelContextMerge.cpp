@@ -11,6 +11,8 @@ using StoreSchema::quoted;
 
 void ModelContext::merge(const ChangeNotice& notice)
 {
+    if (m_slice)
+        return; // a sliced read sees the store as it was when it began
     bool touched = false;
     NoticeBuilder changes;
     std::vector<PendingLink> links;
@@ -68,6 +70,8 @@ void ModelContext::merge(const ChangeNotice& notice)
 
 bool ModelContext::refreshFromStore()
 {
+    if (m_slice)
+        return false;
     const qint64 version = db().scalarInt(QStringLiteral("PRAGMA data_version"));
     if (version == m_dataVersion)
         return false;

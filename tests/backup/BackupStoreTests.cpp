@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -135,6 +136,57 @@ TEST_F(BackupStoreTest, ManifestWrittenInPiecesIsTheExportReadBack)
     EXPECT_EQ(read.attachments.size(), 3);
     EXPECT_EQ(written, BackupManifest::encode(BackupManifest(now, BackupReason::manual, exported, read.attachments)));
     EXPECT_EQ(file.byteCount, written.size());
+}
+
+// A large store is read a few thousand items at a time: items on either side of a slice's end
+// keep their warranties, extensions, tags, links and documents, and the manifest is still, byte
+// for byte, the whole store's export; its restore brings back the same content.
+TEST_F(BackupStoreTest, StoreReadInSlicesIsBackedUpWholeAndRestores)
+{
+    ModelContext& c = *context();
+    Brand* brand = c.insert(std::make_unique<Brand>(QUuid::createUuid(), QStringLiteral("Marque"), std::nullopt, now));
+    ItemTag* red = c.insert(
+        std::make_unique<ItemTag>(QUuid::createUuid(), QStringLiteral("Cuisine"), QStringLiteral("#FF0000"), now));
+    ItemTag* blue = c.insert(
+        std::make_unique<ItemTag>(QUuid::createUuid(), QStringLiteral("Salon"), QStringLiteral("#0000FF"), now));
+    const std::set<int> documented { 0, 1999, 2000, 3999, 4000, 4499 };
+    for (int i = 0; i < 4500; ++i) {
+        const QString title = QStringLiteral("Appareil %1").arg(i);
+        if (documented.count(i)) {
+            makeDocumentedItem(title, QByteArray("ticket ") + QByteArray::number(i), "garantie", "contrat");
+            continue;
+        }
+        WarrantyItem* item = makeItem(title, paris(2023, 1, 2));
+        if (i % 3 == 0)
+            item->setBrandEntity(brand);
+        if (i % 4 == 0)
+            item->setTags(i % 8 == 0 ? QList<ItemTag*> { red, blue } : QList<ItemTag*> { blue });
+        if (i % 5 == 0)
+            addWarranty(item, WarrantyKind::seller, paris(2023, 1, 2), paris(2025, 1, 2));
+        if (i % 7 == 0)
+            addExtension(item, 12, 19.5);
+    }
+    c.save();
+    const std::map<QUuid, ItemContent> before = contentOf(c);
+
+    BackupStore store = openStore();
+    const BackupFile file = store.snapshot(BackupReason::manual, now, c);
+    const BackupManifest read = store.manifest(file);
+    const DataTransferService::Archive exported
+        = DataTransferService::decodeJSON(DataTransferService::json(c.fetch<WarrantyItem>(), c.fetch<Manufacturer>(),
+            c.fetch<Brand>(), c.fetch<Vendor>(), c.fetch<Buyer>(), c.fetch<EquipmentCategory>(), c.fetch<ItemTag>()));
+    EXPECT_EQ(BackupFileIO::readAll(file.url),
+        BackupManifest::encode(BackupManifest(now, BackupReason::manual, exported, read.attachments)));
+    EXPECT_EQ(read.attachments.size(), qsizetype(documented.size() * 3));
+    EXPECT_FALSE(c.hasChanges());
+
+    auto empty = VestaloomDataStore::makeInMemoryContainer();
+    const BackupRestoreResult result = store.restore(read, *empty->mainContext());
+    empty->mainContext()->save();
+    EXPECT_EQ(result.report.createdItems, 4500);
+    EXPECT_EQ(result.attachmentsRestored, qint64(documented.size() * 3));
+    auto reopened = empty->newContext();
+    EXPECT_EQ(contentOf(*reopened), before);
 }
 
 TEST_F(BackupStoreTest, DailyBackupIsDueAfterExactlyOneDay)
