@@ -237,10 +237,10 @@ std::optional<qint64> versionOnly(const QByteArray& bytes)
     }
 }
 
-} // namespace
-
-BackupManifest BackupManifest::decode(const QByteArray& bytes)
+BackupManifest decodeManifest(const QByteArray& bytes, bool keepingItems)
 {
+    using ManifestError = BackupManifest::ManifestError;
+    constexpr qint64 currentVersion = BackupManifest::currentVersion;
     std::optional<DataTransferService::Archive> archive;
     std::optional<QList<BackupAttachment>> attachments;
     std::optional<QDateTime> createdAt;
@@ -252,7 +252,8 @@ BackupManifest BackupManifest::decode(const QByteArray& bytes)
         r.beginObject();
         while (r.nextMember(key)) {
             if (key == "archive") {
-                archive = DataTransferService::readArchive(r);
+                archive = keepingItems ? DataTransferService::readArchive(r)
+                                       : DataTransferService::readArchive(r, [](DataTransferService::ItemRecord&&) {});
             } else if (key == "attachments") {
                 QList<BackupAttachment> list;
                 r.beginArray();
@@ -298,4 +299,16 @@ BackupManifest BackupManifest::decode(const QByteArray& bytes)
     BackupManifest manifest(*createdAt, *reason, std::move(*archive), std::move(*attachments));
     manifest.version = *version;
     return manifest;
+}
+
+} // namespace
+
+BackupManifest BackupManifest::decode(const QByteArray& bytes)
+{
+    return decodeManifest(bytes, true);
+}
+
+BackupManifest BackupManifest::decodeWithoutItems(const QByteArray& bytes)
+{
+    return decodeManifest(bytes, false);
 }

@@ -83,4 +83,7 @@ struct BackupManifest {
         const std::function<const QList<BackupAttachment>&()>& attachments);
     // Throws ArchiveCodingError or ManifestError (see the comment above).
     static BackupManifest decode(const QByteArray& bytes);
+    // The same reading and checks, its archive's items dropped as they are read (the archive's
+    // item list stays empty): what a purge needs of a large backup, without its records.
+    static BackupManifest decodeWithoutItems(const QByteArray& bytes);
 };

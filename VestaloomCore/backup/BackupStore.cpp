@@ -99,7 +99,8 @@ void BackupStore::purgeUnreferencedBlobs()
     QSet<BlobDigest> referenced;
     for (const BackupFile& backup : all()) {
         try {
-            referenced.unite(manifest(backup).digests());
+            // Every manifest is read whole and checked, but its items are not kept.
+            referenced.unite(BackupManifest::decodeWithoutItems(BackupFileIO::readAll(backup.url)).digests());
         } catch (const std::exception&) {
             qCCritical(
                 Log::backup(), "Manifeste illisible, purge abandonnée : %s", qUtf8Printable(Log::pub(backup.id())));

@@ -650,7 +650,11 @@ ItemRecord readItem(JsonReader& reader)
 
 } // namespace
 
-Archive readArchive(JsonReader& reader)
+namespace
+{
+
+// The archive object; the "items" member is read by `items`.
+Archive readArchiveWith(JsonReader& reader, const std::function<void(ObjectReader&, Archive&)>& items)
 {
     Archive archive;
     ObjectReader o(reader);
@@ -660,7 +664,7 @@ Archive readArchive(JsonReader& reader)
         if (key == "manufacturers")
             o.required("manufacturers", archive.manufacturers, [&] { return o.list(&readManufacturer); });
         else if (key == "items")
-            o.required("items", archive.items, [&] { return o.list(&readItem); });
+            items(o, archive);
         else if (key == "brands")
             o.optional(archive.brands, [&] { return o.list(&readBrand); });
         else if (key == "vendors")
@@ -676,6 +680,28 @@ Archive readArchive(JsonReader& reader)
     }
     o.requireAll({ "manufacturers", "items" });
     return archive;
+}
+
+} // namespace
+
+Archive readArchive(JsonReader& reader)
+{
+    return readArchiveWith(reader, [](ObjectReader& o, Archive& archive) {
+        o.required("items", archive.items, [&] { return o.list(&readItem); });
+    });
+}
+
+Archive readArchive(JsonReader& reader, const std::function<void(ItemRecord&&)>& item)
+{
+    return readArchiveWith(reader, [&](ObjectReader& o, Archive&) {
+        bool read = false;
+        o.required("items", read, [&] {
+            reader.beginArray();
+            while (reader.nextElement())
+                item(readItem(reader));
+            return true;
+        });
+    });
 }
 
 Archive decodeJSON(const QByteArray& data)

@@ -40,5 +40,8 @@ void writeArchive(JsonWriter& writer, const Archive& references, const ItemSourc
 Archive decodeJSON(const QByteArray& data);
 // Reads the archive object that comes next in a larger document.
 Archive readArchive(JsonReader& reader);
+// The same, each item checked as above, then handed to `item` instead of kept: the archive's
+// items stay empty, so a reader of a large document's other members holds one item at a time.
+Archive readArchive(JsonReader& reader, const std::function<void(ItemRecord&&)>& item);
 
 } // namespace DataTransferService

@@ -262,3 +262,35 @@ TEST(BackupManifestTest, DigestsAndAttachmentBytesCountEachBlobOnce)
     EXPECT_EQ(shared.digests(), QSet<BlobDigest>({ BlobDigest(kDigestA), BlobDigest(kDigestB) }));
     EXPECT_EQ(shared.attachmentBytes(), 105);
 }
+
+// The purge's reading: the same manifest without its archive's items, and every error the whole
+// reading finds, an item's own included.
+TEST(BackupManifestTest, ReadingWithoutItemsChecksThemAndKeepsTheRest)
+{
+    const BackupManifest manifest(at(2025, 6, 15, 10, 30, 5), BackupReason::scheduled,
+        oneItemArchive(at(2024, 3, 5, 9, 0, 1)), { attachment(BackupAttachment::Owner::itemReceipt, kDigestA, 3) });
+    const QByteArray text = BackupManifest::encode(manifest);
+
+    BackupManifest expected = BackupManifest::decode(text);
+    ASSERT_EQ(expected.archive.items.size(), 1);
+    expected.archive.items.clear();
+    EXPECT_EQ(BackupManifest::decodeWithoutItems(text), expected);
+
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        { "item without title", QByteArray(text).replace("\"title\"", "\"heading\"") },
+        { "item with an impossible date", QByteArray(text).replace("2024-03-05", "2024-13-05") },
+        { "items not a list", manifestText().replace(R"("items": [])", R"("items": {})") },
+        { "unknown reason", manifestText(QStringLiteral("1"), QStringLiteral("weekly")) },
+        { "truncated", text.left(text.size() / 2) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(BackupManifest::decode(c.text), ArchiveCodingError);
+        EXPECT_THROW(BackupManifest::decodeWithoutItems(c.text), ArchiveCodingError);
+    }
+    EXPECT_THROW(BackupManifest::decodeWithoutItems(manifestText(QStringLiteral("2"))), BackupManifest::ManifestError);
+}
