@@ -122,28 +122,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
     QFuture<QStringList> work = DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
         [kept = m_kept, container = m_context.container(), readAll, changed = std::move(changed), now, calendar,
             snapshot = std::move(snapshot), sinks = m_sinks, latest = m_latest, generation] {
-            if (readAll || !kept->built) { // a read that failed is tried again
-                kept->built = false;
-                kept->items.clear();
-                try {
-                    // Read through a context of this thread's own, made and dropped here.
-                    const std::unique_ptr<ModelContext> reader = container->newContext();
-                    const ModelContext::ObjectsView<WarrantyItem> all = reader->fetchAll<WarrantyItem>();
-                    kept->items.reserve(all.size());
-                    for (qsizetype i = 0; i < all.size(); ++i)
-                        kept->items.insert(all[i]->id(), std::make_shared<const DetachedItem>(*all[i]));
-                    kept->built = true;
-                } catch (const std::exception& error) {
-                    qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
-                        qUtf8Printable(Log::priv(errorDescription(error))));
-                }
-            }
-            for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
-                if (it.value())
-                    kept->items.insert(it.key(), it.value());
-                else
-                    kept->items.remove(it.key());
-            }
+            kept->update(container, readAll, changed);
             QList<WarrantyItem*> list;
             QStringList currencies;
             list.reserve(kept->items.size());
@@ -164,4 +143,30 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
             remember(currencies);
     });
     return QFuture<void>(work);
+}
+
+void ItemSaveFollowUp::Kept::update(ModelContainer* container, bool readAll, const Items& changed)
+{
+    if (readAll || !built) { // a read that failed is tried again
+        built = false;
+        items.clear();
+        try {
+            // Read through a context of this thread's own, made and dropped here.
+            const std::unique_ptr<ModelContext> reader = container->newContext();
+            const ModelContext::ObjectsView<WarrantyItem> all = reader->fetchAll<WarrantyItem>();
+            items.reserve(all.size());
+            for (qsizetype i = 0; i < all.size(); ++i)
+                items.insert(all[i]->id(), std::make_shared<const DetachedItem>(*all[i]));
+            built = true;
+        } catch (const std::exception& error) {
+            qCCritical(Log::itemForm(), "Notification reschedule failed after save: %s",
+                qUtf8Printable(Log::priv(errorDescription(error))));
+        }
+    }
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        if (it.value())
+            items.insert(it.key(), it.value());
+        else
+            items.remove(it.key());
+    }
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class ModelContainer;
 class ModelContext;
 struct AppServices;
 struct ChangeNotice;
@@ -74,6 +75,10 @@ private:
     struct Kept {
         Items items;
         bool built = false;
+
+        // On the worker: every item read again from the store when asked or while no read has
+        // succeeded (a failure is logged, and `built` stays false), then the changed copies taken in.
+        void update(ModelContainer* container, bool readAll, const Items& changed);
     };
     void take(const ChangeNotice& notice);
 
