@@ -105,7 +105,7 @@ DashboardChart::DashboardChart(HomeDashboardModel& model, Kind kind, int rowHeig
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent"));
     m_view->setFocusPolicy(Qt::NoFocus);
-    connect(&model, &HomeDashboardModel::dataChanged, this, &DashboardChart::rebuild);
+    connect(&model, &HomeDashboardModel::dataChanged, this, &DashboardChart::refresh);
     connect(&model, &HomeDashboardModel::selectionChanged, this, &DashboardChart::restyle);
     rebuild();
 }
@@ -160,6 +160,31 @@ void DashboardChart::clicked(const QPointF& point)
     if (const auto name = ChartHitTests::barHit(point, plotArea(), rowNames()))
         m_model.toggle(
             m_kind == Kind::category ? DashboardSelection::category(*name) : DashboardSelection::brand(*name));
+}
+
+DashboardChart::Rows DashboardChart::currentRows() const
+{
+    Rows rows;
+    switch (m_kind) {
+    case Kind::status:
+        rows.statuses = m_model.statusCounts();
+        break;
+    case Kind::category:
+        rows.categories = m_model.categoryCounts();
+        break;
+    case Kind::brand:
+        rows.brands = m_model.brandValues();
+        rows.currency = m_model.currency();
+        break;
+    }
+    return rows;
+}
+
+void DashboardChart::refresh()
+{
+    // Building a chart and laying it out again costs far more than the comparison.
+    if (currentRows() != m_shownRows)
+        rebuild();
 }
 
 void DashboardChart::setFilters(const QStringList& names)
@@ -222,6 +247,7 @@ void DashboardChart::setChart(QChart* chart)
 
 void DashboardChart::rebuild()
 {
+    m_shownRows = currentRows();
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);

@@ -1,6 +1,7 @@
 // The home dashboard's three charts (status ring, category bars, brand bars) and their card.
 #pragma once
 
+#include "dashboards/DashboardRows.h"
 #include "design/DSSmallPanels.h"
 #include "model/WarrantyStatus.h"
 
@@ -40,7 +41,8 @@ public:
     DashboardChartCard(const QString& title, QWidget* content, QWidget* parent = nullptr);
 };
 
-// One chart of the dashboard, redrawn from the model's rows and selection whenever they change.
+// One chart of the dashboard, redrawn from the model's rows when they change and recoloured when
+// the selection does; a store change that leaves its rows as they were keeps the chart shown.
 class DashboardChart : public QWidget
 {
     Q_OBJECT
@@ -61,6 +63,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The model's rows this chart draws (only its own kind's are filled), to tell whether a store
+    // change altered them.
+    struct Rows {
+        QList<StatusCount> statuses;
+        QList<NamedCount> categories;
+        QList<NamedAmount> brands;
+        QString currency;
+        friend bool operator==(const Rows&, const Rows&) = default;
+    };
+
+    Rows currentRows() const;
+    void refresh();
     void rebuild();
     void restyle();
     void setChart(QChart* chart);
@@ -73,6 +87,7 @@ private:
     QChartView* m_view;
     ChartClickLayer* m_layer;
     QStringList m_filterNames;
+    Rows m_shownRows;
     // What restyle() colours: the ring's sectors with their statuses, or the bar sets (labelled by row).
     QList<QPieSlice*> m_slices;
     QList<WarrantyStatus> m_sliceStatuses;

@@ -6,7 +6,7 @@
 #include "shell/AppStrings.h"
 
 #include <algorithm>
-#include <functional>
+#include <vector>
 
 using VestaloomSchemaV5::WarrantyItem;
 using Kind = DashboardSelection::Kind;
@@ -35,51 +35,55 @@ QString title(const OptionalSelection& selection)
     return {};
 }
 
+namespace
+{
+using Entry = DashboardParkReading::Entry;
+
+template <class Matches> QList<WarrantyItem*> collect(const std::vector<Entry>& entries, Matches matches)
+{
+    // Gathered where room for every item is only reserved, then copied once at its size: a list
+    // grown item by item would move most of a large park several times.
+    std::vector<WarrantyItem*> found;
+    found.reserve(entries.size());
+    for (const Entry& e : entries)
+        if (matches(e))
+            found.push_back(e.facts->item);
+    return QList<WarrantyItem*>(found.cbegin(), found.cend());
+}
+} // namespace
+
 QList<WarrantyItem*> listedItems(
     const DashboardParkReading& park, const ItemFactsIndex& facts, const OptionalSelection& selection)
 {
-    using Entry = DashboardParkReading::Entry;
-    std::function<bool(const Entry&)> matches;
-    if (!selection) {
-        matches = [](const Entry& e) { return e.facts->status != WarrantyStatus::valid; };
-    } else {
-        switch (selection->kind) {
-        case Kind::all:
-            matches = [](const Entry&) { return true; };
-            break;
-        case Kind::status:
-            matches = [&](const Entry& e) { return e.facts->status == selection->status; };
-            break;
-        case Kind::expirationWindow:
-            matches = [&](const Entry& e) { return e.daysRemaining >= 0 && e.daysRemaining <= selection->number; };
-            break;
-        case Kind::replacementWindow:
-            if (selection->number == DashboardParkReading::replacementMonths) {
-                matches = [](const Entry& e) { return e.replacementDue; };
-            } else {
-                matches = [window = LifecycleAdvice::ReplacementWindow(int(selection->number), park.now,
-                               facts.calendar())](const Entry& e) { return window.includes(*e.facts); };
-            }
-            break;
-        case Kind::category:
-            matches = [&](const Entry& e) { return e.facts->categoryName == selection->name; };
-            break;
-        case Kind::brand: {
-            // "Sans marque" stands for the empty brand name: looked up once, not once per item.
-            const bool noBrand = selection->name == DashboardRows::noBrandName();
-            matches = [&, noBrand](const Entry& e) {
-                const QString& name = e.facts->brandName;
-                return name == selection->name || (noBrand && name.isEmpty());
-            };
-            break;
-        }
-        }
+    const std::vector<Entry>& entries = park.byExpiration;
+    if (!selection)
+        return collect(entries, [](const Entry& e) { return e.facts->status != WarrantyStatus::valid; });
+    switch (selection->kind) {
+    case Kind::all:
+        return collect(entries, [](const Entry&) { return true; });
+    case Kind::status:
+        return collect(entries, [&](const Entry& e) { return e.facts->status == selection->status; });
+    case Kind::expirationWindow:
+        return collect(
+            entries, [&](const Entry& e) { return e.daysRemaining >= 0 && e.daysRemaining <= selection->number; });
+    case Kind::replacementWindow:
+        if (selection->number == DashboardParkReading::replacementMonths)
+            return collect(entries, [](const Entry& e) { return e.replacementDue; });
+        return collect(entries,
+            [window = LifecycleAdvice::ReplacementWindow(int(selection->number), park.now, facts.calendar())](
+                const Entry& e) { return window.includes(*e.facts); });
+    case Kind::category:
+        return collect(entries, [&](const Entry& e) { return e.facts->categoryName == selection->name; });
+    case Kind::brand: {
+        // "Sans marque" stands for the empty brand name: looked up once, not once per item.
+        const bool noBrand = selection->name == DashboardRows::noBrandName();
+        return collect(entries, [&, noBrand](const Entry& e) {
+            const QString& name = e.facts->brandName;
+            return name == selection->name || (noBrand && name.isEmpty());
+        });
     }
-    QList<WarrantyItem*> listed;
-    for (const Entry& e : park.byExpiration)
-        if (matches(e))
-            listed.append(e.facts->item);
-    return listed;
+    }
+    return {};
 }
 
 } // namespace DashboardInspection

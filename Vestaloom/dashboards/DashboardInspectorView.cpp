@@ -3,6 +3,7 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "design/DSFont.h"
+#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/RuledItemRowDelegate.h"
 #include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
@@ -22,7 +23,7 @@ DashboardInspectorView::DashboardInspectorView(AppServices& services, MainWindow
     , m_rows(new ItemRowsModel(services.context, services.calendar, services.now, this))
     , m_title(new QLabel(this))
     , m_reset(new QPushButton(appText("Réinitialiser"), this))
-    , m_list(new QListView(this))
+    , m_list(new ItemRowsListView(this))
     , m_empty(new EmptyStateView(appText("Aucun appareil"), QString(), QStringLiteral("shippingbox"), this))
 {
     setObjectName(DashboardIds::inspector);
@@ -44,7 +45,6 @@ DashboardInspectorView::DashboardInspectorView(AppServices& services, MainWindow
     m_list->setModel(m_rows);
     // Each row with a divider under it, 10 points on either side.
     m_list->setItemDelegate(new RuledItemRowDelegate(10, 10, RuledItemRowDelegate::LastRow::ruled, m_list));
-    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -39,30 +39,43 @@ DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, con
 void DashboardParkReading::update(const ItemFactsIndex& facts, const QSet<QUuid>& touched)
 {
     const Calendar& calendar = facts.calendar();
-    snapshot = WarrantyDashboardService::snapshotFromFacts(facts.all(), now, calendar);
-    std::vector<const ItemFacts*> changed;
-    changed.reserve(size_t(touched.size()));
-    for (const QUuid& id : touched)
-        if (const ItemFacts* f = facts.find(id))
-            changed.push_back(f);
-    std::sort(changed.begin(), changed.end());
-    // Entries point to the facts, which stayed in place: the touched ones are known by address.
-    std::erase_if(byExpiration, [&](const Entry& e) {
-        const bool out = std::binary_search(changed.cbegin(), changed.cend(), e.facts);
-        if (out && e.replacementDue)
-            --replacementsDue;
-        return out;
-    });
+    const std::vector<ItemFacts>& all = facts.all();
+    snapshot = WarrantyDashboardService::snapshotFromFacts(all, now, calendar);
+    // Entries point to the facts, which stayed in place: the touched ones are known by position.
+    std::vector<bool> isTouched(all.size(), false);
     ItemStatusRule rule(now, calendar);
     const LifecycleAdvice::ReplacementWindow window(replacementMonths, now, calendar);
+    std::vector<Entry> moved;
+    moved.reserve(size_t(touched.size()));
+    for (const QUuid& id : touched)
+        if (const ItemFacts* f = facts.find(id)) {
+            isTouched[size_t(f - all.data())] = true;
+            moved.push_back({ f, rule.daysRemaining(*f), window.includes(*f) });
+        }
     const StandardTextOrder titles;
     const auto before = [&](const Entry& a, const Entry& b) {
         return WarrantyItemOrdering::precedes(*a.facts, *b.facts, WarrantyItemOrdering::ItemOrder::expiration, titles);
     };
-    for (const ItemFacts* f : changed) {
-        const Entry entry { f, rule.daysRemaining(*f), window.includes(*f) };
-        replacementsDue += entry.replacementDue ? 1 : 0;
-        byExpiration.insert(std::upper_bound(byExpiration.begin(), byExpiration.end(), entry, before), entry);
+    std::sort(moved.begin(), moved.end(), before);
+    // In place and for any number of touched items (a brand's change touches all of its items):
+    // the others close up, then each touched one, the last first, goes after those it does not
+    // precede, and the entries after it move once.
+    const auto kept = std::remove_if(byExpiration.begin(), byExpiration.end(), [&](const Entry& e) {
+        const bool out = isTouched[size_t(e.facts - all.data())];
+        if (out && e.replacementDue)
+            --replacementsDue;
+        return out;
+    });
+    const auto keptCount = kept - byExpiration.begin();
+    byExpiration.resize(size_t(keptCount) + moved.size());
+    auto keptEnd = byExpiration.begin() + keptCount;
+    auto write = byExpiration.end();
+    for (auto m = moved.crbegin(); m != moved.crend(); ++m) {
+        const auto at = std::upper_bound(byExpiration.begin(), keptEnd, *m, before);
+        write = std::move_backward(at, keptEnd, write);
+        *--write = *m;
+        keptEnd = at;
+        replacementsDue += m->replacementDue ? 1 : 0;
     }
 }
 

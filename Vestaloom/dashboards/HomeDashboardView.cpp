@@ -10,6 +10,7 @@
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
 #include "design/DSText.h"
+#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/RuledItemRowDelegate.h"
 #include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
@@ -58,7 +59,7 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     , m_tileGrid(new TileGrid)
     , m_tileLayout(new QGridLayout(m_tileGrid))
     , m_recentRows(new ItemRowsModel(services.context, services.calendar, services.now, this))
-    , m_recent(new QListView)
+    , m_recent(new ItemRowsListView)
     , m_recentEmpty(new DSText(appText("Aucun équipement"), &DSFont::rowSubtitle, &dsInkSecondary))
 {
     setObjectName(DashboardIds::home);
@@ -115,7 +116,6 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     m_recent->setObjectName(DashboardIds::recentList);
     m_recent->setModel(m_recentRows);
     m_recent->setItemDelegate(new RuledItemRowDelegate(14, 14, RuledItemRowDelegate::LastRow::ruled, m_recent));
-    m_recent->setUniformItemSizes(true);
     m_recent->setFrameShape(QFrame::NoFrame);
     m_recent->setSelectionMode(QAbstractItemView::NoSelection);
     m_recent->setFocusPolicy(Qt::NoFocus);

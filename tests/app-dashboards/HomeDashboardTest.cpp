@@ -21,6 +21,8 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QListView>
+#include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -222,6 +224,45 @@ TEST_F(HomeDashboardTest, StoreChangesRecomputeTheFigures)
     EXPECT_EQ(inspector.items().size(), 2) << "and all lists it";
 }
 
+// A store change draws again only the charts whose rows it changed; the others keep the chart
+// they show.
+TEST_F(HomeDashboardTest, AStoreChangeRedrawsOnlyTheChartsWhoseRowsChanged)
+{
+    WarrantyItem* tv = item("Télé", paris(2026, 1, 1), 24, QStringLiteral("Acme"), 500);
+    save();
+    HomeDashboardView view(app.services, state);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool status, category, brand; // drawn again
+    } cases[] = {
+        { "a new title changes no row", [&] { tv->setTitle(QStringLiteral("Téléviseur")); }, false, false, false },
+        { "a new price changes the brand's value", [&] { tv->setPurchasePrice(700.0); }, false, false, true },
+        { "an expired item without brand changes all three",
+            [&] { item("Radio", paris(2020, 1, 1), 24, QString(), 100, ItemCategory::audioVideo); }, true, true, true },
+    };
+    for (const auto& c : cases) {
+        QList<QPointer<QChart>> shown;
+        for (int i = 0; i < 3; ++i)
+            shown.append(view.chart(i)->chartView()->chart());
+        c.change();
+        save();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool expected[] = { c.status, c.category, c.brand };
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(shown[i].isNull(), expected[i]) << c.name << ", chart " << i;
+            EXPECT_NE(view.chart(i)->chartView()->chart(), nullptr);
+        }
+    }
+    // What the redrawn charts show is the new rows.
+    EXPECT_EQ(
+        view.chart(2)->accessibleDescription(), QStringLiteral("Acme : 700,00\u00A0€, Sans marque : 100,00\u00A0€"));
+    EXPECT_EQ(view.chart(1)->rowNames().size(), 2);
+    const auto* ring = static_cast<QPieSeries*>(view.chart(0)->chartView()->chart()->series().value(0));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->count(), 2) << "a valid and an expired sector";
+}
+
 TEST_F(HomeDashboardTest, SelectionsRecolourTheBarsAndKeepOneFilterPerRow)
 {
     item("Télé", paris(2026, 1, 1), 24, QStringLiteral("Acme"), 500);
@@ -308,6 +349,11 @@ TEST_F(HomeDashboardTest, AReadingAfterItemChangesIsWhatAFullReadingGives)
         [&] { context().remove(items[30]); },
         [&] { item(QStringLiteral("Nouveau"), paris(2025, 6, 1)); },
         [&] { items[5]->setPurchasePrice(999.0); },
+        [&] {
+            // Many at once, as a brand's change: some move, some stay, some land on equal dates.
+            for (int i = 1; i < 40; i += 3)
+                items[i]->setPurchaseDate(paris(2020 + i % 3, 1 + i % 2, 1 + i % 27));
+        },
     };
     for (size_t c = 0; c < std::size(changes); ++c) {
         SCOPED_TRACE(c);
