@@ -46,15 +46,22 @@ TEST(DesktopFilesTest, TheUsersRegistrationNamesTheBuiltProgramsInValidFiles)
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     ASSERT_FALSE(validator.isEmpty()) << "desktop-file-utils is missing (scripts/install-deps installs it)";
     QTemporaryDir home;
-    const QString build = home.filePath(QStringLiteral("mon build"));
+    const QString spaced = home.filePath(QStringLiteral("mon build"));
     struct Case {
         const char* what;
         QString config;
         QString data;
+        QString build;
+        QString quote; // around the program in a desktop entry: only a path that needs it
     };
     const Case cases[] = {
-        { "default folders", home.filePath(QStringLiteral(".config")), home.filePath(QStringLiteral(".local/share")) },
-        { "XDG folders", home.filePath(QStringLiteral("réglages")), home.filePath(QStringLiteral("données")) },
+        { "default folders", home.filePath(QStringLiteral(".config")), home.filePath(QStringLiteral(".local/share")),
+            spaced, QStringLiteral("\"") },
+        { "XDG folders", home.filePath(QStringLiteral("réglages")), home.filePath(QStringLiteral("données")), spaced,
+            QStringLiteral("\"") },
+        // xdg-open without a desktop environment reads the program as the line's first word, quotes included.
+        { "a plain build folder", home.filePath(QStringLiteral(".config")),
+            home.filePath(QStringLiteral(".local/share")), home.filePath(QStringLiteral("build")), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +73,7 @@ TEST(DesktopFilesTest, TheUsersRegistrationNamesTheBuiltProgramsInValidFiles)
             environment.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
             environment.insert(QStringLiteral("XDG_DATA_HOME"), c.data);
         }
+        const QString& build = c.build;
         // Twice: a second run of scripts/run rewrites the same files.
         ASSERT_EQ(registerFor(build, environment), 0);
         ASSERT_EQ(registerFor(build, environment), 0);
@@ -73,10 +81,12 @@ TEST(DesktopFilesTest, TheUsersRegistrationNamesTheBuiltProgramsInValidFiles)
         const QString agentEntry = c.config + QStringLiteral("/autostart/vestaloom-agent.desktop");
         const QString widgetEntry = c.config + QStringLiteral("/autostart/vestaloom-widget.desktop");
         const QString appEntry = c.data + QStringLiteral("/applications/vestaloom.desktop");
-        EXPECT_EQ(execLine(agentEntry), QLatin1Char('"') + build + QStringLiteral("/VestaloomAgent/vestaloom-agent\""));
+        EXPECT_EQ(execLine(agentEntry), c.quote + build + QStringLiteral("/VestaloomAgent/vestaloom-agent") + c.quote);
         EXPECT_EQ(execLine(widgetEntry),
-            QLatin1Char('"') + build + QStringLiteral("/VestaloomWidget/vestaloom-widget\" --family medium"));
-        EXPECT_EQ(execLine(appEntry), QLatin1Char('"') + build + QStringLiteral("/Vestaloom/vestaloom\" %u"));
+            c.quote + build + QStringLiteral("/VestaloomWidget/vestaloom-widget") + c.quote
+                + QStringLiteral(" --family medium"));
+        EXPECT_EQ(execLine(appEntry),
+            c.quote + build + QStringLiteral("/Vestaloom/vestaloom") + c.quote + QStringLiteral(" %u"));
         EXPECT_EQ(execLine(c.data + QStringLiteral("/dbus-1/services/app.vestaloom.Agent.service")),
             QLatin1Char('\'') + build + QStringLiteral("/VestaloomAgent/vestaloom-agent'"));
         EXPECT_TRUE(QFileInfo::exists(c.data + QStringLiteral("/icons/hicolor/scalable/apps/vestaloom.svg")));
