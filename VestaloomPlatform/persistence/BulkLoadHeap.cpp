@@ -14,8 +14,13 @@ namespace
 {
 std::mutex g_mutex;
 int g_active = 0; // loads under way, on every thread
-// The allocator's documented defaults, what the settings go back to.
-constexpr int kDefaultTrimThreshold = 128 * 1024;
+// What the settings go back to. Setting any of them ends the allocator's own policy, which lifts
+// the mapping and trimming thresholds as large blocks are freed, for good: its starting values
+// (128 KiB) would then send every block of a few MiB (an image, a page's text layouts freed at
+// the top of the heap) to the system and back at each use. The ceilings that policy lifts them
+// to stand in for it; the pad is its usual one.
+constexpr int kMappingThreshold = 32 * 1024 * 1024;
+constexpr int kTrimThreshold = 2 * kMappingThreshold;
 constexpr int kDefaultTopPad = 128 * 1024;
 } // namespace
 #endif
@@ -60,6 +65,7 @@ BulkLoadHeap::~BulkLoadHeap()
     if (--g_active > 0)
         return;
     mallopt(M_TOP_PAD, kDefaultTopPad);
-    mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
 #endif
 }
