@@ -210,8 +210,10 @@ void ItemDetailView::rebuild()
     putSectionsAside();
     m_sections = sections;
     m_content->layout()->addWidget(sections);
-    // Shown at once: laid out later, inside the scroll area, its boxes would keep their hidden size.
-    sections->show();
+    // On screen, shown at once: laid out later, inside the scroll area, its boxes would keep their
+    // hidden size. A page not shown yet shows and lays them out once, with itself.
+    if (m_content->isVisible())
+        sections->show();
 }
 
 void ItemDetailView::putSectionsAside()

@@ -171,6 +171,29 @@ TEST_F(ItemDetailViewTest, TogglesSaveInPressOrderAndTheReceiptOpensItsPreview)
     EXPECT_FALSE(page.receiptSheet());
 }
 
+// Sections built while the page is hidden (not shown yet, or put away) show with it, laid out.
+TEST_F(ItemDetailViewTest, SectionsBuiltWhileHiddenShowWithThePage)
+{
+    WarrantyItem* a = item(QStringLiteral("Lave-linge"));
+    WarrantyItem* b = item(QStringLiteral("Radio"), paris(2015, 1, 1), 12);
+    save();
+    ItemDetailView page(app.services, a->id(), {});
+    page.resize(720, 900);
+    const auto shownTitle = [&] {
+        page.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto* title = find<QLabel>(page, DetailIds::title);
+        return title && title->isVisible() && !title->size().isEmpty() ? title->text() : QString();
+    };
+    EXPECT_EQ(shownTitle(), QStringLiteral("Lave-linge"));
+    page.hide();
+    page.setItemId(b->id());
+    EXPECT_EQ(shownTitle(), QStringLiteral("Radio"));
+    EXPECT_EQ(
+        shownSections(page), (QStringList { "coverage", "information", "warranties", "notifications", "documents" }));
+}
+
 TEST_F(ItemDetailViewTest, ShowingAnotherItemLeavesNothingOfTheFirst)
 {
     WarrantyItem* a = item(QStringLiteral("Lave-linge"));
