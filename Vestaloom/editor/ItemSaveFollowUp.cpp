@@ -8,6 +8,7 @@
 #include "model/WarrantyItem.h"
 #include "models/LiveItemIndex.h"
 #include "persistence/ChangeNotice.h"
+#include "persistence/LinkedRecords.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
@@ -70,28 +71,16 @@ void ItemSaveFollowUp::take(const ChangeNotice& notice)
     if (!m_built)
         return;
     const EntityDescriptor& items = WarrantyItem::descriptor();
-    const auto named = [this](const PersistentModel* item) {
-        if (item)
-            m_pending.insert(static_cast<const WarrantyItem*>(item)->id(), item);
-    };
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity == &items) {
             m_pending.insert(e.id, e.kind == ChangeNotice::Kind::Deleted ? nullptr : e.object);
             continue;
         }
         // A warranty, a contract or a reference row: the items it is linked with read it.
-        if (!e.object)
-            continue;
-        for (size_t i = 0; i < e.entity->properties.size(); ++i) {
-            const PropertyDescriptor& p = e.entity->properties[i];
-            if (!p.isRelationship() || !p.targetEntity || &p.targetEntity() != &items)
-                continue;
-            if (p.type == PropertyType::ToOne)
-                named(e.object->toOne(int(i)));
-            else
-                for (const PersistentModel* item : e.object->toMany(int(i)))
-                    named(item);
-        }
+        if (e.object)
+            forEachLinked(*e.object, items, [this](const PersistentModel* item) {
+                m_pending.insert(static_cast<const WarrantyItem*>(item)->id(), item);
+            });
     }
 }
 

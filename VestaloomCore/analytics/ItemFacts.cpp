@@ -11,6 +11,7 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
+#include "persistence/LinkedRecords.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
@@ -345,7 +346,7 @@ ItemFactsIndex::Change ItemFactsIndex::apply(const ChangeNotice& notice)
     static const QSet<QString> independent { QStringLiteral("SavedItemFilter"), QStringLiteral("RepairCase"),
         QStringLiteral("RepairCaseEvent"), QStringLiteral("Buyer") };
     const auto linksItems = [](const PropertyDescriptor& p) {
-        return p.isRelationship() && p.targetEntity && p.targetEntity().name == itemEntity;
+        return p.isRelationship() && p.targetEntity && &p.targetEntity() == &WarrantyItem::descriptor();
     };
     Change change;
     // The records the items read through their own links: a category gives values the facts
@@ -370,17 +371,9 @@ ItemFactsIndex::Change ItemFactsIndex::apply(const ChangeNotice& notice)
                 change.all = true;
                 continue;
             }
-            for (size_t i = 0; i < properties.size(); ++i) {
-                if (!linksItems(properties[i]))
-                    continue;
-                if (properties[i].type == PropertyType::ToOne) {
-                    if (const PersistentModel* item = e.object->toOne(int(i)))
-                        change.touched.insert(static_cast<const WarrantyItem*>(item)->id());
-                } else {
-                    for (const PersistentModel* item : e.object->toMany(int(i)))
-                        change.touched.insert(static_cast<const WarrantyItem*>(item)->id());
-                }
-            }
+            forEachLinked(*e.object, WarrantyItem::descriptor(), [&change](const PersistentModel* item) {
+                change.touched.insert(static_cast<const WarrantyItem*>(item)->id());
+            });
             continue;
         }
         // No item reads a record inserted by this change but through a link the change also made.

@@ -4,6 +4,7 @@
 #include "editor/ItemSaveFollowUp.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
+#include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
@@ -62,9 +63,9 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     oven->setAlertLeadDays({ 7, 30 });
     addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2026, 1, 10))->setAlertLeadDays(30);
     WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
-    addExtension(drill, 12, 49.0, true, paris(2026, 2, 3));
+    WarrantyExtension* renewal = addExtension(drill, 12, 49.0, true, paris(2026, 2, 3));
     WarrantyItem* tv = makeItem(QStringLiteral("Téléviseur"), paris(2023, 11, 20), 24);
-    addSharedContract({ tv, drill }, paris(2024, 1, 1), paris(2027, 1, 1));
+    SharedWarrantyExtension* contract = addSharedContract({ tv, drill }, paris(2024, 1, 1), paris(2027, 1, 1));
     context()->save();
     runAndWait();
     ASSERT_FALSE(plans.isEmpty());
@@ -89,6 +90,18 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     // Then the copies follow the store, item for item.
     EXPECT_EQ(followUp.items().size(), 3);
     expectWhatTheStoreGives();
+
+    // And they follow a record linked with items that changes without them, one pass each: an
+    // extension (linked with one item), a contract (with several).
+    const auto keptDrill = [&] { return followUp.items().value(drill->id())->item(); };
+    renewal->setNextRenewalDate(paris(2026, 3, 1));
+    context()->save();
+    runAndWait();
+    EXPECT_EQ(keptDrill()->extensions().first()->nextRenewalDate(), paris(2026, 3, 1));
+    contract->setEndDate(paris(2026, 4, 1));
+    context()->save();
+    runAndWait();
+    EXPECT_EQ(keptDrill()->sharedExtensions().first()->endDate(), paris(2026, 4, 1));
 }
 
 // More items changed at once than the window copies in a frame: the worker reads them itself.
