@@ -65,9 +65,6 @@ public:
     void showAbout() override;
     void requestQuit() override;
 
-    // The window commands every window of the program shares.
-    SceneCommands& sceneCommands() const { return *m_sceneCommands; }
-
     // What quitting does once confirmed (QApplication::quit); tests put their own.
     void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
 

@@ -23,12 +23,6 @@ public:
     void addToMenuBar(QMainWindow* window) const;
     void addShortcuts(QWidget* window) const;
 
-    QAction* settings() const { return m_settings; }
-    QAction* about() const { return m_about; }
-    QAction* closeWindow() const { return m_close; }
-    QAction* mainWindow() const { return m_mainWindow; }
-    QAction* quit() const { return m_quit; }
-
 private:
     QAction* m_settings;
     QAction* m_about;
