@@ -1,6 +1,6 @@
 // The reference tables at scale: the device-warranty table of a store of 100,000 items that has
-// been through the launch pass (300,000 warranties) opened, searched and sorted, and a keystroke
-// in a table of 5,000 vendors.
+// been through the launch pass (300,000 warranties) opened (and searched at once), searched and
+// sorted, and a keystroke in a table of 5,000 vendors.
 #include "base/VestaloomClock.h"
 #include "model/DeviceWarranty.h"
 #include "model/Vendor.h"
@@ -112,6 +112,20 @@ void BM_WarrantyTableOpen(benchmark::State& state)
     state.counters["rows"] = double(table(Kind::deviceWarranty).frame().model().rowCount());
 }
 BENCHMARK(BM_WarrantyTableOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The table opened and searched at once: the search waits for every row's searched texts, read
+// on the window's thread and folded on a worker, which an opening alone leaves for later.
+void BM_WarrantyTableOpenAndSearch(benchmark::State& state)
+{
+    Services& s = itemStore();
+    for (auto _ : state) {
+        auto view = openTable(s, Kind::deviceWarranty);
+        view->frame().model().setSearch(QStringLiteral("lave"));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view->frame().model().rowCount());
+    }
+}
+BENCHMARK(BM_WarrantyTableOpenAndSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One keystroke in the search field, the view repainted: the longer query, then the shorter one
 // in turn (a letter typed, then erased); both keep a real share of the rows.

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QFuture>
+#include <QLocale>
+#include <QTimer>
 #include <vector>
 
 struct ChangeNotice;
@@ -60,11 +62,15 @@ signals:
 private:
     struct Row {
         PersistentModel* record = nullptr;
-        QUuid id;
     };
 
     void readRows();
+    // The ids of every row, read at the first look for one: opening a table needs none.
+    void ensureIds() const;
     void foldRows();
+    // Reads the searched texts of the rows up to `upTo` (rounded up to a whole slice) and starts
+    // folding them.
+    void readTexts(size_t upTo);
     void ensureFolded();
     void ensureKeys(int column);
     void sortRows();
@@ -77,16 +83,24 @@ private:
     ReferenceTableSpec m_spec;
     QCollator m_collator;
     std::vector<Row> m_rows;
-    // The folded searched texts of every row, one after the other, each closed by a separator no
-    // text holds; m_foldedEnd[i] is where row i's texts end (row i + 1's begin). Made on a worker
-    // after the rows are read, taken at the first search.
+    mutable std::vector<QUuid> m_ids; // per row once read, else empty
+    // The folded searched texts of a slice of rows, one after the other, each closed by a
+    // separator no text holds; ends[i] is where the slice's row i's texts end (row i + 1's begin).
+    // Made on workers, one per slice, as the rows' texts are read; taken at the first search.
     struct Folded {
         QString text;
         std::vector<qsizetype> ends;
     };
-    QFuture<Folded> m_folding;
-    QString m_folded;
-    std::vector<qsizetype> m_foldedEnd;
+    // The searched texts of a slice of rows, in row order; ends[i] is how many end with its row i.
+    struct Read {
+        std::vector<QString> texts;
+        std::vector<qsizetype> ends;
+    };
+    static Folded fold(const Read& read, const QLocale& locale);
+    std::vector<QFuture<Folded>> m_folding; // per slice read, in order
+    size_t m_rowsRead = 0; // rows whose texts are read
+    QTimer m_textReading; // active until every row's texts are read
+    std::vector<Folded> m_folded; // per slice of rows, once taken
     // Per row: whether it holds m_matchedNeedle; a longer needle that contains it only needs
     // looking for in those rows.
     std::vector<char> m_matches;

@@ -304,3 +304,64 @@ TEST_F(ReferenceFrameTest, EqualProvidersKeepTheEndDateOrder)
     EXPECT_EQ(
         shown, (QStringList { "Appareil 1", "Appareil 3", "Appareil 4", "Appareil 0", "Appareil 2", "Appareil 5" }));
 }
+
+// End dates sort before and after 1970 alike, both ways, equal dates keeping the order they were
+// made in.
+TEST_F(ReferenceFrameTest, EndDatesSortAcrossTheEpochWithEqualDatesInTheirOrder)
+{
+    const auto utc = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), QTimeZone::utc()); };
+    const QDateTime ends[] = { utc(2030, 1, 1), utc(1965, 6, 1), utc(1970, 1, 1), utc(1965, 6, 1), utc(1969, 12, 31),
+        utc(2030, 1, 1), utc(2100, 1, 1) };
+    for (int i = 0; i < 7; ++i)
+        warranty(item(QStringLiteral("Appareil %1").arg(i)), QStringLiteral("Darty"), ends[i]);
+    save();
+    ReferenceTableModel model(services(), deviceWarrantyTableSpec());
+    const auto shown = [&] {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out.append(model.data(model.index(row, 0)).toString().remove(QStringLiteral("Appareil ")));
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("1 3 4 2 0 5 6"));
+    model.clickColumn(3);
+    EXPECT_EQ(shown(), QStringLiteral("6 0 5 2 4 1 3"));
+    model.clickColumn(2); // one provider: the end date decides, as it was
+    EXPECT_EQ(shown(), QStringLiteral("6 0 5 2 4 1 3"));
+}
+
+// A table of more rows than are read in one turn of the event loop: the rows on either side of
+// the end of a turn's rows are found by a first search and by a longer one, whether the texts
+// were read in turns of the event loop or all at once for the search.
+TEST_F(ReferenceFrameTest, SearchesFindRowsOnBothSidesOfTheRowsReadInOneTurn)
+{
+    const QDateTime now = app.pinnedNow();
+    for (int i = 0; i < 8600; ++i) {
+        WarrantyItem* owner = item(QStringLiteral("Appareil n°%1").arg(i));
+        warranty(owner, QStringLiteral("Garant %1").arg(i), now.addDays(i));
+        warranty(owner, QStringLiteral("Assureur %1").arg(i), now.addDays(i + 20000));
+    }
+    save();
+    for (const bool turns : { false, true }) {
+        SCOPED_TRACE(turns ? "read in turns" : "read for the search");
+        ReferenceTableModel model(services(), deviceWarrantyTableSpec());
+        if (turns)
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+        const auto providers = [&] {
+            QStringList out;
+            for (int row = 0; row < model.rowCount(); ++row)
+                out.append(model.data(model.index(row, 2)).toString());
+            return out;
+        };
+        model.setSearch(QStringLiteral("n°819"));
+        EXPECT_EQ(model.rowCount(), 22); // 819 and 8190 to 8199, two warranties each
+        model.setSearch(QStringLiteral("n°8191"));
+        EXPECT_EQ(providers(), (QStringList { "Garant 8191", "Assureur 8191" }));
+        model.setSearch(QStringLiteral("n°8192"));
+        EXPECT_EQ(providers(), (QStringList { "Garant 8192", "Assureur 8192" }));
+        model.setSearch(QStringLiteral("garant 8192"));
+        EXPECT_EQ(providers(), (QStringList { "Garant 8192" }));
+        model.setSearch(QStringLiteral("assureur 0"));
+        EXPECT_EQ(providers(), (QStringList { "Assureur 0" }));
+    }
+}
