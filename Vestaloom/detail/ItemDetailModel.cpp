@@ -28,6 +28,7 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 using namespace VestaloomSchemaV5;
 
@@ -50,9 +51,10 @@ qsizetype graphemeCount(const QString& text)
     return count;
 }
 
-bool isPlainCodePointLess(const QString& a, const QString& b)
+// What titles are ordered by: their code points once composed.
+QList<uint> plainCodePoints(const QString& text)
 {
-    return a.normalized(QString::NormalizationForm_C).toUcs4() < b.normalized(QString::NormalizationForm_C).toUcs4();
+    return text.normalized(QString::NormalizationForm_C).toUcs4();
 }
 } // namespace
 
@@ -374,13 +376,22 @@ std::optional<QString> ItemDetailModel::coversAlso(const SharedWarrantyExtension
     const QList<WarrantyItem*> covered = contract.coveredItems();
     if (covered.size() < 2)
         return std::nullopt;
-    QStringList others;
+    // Each title's code points are worked out once, not at every comparison: a contract may cover
+    // hundreds of items.
+    std::vector<std::pair<QList<uint>, QString>> others;
+    others.reserve(size_t(covered.size()));
     for (const WarrantyItem* other : covered) {
-        if (other->id() != itemId)
-            others.append(other->title());
+        if (other->id() != itemId) {
+            QString title = other->title();
+            others.emplace_back(plainCodePoints(title), std::move(title));
+        }
     }
-    std::stable_sort(others.begin(), others.end(), isPlainCodePointLess);
-    return appText("Couvre aussi : %@", { others.join(QStringLiteral(", ")) });
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList titles;
+    titles.reserve(qsizetype(others.size()));
+    for (auto& [key, title] : others)
+        titles.append(std::move(title));
+    return appText("Couvre aussi : %@", { titles.join(QStringLiteral(", ")) });
 }
 
 QString ItemDetailModel::notificationsExplanation() const

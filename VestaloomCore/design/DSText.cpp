@@ -32,8 +32,29 @@ void DSText::setFixedFont(const QFont& font)
     applyTokens();
 }
 
+int DSText::heightForWidth(int width) const
+{
+    if (width < 0 || textFormat() != Qt::PlainText)
+        return QLabel::heightForWidth(width);
+    Measure now { text(), font(), contentsMargins(), minimumSize(), frameWidth(), margin(), indent(), wordWrap(),
+        alignment(), textInteractionFlags(), layoutDirection(), buddy() != nullptr };
+    if (now != m_measured) {
+        m_measured = std::move(now);
+        m_heights.clear();
+    }
+    for (const auto& [w, h] : m_heights)
+        if (w == width)
+            return h;
+    const int height = QLabel::heightForWidth(width);
+    if (m_heights.size() == 4)
+        m_heights.erase(m_heights.begin());
+    m_heights.append({ width, height });
+    return height;
+}
+
 void DSText::changeEvent(QEvent* event)
 {
+    m_measured.reset(); // a new style, screen or font may measure otherwise
     // Only top-level windows receive the application's palette change; a label inside a window learns of a
     // light/dark switch through the palette its parent passes down.
     const QEvent::Type type = event->type();
