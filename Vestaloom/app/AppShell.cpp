@@ -120,6 +120,8 @@ AppShell::~AppShell()
         delete window.data();
     delete m_settings.data();
     delete m_about.data();
+    // Readings on the shared pool hold the store the shell owns: they end before it goes.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 std::unique_ptr<AppShell> AppShell::launch(const QStringList& arguments, std::unique_ptr<PromptService> prompts)

@@ -6,6 +6,7 @@
 #include "mainwindow/MainRootView.h"
 #include "model/WarrantyItem.h"
 #include "models/MainWindowModel.h"
+#include "models/StoreReading.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "shell/CommandBus.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace
@@ -221,6 +224,24 @@ TEST_F(AppShellTest, QuittingWithoutInputAsksNothing)
 
 namespace
 {
+// A reading of the store on the shared pool holds the store the shell owns: the shell goes only
+// once the reading has ended, even when nobody waited for pending work first.
+TEST_F(AppShellTest, AShellGoesOnlyAfterTheStoreReadingsRunningOnItsStore)
+{
+    auto shell = makeShell({});
+    std::atomic<bool> ended = false;
+    std::atomic<bool> started = false;
+    StoreReading::run(*shell->services().container, [&](ModelContext& context) {
+        started = true;
+        QThread::msleep(300);
+        context.fetch<VestaloomSchemaV5::WarrantyItem>();
+        ended = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+    shell.reset();
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(AppShellTest, AnotherProcessesCommitReachesTheWindowsWhenItSaysSo)
 {
     QTemporaryDir base;
