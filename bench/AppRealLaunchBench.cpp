@@ -95,6 +95,7 @@ struct Run {
     bool settled = false;
     bool backupDone = false;
     double peakMB = 0; // resident memory at its highest (VmHWM)
+    double backupPeakMB = 0; // the same when the backup ended, before the work that waits for it
     double restMB = 0; // resident memory once settled (VmRSS)
 };
 
@@ -143,8 +144,11 @@ std::optional<Run> launch(Home& home)
                 run.lastBusyEnd = words[3].toLongLong();
             else if (words[1] == "settled")
                 run.settled = run.launchPass.has_value();
-            else if (words[1] == "backup-done")
+            else if (words[1] == "backup-done") {
                 run.backupDone = true;
+                if (words.size() == 4)
+                    run.backupPeakMB = words[3].toDouble() / 1024.0;
+            }
         }
     }
     run.peakMB = statusMB(process.processId(), "VmHWM");
@@ -183,6 +187,8 @@ void measure(benchmark::State& state, Figure figure)
         state.SetIterationTime(double(reached - run->started) / 1e9);
         state.counters["peak_MB"] = run->peakMB;
         state.counters["settled_MB"] = run->restMB;
+        if (figure == Figure::backupDone)
+            state.counters["backup_peak_MB"] = run->backupPeakMB;
     }
 }
 
@@ -206,7 +212,8 @@ void BM_RealProgramWindowThreadFree(benchmark::State& state)
 BENCHMARK(BM_RealProgramWindowThreadFree)->Arg(10'000)->Arg(100'000)->Apply([](auto* b) { launches(b, 5); });
 
 // A launch that makes its daily backup (none is in the folder): the resident memory at its peak
-// and once the backup is done and the program settled, beside the runs above without one.
+// and once the backup is done and the program settled, beside the runs above without one, and
+// its peak when the backup ended (the launch's passes that wait for the backup come after it).
 void BM_RealProgramLaunchBackup(benchmark::State& state)
 {
     measure(state, Figure::backupDone);

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,18 @@ void line(const char* what, qint64 a, qint64 b = -1)
         std::fprintf(stderr, "vestaloom-launch-trace %s %lld %lld\n", what, static_cast<long long>(a),
             static_cast<long long>(b));
     std::fflush(stderr);
+}
+
+// The process's resident peak so far (VmHWM), in kilobytes; 0 when it cannot be read.
+qint64 residentPeakKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& field : status.readAll().split('\n'))
+        if (field.startsWith("VmHWM:"))
+            return field.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
 LaunchTasksTrace* running = nullptr;
@@ -58,7 +71,7 @@ void LaunchTasksTrace::watchBackups(BackupCoordinator* backups)
         return;
     connect(backups, &BackupCoordinator::isWorkingChanged, running, [backups] {
         if (!backups->isWorking())
-            line("backup-done", nowNs());
+            line("backup-done", nowNs(), residentPeakKB());
     });
 }
 

@@ -16,7 +16,9 @@ class BackupCoordinator;
 //                                                than a frame (16 ms)
 //   "vestaloom-launch-trace launch-pass <ns>"    the launch pass has finished
 //   "vestaloom-launch-trace settled <ns>"        two seconds without a busy slice since the paint
-//   "vestaloom-launch-trace backup-done <ns>"    a backup (the launch's, when due) has ended
+//   "vestaloom-launch-trace backup-done <ns> <kB>"
+//                                                a backup (the launch's, when due) has ended; the
+//                                                process's resident peak until then
 // A watchdog thread posts a call to the window's thread every few milliseconds; a call that
 // waits longer than a frame marks a busy slice.
 class LaunchTasksTrace : public QObject

@@ -76,16 +76,27 @@ void BackupStore::remove(const BackupFile& backup)
 
 void BackupStore::prune(const QDateTime& now, const Calendar& calendar, const QSet<QString>& keeping)
 {
+    prune(now, calendar, keeping, {});
+}
+
+void BackupStore::prune(const QDateTime& now, const Calendar& calendar, const QSet<QString>& keeping,
+    const QHash<QString, QSet<BlobDigest>>& known)
+{
     const QList<BackupFile> backups = all();
     QSet<QString> survivors = BackupRotation::filesToKeep(backups, now, calendar);
     survivors.unite(keeping);
     for (const BackupFile& backup : backups) // newest first
         if (!survivors.contains(backup.id()))
             QFile::remove(backup.url);
-    purgeUnreferencedBlobs();
+    purgeUnreferencedBlobs(known);
 }
 
 void BackupStore::purgeUnreferencedBlobs()
+{
+    purgeUnreferencedBlobs({});
+}
+
+void BackupStore::purgeUnreferencedBlobs(const QHash<QString, QSet<BlobDigest>>& known)
 {
     // Temporary files left by a process killed while writing; an hour leaves any write that
     // might still be running elsewhere alone.
@@ -98,6 +109,10 @@ void BackupStore::purgeUnreferencedBlobs()
 
     QSet<BlobDigest> referenced;
     for (const BackupFile& backup : all()) {
+        if (const auto found = known.constFind(backup.id()); found != known.cend()) {
+            referenced.unite(*found);
+            continue;
+        }
         try {
             // Every manifest is read whole and checked, but its items are not kept.
             referenced.unite(BackupManifest::decodeWithoutItems(BackupFileIO::readAll(backup.url)).digests());

@@ -9,6 +9,7 @@
 #include "transfer/DataTransferService.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -71,6 +72,12 @@ public:
     void purgeUnreferencedBlobs();
 
 private:
+    // The same, the digests of some manifests known by their file names (the one just written):
+    // those are not read again.
+    void prune(const QDateTime& now, const Calendar& calendar, const QSet<QString>& keeping,
+        const QHash<QString, QSet<BlobDigest>>& known);
+    void purgeUnreferencedBlobs(const QHash<QString, QSet<BlobDigest>>& known);
+
     QString m_directory;
     BackupBlobStore m_blobs;
     Calendar m_calendar;

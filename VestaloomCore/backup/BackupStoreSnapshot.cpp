@@ -166,36 +166,40 @@ BackupFile BackupStore::snapshot(
     QList<WarrantyItem*> slice = reading->fetch<WarrantyItem>();
     qsizetype sliceStart = 0;
     DataTransferService::ItemRecord record;
-    const DataTransferService::ItemSource source { read.count(),
-        [&](qsizetype i) -> const auto& { while (i - sliceStart >= slice.size()) { sliceStart += slice.size();
-    // One read transaction: the slices hold every counted item.
-    if (!read.next())
-        throw PersistenceError(PersistenceError::Code::Sqlite, QStringLiteral("backup read ended early"));
-    slice = reading->fetch<WarrantyItem>();
-}
-WarrantyItem& item = *slice[i - sliceStart];
-collectAttachments(collector, item);
-record = DataTransferService::ItemRecord(item);
-return record;
-}
-}
-;
-const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
-QList<BackupAttachment> attachments;
-qint64 size = 0;
-// Flushed: a manifest cut short by a power failure would stop every purge until removed.
-BackupFileIO::writeAtomically(url, [&](QIODevice& file) {
-    size = BackupManifest::write(file, at, reason, references, source, [&]() -> const QList<BackupAttachment>& {
+    const auto itemAt = [&](qsizetype i) -> const DataTransferService::ItemRecord& {
+        while (i - sliceStart >= slice.size()) {
+            sliceStart += slice.size();
+            // One read transaction: the slices hold every counted item.
+            if (!read.next())
+                throw PersistenceError(PersistenceError::Code::Sqlite, QStringLiteral("backup read ended early"));
+            slice = reading->fetch<WarrantyItem>();
+        }
+        WarrantyItem& item = *slice[i - sliceStart];
+        collectAttachments(collector, item);
+        record = DataTransferService::ItemRecord(item);
+        return record;
+    };
+    const DataTransferService::ItemSource source { read.count(), itemAt };
+    const QString url = m_directory + QLatin1Char('/') + BackupRotation::filename(at, reason);
+    QList<BackupAttachment> attachments;
+    const auto attachmentsWritten = [&]() -> const QList<BackupAttachment>& {
         attachments = collector.finish();
         return attachments;
+    };
+    qint64 size = 0;
+    // Flushed: a manifest cut short by a power failure would stop every purge until removed.
+    BackupFileIO::writeAtomically(url, [&](QIODevice& file) {
+        size = BackupManifest::write(file, at, reason, references, source, attachmentsWritten);
+        return size >= 0;
     });
-    return size >= 0;
-});
 
-qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
-    qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(read.count())), qUtf8Printable(Log::pub(size)),
-    qUtf8Printable(Log::pub(BackupManifest(at, reason, {}, attachments).attachmentBytes())));
+    const BackupManifest written(at, reason, {}, attachments);
+    qCInfo(Log::backup(), "Sauvegarde %s : %s appareils, %s octets de manifeste, %s octets de pièces",
+        qUtf8Printable(Log::pub(rawValue(reason))), qUtf8Printable(Log::pub(read.count())),
+        qUtf8Printable(Log::pub(size)), qUtf8Printable(Log::pub(written.attachmentBytes())));
 
-prune(at, m_calendar, keeping);
-return BackupFile { url, at, reason, size };
+    const BackupFile file { url, at, reason, size };
+    // The manifest just written is not read back: its digests are at hand.
+    prune(at, m_calendar, keeping, { { file.id(), written.digests() } });
+    return file;
 }
