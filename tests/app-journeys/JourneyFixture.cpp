@@ -16,6 +16,9 @@
 
 namespace
 {
+// Milliseconds a journey waits for what the program shows: CI runs every suite at once.
+constexpr int patience = 20000;
+
 const char* const homeVariables[][2] = {
     { "HOME", "" },
     { "XDG_CONFIG_HOME", "/.config" },
@@ -101,11 +104,16 @@ QAction* JourneyFixture::menuAction(QWidget* window, const QString& text)
     return main ? findIn(main->menuBar()->actions(), text) : nullptr;
 }
 
+bool JourneyFixture::waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, patience);
+}
+
 bool JourneyFixture::press(QWidget* window, const QKeySequence& shortcut)
 {
     window->raise();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!QTest::qWaitForWindowActive(window, patience))
         return false;
     QTest::keySequence(window, shortcut);
     return true;

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,6 +52,8 @@ protected:
     static QWidget* window(const QString& objectName);
     // The action of that French text in the window's menu bar, in any menu or submenu.
     static QAction* menuAction(QWidget* window, const QString& text);
+    // Waits for the condition, long enough for a machine busy with other suites; whether it held.
+    static bool waitFor(const std::function<bool()>& condition);
     // Makes the window the active one and types the shortcut into it; false when it could not
     // become active.
     static bool press(QWidget* window, const QKeySequence& shortcut);

@@ -73,7 +73,7 @@ protected:
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(VESTALOOM_APP_PATH), { link });
         // The running instance answers the hand-over from its event loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+        ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
     }
@@ -118,7 +118,7 @@ TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launchAgainWith(c.link);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listTitle() == c.title; }, 5000)) << listTitle().toStdString();
+        EXPECT_TRUE(waitFor([&] { return listTitle() == c.title; })) << listTitle().toStdString();
         EXPECT_EQ(state.selectedItem(), c.selected);
         EXPECT_EQ(selectedRow(), c.row);
         EXPECT_EQ(shell().mainWindows().size(), 1);
@@ -139,9 +139,8 @@ TEST_F(LinkDuringTheTourTest, ALinkHandedOverDuringTheTourIsFollowedOnceItEnds)
     auto* skip = shell().mainWindows().first()->findChild<QAbstractButton*>(DSPanelIdentifiers::tourSkip);
     ASSERT_NE(skip, nullptr);
     QTest::mouseClick(skip, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listTitle() == QStringLiteral("Expire bientôt"); }, 5000))
-        << listTitle().toStdString();
+    ASSERT_TRUE(waitFor([&] { return page() != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return listTitle() == QStringLiteral("Expire bientôt"); })) << listTitle().toStdString();
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     {
         EXPECT_TRUE(press(from, keys));
         QWidget* shown = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = window(objectName)) != nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return (shown = window(objectName)) != nullptr; }));
         return shown;
     }
 
@@ -49,7 +49,7 @@ protected:
             return nullptr;
         row->click();
         QWidget* shown = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(waitFor([&] {
             shown = settings->findChild<QWidget*>(pane);
             return shown && shown->isVisible();
         })) << pane.toStdString();
@@ -72,7 +72,7 @@ TEST_F(SceneJourneys, CtrlCommaOpensTheSettingsWhereABackupFolderIsChosen)
     auto* change = settings->findChild<QAbstractButton*>(SettingsIds::backupChangeFolder);
     ASSERT_NE(change, nullptr);
     change->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(waitFor([&] {
         const auto* location = settings->findChild<QLabel*>(SettingsIds::backupLocation);
         return location && location->text().contains(QStringLiteral("Sauvegardes du foyer"));
     }));
@@ -126,7 +126,7 @@ TEST_F(SceneJourneys, AboutOpensFromTheHelpMenuAndCtrlWClosesWhicheverWindowIsAc
 
     // Ctrl+W on the About window closes it alone.
     ASSERT_TRUE(press(aboutWindow, closeKeys));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window(QStringLiteral("about")) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return window(QStringLiteral("about")) == nullptr; }));
     EXPECT_TRUE(main->isVisible());
 
     // The settings, opened from the About window's shortcut too, close the same way.
@@ -135,7 +135,7 @@ TEST_F(SceneJourneys, AboutOpensFromTheHelpMenuAndCtrlWClosesWhicheverWindowIsAc
         = openWith(window(QStringLiteral("about")), settingsKeys, QStringLiteral("vestaloom.settings.window"));
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(press(settings, closeKeys));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window(QStringLiteral("vestaloom.settings.window")) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return window(QStringLiteral("vestaloom.settings.window")) == nullptr; }));
     EXPECT_NE(window(QStringLiteral("about")), nullptr);
 
     // And a main window: the other one stays.
@@ -146,7 +146,7 @@ TEST_F(SceneJourneys, AboutOpensFromTheHelpMenuAndCtrlWClosesWhicheverWindowIsAc
     ASSERT_EQ(shell().mainWindows().size(), 2);
     MainWindow* second = shell().mainWindows().at(1);
     ASSERT_TRUE(press(second, closeKeys));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell().mainWindows().size() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return shell().mainWindows().size() == 1; }));
     EXPECT_EQ(shell().mainWindows().first(), main);
     EXPECT_EQ(quits(), 0);
 }
@@ -162,7 +162,7 @@ TEST_F(SceneJourneys, CtrlQWithUnsavedInputAsksFirst)
 
     ASSERT_TRUE(press(main, QKeySequence(Qt::CTRL | Qt::Key_N)));
     QLineEdit* title = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         title = main->findChild<QLineEdit*>(QString::fromLatin1(ItemEditorIdentifiers::title));
         return title && title->isVisible();
     }));
@@ -181,7 +181,7 @@ TEST_F(SceneJourneys, CtrlQWithUnsavedInputAsksFirst)
     ASSERT_TRUE(press(main, quitKeys));
     EXPECT_EQ(prompts().alertTitles().size(), 2);
     EXPECT_EQ(quits(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell().mainWindows().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return shell().mainWindows().isEmpty(); }));
 }
 
 TEST_F(SceneJourneys, CtrlQWithNothingToLoseQuitsAtOnce)
@@ -200,7 +200,7 @@ TEST_F(SceneJourneys, OnAFirstLaunchCtrlQFromTheBackupSheetAsksThenQuits)
     launch();
     shell().setQuitAction({});
     QWidget* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = window(SettingsIds::destinationSheet)) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (sheet = window(SettingsIds::destinationSheet)) != nullptr; }));
 
     prompts().answerNext(QStringLiteral("Quitter quand même"));
     bool pressed = false;
@@ -264,7 +264,7 @@ TEST_F(SceneJourneys, TheListMenusWorkFromTheFirstPaint)
     ASSERT_NE(save, nullptr);
     save->trigger();
     QAction* kitchen = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (kitchen = menuAction(main, QStringLiteral("Cuisine"))) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return (kitchen = menuAction(main, QStringLiteral("Cuisine"))) != nullptr; }));
     auto* bookmark = main->findChild<QToolButton*>(MainWindowIds::savedFiltersMenu);
     ASSERT_NE(bookmark, nullptr);
     if (!kitchen->isChecked())

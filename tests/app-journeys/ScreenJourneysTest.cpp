@@ -65,7 +65,7 @@ TEST_F(ScreenJourneys, EverySidebarDestinationShowsItsPage)
         const QString identifier = row.data(SidebarModel::IdentifierRole).toString();
         SCOPED_TRACE(identifier.toStdString());
         click(sidebar, row);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(waitFor([&] {
             const auto& destination = page()->model().state().destination();
             return destination && SidebarModel::identifierOf(*destination) == identifier;
         }));
@@ -91,7 +91,7 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
     click(sidebar, sidebar->rowOf(QStringLiteral("vestaloom.sidebar.all")));
     QListView* list = page()->itemListColumn()->list();
     QModelIndex row;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         const QModelIndexList found
             = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly);
         row = found.isEmpty() ? QModelIndex() : found.first();
@@ -103,14 +103,14 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
         auto* button = mainWindow()->findChild<QAbstractButton*>(QString::fromLatin1(DetailIds::documentPreview));
         return button && button->isVisible() ? button : nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return previewButton() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return previewButton() != nullptr; }));
 
     const QString previewName = QString::fromLatin1(DetailIds::preview);
     for (const char* way : { "its button", "Ctrl+W" }) {
         SCOPED_TRACE(way);
         previewButton()->click();
         QWidget* preview = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = window(previewName)) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return (preview = window(previewName)) != nullptr; }));
         EXPECT_NE(preview->findChild<QWidget*>(QString::fromLatin1(DetailIds::previewPdf)), nullptr);
         if (QLatin1String(way) == QLatin1String("Ctrl+W")) {
             ASSERT_TRUE(press(preview, QKeySequence(Qt::CTRL | Qt::Key_W)));
@@ -119,7 +119,7 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
             ASSERT_NE(close, nullptr);
             close->click();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window(previewName) == nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return window(previewName) == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(mainWindow()->isVisible());
     }
