@@ -227,10 +227,8 @@ void AppShell::showMainWindow()
 
 void AppShell::showSettings()
 {
-    if (!m_settings) {
+    if (!m_settings)
         m_settings = new SettingsWindow(m_services);
-        m_sceneCommands->addShortcuts(m_settings);
-    }
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
@@ -238,10 +236,8 @@ void AppShell::showSettings()
 
 void AppShell::showAbout()
 {
-    if (!m_about) {
+    if (!m_about)
         m_about = new AboutWindow();
-        m_sceneCommands->addShortcuts(m_about);
-    }
     m_about->show();
     m_about->raise();
     m_about->activateWindow();

@@ -12,8 +12,8 @@ class QWidget;
 // "Fermer la fenêtre" (Ctrl+W) and "Quitter" (Ctrl+Q) at the end of "Fichier", "Réglages…"
 // (Ctrl+,) at the end of "Édition", "Ouvrir la fenêtre principale" in "Fenêtre", and
 // "À propos de Vestaloom" at the end of "Aide" (menus missing from the bar are added before
-// "Aide"). The settings and About windows, and every other window the program activates (sheets
-// included) but application-modal questions, answer the same shortcuts without a menu bar.
+// "Aide"). Every other window the program activates (settings, About, sheets, previews), but
+// application-modal questions, answers the same shortcuts without a menu bar.
 class SceneCommands : public QObject
 {
     Q_OBJECT
@@ -21,9 +21,10 @@ public:
     explicit SceneCommands(AppWindows& windows, QObject* parent = nullptr);
 
     void addToMenuBar(QMainWindow* window) const;
-    void addShortcuts(QWidget* window) const;
 
 private:
+    void addShortcuts(QWidget* window) const;
+
     QAction* m_settings;
     QAction* m_about;
     QAction* m_close;
