@@ -118,7 +118,10 @@ TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launchAgainWith(c.link);
-        EXPECT_TRUE(waitFor([&] { return listTitle() == c.title; })) << listTitle().toStdString();
+        // The second launch may end before this instance has read the link: wait for all it moves.
+        EXPECT_TRUE(waitFor([&] {
+            return listTitle() == c.title && state.selectedItem() == c.selected && selectedRow() == c.row;
+        })) << listTitle().toStdString();
         EXPECT_EQ(state.selectedItem(), c.selected);
         EXPECT_EQ(selectedRow(), c.row);
         EXPECT_EQ(shell().mainWindows().size(), 1);
