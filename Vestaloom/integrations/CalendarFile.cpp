@@ -114,17 +114,19 @@ QString CalendarFile::title(icalcomponent* calendar)
 QByteArray CalendarFile::textValue(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
+    char* data = bytes.data(); // detached once, not at every character
+    const qsizetype size = bytes.size();
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        char c = data[i];
         if (c == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            if (i + 1 < size && data[i + 1] == '\n')
                 continue;
             c = '\n';
         } else if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
             continue;
         }
-        bytes[kept++] = c;
+        data[kept++] = c;
     }
     bytes.truncate(kept);
     return bytes;

@@ -18,9 +18,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <iterator>
 #include <libical/ical.h>
+#include <numeric>
 #include <vector>
 
 namespace
@@ -211,25 +215,74 @@ QByteArray fileStamp(const QString& path)
     return QByteArray::number(info.size()) + ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-QByteArray digestOf(const std::vector<EventFields>& fields)
+// The digest of one run of fields, gathered in a buffer and handed over in large blocks: one
+// call per field, and a number formatted into a new array each time, cost more than the hash.
+QByteArray digestOf(const std::vector<EventFields>& fields, size_t first, size_t last)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const auto add = [&hash](const QByteArray& bytes) {
-        hash.addData(QByteArray::number(bytes.size()) + ':');
-        hash.addData(bytes);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    QByteArray buffer;
+    buffer.reserve(1 << 16);
+    const auto number = [&buffer](qint64 value, char end) {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+        buffer.append(digits, written.ptr - digits).append(end);
     };
-    add("1");
-    for (const EventFields& f : fields) {
+    const auto add = [&](QByteArrayView bytes) {
+        number(bytes.size(), ':');
+        buffer.append(bytes);
+        if (buffer.size() >= (1 << 16)) {
+            hash.addData(buffer);
+            buffer.clear();
+        }
+    };
+    for (size_t i = first; i < last; ++i) {
+        const EventFields& f = fields[i];
         add(f.url);
         add(f.title);
         add(f.notes);
-        add(QByteArray::number(f.first.toJulianDay()) + ' ' + QByteArray::number(f.end.toJulianDay()));
-        QByteArray offsets;
+        number(f.first.toJulianDay(), ' ');
+        number(f.end.toJulianDay(), ';');
         for (const qint64 offset : f.alarmOffsets)
-            offsets += QByteArray::number(offset) + ',';
-        add(offsets);
+            number(offset, ',');
+        buffer.append(';');
     }
-    return hash.result().toHex();
+    hash.addData(buffer);
+    return hash.result();
+}
+
+struct PlannedEvents {
+    std::vector<EventFields> fields;
+    QByteArray digest;
+};
+
+// The fields of every plan and their digest, worked out in parts of a fixed size on every
+// processor. The digest is that of the parts' digests in order, the same however many share it.
+PlannedEvents plannedEvents(const QList<WarrantyCalendarEventPlan>& plans, const Calendar& calendar)
+{
+    constexpr size_t kEventsPerPart = 8192;
+    PlannedEvents planned;
+    planned.fields.resize(size_t(plans.size()));
+    const size_t count = planned.fields.size();
+    std::vector<QByteArray> partDigests((count + kEventsPerPart - 1) / kEventsPerPart);
+    std::vector<size_t> parts(partDigests.size());
+    std::iota(parts.begin(), parts.end(), size_t(0));
+    const auto work = [&](size_t part) {
+        const size_t first = part * kEventsPerPart;
+        const size_t last = std::min(first + kEventsPerPart, count);
+        for (size_t i = first; i < last; ++i)
+            planned.fields[i] = fieldsOf(plans[qsizetype(i)], calendar);
+        partDigests[part] = digestOf(planned.fields, first, last);
+    };
+    if (parts.size() > 1)
+        QtConcurrent::blockingMap(parts, work);
+    else
+        std::for_each(parts.begin(), parts.end(), work);
+    QCryptographicHash whole(QCryptographicHash::Blake2b_256);
+    whole.addData("2:");
+    for (const QByteArray& digest : partDigests)
+        whole.addData(digest);
+    planned.digest = whole.result().toHex();
+    return planned;
 }
 
 bool recordHolds(const QString& calendarPath, const QByteArray& digest)
@@ -312,11 +365,7 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
     const std::optional<QString>& targetIdentifier, const CalendarStore& store, const Calendar& calendar)
 {
     const CalendarInfo target = targetCalendar(store, targetIdentifier);
-    std::vector<EventFields> planned;
-    planned.reserve(size_t(plans.size()));
-    for (const WarrantyCalendarEventPlan& plan : plans)
-        planned.push_back(fieldsOf(plan, calendar));
-    const QByteArray digest = digestOf(planned);
+    const auto [planned, digest] = plannedEvents(plans, calendar);
     if (recordHolds(target.path, digest))
         return static_cast<int>(plans.size());
     CalendarComponent root = takeCalendar(target.path);

@@ -18,9 +18,11 @@ namespace
 // U+00B7 with a space on each side.
 const QString kSeparator = QStringLiteral(" \u00B7 ");
 
-std::optional<QUrl> eventUrl(const QString& itemLink, const QString& event)
+// The item's link is parsed once for all its events; each adds only its query.
+std::optional<QUrl> eventUrl(const QUrl& itemLink, const QString& event)
 {
-    const QUrl url(itemLink + QStringLiteral("?event=") + event, QUrl::StrictMode);
+    QUrl url = itemLink;
+    url.setQuery(QStringLiteral("event=") + event, QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
     return url;
@@ -39,7 +41,7 @@ QList<WarrantyCalendarEventPlan> plans(const QList<VestaloomSchemaV5::WarrantyIt
     for (const WarrantyItem* item : items) {
         if (!item->isActive())
             continue;
-        const QString itemLink = WidgetDeepLink::item(item->id()).urlText();
+        const QUrl itemLink(WidgetDeepLink::item(item->id()).urlText(), QUrl::StrictMode);
         const QString expiryTitle = LP("Fin de garantie \u00B7 %1", { item->title() });
         const QString itemNotes = item->brandName() + kSeparator + item->categoryName();
         const QList<qint64> leadDays = item->alertLeadDays();

@@ -208,7 +208,28 @@ bool localizedCaseInsensitiveContains(const QString& haystack, const QString& ne
 
 QString uuidText(const QUuid& uuid)
 {
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
+    // Written digit by digit: toUpper() is a full Unicode case mapping, and identifiers are
+    // formatted for every event, link and search entry of the park.
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString text(36, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto put = [&out](quint64 value, int width) {
+        for (int shift = (width - 1) * 4; shift >= 0; shift -= 4)
+            *out++ = digits[(value >> shift) & 0xF];
+    };
+    put(uuid.data1, 8);
+    *out++ = u'-';
+    put(uuid.data2, 4);
+    *out++ = u'-';
+    put(uuid.data3, 4);
+    *out++ = u'-';
+    put((quint64(uuid.data4[0]) << 8) | uuid.data4[1], 4);
+    *out++ = u'-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | uuid.data4[i];
+    put(node, 12);
+    return text;
 }
 
 std::optional<QUuid> parseUuid(QStringView text)

@@ -323,6 +323,27 @@ TEST_F(CalendarSyncServiceTest, PassOverUnchangedDeadlinesLeavesTheFileAndRewrit
         EXPECT_TRUE(title.endsWith(QStringLiteral("Four")));
 }
 
+// A household's park is planned in parts on several threads: a change in any of them is written.
+TEST_F(CalendarSyncServiceTest, AChangeAnywhereInALargeParkIsWritten)
+{
+    QList<WarrantyItem*> items;
+    for (int i = 0; i < 3000; ++i) // three events each: more than one part
+        items.append(plannedItem(QStringLiteral("Appareil %1").arg(i)));
+    ASSERT_EQ(pass(items), 9000);
+    for (WarrantyItem* changed : { items.first(), items.at(1500), items.last() }) {
+        SCOPED_TRACE(changed->title().toStdString());
+        const QString title = changed->title() + QStringLiteral(" renommé");
+        changed->setTitle(title);
+        ASSERT_EQ(pass(items), 9000);
+        const QList<EventView> events = eventsOf(defaultPath());
+        EXPECT_EQ(events.size(), 9000);
+        QStringList summaries;
+        for (const EventView& event : events)
+            summaries.append(event.summary);
+        EXPECT_TRUE(summaries.contains(QStringLiteral("Fin de garantie \u00B7 ") + title));
+    }
+}
+
 TEST_F(CalendarSyncServiceTest, ControlCharactersOfATitleNeverReachTheFile)
 {
     // Given a title holding control characters, a tab and line breaks.

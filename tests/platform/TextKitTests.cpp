@@ -216,4 +216,20 @@ TEST(TextKit, ParseUuidAcceptsOnlyTheHyphenatedFormInEitherCase)
     }
 }
 
+TEST(TextKit, UuidTextIsTheUpperCaseHyphenatedFormThatParsesBack)
+{
+    const QUuid cases[] = {
+        QUuid(QStringLiteral("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}")),
+        QUuid(QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}")),
+        QUuid(),
+        QUuid::createUuid(),
+    };
+    for (const QUuid& id : cases) {
+        SCOPED_TRACE(id.toString().toStdString());
+        const QString text = TextKit::uuidText(id);
+        EXPECT_EQ(text, id.toString(QUuid::WithoutBraces).toUpper());
+        EXPECT_EQ(TextKit::parseUuid(text), id);
+    }
+}
+
 } // namespace
