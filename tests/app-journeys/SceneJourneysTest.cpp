@@ -71,6 +71,8 @@ TEST_F(SceneJourneys, CtrlCommaOpensTheSettingsWhereABackupFolderIsChosen)
     prompts().answerNextFile(folder);
     auto* change = settings->findChild<QAbstractButton*>(SettingsIds::backupChangeFolder);
     ASSERT_NE(change, nullptr);
+    // The launch's own backup may still run: the folder is changed once it is done, as a user waits.
+    ASSERT_TRUE(waitFor([&] { return change->isEnabled(); }));
     change->click();
     EXPECT_TRUE(waitFor([&] {
         const auto* location = settings->findChild<QLabel*>(SettingsIds::backupLocation);
