@@ -14,14 +14,9 @@ SlicedRead::SlicedRead(ModelContext& context, const EntityDescriptor& root, int 
 {
     Q_ASSERT(!context.hasChanges());
     context.forgetAll();
-    context.db().exec(QStringLiteral("BEGIN"));
-    try {
-        // The first read fixes what every slice sees.
-        m_count = context.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + StoreSchema::quoted(root.name));
-    } catch (...) {
-        context.db().exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    m_snapshot = std::make_unique<ModelContextDetail::ReadSnapshot>(context.db());
+    // The first read fixes what every slice sees.
+    m_count = context.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + StoreSchema::quoted(root.name));
     const qint64 before = std::numeric_limits<qint64>::min();
     context.m_slice = ModelContext::Slice { &root, before, before };
 }
@@ -30,11 +25,7 @@ SlicedRead::~SlicedRead()
 {
     m_context.forgetAll();
     m_context.m_slice.reset();
-    try {
-        m_context.db().exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        // A read transaction has nothing to lose.
-    }
+    // The transaction ends with the snapshot, after the slice is dropped.
 }
 
 bool SlicedRead::next()

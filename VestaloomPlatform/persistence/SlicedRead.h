@@ -2,9 +2,14 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
 
 class EntityDescriptor;
 class ModelContext;
+namespace ModelContextDetail
+{
+class ReadSnapshot;
+}
 
 // For a reader that goes once through every record of a large store and never needs more than a
 // slice of them in memory (a backup). While it lives, the context holds one slice of the group
@@ -38,4 +43,5 @@ private:
     const EntityDescriptor& m_root;
     int m_sliceSize;
     qint64 m_count = 0;
+    std::unique_ptr<ModelContextDetail::ReadSnapshot> m_snapshot;
 };
