@@ -8,6 +8,7 @@
 #include "design/DSSymbol.h"
 #include "format/Formatting.h"
 #include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
@@ -65,11 +66,10 @@ ReferentialItemsListView::ReferentialItemsListView(
     layout->addWidget(header);
 
     m_content = new QStackedWidget(this);
-    m_list = new QListView(m_content);
+    m_list = new ItemRowsListView(m_content);
     m_list->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".list"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ItemRowDelegate(m_list));
-    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_empty = new EmptyStateView(appText("Aucun équipement"), QString(), QStringLiteral("shippingbox"), m_content);
     m_content->addWidget(m_list);
