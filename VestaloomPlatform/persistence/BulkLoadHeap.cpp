@@ -1,6 +1,8 @@
 // Readies the heap of the process for a load of many small objects.
 #include "persistence/BulkLoadHeap.h"
 
+#include "persistence/FreshMemory.h"
+
 #if defined(__GLIBC__)
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -22,6 +25,32 @@ int g_active = 0; // loads under way, on every thread
 constexpr int kMappingThreshold = 32 * 1024 * 1024;
 constexpr int kTrimThreshold = 2 * kMappingThreshold;
 constexpr int kDefaultTopPad = 128 * 1024;
+constexpr std::size_t kProbeMargin = 64 * 1024;
+constexpr std::size_t kMostEaten = std::size_t(16) << 20;
+
+// Grows the heap's top by the pad unless it holds `bytes` already: what it holds is taken in
+// blocks (each below the mapping threshold), so that the next block asked for cannot fit, and
+// all are freed again (kept in a list on their way: the compiler may drop a block made and freed
+// unused).
+void growTop(std::size_t bytes)
+{
+    std::vector<void*> taken;
+    const std::size_t most = bytes / kMostEaten + 8; // blocks may come from elsewhere than the top
+    taken.reserve(most + 1);
+    for (std::size_t top = mallinfo2().keepcost; top < bytes && top > kProbeMargin && taken.size() < most;
+         top = mallinfo2().keepcost) {
+        void* block = std::malloc(std::min(top - kProbeMargin / 2, kMostEaten));
+        if (!block)
+            break;
+        taken.push_back(block);
+    }
+    if (mallinfo2().keepcost < bytes) {
+        void* block = std::malloc(kProbeMargin);
+        taken.push_back(block);
+    }
+    for (void* block : taken)
+        std::free(block);
+}
 } // namespace
 #endif
 
@@ -40,17 +69,23 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
     // to the system and faulting in again; each growth reserves room for the next allocations.
     mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes * 2, std::size_t(1) << 30)));
     mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, std::size_t(1) << 30)));
+    // A block the heap's top cannot hold grows it by the pad; it must come from the heap, not a
+    // mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
     char* before = static_cast<char*>(sbrk(0));
-    void* probe = std::malloc(64); // grows the heap by the pad when its top is short
+    growTop(bytes);
     char* after = static_cast<char*>(sbrk(0));
-    std::free(probe);
+    const std::size_t topAfter = mallinfo2().keepcost;
     mallopt(M_TOP_PAD, int(kPad));
-    if (before == reinterpret_cast<char*>(-1) || after <= before)
+    if (before == reinterpret_cast<char*>(-1) || after <= before || topAfter < std::size_t(after - before))
         return;
-    const auto first = (reinterpret_cast<std::uintptr_t>(before) + kLargePage - 1) & ~(kLargePage - 1);
+    // The heap's top, old and new: what the load's small objects are carved from, in order.
+    char* top = after - topAfter;
+    const auto first = (reinterpret_cast<std::uintptr_t>(top) + kLargePage - 1) & ~(kLargePage - 1);
     const auto last = reinterpret_cast<std::uintptr_t>(after) & ~(kLargePage - 1);
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    m_ahead = std::make_unique<FreshMemoryAhead>(top, topAfter);
 #else
     (void)bytes;
 #endif
@@ -59,6 +94,7 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
 BulkLoadHeap::~BulkLoadHeap()
 {
 #if defined(__GLIBC__)
+    m_ahead.reset();
     if (!m_active)
         return;
     const std::lock_guard lock(g_mutex);

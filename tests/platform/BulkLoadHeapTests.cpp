@@ -30,5 +30,14 @@ TEST(BulkLoadHeap, AfterALoadBlocksOfAFewMebibytesStayInTheHeap)
     EXPECT_GE(mallinfo2().keepcost, block) << "kept at the top of the heap once freed, not trimmed";
 }
 
+// The heap's top usually has room for a small block already: the load's heap still grows to hold
+// what the load is about to make, instead of growing a little at a time as the objects come.
+TEST(BulkLoadHeap, ALoadFindsTheHeapsTopReadyForIt)
+{
+    constexpr std::size_t bytes = std::size_t(48) << 20;
+    const BulkLoadHeap load(bytes);
+    EXPECT_GE(mallinfo2().keepcost, bytes);
+}
+
 } // namespace
 #endif
