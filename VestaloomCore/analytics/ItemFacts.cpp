@@ -11,10 +11,12 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
+#include "persistence/FreshMemory.h"
 #include "persistence/LinkedRecords.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <iterator>
@@ -89,9 +91,14 @@ constexpr qsizetype kRelatedAhead = 4;
 constexpr qsizetype kRelatedValuesAhead = 2;
 constexpr int kRelatedRead[] = { WarrantyItem::Extensions, WarrantyItem::Warranties, WarrantyItem::SharedExtensions };
 
-void askAhead(const ModelContext::ObjectsView<WarrantyItem>& items, qsizetype i)
+// Items filled by one worker of a rebuild: large enough that a part costs far more than handing
+// it over, small enough that the parts spread over the cores of a large park.
+constexpr size_t kItemsPerPart = 8192;
+
+// `end`: where the reads stop, so that no hint reaches past them.
+void askAhead(const ModelContext::ObjectsView<WarrantyItem>& items, qsizetype i, qsizetype end)
 {
-    const qsizetype n = items.size();
+    const qsizetype n = end;
     if (i + kObjectAhead < n)
         __builtin_prefetch(items[i + kObjectAhead]);
     if (i + kValuesAhead < n)
@@ -265,17 +272,40 @@ void ItemFactsIndex::rebuild()
     const ModelContext::ObjectsView<WarrantyItem> items = m_context->fetchAll<WarrantyItem>();
     // The facts are filled where they stand: a rebuild after a change of a reference record
     // meets the same items in the same order, and keeps their strings' buffers and the index.
-    bool sameItems = m_facts.size() == size_t(items.size());
-    m_facts.resize(size_t(items.size()));
-    WarrantyEvaluator evaluator(m_now, m_calendar);
-    ItemStatusRule rule(m_now, m_calendar);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        askAhead(items, i);
-        ItemFacts& f = m_facts[size_t(i)];
-        const QUuid previous = f.id;
-        fill(evaluator, rule, f, items[i]);
-        sameItems = sameItems && f.id == previous;
+    const size_t count = size_t(items.size());
+    bool sameItems = m_facts.size() == count;
+    if (count > m_facts.capacity()) {
+        m_facts.reserve(count);
+        prepareFreshMemory(m_facts.data() + m_facts.size(), (count - m_facts.size()) * sizeof(ItemFacts));
     }
+    m_facts.resize(count);
+    // Each item's facts read only its own records, so a large park is filled in parts on the
+    // pool (this thread taking its share), each part with its own evaluator and calendar tables.
+    std::vector<std::pair<size_t, size_t>> parts;
+    for (size_t first = 0; first < count; first += kItemsPerPart)
+        parts.emplace_back(first, std::min(count, first + kItemsPerPart));
+    std::vector<char> kept(parts.size(), 1); // per part: every item the one held there before
+    const auto work = [&](const std::pair<size_t, size_t>& part) {
+        WarrantyEvaluator evaluator(m_now, m_calendar);
+        ItemStatusRule rule(m_now, m_calendar);
+        bool same = true;
+        for (size_t i = part.first; i < part.second; ++i) {
+            askAhead(items, qsizetype(i), qsizetype(part.second));
+            ItemFacts& f = m_facts[i];
+            const QUuid previous = f.id;
+            fillWith(evaluator, f, items[qsizetype(i)]);
+            f.status = rule.status(f);
+            same = same && f.id == previous;
+        }
+        kept[size_t(&part - parts.data())] = same ? 1 : 0;
+    };
+    if (parts.size() > 1)
+        QtConcurrent::blockingMap(parts, work);
+    else
+        std::for_each(parts.begin(), parts.end(), work);
+    for (ItemFacts& f : m_facts)
+        f.revision = ++m_revision;
+    sameItems = sameItems && std::all_of(kept.begin(), kept.end(), [](char k) { return k != 0; });
     if (!sameItems || m_byId.size() != qsizetype(m_facts.size())) {
         reindex();
         ++m_layout;

@@ -12,6 +12,7 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -21,7 +22,7 @@ class ItemFactsTest : public AnalyticsFixture
 protected:
     // Items with every kind of coverage near the probe instants, titles that tie or differ only
     // in case and accents, every lifecycle text, present and missing serials, receipts and prices.
-    QList<WarrantyItem*> household(const QList<QDateTime>& instants, quint32 seed)
+    QList<WarrantyItem*> household(const QList<QDateTime>& instants, quint32 seed, int count = 80)
     {
         QRandomGenerator rng(seed);
         const auto anyInstant = [&] { return instants[int(rng.bounded(qsizetype(instants.size())))]; };
@@ -29,7 +30,7 @@ protected:
         const QStringList lifecycles { "Actif", "Actif", "Vendu", "Donné", "Jeté", "Perdu" };
         Manufacturer* maker = makeManufacturer(QStringLiteral("Bosch"));
         QList<WarrantyItem*> items;
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < count; ++i) {
             const qint64 months[] = { -3, 0, 1, 11, 12, 24 };
             WarrantyItem* item
                 = itemWithLifespan(titles[i % titles.size()], anyInstant().addDays(-int(rng.bounded(800))),
@@ -59,6 +60,19 @@ protected:
         // No purchase date and no cover: no expiry at all.
         items.append(makeItem(QStringLiteral("Sans date"), QDateTime(), 0));
         return items;
+    }
+
+    // The facts answer as the item's own rules do at `now`.
+    static void expectItsOwnRules(const ItemFacts& f, ItemStatusRule& rule, const QDateTime& now, const Calendar& cal)
+    {
+        ASSERT_EQ(f.status, f.item->status(now, cal)) << qPrintable(f.title);
+        ASSERT_EQ(rule.status(f), f.status);
+        ASSERT_EQ(rule.daysRemaining(f), f.item->daysRemaining(now, cal)) << qPrintable(f.title);
+        ASSERT_EQ(f.active, f.item->isActive());
+        ASSERT_EQ(f.totalCost, f.item->totalCost());
+        ASSERT_EQ(f.categoryName, f.item->categoryName());
+        ASSERT_EQ(f.brandName, f.item->brandName());
+        ASSERT_EQ(f.insuredValue, f.item->insuredValue());
     }
 
     static void expectSameFacts(const ItemFacts& kept, const ItemFacts& fresh)
@@ -162,16 +176,8 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
             SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
             index.setNow(now);
             ItemStatusRule rule(now, cal);
-            for (const ItemFacts& f : index.all()) {
-                ASSERT_EQ(f.status, f.item->status(now, cal)) << qPrintable(f.title);
-                ASSERT_EQ(rule.status(f), f.status);
-                ASSERT_EQ(rule.daysRemaining(f), f.item->daysRemaining(now, cal)) << qPrintable(f.title);
-                ASSERT_EQ(f.active, f.item->isActive());
-                ASSERT_EQ(f.totalCost, f.item->totalCost());
-                ASSERT_EQ(f.categoryName, f.item->categoryName());
-                ASSERT_EQ(f.brandName, f.item->brandName());
-                ASSERT_EQ(f.insuredValue, f.item->insuredValue());
-            }
+            for (const ItemFacts& f : index.all())
+                ASSERT_NO_FATAL_FAILURE(expectItsOwnRules(f, rule, now, cal));
             EXPECT_EQ(WarrantyDashboardService::snapshotFromFacts(index.all(), now, cal),
                 WarrantyDashboardService::snapshot(items, now, cal));
             EXPECT_EQ(
@@ -199,6 +205,38 @@ TEST_F(ItemFactsTest, KeptFactsAnswerAsTheItemsOwnRules)
             EXPECT_EQ(itemsOf(byFacts), QList<const WarrantyItem*>(byItems.begin(), byItems.end()));
         }
     }
+}
+
+// A park large enough to be read in parts on several threads: each item's facts are still its
+// own rules' answers, each reading of an item has a revision of its own, and a reading of the
+// same items again keeps the layout while a different park changes it.
+TEST_F(ItemFactsTest, ALargeParkReadInPartsGivesEachItemItsOwnFacts)
+{
+    const QTimeZone zone("Europe/Paris");
+    const Calendar cal(zone);
+    const QList<QDateTime> instants = probeInstants(zone);
+    household(instants, 11, 20'000);
+    ItemFactsIndex index(context(), cal);
+    const QDateTime now = instants.value(instants.size() / 2);
+    index.setNow(now);
+    index.rebuild();
+    ASSERT_EQ(index.all().size(), size_t(20'001));
+    ItemStatusRule rule(now, cal);
+    std::set<quint64> revisions;
+    for (const ItemFacts& f : index.all()) {
+        ASSERT_EQ(index.find(f.id), &f);
+        ASSERT_NO_FATAL_FAILURE(expectItsOwnRules(f, rule, now, cal));
+        revisions.insert(f.revision);
+    }
+    EXPECT_EQ(revisions.size(), index.all().size());
+
+    const quint64 layout = index.layout();
+    index.rebuild();
+    EXPECT_EQ(index.layout(), layout) << "the same items in the same places";
+    context()->remove(index.all()[15'000].item);
+    index.rebuild();
+    EXPECT_NE(index.layout(), layout) << "an item gone from a later part";
+    EXPECT_EQ(index.all().size(), size_t(20'000));
 }
 
 // Each saved change is applied from its notice: an item's own fields, or a warranty of its own,
