@@ -4,10 +4,13 @@
 #include "persistence/SqliteDatabase.h"
 #include "persistence/ValueCodec.h"
 
+#include <QThread>
+
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -16,6 +19,46 @@ namespace
 constexpr size_t kBatchRows = 512;
 constexpr size_t kBatchesInFlight = 6;
 
+// A column of a stepped row: its integer or real, or where its bytes are (texts and blobs).
+struct Cell {
+    static constexpr qint64 kNull = -2; // `size` of a NULL column
+    static constexpr qint64 kNoPointer = -1; // `size` of bytes SQLite gave no pointer for
+    union {
+        qint64 integer;
+        double real;
+    };
+    size_t offset;
+    qint64 size;
+};
+
+bool readsBytes(PropertyType type)
+{
+    return type == PropertyType::Uuid || type == PropertyType::Text || type == PropertyType::IntegerList
+        || type == PropertyType::UuidList || type == PropertyType::Data;
+}
+
+// How a column is read: as its property's type, a link's target, or an externally stored
+// value's byte count.
+PropertyType readType(const PropertyDescriptor& p)
+{
+    return p.externalStorage && p.type != PropertyType::ToOne ? PropertyType::Integer : p.type;
+}
+
+ValueCodec::ColumnValue valueOf(const Cell& cell, const char* bytes, PropertyType type)
+{
+    ValueCodec::ColumnValue value;
+    if (type == PropertyType::Double)
+        value.real = cell.real;
+    else
+        value.integer = cell.integer;
+    if (cell.size >= 0) {
+        // An empty text or blob still had a pointer: keep one.
+        value.bytes = cell.size > 0 ? bytes + cell.offset : "";
+        value.size = qsizetype(cell.size);
+    }
+    return value;
+}
+
 // The values of the columns where a load meets the same few texts again and again (kinds,
 // currencies, brands, providers): one shared copy of each instead of one allocation per row.
 // A column that keeps giving new values is no longer looked at.
@@ -23,20 +66,19 @@ class RepeatedValues
 {
 public:
     // A column that is not NULL.
-    QVariant read(const SqliteStatement& row, int column, PropertyType type)
+    QVariant read(const ValueCodec::ColumnValue& read, size_t column, PropertyType type)
     {
         if (type != PropertyType::Text && type != PropertyType::IntegerList)
-            return ValueCodec::readPresent(row, column, type);
-        if (size_t(column) >= m_columns.size())
-            m_columns.resize(size_t(column) + 1);
-        Column& c = m_columns[size_t(column)];
+            return ValueCodec::fromColumnValue(read, type);
+        if (column >= m_columns.size())
+            m_columns.resize(column + 1);
+        Column& c = m_columns[column];
         if (c.distinct > kMostDistinct)
-            return ValueCodec::readPresent(row, column, type);
-        const QLatin1String bytes = row.columnLatin1(column);
-        const std::string_view key(bytes.data(), size_t(bytes.size()));
+            return ValueCodec::fromColumnValue(read, type);
+        const std::string_view key(read.bytes ? read.bytes : "", read.bytes ? size_t(read.size) : 0);
         if (const auto it = c.seen.find(key); it != c.seen.end())
             return it->second;
-        QVariant value = ValueCodec::readPresent(row, column, type);
+        QVariant value = ValueCodec::fromColumnValue(read, type);
         if (++c.distinct <= kMostDistinct)
             c.seen.emplace(std::string(key), value);
         else
@@ -73,28 +115,27 @@ public:
                 continue;
             }
             // An externally stored value: the column holds the byte count; the bytes load on first read.
-            m_columns.push_back(
-                { p.externalStorage ? PropertyType::Integer : p.type, size_t(e.slot[size_t(pi)]), p.externalStorage });
+            m_columns.push_back({ readType(p), size_t(e.slot[size_t(pi)]), p.externalStorage });
         }
     }
     size_t slotCount() const { return m_slots; }
     size_t ones() const { return m_ones; }
 
-    void read(const SqliteStatement& row, QVariant* values, char* loaded, qint64* targets)
+    void read(const Cell* cells, const char* bytes, QVariant* values, char* loaded, qint64* targets)
     {
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const Column& column = m_columns[c];
-            const int at = int(c) + 1;
+            const Cell& cell = cells[c];
             if (column.type == PropertyType::ToOne) {
-                targets[column.place] = row.columnInt(at); // NULL reads as 0: no link
+                targets[column.place] = cell.integer; // NULL reads as 0: no link
                 continue;
             }
-            if (row.isNull(at)) {
+            if (cell.size == Cell::kNull) {
                 values[column.place] = QVariant();
                 loaded[column.place] = 1;
                 continue;
             }
-            values[column.place] = m_repeated.read(row, at, column.type);
+            values[column.place] = m_repeated.read(valueOf(cell, bytes, column.type), c, column.type);
             loaded[column.place] = column.external ? 0 : 1;
         }
     }
@@ -111,137 +152,274 @@ private:
     RepeatedValues m_repeated;
 };
 
-LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThread)
+// Rows of one source as SQLite stepped them, their columns copied out.
+struct LoadReader::RawBatch {
+    size_t sequence = 0; // in the order of stepping
+    size_t source = 0;
+    size_t rows = 0;
+    size_t columns = 0; // per row, after the pk
+    bool last = false;
+    std::exception_ptr error; // stepping failed after these rows
+    std::vector<qint64> pks;
+    std::vector<Cell> cells; // by row
+    std::vector<char> bytes;
+};
+
+namespace
+{
+// Threads turning stepped rows into values: enough to keep up with the one stepping them,
+// leaving the caller's thread and one more to the rest of the program.
+size_t decoderThreads()
+{
+    return QThread::idealThreadCount() >= 6 ? 2 : 1;
+}
+} // namespace
+
+LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThreads)
     : m_sources(std::move(sources))
 {
-    for (const LoadSource& s : m_sources)
-        m_decoders.push_back(s.entity ? std::make_unique<Decoder>(s) : nullptr);
-    m_more = !m_sources.empty();
-    const size_t batches = onThread ? kBatchesInFlight : 1;
-    for (size_t i = 0; i < batches; ++i)
-        m_batches.push_back(std::make_unique<LoadBatch>());
-    if (!onThread || !m_more)
-        return;
-    m_filled.assign(batches, nullptr);
-    for (const auto& b : m_batches)
-        m_free.push_back(b.get());
-    try {
-        m_thread = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the batches are read when asked for, as for a small load.
+    for (const LoadSource& s : m_sources) {
+        std::vector<PropertyType>& types = m_readTypes.emplace_back();
+        if (s.entity)
+            for (const int pi : *s.columnProperties)
+                types.push_back(readType(s.entity->properties[size_t(pi)]));
     }
+    m_more = !m_sources.empty();
+    if (onThreads && m_more) {
+        const size_t decoders = decoderThreads();
+        for (size_t i = 0; i < decoders + 2; ++i)
+            m_rawBatches.push_back(std::make_unique<RawBatch>());
+        for (size_t i = 0; i < decoders + kBatchesInFlight; ++i)
+            m_batches.push_back(std::make_unique<LoadBatch>());
+        for (const auto& r : m_rawBatches)
+            m_freeRaw.push_back(r.get());
+        for (const auto& b : m_batches)
+            m_free.push_back(b.get());
+        m_decoded.assign(m_batches.size(), nullptr);
+        try {
+            for (size_t i = 0; i < decoders; ++i)
+                m_decoderThreads.emplace_back([this, d = makeDecoders()]() mutable { decodeRows(std::move(d)); });
+            m_stepper = std::thread([this] { stepRows(); });
+            return;
+        } catch (const std::system_error&) {
+            // No threads to be had: the batches are read when asked for, as for a small load.
+            stopThreads();
+        }
+    }
+    m_rawBatches.clear();
+    m_batches.clear();
+    m_rawBatches.push_back(std::make_unique<RawBatch>());
+    m_batches.push_back(std::make_unique<LoadBatch>());
+    m_decoders = makeDecoders();
 }
 
 LoadReader::~LoadReader()
 {
-    if (!m_thread.joinable())
-        return;
+    stopThreads();
+}
+
+void LoadReader::stopThreads()
+{
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_freedOne.notify_one();
-    m_thread.join();
+    m_changed.notify_all();
+    if (m_stepper.joinable())
+        m_stepper.join();
+    for (std::thread& t : m_decoderThreads)
+        t.join();
+    m_decoderThreads.clear();
+}
+
+LoadReader::Decoders LoadReader::makeDecoders() const
+{
+    Decoders decoders;
+    for (const LoadSource& s : m_sources)
+        decoders.push_back(s.entity ? std::make_unique<Decoder>(s) : nullptr);
+    return decoders;
 }
 
 LoadBatch* LoadReader::next()
 {
-    if (!m_thread.joinable()) {
+    if (!m_stepper.joinable()) {
         if (!m_more)
             return nullptr;
         m_current = m_batches.front().get();
-        m_more = fill(*m_current);
+        m_more = step(*m_rawBatches.front());
+        decode(*m_rawBatches.front(), m_decoders, *m_current);
+        if (m_current->error)
+            m_more = false;
         return m_current;
     }
     std::unique_lock lock(m_mutex);
     if (m_current) {
         m_free.push_back(m_current);
         m_current = nullptr;
-        m_freedOne.notify_one();
+        m_changed.notify_all();
     }
-    m_filledOne.wait(lock, [this] { return m_filledCount > 0 || m_finished; });
-    if (m_filledCount == 0)
+    if (m_failed)
         return nullptr;
-    m_current = m_filled[m_first];
-    m_first = (m_first + 1) % m_filled.size();
-    --m_filledCount;
+    LoadBatch*& slot = m_decoded[m_delivered % m_decoded.size()];
+    m_changed.wait(lock, [&] { return slot || (m_stepFinished && m_delivered == m_stepCount); });
+    if (!slot)
+        return nullptr;
+    m_current = std::exchange(slot, nullptr);
+    ++m_delivered;
+    m_failed = m_current->error != nullptr;
     return m_current;
 }
 
-void LoadReader::run()
+void LoadReader::stepRows()
 {
     for (;;) {
-        LoadBatch* batch = nullptr;
+        RawBatch* raw = nullptr;
         {
             std::unique_lock lock(m_mutex);
-            m_freedOne.wait(lock, [this] { return !m_free.empty() || m_stop; });
+            m_changed.wait(lock, [this] { return !m_freeRaw.empty() || m_stop; });
             if (m_stop)
-                break;
+                return;
+            raw = m_freeRaw.back();
+            m_freeRaw.pop_back();
+        }
+        const bool more = step(*raw);
+        {
+            const std::lock_guard lock(m_mutex);
+            raw->sequence = m_stepCount++;
+            m_stepped.push_back(raw);
+            m_stepFinished = !more;
+        }
+        m_changed.notify_all();
+        if (!more)
+            return;
+    }
+}
+
+void LoadReader::decodeRows(Decoders decoders)
+{
+    for (;;) {
+        RawBatch* raw = nullptr;
+        LoadBatch* batch = nullptr;
+        {
+            // A raw batch is taken only with a batch to decode it into, so that the oldest one
+            // stepped is always on its way: the caller waits for batches in that order.
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] {
+                return m_stop || (!m_stepped.empty() && !m_free.empty()) || (m_stepFinished && m_stepped.empty());
+            });
+            if (m_stop || m_stepped.empty())
+                return;
+            raw = m_stepped.front();
+            m_stepped.erase(m_stepped.begin());
             batch = m_free.back();
             m_free.pop_back();
         }
-        const bool more = fill(*batch);
+        decode(*raw, decoders, *batch);
         {
             const std::lock_guard lock(m_mutex);
-            m_filled[(m_first + m_filledCount) % m_filled.size()] = batch;
-            ++m_filledCount;
+            m_decoded[raw->sequence % m_decoded.size()] = batch;
+            m_freeRaw.push_back(raw);
         }
-        m_filledOne.notify_one();
-        if (!more)
-            break;
+        m_changed.notify_all();
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_finished = true;
-    }
-    m_filledOne.notify_one();
 }
 
-bool LoadReader::fill(LoadBatch& batch)
+bool LoadReader::step(RawBatch& raw)
 {
     const LoadSource& source = m_sources[m_source];
-    Decoder* decoder = m_decoders[m_source].get();
-    const size_t slotCount = decoder ? decoder->slotCount() : 0;
-    const size_t ones = decoder ? decoder->ones() : 1;
-    batch.source = m_source;
-    batch.rows = 0;
-    batch.last = false;
-    batch.error = nullptr;
-    batch.failedRow.reset();
-    batch.pks.resize(kBatchRows);
-    batch.targets.resize(kBatchRows * ones);
-    // Values moved out by the previous user of the batch are invalid: each row starts absent.
-    batch.values.resize(kBatchRows * slotCount);
-    batch.loaded.assign(kBatchRows * slotCount, 1);
+    raw.source = m_source;
+    raw.rows = 0;
+    raw.last = false;
+    raw.error = nullptr;
+    raw.columns = source.entity ? source.columnProperties->size() : 1;
+    raw.pks.resize(kBatchRows);
+    raw.cells.resize(kBatchRows * raw.columns);
+    raw.bytes.clear();
+    const std::vector<PropertyType>& readTypes = m_readTypes[m_source];
     SqliteStatement& st = *source.statement;
     try {
-        while (batch.rows < kBatchRows) {
+        while (raw.rows < kBatchRows) {
             if (!st.step()) {
-                batch.last = true;
+                raw.last = true;
                 break;
             }
-            const size_t r = batch.rows;
-            batch.pks[r] = st.columnInt(0);
-            if (!decoder) {
-                batch.targets[r] = st.columnInt(1);
+            const size_t r = raw.rows;
+            raw.pks[r] = st.columnInt(0);
+            Cell* cells = raw.cells.data() + r * raw.columns;
+            if (!source.entity) {
+                cells[0] = { { st.columnInt(1) }, 0, 0 };
             } else {
-                try {
-                    decoder->read(st, batch.values.data() + r * slotCount, batch.loaded.data() + r * slotCount,
-                        batch.targets.data() + r * ones);
-                } catch (...) {
-                    batch.failedRow = batch.pks[r];
-                    throw;
+                for (size_t c = 0; c < raw.columns; ++c) {
+                    const int at = int(c) + 1;
+                    const PropertyType type = readTypes[c];
+                    Cell& cell = cells[c];
+                    cell.offset = 0;
+                    cell.size = 0;
+                    if (type == PropertyType::ToOne) {
+                        cell.integer = st.columnInt(at); // NULL reads as 0: no link
+                        continue;
+                    }
+                    if (st.isNull(at)) {
+                        cell.integer = 0;
+                        cell.size = Cell::kNull;
+                        continue;
+                    }
+                    const ValueCodec::ColumnValue value = ValueCodec::columnValue(st, at, type);
+                    if (type == PropertyType::Double)
+                        cell.real = value.real;
+                    else
+                        cell.integer = value.integer;
+                    if (!readsBytes(type))
+                        continue;
+                    cell.size = value.bytes ? qint64(value.size) : Cell::kNoPointer;
+                    cell.offset = raw.bytes.size();
+                    if (value.size > 0)
+                        raw.bytes.insert(raw.bytes.end(), value.bytes, value.bytes + value.size);
                 }
             }
-            ++batch.rows;
+            ++raw.rows;
         }
     } catch (...) {
-        batch.error = std::current_exception();
+        raw.error = std::current_exception();
         return false;
     }
-    if (!batch.last)
+    if (!raw.last)
         return true;
     st.reset();
     ++m_source;
     return m_source < m_sources.size();
+}
+
+void LoadReader::decode(const RawBatch& raw, Decoders& decoders, LoadBatch& batch) const
+{
+    Decoder* decoder = decoders[raw.source].get();
+    const size_t slotCount = decoder ? decoder->slotCount() : 0;
+    const size_t ones = decoder ? decoder->ones() : 1;
+    batch.source = raw.source;
+    batch.rows = 0;
+    batch.last = raw.last;
+    batch.error = raw.error;
+    batch.failedRow.reset();
+    batch.pks.assign(raw.pks.begin(), raw.pks.begin() + qsizetype(raw.rows));
+    batch.targets.resize(raw.rows * ones);
+    // Values moved out by the previous user of the batch are invalid: each row starts absent.
+    batch.values.resize(raw.rows * slotCount);
+    batch.loaded.assign(raw.rows * slotCount, 1);
+    for (size_t r = 0; r < raw.rows; ++r) {
+        const Cell* cells = raw.cells.data() + r * raw.columns;
+        if (!decoder) {
+            batch.targets[r] = cells[0].integer;
+        } else {
+            try {
+                decoder->read(cells, raw.bytes.data(), batch.values.data() + r * slotCount,
+                    batch.loaded.data() + r * slotCount, batch.targets.data() + r * ones);
+            } catch (...) {
+                batch.failedRow = raw.pks[r];
+                batch.error = std::current_exception();
+                batch.last = false;
+                return;
+            }
+        }
+        ++batch.rows;
+    }
 }

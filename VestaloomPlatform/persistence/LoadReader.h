@@ -43,15 +43,18 @@ struct LoadBatch {
     std::optional<qint64> failedRow;
 };
 
-// Steps the sources one after the other, in order, and hands their rows over in batches. On a
-// thread of its own, it owns the connection until the last batch is handed over or it is
-// destroyed: the caller does not use the connection meanwhile. Otherwise a batch is read when it
-// is asked for. After an error, no batch follows the one that reports it.
+// Steps the sources one after the other, in order, and hands their rows over in batches, in the
+// same order. With threads, one steps the rows and copies their columns out, and others turn
+// those into values, each a batch at a time: stepping costs less than making the values, so
+// the rows come as fast as SQLite steps them. The stepping thread owns the connection until the
+// last row is stepped or the reader is destroyed: the caller does not use the connection
+// meanwhile. Without threads, a batch is read when it is asked for. After an error, no batch
+// follows the one that reports it.
 class LoadReader
 {
 public:
-    LoadReader(std::vector<LoadSource> sources, bool onThread);
-    // Stops the thread, if any, and waits for it.
+    LoadReader(std::vector<LoadSource> sources, bool onThreads);
+    // Stops the threads, if any, and waits for them.
     ~LoadReader();
     LoadReader(const LoadReader&) = delete;
     LoadReader& operator=(const LoadReader&) = delete;
@@ -61,26 +64,40 @@ public:
 
 private:
     class Decoder;
-    // Fills the batch from the current source; false when nothing follows it.
-    bool fill(LoadBatch& batch);
-    void run();
+    struct RawBatch;
+    using Decoders = std::vector<std::unique_ptr<Decoder>>; // one per source; none for a join table
+
+    // Steps the current source into the batch; false when nothing follows it.
+    bool step(RawBatch& raw);
+    void decode(const RawBatch& raw, Decoders& decoders, LoadBatch& batch) const;
+    Decoders makeDecoders() const;
+    void stepRows();
+    void decodeRows(Decoders decoders);
+    void stopThreads();
 
     std::vector<LoadSource> m_sources;
-    std::vector<std::unique_ptr<Decoder>> m_decoders;
+    std::vector<std::vector<PropertyType>> m_readTypes; // per source, per column after the pk
     size_t m_source = 0;
     bool m_more = true;
 
+    std::vector<std::unique_ptr<RawBatch>> m_rawBatches;
     std::vector<std::unique_ptr<LoadBatch>> m_batches;
     LoadBatch* m_current = nullptr;
-    // With a thread: batches filled, in order, and batches free to fill.
+    Decoders m_decoders; // without threads
+
+    // With threads. Batches go round: free raw → stepped (in order) → decoded into a free batch
+    // → delivered in order → free again.
     std::mutex m_mutex;
-    std::condition_variable m_filledOne;
-    std::condition_variable m_freedOne;
-    std::vector<LoadBatch*> m_filled; // a ring: m_first is the oldest
-    size_t m_first = 0;
-    size_t m_filledCount = 0;
+    std::condition_variable m_changed;
+    std::vector<RawBatch*> m_freeRaw;
+    std::vector<RawBatch*> m_stepped; // a queue, oldest first
     std::vector<LoadBatch*> m_free;
-    bool m_finished = false; // the thread hands over nothing more
+    std::vector<LoadBatch*> m_decoded; // by sequence number modulo its size; nullptr while pending
+    size_t m_stepCount = 0; // raw batches stepped so far
+    size_t m_delivered = 0; // batches handed to the caller so far
+    bool m_stepFinished = false;
+    bool m_failed = false; // a delivered batch reported an error
     bool m_stop = false;
-    std::thread m_thread;
+    std::thread m_stepper;
+    std::vector<std::thread> m_decoderThreads;
 };

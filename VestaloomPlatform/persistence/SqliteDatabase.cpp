@@ -248,6 +248,12 @@ QByteArray SqliteStatement::columnBlob(int column) const
     return data ? QByteArray(static_cast<const char*>(data), bytes) : QByteArray("");
 }
 
+QByteArrayView SqliteStatement::columnBlobView(int column) const
+{
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    return QByteArrayView(static_cast<const char*>(data), data ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 QLatin1String SqliteStatement::columnLatin1(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

@@ -68,33 +68,74 @@ QVariant read(const SqliteStatement& st, int column, PropertyType type)
     return readPresent(st, column, type);
 }
 
-QVariant readPresent(const SqliteStatement& st, int column, PropertyType type)
+ColumnValue columnValue(const SqliteStatement& st, int column, PropertyType type)
 {
+    ColumnValue value;
     switch (type) {
     case PropertyType::Uuid:
-        return QVariant::fromValue(QUuid::fromString(st.columnLatin1(column)));
     case PropertyType::Text:
-        return QVariant(st.columnText(column));
-    case PropertyType::Integer:
-        return QVariant::fromValue(st.columnInt(column));
-    case PropertyType::Double:
-        return QVariant::fromValue(st.columnDouble(column));
-    case PropertyType::Boolean:
-        return QVariant::fromValue(st.columnInt(column) != 0);
-    case PropertyType::Instant:
-        return QVariant(QDateTime::fromMSecsSinceEpoch(st.columnInt(column), Qt::UTC));
-    case PropertyType::Data:
-        return QVariant(st.columnBlob(column));
     case PropertyType::IntegerList:
-        return QVariant::fromValue(parseIntegers(st.columnLatin1(column)));
-    case PropertyType::UuidList:
-        return QVariant::fromValue(parseUuids(st.columnLatin1(column)));
+    case PropertyType::UuidList: {
+        const QLatin1String text = st.columnLatin1(column);
+        value.bytes = text.data();
+        value.size = text.size();
+        break;
+    }
+    case PropertyType::Data: {
+        const QByteArrayView blob = st.columnBlobView(column);
+        value.bytes = blob.data();
+        value.size = blob.size();
+        break;
+    }
+    case PropertyType::Double:
+        value.real = st.columnDouble(column);
+        break;
+    case PropertyType::Integer:
+    case PropertyType::Boolean:
+    case PropertyType::Instant:
     case PropertyType::ToOne:
-        return QVariant::fromValue(st.columnInt(column));
+        value.integer = st.columnInt(column);
+        break;
+    case PropertyType::ToMany:
+        break;
+    }
+    return value;
+}
+
+QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
+{
+    const QLatin1String text(value.bytes ? value.bytes : "", value.bytes ? value.size : 0);
+    switch (type) {
+    case PropertyType::Uuid:
+        return QVariant::fromValue(QUuid::fromString(text));
+    case PropertyType::Text:
+        return QVariant(QString::fromUtf8(text.data(), text.size()));
+    case PropertyType::Integer:
+        return QVariant::fromValue(value.integer);
+    case PropertyType::Double:
+        return QVariant::fromValue(value.real);
+    case PropertyType::Boolean:
+        return QVariant::fromValue(value.integer != 0);
+    case PropertyType::Instant:
+        return QVariant(QDateTime::fromMSecsSinceEpoch(value.integer, Qt::UTC));
+    case PropertyType::Data:
+        // SQLite gives no pointer for an empty blob: it is an empty value, not an absent one.
+        return QVariant(QByteArray(text.data(), text.size()));
+    case PropertyType::IntegerList:
+        return QVariant::fromValue(parseIntegers(text));
+    case PropertyType::UuidList:
+        return QVariant::fromValue(parseUuids(text));
+    case PropertyType::ToOne:
+        return QVariant::fromValue(value.integer);
     case PropertyType::ToMany:
         break;
     }
     return {};
+}
+
+QVariant readPresent(const SqliteStatement& st, int column, PropertyType type)
+{
+    return fromColumnValue(columnValue(st, column, type), type);
 }
 
 void bind(SqliteStatement& st, int index, PropertyType type, const QVariant& value)

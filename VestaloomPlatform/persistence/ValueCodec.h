@@ -10,6 +10,20 @@ class SqliteStatement;
 namespace ValueCodec
 {
 
+// A column's value as SQLite gives it for a property's type: its integer or real, or its bytes
+// (texts and blobs), valid until the statement moves on. `bytes` is nullptr when SQLite gave no
+// pointer, as for an empty blob.
+struct ColumnValue {
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+    qsizetype size = 0;
+};
+// Reads a column that is not NULL as the property's type asks, without making a value of it.
+ColumnValue columnValue(const SqliteStatement& st, int column, PropertyType type);
+// The value of a column read by columnValue.
+QVariant fromColumnValue(const ColumnValue& value, PropertyType type);
+
 // Reads column `column` as the property's type; NULL is an absent value.
 QVariant read(const SqliteStatement& st, int column, PropertyType type);
 // The same for a column known not to be NULL.
