@@ -8,8 +8,7 @@
 // Makes the pages of a block present and writable, in parts on the global thread pool (this
 // thread taking its share), without changing what they hold. A large block just taken from the
 // system otherwise faults in page by page on the one thread that fills it, and on a virtual
-// machine each fault costs far more than the write that meets it. A small block, or a system
-// that cannot do it, is left as it is.
+// machine each fault costs far more than the write that meets it. A small block is left as it is.
 void prepareFreshMemory(void* data, std::size_t bytes);
 
 // Makes the pages of a block present and writable from its start on, on a thread of its own,
