@@ -81,6 +81,9 @@ bool ModelContainer::checkIntegrity() const
 {
     try {
         auto db = openConnection();
+        // The check reads each page about once: a small page cache spares it taking and faulting
+        // in the connection's usual 64 MiB, which halves its time beside the launch's load.
+        db->exec(QStringLiteral("PRAGMA cache_size = -2048"));
         SqliteStatement& st = db->prepare(QStringLiteral("PRAGMA quick_check"));
         QStringList problems;
         while (st.step()) {
