@@ -798,9 +798,17 @@ namespace
 // texts, attachments, boxes (some without a shelf) and labels in an order of their own.
 constexpr int kLabels = 40;
 
+// Empty notes and zero counts are values, apart from the absent ones.
 QString noteOf(int i)
 {
+    if (i % 11 == 1)
+        return QStringLiteral("");
     return i % 2 ? QStringLiteral("note %1").arg(i % 5) : QStringLiteral("distinct note %1 é").arg(i);
+}
+
+qint64 countOf(int i)
+{
+    return i % 5 == 1 ? 0 : i;
 }
 
 QList<int> labelsOf(int i)
@@ -819,7 +827,7 @@ void writeShelves(ModelContext* ctx, int shelves)
         if (i % 3)
             s->setNote(noteOf(i));
         if (i % 5)
-            s->setCount(i);
+            s->setCount(countOf(i));
         s->setWeight(i * 0.5);
         s->setPlaced(QDateTime::fromMSecsSinceEpoch(1700000000000 + i, Qt::UTC));
         if (i % 7 == 0)
@@ -846,7 +854,7 @@ void expectShelves(ModelContext* ctx, int shelves)
         SCOPED_TRACE(i);
         ASSERT_EQ(s->name(), QStringLiteral("shelf %1").arg(i));
         EXPECT_EQ(s->note(), i % 3 ? std::optional(noteOf(i)) : std::nullopt);
-        EXPECT_EQ(s->count(), i % 5 ? std::optional<qint64>(i) : std::nullopt);
+        EXPECT_EQ(s->count(), i % 5 ? std::optional<qint64>(countOf(i)) : std::nullopt);
         EXPECT_EQ(s->weight(), std::optional(i * 0.5));
         EXPECT_EQ(s->placed(), QDateTime::fromMSecsSinceEpoch(1700000000000 + i, Qt::UTC));
         EXPECT_EQ(s->photo(), i % 7 == 0 ? std::optional(QByteArray(i % 3, char('a' + i % 26))) : std::nullopt);
