@@ -1,8 +1,6 @@
 // Readies the heap of the process for a load of many small objects.
 #include "persistence/BulkLoadHeap.h"
 
-#include "persistence/FreshMemory.h"
-
 #if defined(__GLIBC__)
 #include <algorithm>
 #include <cstdint>
@@ -73,7 +71,10 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
     // mapping of its own.
     mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
     char* before = static_cast<char*>(sbrk(0));
-    growTop(bytes);
+    // Only the main thread's heap is the one sbrk grows; another thread's would take blocks it
+    // cannot use.
+    if (gettid() == getpid())
+        growTop(bytes);
     char* after = static_cast<char*>(sbrk(0));
     const std::size_t topAfter = mallinfo2().keepcost;
     mallopt(M_TOP_PAD, int(kPad));
@@ -85,7 +86,6 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
     const auto last = reinterpret_cast<std::uintptr_t>(after) & ~(kLargePage - 1);
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    m_ahead = std::make_unique<FreshMemoryAhead>(top, topAfter);
 #else
     (void)bytes;
 #endif
@@ -94,7 +94,6 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
 BulkLoadHeap::~BulkLoadHeap()
 {
 #if defined(__GLIBC__)
-    m_ahead.reset();
     if (!m_active)
         return;
     const std::lock_guard lock(g_mutex);

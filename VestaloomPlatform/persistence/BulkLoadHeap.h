@@ -2,9 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-
-class FreshMemoryAhead;
 
 // While alive, the heap is ready for about `bytes` of small objects made at once: it grows by
 // that much in one step and that range is given to the kernel for large pages, so a fresh
@@ -16,11 +13,10 @@ class BulkLoadHeap
 {
 public:
     explicit BulkLoadHeap(std::size_t bytes);
-    ~BulkLoadHeap(); // out of line: FreshMemoryAhead is complete there
+    ~BulkLoadHeap();
     BulkLoadHeap(const BulkLoadHeap&) = delete;
     BulkLoadHeap& operator=(const BulkLoadHeap&) = delete;
 
 private:
     bool m_active = false;
-    std::unique_ptr<FreshMemoryAhead> m_ahead; // the heap's top made ready while the load fills it
 };

@@ -4,7 +4,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
 #include <vector>
 
 #if defined(__unix__)
@@ -25,8 +24,8 @@ std::uintptr_t pageSize()
 #endif
 }
 
-// The parts of the block's whole pages, from its start: the pages at its ends may be shared with
-// memory outside it, which need not be touched.
+// The parts of the block's whole pages: the pages at its ends may be shared with memory outside
+// it, which need not be touched.
 std::vector<std::uintptr_t> partsOf(void* data, std::size_t bytes, std::uintptr_t* end)
 {
     std::vector<std::uintptr_t> parts;
@@ -42,7 +41,7 @@ std::vector<std::uintptr_t> partsOf(void* data, std::size_t bytes, std::uintptr_
 
 // Writes to each page of a part, which is what makes it present: asking the kernel to populate
 // a range leaves the first real writes nearly as slow on a virtual machine. Each write adds
-// nothing, atomically, so a value another thread writes there meanwhile is kept.
+// nothing, atomically, so what the block holds stays as it is.
 void touch(std::uintptr_t at, std::uintptr_t end)
 {
     const std::uintptr_t page = pageSize();
@@ -58,30 +57,4 @@ void prepareFreshMemory(void* data, std::size_t bytes)
     const std::vector<std::uintptr_t> parts = partsOf(data, bytes, &end);
     if (!parts.empty())
         QtConcurrent::blockingMap(parts, [end](std::uintptr_t at) { touch(at, end); });
-}
-
-FreshMemoryAhead::FreshMemoryAhead(void* data, std::size_t bytes)
-{
-    std::uintptr_t end = 0;
-    std::vector<std::uintptr_t> parts = partsOf(data, bytes, &end);
-    if (parts.empty())
-        return;
-    try {
-        m_thread = std::thread([this, end, parts = std::move(parts)] {
-            for (const std::uintptr_t at : parts) {
-                if (m_stop.load(std::memory_order_relaxed))
-                    return;
-                touch(at, end);
-            }
-        });
-    } catch (const std::system_error&) {
-        // Only the faults saved are lost.
-    }
-}
-
-FreshMemoryAhead::~FreshMemoryAhead()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
 }

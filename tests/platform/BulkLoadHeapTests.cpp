@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -37,6 +38,13 @@ TEST(BulkLoadHeap, ALoadFindsTheHeapsTopReadyForIt)
     constexpr std::size_t bytes = std::size_t(48) << 20;
     const BulkLoadHeap load(bytes);
     EXPECT_GE(mallinfo2().keepcost, bytes);
+
+    // A load on another thread does not make its own heap take memory it cannot use.
+    std::thread([] {
+        const std::size_t heaps = mallinfo2().arena;
+        const BulkLoadHeap other(bytes * 2);
+        EXPECT_LT(mallinfo2().arena, heaps + (std::size_t(16) << 20));
+    }).join();
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // Fresh memory made ready before a fill: its pages are present afterwards and hold what they held.
 #include "persistence/FreshMemory.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -60,48 +58,21 @@ constexpr std::size_t kMiB = std::size_t(1) << 20;
 TEST(FreshMemory, ABlockIsMadePresentWithWhatItHeld)
 {
     const std::size_t page = Block::pageSize();
-    const struct {
-        const char* how;
-        bool ahead;
-    } cases[] = { { "by the pool, at once", false }, { "ahead, on a thread of its own", true } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.how);
-        Block block(24 * kMiB);
-        ASSERT_TRUE(block.valid());
-        const std::size_t from = 100;
-        const std::size_t to = block.bytes() - 100;
-        std::memcpy(block.data() + from, "start", 5);
-        std::memcpy(block.data() + to - 3, "end", 3);
-        const std::size_t wholePages = (to / page) - (from / page + 1);
-        if (!c.ahead) {
-            prepareFreshMemory(block.data() + from, to - from);
-        } else {
-            const FreshMemoryAhead ahead(block.data() + from, to - from);
-            QElapsedTimer waited;
-            waited.start();
-            while (block.presentPages(from / page * page + page, to) < wholePages && waited.elapsed() < 20'000)
-                QThread::msleep(5);
-        }
-        EXPECT_EQ(block.presentPages(from / page * page + page, to), wholePages);
-        EXPECT_EQ(std::memcmp(block.data() + from, "start", 5), 0);
-        EXPECT_EQ(std::memcmp(block.data() + to - 3, "end", 3), 0);
-        EXPECT_EQ(block.data()[from + page * 3], 0) << "a fresh page reads as zeros";
-    }
-}
-
-// A fill that ends before the block's end does not wait for the rest of it.
-TEST(FreshMemory, MemoryAheadStopsWhenTheFillEnds)
-{
-    Block block(512 * kMiB);
+    Block block(24 * kMiB);
     ASSERT_TRUE(block.valid());
-    {
-        const FreshMemoryAhead ahead(block.data(), block.bytes());
-    }
-    const std::size_t pages = block.bytes() / Block::pageSize();
-    const std::size_t present = block.presentPages(0, block.bytes());
-    QThread::msleep(50);
-    EXPECT_LT(present, pages);
-    EXPECT_EQ(block.presentPages(0, block.bytes()), present) << "nothing is made present once it is gone";
+    const std::size_t from = 100;
+    const std::size_t to = block.bytes() - 100;
+    std::memcpy(block.data() + from, "start", 5);
+    std::memcpy(block.data() + to - 3, "end", 3);
+    const std::size_t firstWholePage = from / page * page + page;
+    ASSERT_LT(block.presentPages(firstWholePage, to), (to - firstWholePage) / page);
+
+    prepareFreshMemory(block.data() + from, to - from);
+
+    EXPECT_EQ(block.presentPages(firstWholePage, to), (to - firstWholePage) / page);
+    EXPECT_EQ(std::memcmp(block.data() + from, "start", 5), 0);
+    EXPECT_EQ(std::memcmp(block.data() + to - 3, "end", 3), 0);
+    EXPECT_EQ(block.data()[from + page * 3], 0) << "a fresh page reads as zeros";
 }
 
 } // namespace
