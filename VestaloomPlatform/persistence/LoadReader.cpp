@@ -22,7 +22,6 @@ constexpr size_t kBatchesInFlight = 6;
 // A column of a stepped row: its integer or real, or where its bytes are (texts and blobs).
 struct Cell {
     static constexpr qint64 kNull = -2; // `size` of a NULL column
-    static constexpr qint64 kNoPointer = -1; // `size` of bytes SQLite gave no pointer for
     union {
         qint64 integer;
         double real;
@@ -30,12 +29,6 @@ struct Cell {
     size_t offset;
     qint64 size;
 };
-
-bool readsBytes(PropertyType type)
-{
-    return type == PropertyType::Uuid || type == PropertyType::Text || type == PropertyType::IntegerList
-        || type == PropertyType::UuidList || type == PropertyType::Data;
-}
 
 // How a column is read: as its property's type, a link's target, or an externally stored
 // value's byte count.
@@ -51,11 +44,8 @@ ValueCodec::ColumnValue valueOf(const Cell& cell, const char* bytes, PropertyTyp
         value.real = cell.real;
     else
         value.integer = cell.integer;
-    if (cell.size >= 0) {
-        // An empty text or blob still had a pointer: keep one.
-        value.bytes = cell.size > 0 ? bytes + cell.offset : "";
-        value.size = qsizetype(cell.size);
-    }
+    value.bytes = cell.size > 0 ? bytes + cell.offset : "";
+    value.size = qsizetype(cell.size);
     return value;
 }
 
@@ -75,7 +65,7 @@ public:
         Column& c = m_columns[column];
         if (c.distinct > kMostDistinct)
             return ValueCodec::fromColumnValue(read, type);
-        const std::string_view key(read.bytes ? read.bytes : "", read.bytes ? size_t(read.size) : 0);
+        const std::string_view key(read.bytes, size_t(read.size));
         if (const auto it = c.seen.find(key); it != c.seen.end())
             return it->second;
         QVariant value = ValueCodec::fromColumnValue(read, type);
@@ -369,9 +359,7 @@ bool LoadReader::step(RawBatch& raw)
                         cell.real = value.real;
                     else
                         cell.integer = value.integer;
-                    if (!readsBytes(type))
-                        continue;
-                    cell.size = value.bytes ? qint64(value.size) : Cell::kNoPointer;
+                    cell.size = value.size;
                     cell.offset = raw.bytes.size();
                     if (value.size > 0)
                         raw.bytes.insert(raw.bytes.end(), value.bytes, value.bytes + value.size);

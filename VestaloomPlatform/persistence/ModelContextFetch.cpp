@@ -284,8 +284,8 @@ void ModelContext::loadGroup(Group& group)
                     + quoted(StoreSchema::joinTable(*e, p)) + QStringLiteral(" ORDER BY owner, ownerOrder, rowid"),
                 sliceJoinColumn(*e, p)) });
         }
-    // A second thread steps and decodes the rows while this one makes the objects, both taking
-    // fresh memory at once; a small load is not worth starting it.
+    // Threads step and decode the rows while this one makes the objects, all taking fresh memory
+    // at once; a small load is not worth starting them.
     constexpr qint64 kRowsForAThread = 2000;
     LoadReader reader(std::move(sources), rowsInAll >= kRowsForAThread && sqlite3_threadsafe() != 0);
 

@@ -250,8 +250,10 @@ QByteArray SqliteStatement::columnBlob(int column) const
 
 QByteArrayView SqliteStatement::columnBlobView(int column) const
 {
+    // SQLite gives no pointer for an empty blob: it is an empty value, not an absent one.
     const void* data = sqlite3_column_blob(m_stmt, column);
-    return QByteArrayView(static_cast<const char*>(data), data ? sqlite3_column_bytes(m_stmt, column) : 0);
+    return data ? QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column))
+                : QByteArrayView("", 0);
 }
 
 QLatin1String SqliteStatement::columnLatin1(int column) const

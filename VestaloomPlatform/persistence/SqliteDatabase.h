@@ -79,7 +79,7 @@ public:
     double columnDouble(int column) const;
     QString columnText(int column) const;
     QByteArray columnBlob(int column) const;
-    // The blob's bytes, valid until the statement moves on; no data for an empty blob.
+    // The blob's bytes, valid until the statement moves on; never a null pointer.
     QByteArrayView columnBlobView(int column) const;
     // Text column read as Latin-1 (UUIDs and other ASCII), without a UTF-8 decode.
     QLatin1String columnLatin1(int column) const;

@@ -65,7 +65,7 @@ QVariant read(const SqliteStatement& st, int column, PropertyType type)
 {
     if (st.isNull(column))
         return {};
-    return readPresent(st, column, type);
+    return fromColumnValue(columnValue(st, column, type), type);
 }
 
 ColumnValue columnValue(const SqliteStatement& st, int column, PropertyType type)
@@ -104,7 +104,7 @@ ColumnValue columnValue(const SqliteStatement& st, int column, PropertyType type
 
 QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
 {
-    const QLatin1String text(value.bytes ? value.bytes : "", value.bytes ? value.size : 0);
+    const QLatin1String text(value.bytes, value.size);
     switch (type) {
     case PropertyType::Uuid:
         return QVariant::fromValue(QUuid::fromString(text));
@@ -119,7 +119,6 @@ QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
     case PropertyType::Instant:
         return QVariant(QDateTime::fromMSecsSinceEpoch(value.integer, Qt::UTC));
     case PropertyType::Data:
-        // SQLite gives no pointer for an empty blob: it is an empty value, not an absent one.
         return QVariant(QByteArray(text.data(), text.size()));
     case PropertyType::IntegerList:
         return QVariant::fromValue(parseIntegers(text));
@@ -131,11 +130,6 @@ QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
         break;
     }
     return {};
-}
-
-QVariant readPresent(const SqliteStatement& st, int column, PropertyType type)
-{
-    return fromColumnValue(columnValue(st, column, type), type);
 }
 
 void bind(SqliteStatement& st, int index, PropertyType type, const QVariant& value)

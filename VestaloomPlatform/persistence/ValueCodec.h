@@ -11,8 +11,7 @@ namespace ValueCodec
 {
 
 // A column's value as SQLite gives it for a property's type: its integer or real, or its bytes
-// (texts and blobs), valid until the statement moves on. `bytes` is nullptr when SQLite gave no
-// pointer, as for an empty blob.
+// (texts and blobs, never a null pointer), valid until the statement moves on.
 struct ColumnValue {
     qint64 integer = 0;
     double real = 0;
@@ -26,8 +25,6 @@ QVariant fromColumnValue(const ColumnValue& value, PropertyType type);
 
 // Reads column `column` as the property's type; NULL is an absent value.
 QVariant read(const SqliteStatement& st, int column, PropertyType type);
-// The same for a column known not to be NULL.
-QVariant readPresent(const SqliteStatement& st, int column, PropertyType type);
 // Binds a value of the property's type; an absent value binds NULL.
 void bind(SqliteStatement& st, int index, PropertyType type, const QVariant& value);
 
