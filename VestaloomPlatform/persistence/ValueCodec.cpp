@@ -2,6 +2,7 @@
 #include "persistence/ValueCodec.h"
 
 #include "persistence/SqliteDatabase.h"
+#include "text/TextKit.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,10 +13,7 @@ namespace ValueCodec
 
 namespace
 {
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+using TextKit::uuidText;
 
 // Lists are small JSON arrays written by us: numbers, or quoted UUIDs.
 QList<qint64> parseIntegers(QLatin1String text)
