@@ -186,9 +186,12 @@ LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThreads)
         for (const auto& b : m_batches)
             m_free.push_back(b.get());
         m_decoded.assign(m_batches.size(), nullptr);
+        std::vector<Decoders> perThread;
+        for (size_t i = 0; i < decoders; ++i)
+            perThread.push_back(makeDecoders());
         try {
-            for (size_t i = 0; i < decoders; ++i)
-                m_decoderThreads.emplace_back([this, d = makeDecoders()]() mutable { decodeRows(std::move(d)); });
+            for (Decoders& d : perThread)
+                m_decoderThreads.emplace_back([this, d = std::move(d)]() mutable { decodeRows(std::move(d)); });
             m_stepper = std::thread([this] { stepRows(); });
             return;
         } catch (const std::system_error&) {
@@ -196,6 +199,9 @@ LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThreads)
             stopThreads();
         }
     }
+    m_freeRaw.clear();
+    m_free.clear();
+    m_decoded.clear();
     m_rawBatches.clear();
     m_batches.clear();
     m_rawBatches.push_back(std::make_unique<RawBatch>());
