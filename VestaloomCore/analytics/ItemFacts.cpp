@@ -285,6 +285,7 @@ void ItemFactsIndex::rebuild()
     for (size_t first = 0; first < count; first += kItemsPerPart)
         parts.emplace_back(first, std::min(count, first + kItemsPerPart));
     std::vector<char> kept(parts.size(), 1); // per part: every item the one held there before
+    const quint64 revisions = m_revision; // each reading's revision follows the items' order
     const auto work = [&](const std::pair<size_t, size_t>& part) {
         WarrantyEvaluator evaluator(m_now, m_calendar);
         ItemStatusRule rule(m_now, m_calendar);
@@ -295,6 +296,7 @@ void ItemFactsIndex::rebuild()
             const QUuid previous = f.id;
             fillWith(evaluator, f, items[qsizetype(i)]);
             f.status = rule.status(f);
+            f.revision = revisions + i + 1;
             same = same && f.id == previous;
         }
         kept[size_t(&part - parts.data())] = same ? 1 : 0;
@@ -303,8 +305,7 @@ void ItemFactsIndex::rebuild()
         QtConcurrent::blockingMap(parts, work);
     else
         std::for_each(parts.begin(), parts.end(), work);
-    for (ItemFacts& f : m_facts)
-        f.revision = ++m_revision;
+    m_revision += count;
     sameItems = sameItems && std::all_of(kept.begin(), kept.end(), [](char k) { return k != 0; });
     if (!sameItems || m_byId.size() != qsizetype(m_facts.size())) {
         reindex();
