@@ -66,15 +66,18 @@ BulkLoadHeap::BulkLoadHeap(std::size_t bytes)
     // Freed memory at the top of the heap stays for the rest of the load instead of going back
     // to the system and faulting in again; each growth reserves room for the next allocations.
     mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes * 2, std::size_t(1) << 30)));
-    mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, std::size_t(1) << 30)));
     // A block the heap's top cannot hold grows it by the pad; it must come from the heap, not a
     // mapping of its own.
     mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
-    char* before = static_cast<char*>(sbrk(0));
     // Only the main thread's heap is the one sbrk grows; another thread's would take blocks it
     // cannot use.
-    if (gettid() == getpid())
-        growTop(bytes);
+    if (gettid() != getpid()) {
+        mallopt(M_TOP_PAD, int(kPad));
+        return;
+    }
+    mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, std::size_t(1) << 30)));
+    char* before = static_cast<char*>(sbrk(0));
+    growTop(bytes);
     char* after = static_cast<char*>(sbrk(0));
     const std::size_t topAfter = mallinfo2().keepcost;
     mallopt(M_TOP_PAD, int(kPad));
@@ -100,7 +103,6 @@ BulkLoadHeap::~BulkLoadHeap()
     if (--g_active > 0)
         return;
     mallopt(M_TOP_PAD, kDefaultTopPad);
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold); // the mapping threshold stays as the load set it
 #endif
 }
