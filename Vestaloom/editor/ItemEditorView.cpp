@@ -44,10 +44,10 @@
 #include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -173,14 +173,6 @@ void ItemEditorView::build()
     outer->addWidget(toolbar);
     connect(cancelButton, &QPushButton::clicked, this, &ItemEditorView::cancel);
     connect(m_save, &QPushButton::clicked, this, &ItemEditorView::save);
-    const auto shortcut = [this](QKeySequence key, void (ItemEditorView::*action)()) {
-        auto* s = new QShortcut(key, this, this, action);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-    };
-    shortcut(QKeySequence(Qt::Key_Escape), &ItemEditorView::cancel);
-    // Text editors take Return for a new line before a shortcut sees it.
-    shortcut(QKeySequence(Qt::Key_Return), &ItemEditorView::save);
-    shortcut(QKeySequence(Qt::Key_Enter), &ItemEditorView::save);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -539,6 +531,23 @@ void ItemEditorView::dropEvent(QDropEvent* event)
 
 // The editor's text fields would write a dropped file's address into their text: files dropped
 // anywhere on the editor become the receipt, as on the editor itself.
+// Return and Escape are default keys, not shortcuts: they reach the editor only when the control
+// that has the focus does not use them (an open list picks its entry, the notes take a new line).
+void ItemEditorView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        save();
+        return;
+    }
+    // A host (the detail column) cancels it from Escape anywhere in its window, asking first.
+    if (plain && event->key() == Qt::Key_Escape && !m_onClose) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool ItemEditorView::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

@@ -34,8 +34,8 @@ struct ChangeNotice;
 //
 // It publishes its save action for the menu bar (ItemDocumentActions, only while the form can be
 // saved) while shown, and reports its unsaved input to the application's registry (quit
-// confirmation) and through unsavedInputChanged (the window's selection guard). Return saves,
-// Escape cancels; files dropped on it, its text fields included, become the receipt.
+// confirmation) and through unsavedInputChanged (the window's selection guard). Return saves and,
+// as its own window, Escape cancels; files dropped on it, its text fields included, become the receipt.
 class ItemEditorView : public QWidget
 {
     Q_OBJECT
@@ -68,6 +68,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -22,7 +22,10 @@
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -142,6 +145,7 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
 
     wireDialogs();
     wireSheets();
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, &ContentView::focusSearchField);
 
     publishFocusedValues();
 
@@ -172,6 +176,34 @@ void ContentView::publishFocusedValues()
     else
         values->clear(FocusedKeys::itemListActions);
     values->set(FocusedKeys::sidebarVisibility, m_model->sidebarVisibilityAction());
+}
+
+bool ContentView::focusSearchField()
+{
+    QLineEdit* field = nullptr;
+    if (contentColumn() == m_itemList) {
+        field = m_itemList->searchField();
+    } else if (QWidget* column = contentColumn()) {
+        field = column->findChild<QLineEdit*>(MainWindowIds::globalSearchField);
+        for (QLineEdit* edit : column->findChildren<QLineEdit*>()) {
+            if (field)
+                break;
+            if (edit->isVisible() && edit->placeholderText() == appText("Rechercher"))
+                field = edit;
+        }
+    }
+    if (!field || !field->isEnabled())
+        return false;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+    return true;
+}
+
+void ContentView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_detail->cancelShownEditor())
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void ContentView::showContent()
@@ -240,10 +272,7 @@ void ContentView::wireDialogs()
         else
             later(&ContentView::showAlert);
     });
-    connect(&s, &MainWindowState::selectionEnAttenteChanged, this, [later](const auto& id) {
-        if (id)
-            later(&ContentView::askAbandon);
-    });
+    connect(m_model.get(), &MainWindowModel::navigationHeld, this, [later] { later(&ContentView::askAbandon); });
     connect(&s, &MainWindowState::pendingItemDeletionChanged, this, [later](const auto& id) {
         if (id)
             later(&ContentView::askItemDeletion);
@@ -296,7 +325,7 @@ void ContentView::askPending()
     const auto later = [this](void (ContentView::*ask)()) { QTimer::singleShot(0, this, ask); };
     if (s.alertMessage())
         later(&ContentView::showAlert);
-    if (s.selectionEnAttente())
+    if (m_model->navigationEnAttente())
         later(&ContentView::askAbandon);
     if (s.pendingItemDeletion())
         later(&ContentView::askItemDeletion);
@@ -308,8 +337,7 @@ void ContentView::askPending()
 
 void ContentView::askAbandon()
 {
-    MainWindowState& s = m_model->state();
-    if (!s.selectionEnAttente() || m_asking)
+    if (!m_model->navigationEnAttente() || m_asking)
         return;
     m_asking = true;
     PromptService::Alert alert;

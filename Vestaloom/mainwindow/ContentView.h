@@ -35,6 +35,13 @@ public:
 
     // Publishes the window's list actions and sidebar toggle for the menu bar.
     void publishFocusedValues();
+    // Ctrl+F: the search field of the content column shown (the list's, the global search's, a
+    // table's); false when it has none.
+    bool focusSearchField();
+
+protected:
+    // Escape that no control of the window used cancels the editor shown, as its "Annuler" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showContent();

@@ -1,8 +1,11 @@
 #include "mainwindow/DetailColumn.h"
 
+#include "design/DSSmallPanels.h"
+#include "editor/ItemEditorIdentifiers.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"
 #include "mainwindow/ReferentialItemsListView.h"
+#include "mainwindow/ScreenBackground.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -15,6 +18,7 @@
 #include "shell/ScreenFactories.h"
 #include "shell/UnsavedInputRegistry.h"
 
+#include <QAbstractButton>
 #include <QMetaProperty>
 #include <QVBoxLayout>
 
@@ -72,6 +76,7 @@ DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidg
     : QWidget(parent)
     , m_services(services)
     , m_window(window)
+    , m_state(&window.state())
     , m_stack(new NavigationStack(this))
 {
     setObjectName(MainWindowIds::detailColumn);
@@ -80,6 +85,13 @@ DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidg
     layout->addWidget(m_stack);
     MainWindowState& s = window.state();
     connect(&s, &MainWindowState::destinationChanged, this, &DetailColumn::refresh);
+    // A destination that makes the column again drops its pages, the one holding input with them.
+    s.setDestinationGuard([this](const MainWindowState::OptionalDestination& next) {
+        if (!m_window.state().editeurModifie() || keyFor(orAll(next)) == m_rootKey)
+            return true;
+        m_window.guardNavigation([this, next] { m_window.state().setDestination(next); });
+        return false;
+    });
     connect(&s, &MainWindowState::selectedItemChanged, this, &DetailColumn::refresh);
     connect(&s, &MainWindowState::flagChanged, this, [this](MainWindowState::Flag f) {
         if (f == MainWindowState::Flag::showingItemEditor)
@@ -105,10 +117,20 @@ DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidg
     refresh();
 }
 
+DetailColumn::~DetailColumn()
+{
+    if (m_state)
+        m_state->setDestinationGuard({});
+}
+
 QString DetailColumn::wantedKey() const
 {
+    return keyFor(orAll(m_window.state().destination()));
+}
+
+QString DetailColumn::keyFor(const SidebarDestination& d) const
+{
     const MainWindowState& s = m_window.state();
-    const SidebarDestination d = orAll(s.destination());
     if (d.isItemList() || d.kind() == K::search) {
         if (s.showingItemEditor())
             return QStringLiteral("editor");
@@ -200,8 +222,7 @@ QWidget* DetailColumn::makeRoot(const QString& key)
         return placeholder(appText("Le livret se lit dans la colonne de gauche."), QStringLiteral("book.pages"));
     if (key.startsWith(QLatin1String("slice:"))) {
         const DashboardSlice slice = *s.dashboardSlice();
-        return listOf(
-            slice.title,
+        return listOf([title = slice.title] { return title; },
             [live = &m_window.live(), ids = slice.itemIDs] {
                 QList<WarrantyItem*> items;
                 for (const ItemFacts& f : live->index().all())
@@ -218,31 +239,41 @@ QWidget* DetailColumn::makeRoot(const QString& key)
                       : placeholder(d.title(), QString());
     const QUuid id = *s.browsed(branch->browsed);
     ModelContext* context = m_window.context();
-    // The record's items are asked again at each change: looked up by id, never held.
+    // The record's name and items are asked again at each change: looked up by id, never held.
     const auto itemsOf = [context, id]<class Record>(Record*) -> ReferentialItemsListView::Items {
         return [context, id] {
             Record* record = byId<Record>(context, id);
             return record ? record->items() : QList<WarrantyItem*>();
         };
     };
+    const auto titleOf = [context, id]<class Record>(Record*, auto name) -> ReferentialItemsListView::Title {
+        return [context, id, name] {
+            Record* record = byId<Record>(context, id);
+            return record ? name(*record) : QString();
+        };
+    };
     if (d.kind() == K::brands) {
-        Brand* brand = byId<Brand>(context, id);
-        return listOf(brand->name(), itemsOf(brand), QStringLiteral("building.2.crop.circle"));
+        Brand* brand = nullptr;
+        return listOf(titleOf(brand, [](const Brand& r) { return r.name(); }), itemsOf(brand),
+            QStringLiteral("building.2.crop.circle"));
     }
     if (d.kind() == K::buyers) {
-        Buyer* buyer = byId<Buyer>(context, id);
-        return listOf(buyer->displayName(), itemsOf(buyer), QStringLiteral("person.2"));
+        Buyer* buyer = nullptr;
+        return listOf(
+            titleOf(buyer, [](const Buyer& r) { return r.displayName(); }), itemsOf(buyer), QStringLiteral("person.2"));
     }
     if (d.kind() == K::tags) {
-        ItemTag* tag = byId<ItemTag>(context, id);
-        return listOf(u'#' + tag->name(), itemsOf(tag), QStringLiteral("tag"));
+        ItemTag* tag = nullptr;
+        return listOf(
+            titleOf(tag, [](const ItemTag& r) { return u'#' + r.name(); }), itemsOf(tag), QStringLiteral("tag"));
     }
     // The other records' pages belong to their own screens: "<kind>-detail" seams.
     return screens.makeContentColumn(
         QString::fromLatin1(branch->kind) + QStringLiteral("-detail"), d.title(), m_services, nullptr, &s);
 }
 
-QWidget* DetailColumn::listOf(const QString& title, ReferentialItemsListView::Items items, const QString& symbol)
+QWidget* DetailColumn::listOf(
+    ReferentialItemsListView::Title title, ReferentialItemsListView::Items items, const QString& symbol)
 {
     auto* view = new ReferentialItemsListView(m_services, title, std::move(items), symbol);
     connect(view, &ReferentialItemsListView::itemActivated, this, &DetailColumn::pushItem);
@@ -251,5 +282,34 @@ QWidget* DetailColumn::listOf(const QString& title, ReferentialItemsListView::It
 
 void DetailColumn::pushItem(const QUuid& id)
 {
-    m_stack->push(m_services.screens->makeItemDetail(m_services, nullptr, &m_window.state(), id, true));
+    auto* page = new QWidget;
+    followScreenBackground(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new DSBackBar(
+        QStringLiteral("Retour"), [this] { back(); }, page));
+    layout->addWidget(m_services.screens->makeItemDetail(m_services, page, &m_window.state(), id, true), 1);
+    m_stack->push(page);
+}
+
+void DetailColumn::back()
+{
+    m_window.guardNavigation([stack = QPointer<NavigationStack>(m_stack)] {
+        if (stack)
+            stack->pop();
+    });
+}
+
+bool DetailColumn::cancelShownEditor()
+{
+    QWidget* page = m_stack->top();
+    auto* cancel = page ? page->findChild<QAbstractButton*>(QLatin1String(ItemEditorIdentifiers::cancel)) : nullptr;
+    if (!cancel || !cancel->isVisible())
+        return false;
+    m_window.guardNavigation([cancel = QPointer<QAbstractButton>(cancel)] {
+        if (cancel)
+            cancel->click();
+    });
+    return true;
 }

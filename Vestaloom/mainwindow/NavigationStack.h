@@ -1,10 +1,10 @@
-// The detail column's stack: a root page and pages pushed over it, each with its way back.
+// The detail column's stack: a root page and pages pushed over it; a pushed page brings its own
+// way back.
 #pragma once
 
 #include <QWidget>
 
 class QStackedWidget;
-class QToolButton;
 
 class NavigationStack : public QWidget
 {
@@ -23,7 +23,5 @@ public:
 
 private:
     QStackedWidget* m_pages;
-    QToolButton* m_back;
-    QWidget* m_backBar;
     QWidget* m_root = nullptr;
 };

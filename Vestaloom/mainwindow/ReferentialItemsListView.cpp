@@ -13,7 +13,6 @@
 #include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
-#include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
@@ -29,8 +28,15 @@
 
 ReferentialItemsListView::ReferentialItemsListView(
     AppServices& services, const QString& title, Items items, const QString& symbol, QWidget* parent)
+    : ReferentialItemsListView(services, Title([title] { return title; }), std::move(items), symbol, parent)
+{
+}
+
+ReferentialItemsListView::ReferentialItemsListView(
+    AppServices& services, Title title, Items items, const QString& symbol, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
+    , m_title(std::move(title))
     , m_items(std::move(items))
     , m_model(new ItemRowsModel(services.context, services.calendar, services.now, this))
 {
@@ -49,17 +55,17 @@ ReferentialItemsListView::ReferentialItemsListView(
     row->addWidget(icon);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto* titleLabel = new QLabel(title, header);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(DSFont::pageTitle());
-    titleLabel->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".title"));
+    m_titleLabel = new QLabel(header);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setFont(DSFont::pageTitle());
+    m_titleLabel->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".title"));
     m_summary = new QLabel(header);
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setObjectName(MainWindowIds::referentialItems + QStringLiteral(".summary"));
     QPalette secondary = m_summary->palette();
     secondary.setColor(QPalette::WindowText, dsInkSecondary(palette()));
     m_summary->setPalette(secondary);
-    texts->addWidget(titleLabel);
+    texts->addWidget(m_titleLabel);
     texts->addWidget(m_summary);
     row->addLayout(texts);
     row->addStretch();
@@ -80,13 +86,15 @@ ReferentialItemsListView::ReferentialItemsListView(
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex& i) { emit itemActivated(m_model->idAt(i.row())); });
 
-    const auto follow = [this](const ChangeNotice& notice) {
-        if (notice.touches(WarrantyItem::descriptor()))
-            reload();
-    };
-    connect(services.context, &ModelContext::didSave, this, follow);
-    connect(services.context, &ModelContext::objectsDidChange, this, follow);
+    // Any record may be the one shown, or what its rows show of an item (a brand's name).
+    connect(services.context, &ModelContext::didSave, this, &ReferentialItemsListView::reload);
+    connect(services.context, &ModelContext::objectsDidChange, this, &ReferentialItemsListView::reload);
     reload();
+}
+
+QString ReferentialItemsListView::title() const
+{
+    return m_titleLabel->text();
 }
 
 QString ReferentialItemsListView::summary() const
@@ -96,6 +104,8 @@ QString ReferentialItemsListView::summary() const
 
 void ReferentialItemsListView::reload()
 {
+    if (const QString title = m_title ? m_title() : QString(); !title.isEmpty())
+        m_titleLabel->setText(title);
     QList<WarrantyItem*> items = m_items ? m_items() : QList<WarrantyItem*>();
     items.removeIf([](const WarrantyItem* item) { return !item || item->isDeleted(); });
     double total = 0;
@@ -105,12 +115,8 @@ void ReferentialItemsListView::reload()
     m_summary->setText(appText("%lld équipement(s) · %@ couvert(s)",
         { QString::number(items.size()), Formatting::currency(total, currency) }));
     std::sort(items.begin(), items.end(), WarrantyItemOrdering::byExpiration(m_services.calendar));
-    QList<QUuid> ids;
-    for (const WarrantyItem* item : std::as_const(items))
-        ids.append(item->id());
-    // The same rows in the same order keep the list as it is (its scroll, its current row): the
-    // rows' model already draws their changed values.
-    if (ids != m_model->ids())
-        m_model->setItems(items);
+    // The same rows in the same order keep the list as it is (its scroll, its current row) and
+    // are only drawn again.
+    m_model->setItems(items);
     m_content->setCurrentWidget(items.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
 }

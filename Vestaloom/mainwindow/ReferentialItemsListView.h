@@ -15,19 +15,26 @@ namespace VestaloomSchemaV5
 class WarrantyItem;
 }
 
-// The page follows its items: after each stored change of an item it asks `items` again, so a
-// price edited, an item moved to another record or deleted shows at once in the rows and the total.
+// The page follows its record and its items: after each stored change, whoever made it (this
+// window, another, the shortcuts' command line), it asks `title` and `items` again, so a record
+// renamed, a price edited, an item moved to another record or deleted shows at once in the header,
+// the rows and the total.
 class ReferentialItemsListView : public QWidget
 {
     Q_OBJECT
 public:
     // The record's items now; a record deleted meanwhile gives none.
     using Items = std::function<QList<VestaloomSchemaV5::WarrantyItem*>()>;
+    // The record's name now; empty once it is deleted, which keeps the last one shown.
+    using Title = std::function<QString()>;
 
     ReferentialItemsListView(
         AppServices& services, const QString& title, Items items, const QString& symbol, QWidget* parent = nullptr);
+    ReferentialItemsListView(
+        AppServices& services, Title title, Items items, const QString& symbol, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    QString title() const;
     QString summary() const;
 
 signals:
@@ -38,8 +45,10 @@ private:
     void reload();
 
     AppServices& m_services;
+    Title m_title;
     Items m_items;
     ItemRowsModel* m_model;
+    QLabel* m_titleLabel = nullptr;
     QLabel* m_summary = nullptr;
     QStackedWidget* m_content = nullptr;
     QListView* m_list = nullptr;

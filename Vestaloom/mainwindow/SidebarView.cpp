@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace
 {
@@ -98,8 +99,13 @@ SidebarView::SidebarView(MainWindowModel& window, QWidget* parent)
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &SidebarView::showDestination);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (const auto destination = SidebarModel::destinationAt(current))
+        if (const auto destination = SidebarModel::destinationAt(current)) {
             m_window.state().setDestination(*destination);
+            // A change held back (an editor's input awaits an answer) leaves the row it came from
+            // selected, once the view is done with the click.
+            if (m_window.state().destination() != destination)
+                QTimer::singleShot(0, this, &SidebarView::showDestination);
+        }
     });
     connect(&window.state(), &MainWindowState::destinationChanged, this, &SidebarView::showDestination);
     showDestination();

@@ -95,6 +95,8 @@ QVariant ItemListModel::rowData(const WarrantyItem& item, int role, const Calend
             tags.append(u'#' + tag->name());
         return tags.isEmpty() ? QVariant() : QVariant(tags.join(QStringLiteral("  ")));
     }
+    case RowIdentifierRole:
+        return QStringLiteral("vestaloom.item.row.") + item.title();
     case ExpiryLineRole:
         return ModelsText::appText(
             "Expiration : %@", { Formatting::mediumDate(item.effectiveExpirationDate(calendar), calendar.timeZone()) });

@@ -29,6 +29,7 @@ public:
         BrandLineRole,
         TagsLineRole, // text or invalid
         ExpiryLineRole,
+        RowIdentifierRole, // "vestaloom.item.row." and the title (MainWindowIds::itemRow)
     };
 
     explicit ItemListModel(LiveItemIndex* live, QObject* parent = nullptr);

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -199,22 +200,40 @@ void MainWindowModel::guardSelectionChange(const std::optional<QUuid>& previous,
         m_state.setSelectedItem(previous);
         m_state.setRetablitLaSelection(false);
         m_state.setSelectionEnAttente(current);
+        const QUuid id = *current;
+        holdNavigation([this, id] { m_state.setSelectedItem(id); });
         return;
     }
     m_state.setFlag(MainWindowState::Flag::showingItemEditor, false);
 }
 
+void MainWindowModel::guardNavigation(std::function<void()> go)
+{
+    if (m_state.editeurModifie())
+        holdNavigation(std::move(go));
+    else
+        go();
+}
+
+void MainWindowModel::holdNavigation(std::function<void()> go)
+{
+    m_navigationEnAttente.append(std::move(go));
+    emit navigationHeld();
+}
+
 void MainWindowModel::abandonEditing()
 {
-    const auto pending = m_state.selectionEnAttente();
+    const QList<std::function<void()>> held = std::exchange(m_navigationEnAttente, {});
     m_state.setSelectionEnAttente(std::nullopt);
     m_state.setFlag(MainWindowState::Flag::showingItemEditor, false);
     m_state.setFlag(MainWindowState::Flag::editeurModifie, false);
-    m_state.setSelectedItem(pending);
+    for (const auto& go : held)
+        go();
 }
 
 void MainWindowModel::continueEditing()
 {
+    m_navigationEnAttente.clear();
     m_state.setSelectionEnAttente(std::nullopt);
 }
 
@@ -238,9 +257,15 @@ void MainWindowModel::confirmItemDeletion()
 
 void MainWindowModel::startNewItem()
 {
-    if (!m_state.destination() || !m_state.destination()->isItemList())
-        m_state.setDestination(SidebarDestination::Kind::all);
-    m_state.setFlag(MainWindowState::Flag::showingItemEditor, true);
+    const bool listShown = m_state.destination() && m_state.destination()->isItemList();
+    if (listShown && m_state.showingItemEditor())
+        return; // already there, with whatever was typed
+    // The new editor takes the place of any other, a stored item's edited on its page included.
+    guardNavigation([this] {
+        if (!m_state.destination() || !m_state.destination()->isItemList())
+            m_state.setDestination(SidebarDestination::Kind::all);
+        m_state.setFlag(MainWindowState::Flag::showingItemEditor, true);
+    });
 }
 
 void MainWindowModel::closeItemEditor()
@@ -257,12 +282,13 @@ void MainWindowModel::handleMenuCommand(const QString& name)
     using K = SidebarDestination::Kind;
     if (name == MenuCommandNames::newItem) {
         startNewItem();
-    } else if (name == MenuCommandNames::newManufacturer) {
-        m_state.setDestination(K::manufacturers);
-        m_state.setFlag(F::showingManufacturerEditor, true);
-    } else if (name == MenuCommandNames::newVendor) {
-        m_state.setDestination(K::vendors);
-        m_state.setFlag(F::showingVendorEditor, true);
+    } else if (name == MenuCommandNames::newManufacturer || name == MenuCommandNames::newVendor) {
+        // Their table takes the place of the editor: its sheet opens once the editor may go.
+        const bool manufacturer = name == MenuCommandNames::newManufacturer;
+        guardNavigation([this, manufacturer] {
+            m_state.setDestination(manufacturer ? K::manufacturers : K::vendors);
+            m_state.setFlag(manufacturer ? F::showingManufacturerEditor : F::showingVendorEditor, true);
+        });
     } else if (name == MenuCommandNames::printItems) {
         emit printRequested();
     } else if (name == MenuCommandNames::importData) {

@@ -48,7 +48,14 @@ public:
     SidebarVisibilityAction sidebarVisibilityAction();
 
     // --- Selection guard and dialogs -------------------------------------------------------
+    // Every way out of an editor that holds unsaved input (another item, another destination,
+    // "Retour", Escape) comes here: while it holds some, `go` waits for the answer to "Abandonner la
+    // saisie en cours ?"; otherwise it runs at once.
+    void guardNavigation(std::function<void()> go);
+    bool navigationEnAttente() const { return !m_navigationEnAttente.isEmpty(); }
+    // "Abandonner": the editor's input is dropped and the navigations held run, in their order.
     void abandonEditing();
+    // "Continuer la saisie": the navigations held are dropped; the window stays as it was.
     void continueEditing();
     void confirmItemDeletion();
     void cancelItemDeletion() { m_state.setPendingItemDeletion(std::nullopt); }
@@ -88,9 +95,12 @@ signals:
     // The list's criteria or the counts may have changed.
     void countsChanged();
     void savedFiltersChanged();
+    // A navigation waits for the answer to "Abandonner la saisie en cours ?".
+    void navigationHeld();
 
 private:
     void guardSelectionChange(const std::optional<QUuid>& previous, const std::optional<QUuid>& current);
+    void holdNavigation(std::function<void()> go);
     void updateCriteria();
     void reportFailure(const std::exception& error);
 
@@ -103,4 +113,5 @@ private:
     std::unique_ptr<ItemListModel> m_list;
     std::function<void(const QString&)> m_reporter;
     bool m_applyingSavedFilter = false;
+    QList<std::function<void()>> m_navigationEnAttente;
 };

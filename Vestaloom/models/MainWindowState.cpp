@@ -7,7 +7,7 @@ MainWindowState::MainWindowState(QObject* parent)
 
 void MainWindowState::setDestination(const OptionalDestination& value)
 {
-    if (value == m_destination)
+    if (value == m_destination || (m_destinationGuard && !m_destinationGuard(value)))
         return;
     const OptionalDestination previous = m_destination;
     m_destination = value;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // Records are held by `id`, never by pointer. Reactions are connected after set-up, so the
@@ -51,6 +52,12 @@ public:
 
     const OptionalDestination& destination() const { return m_destination; }
     void setDestination(const OptionalDestination& value);
+    // Asked before every change of destination, whoever makes it; false keeps the current one (the
+    // guard may make the change itself later).
+    void setDestinationGuard(std::function<bool(const OptionalDestination& next)> guard)
+    {
+        m_destinationGuard = std::move(guard);
+    }
     const QString& searchText() const { return m_searchText; }
     void setSearchText(const QString& value);
     const QString& globalSearchText() const { return m_globalSearchText; }
@@ -114,6 +121,7 @@ signals:
 
 private:
     OptionalDestination m_destination { SidebarDestination::Kind::all };
+    std::function<bool(const OptionalDestination&)> m_destinationGuard;
     QString m_searchText;
     QString m_globalSearchText;
     ItemSort m_sort = ItemSort::expiration;

@@ -6,6 +6,7 @@
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,19 @@ QAction* JourneyFixture::menuAction(QWidget* window, const QString& text)
 bool JourneyFixture::waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, patience);
+}
+
+QModelIndex JourneyFixture::rowTitled(const QAbstractItemView* view, const QString& text)
+{
+    QModelIndex row;
+    waitFor([&] {
+        QAbstractItemModel* model = view->model();
+        const QModelIndexList found
+            = model ? model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly) : QModelIndexList();
+        row = found.isEmpty() ? QModelIndex() : found.first();
+        return row.isValid();
+    });
+    return row;
 }
 
 bool JourneyFixture::press(QWidget* window, const QKeySequence& shortcut)

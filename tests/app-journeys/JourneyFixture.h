@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
+#include <QModelIndex>
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 class AppShell;
 class InstanceChannel;
 class MainWindow;
+class QAbstractItemView;
 class QAction;
 class QWidget;
 class UserDefaults;
@@ -54,6 +56,8 @@ protected:
     static QAction* menuAction(QWidget* window, const QString& text);
     // Waits for the condition, long enough for a machine busy with other suites; whether it held.
     static bool waitFor(const std::function<bool()>& condition);
+    // The first row of the view whose text is `text`, once it shows (invalid when it never does).
+    static QModelIndex rowTitled(const QAbstractItemView* view, const QString& text);
     // Makes the window the active one and types the shortcut into it; false when it could not
     // become active.
     static bool press(QWidget* window, const QKeySequence& shortcut);

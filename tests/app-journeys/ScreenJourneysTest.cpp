@@ -90,13 +90,8 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
     auto* sidebar = mainWindow()->findChild<SidebarView*>(MainWindowIds::sidebar);
     click(sidebar, sidebar->rowOf(QStringLiteral("vestaloom.sidebar.all")));
     QListView* list = page()->itemListColumn()->list();
-    QModelIndex row;
-    ASSERT_TRUE(waitFor([&] {
-        const QModelIndexList found
-            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly);
-        row = found.isEmpty() ? QModelIndex() : found.first();
-        return row.isValid();
-    }));
+    const QModelIndex row = rowTitled(list, title);
+    ASSERT_TRUE(row.isValid());
     click(list, row);
 
     const auto previewButton = [&] {

@@ -9,9 +9,13 @@
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/ItemListColumn.h"
 #include "mainwindow/ItemRowDelegate.h"
+#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/ReferentialItemsListView.h"
 #include "model/Brand.h"
+#include "model/Buyer.h"
+#include "model/ItemTag.h"
 #include "models/ItemListModel.h"
 #include "models/ItemRowsModel.h"
 #include "shell/EmptyStateView.h"
@@ -19,11 +23,13 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +214,77 @@ TEST_F(MainWindowFixture, ARecordsItemsPageFollowsItsItems)
     context()->save();
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(page->summary().startsWith(QStringLiteral("1 équipement(s) · ")));
+}
+
+// A record renamed anywhere else (another screen, another window) renames its page's header and
+// what its rows show of it; the rows answer to the item's row identifier.
+TEST_F(MainWindowFixture, ARecordsItemsPageFollowsItsRecordsName)
+{
+    auto* brand = context()->create<Brand>();
+    brand->setName(QStringLiteral("Bosch"));
+    auto* buyer = context()->create<Buyer>();
+    buyer->setFirstName(QStringLiteral("Alice"));
+    buyer->setLastName(QStringLiteral("Martin"));
+    auto* tag = context()->create<ItemTag>();
+    tag->setName(QStringLiteral("atelier"));
+    auto* drill = valid("Perceuse");
+    drill->setBrandEntity(brand);
+    drill->setBuyer(buyer);
+    drill->setTags({ tag });
+    context()->save();
+    view().show();
+
+    struct Case {
+        K destination;
+        B browsed;
+        QUuid id;
+        QString before;
+        std::function<void()> rename;
+        QString after;
+    };
+    const QList<Case> cases {
+        { K::brands, B::brand, brand->id(), QStringLiteral("Bosch"), [&] { brand->setName(QStringLiteral("Metabo")); },
+            QStringLiteral("Metabo") },
+        { K::buyers, B::buyer, buyer->id(), buyer->displayName(), [&] { buyer->setFirstName(QStringLiteral("Léa")); },
+            QString() },
+        { K::tags, B::tag, tag->id(), QStringLiteral("#atelier"), [&] { tag->setName(QStringLiteral("garage")); },
+            QStringLiteral("#garage") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        state().setDestination(c.destination);
+        state().setBrowsed(c.browsed, c.id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* page = view().detailColumn()->findChild<ReferentialItemsListView*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->title(), c.before);
+        QSignalSpy redrawn(page->list()->model(), &QAbstractItemModel::dataChanged);
+        c.rename();
+        context()->save();
+        const QString after = c.after.isEmpty() ? buyer->displayName() : c.after;
+        EXPECT_NE(after, c.before);
+        EXPECT_EQ(page->title(), after);
+        EXPECT_EQ(findIn<QLabel>(page, "vestaloom.referential-items.title")->text(), after);
+        EXPECT_GE(redrawn.count(), 1);
+        const QModelIndex row = static_cast<ItemRowsListView*>(page->list())->rowOf(QStringLiteral("Perceuse"));
+        ASSERT_TRUE(row.isValid());
+        EXPECT_EQ(row.data(ItemListModel::RowIdentifierRole).toString(), MainWindowIds::itemRow("Perceuse"));
+    }
+    EXPECT_EQ(view()
+                  .detailColumn()
+                  ->findChild<ReferentialItemsListView*>()
+                  ->list()
+                  ->model()
+                  ->index(0, 0)
+                  .data(ItemListModel::BrandLineRole)
+                  .toString(),
+        QStringLiteral("Metabo"));
+
+    // The list of every item names its rows the same way.
+    state().setDestination(K::all);
+    QListView* list = view().itemListColumn()->list();
+    EXPECT_EQ(list->model()->index(0, 0).data(ItemListModel::RowIdentifierRole).toString(),
+        QStringLiteral("vestaloom.item.row.Perceuse"));
 }
 
 // Until its list is set again, the row of a deleted item is blank: no symbol, no "Valide" badge.
