@@ -209,6 +209,30 @@ TEST_F(UnsavedInputJourneys, ASidebarClickAsksBeforeTheEditorsInputIsLost)
     EXPECT_EQ(prompts().unusedAnswers(), 0);
 }
 
+// "Nouvel équipement" takes the place of a stored item's editor: asked first as well.
+TEST_F(UnsavedInputJourneys, ANewItemOverAStoredItemsEditorAsksFirst)
+{
+    const QStringList before = titles();
+    editStoredItem(before.first());
+    type(QStringLiteral(" bis"));
+    ItemEditorView* typedInto = editor();
+    const QKeySequence newItemKeys(Qt::CTRL | Qt::Key_N);
+
+    prompts().answerNext(keepTyping);
+    ASSERT_TRUE(press(mainWindow(), newItemKeys));
+    ASSERT_TRUE(asked(0));
+    QTest::qWait(50);
+    EXPECT_EQ(editor(), typedInto);
+    EXPECT_FALSE(state().showingItemEditor());
+
+    prompts().answerNext(abandon);
+    ASSERT_TRUE(press(mainWindow(), newItemKeys));
+    ASSERT_TRUE(asked(1));
+    EXPECT_TRUE(waitFor([&] { return editor() && editor() != typedInto && titleField()->text().isEmpty(); }));
+    EXPECT_TRUE(state().showingItemEditor());
+    EXPECT_EQ(titles(), before);
+}
+
 // The page of an item pushed from a brand's page has the design system's back bar; its editor's
 // input is asked about before "Retour" or a sidebar click drops it.
 TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
