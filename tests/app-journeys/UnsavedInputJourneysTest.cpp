@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -294,22 +295,25 @@ TEST_F(UnsavedInputJourneys, ReturnInAnOpenListPicksTheEntryAndReturnInAFieldSav
     const qsizetype stored = context().fetchCount<WarrantyItem>();
     newItem();
     type(QStringLiteral("Lave-vaisselle"));
-    auto* category = editor()->findChild<QComboBox*>(QLatin1String(ItemEditorIdentifiers::category));
-    ASSERT_NE(category, nullptr);
+    // Held by a guarded pointer: a form saved and closed by the Return takes its list with it.
+    QPointer<QComboBox> category = editor()->findChild<QComboBox*>(QLatin1String(ItemEditorIdentifiers::category));
+    ASSERT_FALSE(category.isNull());
     ASSERT_GE(category->count(), 2);
     const int first = category->currentIndex();
     category->setFocus();
     category->showPopup();
-    QWidget* popup = category->view();
-    ASSERT_TRUE(waitFor([&] { return popup->isVisible(); }));
-    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : popup;
-    QTest::keyClick(focused, Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, Qt::Key_Return);
-    EXPECT_TRUE(waitFor([&] { return !popup->isVisible(); }));
+    QPointer<QWidget> popup = category->view();
+    ASSERT_TRUE(waitFor([&] { return popup && popup->isVisible(); }));
+    // The keys go where the user's go: to the focused widget, the open list's.
+    const auto focused = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : popup.data(); };
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Return);
     QTest::qWait(50);
-    EXPECT_NE(category->currentIndex(), first);
-    ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(context().fetchCount<WarrantyItem>(), stored);
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_FALSE(category.isNull());
+    EXPECT_TRUE(waitFor([&] { return !popup || !popup->isVisible(); }));
+    EXPECT_NE(category->currentIndex(), first);
 
     QLineEdit* field = titleField();
     field->setFocus();
