@@ -1,16 +1,33 @@
 // The form's maintenance of its warranty drafts: adding, removing, moving default dates, filling providers.
 #include "editor/ItemFormViewModel.h"
 
+#include "analytics/LegalWarrantyPolicy.h"
 #include "calendar/Calendar.h"
 #include "model/Brand.h"
 #include "model/Manufacturer.h"
 #include "model/Vendor.h"
+
+#include <limits>
 
 namespace
 {
 QDateTime addingMonths(qint64 months, const QDateTime& start)
 {
     return Calendar::current().addingMonths(int(months), start).value_or(start);
+}
+
+// The end of a period as long as [from, to] that starts at `start`: as many calendar months,
+// then what is left beyond them (24 months and 3 days stay 24 months and 3 days).
+QDateTime movedEnd(const QDateTime& from, const QDateTime& to, const QDateTime& start)
+{
+    const Calendar calendar = Calendar::current();
+    const qint64 months = calendar.monthsBetween(from, to);
+    std::optional<QDateTime> whole;
+    if (months >= std::numeric_limits<int>::min() && months <= std::numeric_limits<int>::max())
+        whole = calendar.addingMonths(int(months), from);
+    if (!whole)
+        return start.addMSecs(from.msecsTo(to));
+    return addingMonths(months, start).addMSecs(whole->msecsTo(to));
 }
 } // namespace
 
@@ -63,6 +80,15 @@ void ItemFormViewModel::syncDraftDates(const QDateTime& previousPurchaseDate, qi
 {
     QList<WarrantyDraft> drafts = m_warrantyDrafts;
     for (WarrantyDraft& draft : drafts) {
+        // The law's length is not the form's: a legal warranty that starts at the purchase
+        // follows it and keeps its length, whatever that length is.
+        if (draft.kind == WarrantyKind::legal) {
+            if (draft.startDate == previousPurchaseDate) {
+                draft.endDate = movedEnd(draft.startDate, draft.endDate, m_purchaseDate);
+                draft.startDate = m_purchaseDate;
+            }
+            continue;
+        }
         const bool isManufacturer = draft.kind == WarrantyKind::manufacturer;
         const QDateTime oldEnd = addingMonths(isManufacturer ? previousDuration : 12, previousPurchaseDate);
         // Exact instants: a draft whose dates the user changed, even by a second, keeps them.
@@ -77,8 +103,16 @@ void ItemFormViewModel::syncDraftDates(const QDateTime& previousPurchaseDate, qi
 void ItemFormViewModel::refreshDraftProviders()
 {
     QList<WarrantyDraft> drafts = m_warrantyDrafts;
-    for (WarrantyDraft& draft : drafts)
-        if (draft.providerName.isEmpty())
+    for (WarrantyDraft& draft : drafts) {
+        if (draft.providerName.isEmpty()) {
             draft.providerName = defaultProviderName(draft.kind);
+        } else if (draft.kind == WarrantyKind::legal
+            && draft.providerName == LegalWarrantyPolicy::placeholderProviderName()) {
+            // The word stood for a vendor not yet known; once there is one, it names it.
+            const QString vendor = defaultProviderName(draft.kind);
+            if (!vendor.isEmpty())
+                draft.providerName = vendor;
+        }
+    }
     setWarrantyDrafts(drafts);
 }

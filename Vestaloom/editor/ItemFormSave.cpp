@@ -1,6 +1,7 @@
 // The form's save road: the input, the repository, the pending contracts, then the follow-up.
 #include "editor/ItemFormViewModel.h"
 #include "editor/WarrantyItemRepository.h"
+#include "model/DateRange.h"
 #include "model/ItemTag.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyItem.h"
@@ -44,10 +45,27 @@ WarrantyItemFormInput ItemFormViewModel::makeInput(const QList<ItemTag*>& availa
     return input;
 }
 
+std::optional<QString> ItemFormViewModel::dateProblem(bool isNew) const
+{
+    if (const std::optional<QString> problem = DateRange::purchaseProblem(m_purchaseDate, m_duration))
+        return problem;
+    if (isNew && m_legalWarrantyMonths)
+        if (const std::optional<QString> problem = DateRange::purchaseProblem(m_purchaseDate, *m_legalWarrantyMonths))
+            return problem;
+    for (const WarrantyDraft& draft : m_warrantyDrafts)
+        if (const std::optional<QString> problem = DateRange::periodProblem(draft.startDate, draft.endDate))
+            return problem;
+    return std::nullopt;
+}
+
 bool ItemFormViewModel::save(WarrantyItem* item, const QList<ItemTag*>& availableTags)
 {
     if (!m_repository)
         return false;
+    if (const std::optional<QString> problem = dateProblem(item == nullptr)) {
+        setErrorMessage(problem);
+        return false;
+    }
     WarrantyItemFormInput input = makeInput(availableTags);
     WarrantyItem* saved = m_repository->apply(input, item);
     if (!saved)

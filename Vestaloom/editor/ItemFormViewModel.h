@@ -184,7 +184,12 @@ public:
     void setFollowUp(FollowUp followUp) { m_followUp = std::move(followUp); }
     // With what the form was filled with, so that the repository writes only what changed since.
     WarrantyItemFormInput makeInput(const QList<VestaloomSchemaV5::ItemTag*>& availableTags) const;
+    // Refused, with errorMessage set and every input kept, when a date lies outside the years an
+    // archive can write (DateRange).
     bool save(VestaloomSchemaV5::WarrantyItem* item, const QList<VestaloomSchemaV5::ItemTag*>& availableTags);
+    // Why the form's dates cannot be kept: the purchase date and the warranties it derives (the
+    // legal one a new item gets included), then each draft; nothing when all can.
+    std::optional<QString> dateProblem(bool isNew) const;
 
     // --- Imports (see ItemFormImport.cpp) -------------------------------------------------------
     // The scanner the recognition uses; the process-wide one unless a test sets another.

@@ -26,6 +26,20 @@ QString BackupsPaneModel::lastBackupText() const
     return copies.isEmpty() ? appText("Aucune") : rowDate(copies.first());
 }
 
+std::optional<QString> BackupsPaneModel::scheduledFailureText() const
+{
+    if (const std::optional<QString>& reason = m_backups.scheduledFailure())
+        return appText("La sauvegarde du lancement a échoué : %@", { *reason });
+    return std::nullopt;
+}
+
+std::optional<QString> BackupsPaneModel::statusWarning() const
+{
+    if (m_backups.lastError())
+        return m_backups.lastError();
+    return scheduledFailureText();
+}
+
 QString BackupsPaneModel::copiesText() const
 {
     return Formatting::integer(m_backups.backups().size());

@@ -25,6 +25,10 @@ public:
     void setMessage(const std::optional<QString>& message);
 
     QString lastBackupText() const; // "Aucune" without copies
+    // "La sauvegarde du lancement a échoué : " and the coordinator's reason, while it has one.
+    std::optional<QString> scheduledFailureText() const;
+    // What the status footer warns of: the last request's error, else the launch backup's failure.
+    std::optional<QString> statusWarning() const;
     QString copiesText() const;
     QString attachmentsText() const;
     // The date of a row, and the title of a copy's confirmation.

@@ -158,6 +158,10 @@ void BackupsView::buildForm()
     });
     connect(&backups, &BackupCoordinator::needsDestinationChoiceChanged, this, &BackupsView::updateStatus);
     connect(&backups, &BackupCoordinator::lastErrorChanged, this, &BackupsView::updateStatus);
+    connect(&backups, &BackupCoordinator::scheduledFailureChanged, this, [this] {
+        updateStatus();
+        rebuildCopies();
+    });
     connect(&backups, &BackupCoordinator::attachmentBytesChanged, this, &BackupsView::updateStatus);
     connect(&backups, &BackupCoordinator::backupsChanged, this, [this] {
         updateStatus();
@@ -188,7 +192,7 @@ void BackupsView::updateStatus()
     m_attachments->setText(m_model->attachmentsText());
     m_backupNow->setEnabled(!backups.isWorking() && !backups.needsDestinationChoice());
     m_working->setVisible(backups.isWorking());
-    setFooter(m_status, backups.lastError(),
+    setFooter(m_status, m_model->statusWarning(),
         appText("Vestaloom enregistre une copie complète de vos appareils, garanties et pièces jointes chaque jour, et "
                 "avant chaque import ou retrait de données. Les copies des sept derniers jours et des quatre dernières "
                 "semaines sont conservées."));
@@ -207,8 +211,10 @@ void BackupsView::rebuildCopies()
     BackupCoordinator& backups = m_model->coordinator();
     if (backups.backups().isEmpty()) {
         auto* section = new DSFormSection(QString(), m_copiesHost);
+        // A promise of the next launch would hide that the launch's own backup failed.
         auto* placeholder = new DSContentUnavailable(placeholderSymbol, appText("Aucune sauvegarde"),
-            appText("La première copie sera prise au prochain lancement de Vestaloom."));
+            m_model->scheduledFailureText().value_or(
+                appText("La première copie sera prise au prochain lancement de Vestaloom.")));
         placeholder->setObjectName(SettingsIds::backupEmpty);
         section->addRow(placeholder);
         m_copiesLayout->addWidget(section);

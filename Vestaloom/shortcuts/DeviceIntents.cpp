@@ -2,6 +2,7 @@
 #include "shortcuts/DeviceIntents.h"
 
 #include "model/Brand.h"
+#include "model/DateRange.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
@@ -19,6 +20,12 @@ void checkDuration(qint64 months)
 {
     if (months < 1 || months > 1200)
         throw ReferenceIntentError::invalidWarrantyDuration();
+}
+
+void checkDates(const QDateTime& purchaseDate, qint64 months)
+{
+    if (const std::optional<QString> problem = DateRange::purchaseProblem(purchaseDate, months))
+        throw ReferenceIntentError::dateOutOfRange(*problem);
 }
 
 } // namespace
@@ -61,6 +68,7 @@ IntentResult<DeviceEntity> CreateDeviceIntent::perform(ReferenceIntentStore& sto
     const QString title = IntentText::trimmedRequired(name, deviceNameField);
     const std::optional<QString> serial = IntentText::trimmedOrNil(serialNumber);
     checkDuration(warrantyDurationMonths);
+    checkDates(purchaseDate, warrantyDurationMonths);
 
     WarrantyItem* item = context->insert(std::make_unique<WarrantyItem>(QUuid::createUuid(), title, ItemCategory::other,
         brandRecord ? brandRecord->name() : QString(), nullptr, std::nullopt, serial, purchaseDate,
@@ -101,6 +109,10 @@ IntentResult<DeviceEntity> UpdateDeviceIntent::perform(ReferenceIntentStore& sto
         checkDuration(*warrantyDurationMonths);
         item->setWarrantyDurationMonths(*warrantyDurationMonths);
     }
+    // A stored item left as it was is not judged: only a change of its dates is. The context
+    // is dropped unsaved when this throws.
+    if (purchaseDate || warrantyDurationMonths)
+        checkDates(item->purchaseDate(), item->warrantyDurationMonths());
     if (vendor) {
         Vendor* record = store.vendor(vendor->id, *context);
         item->setVendorEntity(record);

@@ -25,6 +25,11 @@ ReferenceIntentError ReferenceIntentError::invalidWarrantyDuration()
     return ReferenceIntentError(Case::invalidWarrantyDuration, QString());
 }
 
+ReferenceIntentError ReferenceIntentError::dateOutOfRange(const QString& reason)
+{
+    return ReferenceIntentError(Case::dateOutOfRange, reason);
+}
+
 QString ReferenceIntentError::errorDescription() const
 {
     switch (m_case) {
@@ -35,6 +40,8 @@ QString ReferenceIntentError::errorDescription() const
         return IntentText::format("Ce %@ n’existe plus.", { m_payload });
     case Case::invalidWarrantyDuration:
         return IntentText::text("La durée de garantie doit être comprise entre 1 et 1 200 mois.");
+    case Case::dateOutOfRange:
+        return m_payload;
     }
     return QString();
 }

@@ -10,13 +10,15 @@
 class ReferenceIntentError : public std::exception
 {
 public:
-    enum class Case { required, notFound, invalidWarrantyDuration };
+    enum class Case { required, notFound, invalidWarrantyDuration, dateOutOfRange };
 
     // field: the missing field as it reads inside the message ("nom de la marque").
     static ReferenceIntentError required(const QString& field);
     // kind: "marque", "fabricant", "vendeur" or "appareil".
     static ReferenceIntentError notFound(const QString& kind);
     static ReferenceIntentError invalidWarrantyDuration();
+    // reason: the core's French sentence on a date outside the years a record may hold.
+    static ReferenceIntentError dateOutOfRange(const QString& reason);
 
     Case errorCase() const noexcept { return m_case; }
     const QString& payload() const noexcept { return m_payload; }

@@ -112,6 +112,8 @@ int statusOf(const ReferenceIntentError& error)
         return notFound;
     case ReferenceIntentError::Case::invalidWarrantyDuration:
         return invalidWarrantyDuration;
+    case ReferenceIntentError::Case::dateOutOfRange:
+        return usage; // an unusable value, like an unreadable date
     }
     return storeFailure;
 }

@@ -80,6 +80,11 @@ bool needsLegalWarranty(const WarrantyItem& item)
     return true;
 }
 
+QString placeholderProviderName()
+{
+    return L(QT_TRANSLATE_NOOP("VestaloomCore", "Vendeur"));
+}
+
 std::unique_ptr<DeviceWarranty> makeWarranty(const WarrantyItem& item, qint64 durationMonths, const Calendar& calendar)
 {
     const QDateTime purchase = item.purchaseDate();
@@ -88,7 +93,7 @@ std::unique_ptr<DeviceWarranty> makeWarranty(const WarrantyItem& item, qint64 du
         end = calendar.addingMonths(int(durationMonths), purchase);
     // A name of spaces is a name.
     const QString vendorName = item.vendorName();
-    const QString provider = vendorName.isEmpty() ? L(QT_TRANSLATE_NOOP("VestaloomCore", "Vendeur")) : vendorName;
+    const QString provider = vendorName.isEmpty() ? placeholderProviderName() : vendorName;
     return std::make_unique<DeviceWarranty>(QUuid::createUuid(), WarrantyKind::legal, provider, purchase,
         end.value_or(purchase), std::nullopt, std::nullopt,
         L(QT_TRANSLATE_NOOP("VestaloomCore",

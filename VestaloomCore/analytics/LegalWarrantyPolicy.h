@@ -31,6 +31,10 @@ std::optional<int> defaultDurationMonths(const QString& localeIdentifier);
 // True until one of the item's device warranties has the kind text "Légale" exactly.
 bool needsLegalWarranty(const VestaloomSchemaV5::WarrantyItem& item);
 
+// The provider of a legal warranty made for an item without a vendor: "Vendeur", looked up in
+// the core's string table. The editor replaces it once a vendor is chosen.
+QString placeholderProviderName();
+
 // A new legal warranty for the item, from its purchase date for `durationMonths` months (applied
 // as given, zero or negative included). It is neither inserted into a context nor linked to the
 // item: the caller does both.

@@ -68,6 +68,22 @@ void BackupCoordinator::setLastError(const std::optional<QString>& text)
     emit lastErrorChanged();
 }
 
+void BackupCoordinator::setScheduledFailure(const std::optional<QString>& text)
+{
+    if (m_scheduledFailure == text)
+        return;
+    m_scheduledFailure = text;
+    emit scheduledFailureChanged();
+}
+
+void BackupCoordinator::reportFailure(bool quiet, const QString& description)
+{
+    if (quiet)
+        setScheduledFailure(description);
+    else
+        setLastError(description);
+}
+
 void BackupCoordinator::refresh()
 {
     QList<BackupFile> backups;
@@ -106,8 +122,7 @@ template <class R> QFuture<std::optional<R>> BackupCoordinator::runGuarded(bool 
         } catch (...) {
             const QString description = describeBackupError(std::current_exception());
             qCCritical(Log::backup(), "Enregistrement avant sauvegarde : %s", qUtf8Printable(Log::pub(description)));
-            if (!quiet)
-                setLastError(description);
+            reportFailure(quiet, description);
             setWorking(false);
             refresh();
             return ready(std::optional<R>());
@@ -119,11 +134,11 @@ template <class R> QFuture<std::optional<R>> BackupCoordinator::runGuarded(bool 
         std::optional<R> result;
         try {
             result = done.result();
+            setScheduledFailure(std::nullopt);
         } catch (...) {
             const QString description = describeBackupError(std::current_exception());
             qCCritical(Log::backup(), "Sauvegarde : %s", qUtf8Printable(Log::pub(description)));
-            if (!quiet)
-                setLastError(description);
+            reportFailure(quiet, description);
         }
         setWorking(false);
         refresh();

@@ -26,7 +26,8 @@ class UserDefaults;
 // - State for the screens: backups() of the destination (newest first), attachmentBytes() of
 //   its blob store, isWorking() while a backup or restore runs, lastError() of the last failed
 //   request; each has a change signal. needsDestinationChoice() until a destination is chosen.
-// - Work: snapshotIfDueAtLaunch() (quiet: failures are only logged), snapshot(reason),
+//   scheduledFailure() tells why the last launch backup failed, until a backup succeeds.
+// - Work: snapshotIfDueAtLaunch() (quiet: no lastError, only scheduledFailure), snapshot(reason),
 //   protect(reason) before a destructive operation, restore(backup); each runs on the backup
 //   actor after the main context is saved, one at a time: a request made while one runs
 //   returns nothing at once. deleteBackup() and refresh() run here, synchronously.
@@ -48,12 +49,15 @@ public:
     qint64 attachmentBytes() const { return m_attachmentBytes; }
     bool isWorking() const { return m_isWorking; }
     const std::optional<QString>& lastError() const { return m_lastError; }
+    // The French reason the last launch backup failed; cleared by the next run that succeeds.
+    const std::optional<QString>& scheduledFailure() const { return m_scheduledFailure; }
     // True until the user has chosen the application's folder or a folder of their own.
     bool needsDestinationChoice() const;
 
     // Lists the destination again (names and sizes only) and measures its blobs.
     void refresh();
-    // A scheduled backup when the newest one is at least a day old; never shows an error.
+    // A scheduled backup when the newest one is at least a day old; a failure is logged and
+    // kept in scheduledFailure(), never raised as lastError().
     QFuture<void> snapshotIfDueAtLaunch();
     // The backup written, or nothing (lastError tells why, unless another run was in progress).
     QFuture<std::optional<BackupFile>> snapshot(BackupReason reason);
@@ -74,6 +78,7 @@ signals:
     void attachmentBytesChanged();
     void isWorkingChanged();
     void lastErrorChanged();
+    void scheduledFailureChanged();
     void needsDestinationChoiceChanged();
 
 private:
@@ -82,6 +87,9 @@ private:
     QFuture<bool> protectKeeping(BackupReason reason, const QSet<QString>& keeping);
     void setWorking(bool working);
     void setLastError(const std::optional<QString>& text);
+    void setScheduledFailure(const std::optional<QString>& text);
+    // Where a run's failure goes: lastError for a request of the user, scheduledFailure for a quiet one.
+    void reportFailure(bool quiet, const QString& description);
 
     ModelContainer& m_container;
     std::unique_ptr<BackupDestinationStore> m_destination;
@@ -90,6 +98,7 @@ private:
     qint64 m_attachmentBytes = 0;
     bool m_isWorking = false;
     std::optional<QString> m_lastError;
+    std::optional<QString> m_scheduledFailure;
     bool m_neededDestinationChoice = true;
     Clock m_clock;
 };

@@ -1,11 +1,13 @@
 // The JSON document form of the archive: its strict writer and reader.
 #include "transfer/ArchiveCoding.h"
 
+#include "base/CoreStrings.h"
 #include "transfer/ArchiveCodingError.h"
 #include "transfer/InternetDate.h"
 #include "transfer/JsonReader.h"
 #include "transfer/JsonWriter.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -219,8 +221,16 @@ void writeArchive(JsonWriter& w, const Archive& references, const ItemSource& it
     writeOptionalList(w, "categories", references.categories);
     w.key("items");
     w.beginArray();
-    for (qsizetype i = 0; i < items.count; ++i)
-        write(w, items.item(i));
+    for (qsizetype i = 0; i < items.count; ++i) {
+        const ItemRecord& item = items.item(i);
+        try {
+            write(w, item);
+        } catch (const ArchiveCodingError& error) {
+            // One record stops the whole archive: the user must know which one to correct.
+            throw ArchiveCodingError(LP(QT_TRANSLATE_NOOP("VestaloomCore", "%1 Équipement en cause : « %2 »."),
+                { error.message(), item.title }));
+        }
+    }
     w.endArray();
     w.key("manufacturers");
     writeList(w, references.manufacturers);

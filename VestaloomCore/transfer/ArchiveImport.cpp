@@ -4,6 +4,7 @@
 #include "base/CoreStrings.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
+#include "model/DateRange.h"
 #include "model/DeviceWarranty.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
@@ -12,6 +13,7 @@
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
+#include "transfer/ArchiveCodingError.h"
 #include "transfer/ImportUnit.h"
 #include "transfer/ItemComparisonIndex.h"
 
@@ -58,6 +60,26 @@ QHash<QUuid, Row*> importReferences(ModelContext& context, const QList<Record>& 
         rows.insert(record.id, context.insert(make(record)));
     }
     return rows;
+}
+
+qint64 importedDuration(const ItemRecord& r)
+{
+    return isValidDuration(r.warrantyDurationMonths) ? r.warrantyDurationMonths : kDefaultDurationMonths;
+}
+
+// An item whose dates the archive could not write again would stop every later backup.
+void checkDates(const QList<ItemRecord>& items)
+{
+    for (const ItemRecord& r : items) {
+        std::optional<QString> problem = DateRange::purchaseProblem(r.purchaseDate, importedDuration(r));
+        for (const WarrantyRecord& w : orEmpty(r.warranties))
+            if (!problem)
+                problem = DateRange::periodProblem(w.startDate, w.endDate);
+        if (problem)
+            throw ArchiveCodingError(
+                LP(QT_TRANSLATE_NOOP("VestaloomCore", "L’équipement « %1 » ne peut pas être importé. %2"),
+                    { r.title, *problem }));
+    }
 }
 
 template <class Row> Row* lookup(const QHash<QUuid, Row*>& rows, const std::optional<QUuid>& id)
@@ -132,6 +154,7 @@ ImportReport importArchive(const Archive& archive, ModelContext& context, const 
 
 ImportReport applyArchive(const Archive& archive, ModelContext& context, const QDateTime& now)
 {
+    checkDates(archive.items);
     ImportUnit unit(context);
 
     const auto manufacturers
@@ -163,8 +186,7 @@ ImportReport applyArchive(const Archive& archive, ModelContext& context, const Q
         const ItemComparisonIndex::Keys recordKeys = ItemComparisonIndex::keys(r);
         if (comparison.reason(recordKeys))
             continue;
-        const qint64 months
-            = isValidDuration(r.warrantyDurationMonths) ? r.warrantyDurationMonths : kDefaultDurationMonths;
+        const qint64 months = importedDuration(r);
         WarrantyItem* item = context.insert(std::make_unique<WarrantyItem>(r.id, r.title, categoryOf(r.category),
             r.brand, lookup(manufacturers, r.manufacturerID), r.modelNumber, r.serialNumber, r.purchaseDate, months,
             r.purchasePrice, r.currency, r.vendor, r.notes, std::nullopt, std::nullopt, r.receiptOCRText,

@@ -4,6 +4,7 @@
 #include "base/CoreStrings.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
+#include "model/DateRange.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/LifecycleStatus.h"
@@ -28,13 +29,22 @@ namespace CSVImportService
 
 const QList<SkipReason>& allSkipReasons()
 {
-    static const QList<SkipReason> all { SkipReason::emptyTitle, SkipReason::duplicateSerial };
+    static const QList<SkipReason> all { SkipReason::emptyTitle, SkipReason::duplicateSerial,
+        SkipReason::dateOutOfRange };
     return all;
 }
 
 QString rawValue(SkipReason reason)
 {
-    return reason == SkipReason::emptyTitle ? QStringLiteral("emptyTitle") : QStringLiteral("duplicateSerial");
+    switch (reason) {
+    case SkipReason::emptyTitle:
+        return QStringLiteral("emptyTitle");
+    case SkipReason::duplicateSerial:
+        return QStringLiteral("duplicateSerial");
+    case SkipReason::dateOutOfRange:
+        break;
+    }
+    return QStringLiteral("dateOutOfRange");
 }
 
 std::optional<SkipReason> skipReasonFromRawValue(const QString& text)
@@ -47,7 +57,15 @@ std::optional<SkipReason> skipReasonFromRawValue(const QString& text)
 
 QString localizedDescription(SkipReason reason)
 {
-    return reason == SkipReason::emptyTitle ? L("sans nom") : L("numéro de série déjà connu");
+    switch (reason) {
+    case SkipReason::emptyTitle:
+        return L("sans nom");
+    case SkipReason::duplicateSerial:
+        return L("numéro de série déjà connu");
+    case SkipReason::dateOutOfRange:
+        break;
+    }
+    return L("date au-delà de l’an 9999");
 }
 
 qint64 Report::skippedCount() const
@@ -70,6 +88,14 @@ QString Report::localizedSummary() const
     }
     if (!parts.isEmpty())
         summary += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!outOfRangeTitles.isEmpty()) {
+        QStringList quoted;
+        for (const QString& title : outOfRangeTitles)
+            quoted.append(QStringLiteral("« ") + title + QStringLiteral(" »"));
+        summary += QLatin1Char(' ')
+            + LP(QT_TRANSLATE_NOOP("VestaloomCore", "Dates au-delà de l’an 9999, non importées : %1."),
+                { quoted.join(QStringLiteral(", ")) });
+    }
     return summary;
 }
 
@@ -93,7 +119,8 @@ bool number(const QString& text, qsizetype& at, int minDigits, int maxDigits, in
 
 // A day written in the order of `pattern` ("ymd" or "dmy"), parts separated by `separator`,
 // with a four-digit year and one- or two-digit day and month.
-std::optional<QDateTime> localDay(const QString& text, const char* pattern, QChar separator, const Calendar& calendar)
+std::optional<QDateTime> localDay(
+    const QString& text, const char* pattern, QChar separator, const Calendar& calendar, int maxYearDigits = 4)
 {
     int parts[3];
     qsizetype at = 0;
@@ -104,7 +131,7 @@ std::optional<QDateTime> localDay(const QString& text, const char* pattern, QCha
             ++at;
         }
         const bool year = pattern[i] == 'y';
-        if (!number(text, at, year ? 4 : 1, year ? 4 : 2, parts[i]))
+        if (!number(text, at, year ? 4 : 1, year ? maxYearDigits : 2, parts[i]))
             return std::nullopt;
     }
     if (at != text.size())
@@ -139,6 +166,43 @@ std::optional<QDateTime> parseDate(const QString& text, const Calendar& calendar
     if (date && !InternetDate::isWritable(*date))
         return std::nullopt;
     return date;
+}
+
+namespace
+{
+
+// A day written in one of the local forms with a year of five or six digits.
+bool isBeyondLastYear(const QString& text, const Calendar& calendar)
+{
+    struct Form {
+        const char* pattern;
+        char separator;
+    };
+    static constexpr Form forms[] = { { "ymd", '-' }, { "dmy", '/' }, { "dmy", '.' } };
+    for (const Form& form : forms)
+        if (const std::optional<QDateTime> day = localDay(text, form.pattern, QLatin1Char(form.separator), calendar, 6))
+            return calendar.year(*day) > 9999;
+    return false;
+}
+
+} // namespace
+
+qint64 warrantyMonths(const QDateTime& purchaseDate, const QString& expiryCell, const Calendar& calendar)
+{
+    if (const std::optional<QDateTime> expiry = parseDate(expiryCell, calendar)) {
+        const qint64 counted = calendar.monthsBetween(purchaseDate, *expiry);
+        if (counted > 0)
+            return counted;
+    }
+    return 24;
+}
+
+bool datesOutOfRange(const QString& purchaseCell, const QString& expiryCell, const Calendar& calendar)
+{
+    if (isBeyondLastYear(purchaseCell, calendar) || isBeyondLastYear(expiryCell, calendar))
+        return true;
+    const std::optional<QDateTime> purchase = parseDate(purchaseCell, calendar);
+    return purchase && !DateRange::warrantyEnd(*purchase, warrantyMonths(*purchase, expiryCell, calendar), calendar);
 }
 
 // --- Import -------------------------------------------------------------------------------------
@@ -272,7 +336,7 @@ std::optional<QString> nonEmpty(const QString& cell)
 Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime& now, const QString& deviseParDefaut,
     const Calendar& calendar)
 {
-    CSVRowLoop rows(data, context);
+    CSVRowLoop rows(data, context, calendar);
     ImportUnit unit(context);
 
     auto categories = indexOf<EquipmentCategory>(context, [](const EquipmentCategory& c) { return c.name(); });
@@ -290,12 +354,7 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
         const QString title = row.cell(CSVColumn::name);
         const QString serial = row.cell(CSVColumn::serialNumber);
         const QDateTime purchaseDate = parseDate(row.cell(CSVColumn::purchaseDate), calendar).value_or(now);
-        qint64 months = 24;
-        if (const std::optional<QDateTime> expiry = parseDate(row.cell(CSVColumn::expiration), calendar)) {
-            const qint64 counted = calendar.monthsBetween(purchaseDate, *expiry);
-            if (counted > 0)
-                months = counted;
-        }
+        const qint64 months = warrantyMonths(purchaseDate, row.cell(CSVColumn::expiration), calendar);
         const QString code = row.cell(CSVColumn::currency).toUpper();
         const QString currency = csvGraphemeCount(code) == 3 ? code : deviseParDefaut;
         const QString brandText = row.cell(CSVColumn::brand);
@@ -360,6 +419,7 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
         ++report.created;
     });
 
+    report.outOfRangeTitles = rows.outOfRangeTitles();
     context.save();
     unit.commit();
     return report;

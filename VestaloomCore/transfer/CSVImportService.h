@@ -71,21 +71,26 @@ QString cell(const QString& key, const QStringList& row, const ColumnIndexes& in
 // absent when what remains is not one plain number, or is not finite.
 std::optional<double> decimal(const QString& text);
 
-enum class SkipReason { emptyTitle, duplicateSerial };
+// dateOutOfRange: a purchase or expiry year beyond 9999, or a warranty that would end after it.
+enum class SkipReason { emptyTitle, duplicateSerial, dateOutOfRange };
 
 const QList<SkipReason>& allSkipReasons();
 QString rawValue(SkipReason reason);
 std::optional<SkipReason> skipReasonFromRawValue(const QString& text);
-// "sans nom", "numéro de série déjà connu", looked up in the core string table.
+// "sans nom", "numéro de série déjà connu", "date au-delà de l’an 9999", looked up in the core
+// string table.
 QString localizedDescription(SkipReason reason);
 
 // What an import did: items created and rows skipped per reason (reasons that occurred only).
 struct Report {
     qint64 created = 0;
     QMap<SkipReason, qint64> skipped;
+    // The "Nom" of each row skipped for its dates, in file order.
+    QStringList outOfRangeTitles;
 
     qint64 skippedCount() const;
-    // "3 équipement(s) importé(s), 2 ligne(s) ignorée(s). (sans nom : 1, numéro de série déjà connu : 1)"
+    // "3 équipement(s) importé(s), 2 ligne(s) ignorée(s). (sans nom : 1, numéro de série déjà connu : 1)",
+    // followed by the rows skipped for their dates, by name.
     QString localizedSummary() const;
 
     bool operator==(const Report&) const = default;
@@ -128,5 +133,12 @@ Report importCSV(const QByteArray& data, ModelContext& context, const QDateTime&
 // The date readers of the import, in order: internet date and time, yyyy-MM-dd at midnight UTC,
 // then yyyy-MM-dd, dd/MM/yyyy and dd.MM.yyyy at midnight in the calendar's time zone.
 std::optional<QDateTime> parseDate(const QString& text, const Calendar& calendar);
+
+// The warranty length of a row: whole months from the purchase to a readable "Expiration"
+// cell when there are some, else 24.
+qint64 warrantyMonths(const QDateTime& purchaseDate, const QString& expiryCell, const Calendar& calendar);
+// Whether a row's dates cannot be kept (DateRange): a year beyond 9999 in either cell, or a
+// warranty that would end after it. A day that reads as no date ("01/01/0001") is no reason.
+bool datesOutOfRange(const QString& purchaseCell, const QString& expiryCell, const Calendar& calendar);
 
 } // namespace CSVImportService

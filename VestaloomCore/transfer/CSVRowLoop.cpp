@@ -20,8 +20,9 @@ QStringList CSVRowLoop::Row::tagPieces() const
     return CSVRowRules::tagPieces(cell(CSVColumn::tags));
 }
 
-CSVRowLoop::CSVRowLoop(const QByteArray& data, ModelContext& context)
+CSVRowLoop::CSVRowLoop(const QByteArray& data, ModelContext& context, const Calendar& calendar)
     : m_parsed(CSVImportService::parse(data))
+    , m_calendar(calendar)
 {
     const CSVImportService::ColumnIndexes indexes = CSVImportService::columnIndexes(m_parsed.headers);
     for (qsizetype id = 0; id < CSVColumn::count; ++id)
@@ -45,5 +46,8 @@ std::optional<CSVImportService::SkipReason> CSVRowLoop::skipReason(const Row& ro
     serialKey = CSVRowRules::key(row.cell(CSVColumn::serialNumber));
     if (!serialKey.isEmpty() && m_knownSerials.contains(serialKey))
         return CSVImportService::SkipReason::duplicateSerial;
+    if (CSVImportService::datesOutOfRange(
+            row.cell(CSVColumn::purchaseDate), row.cell(CSVColumn::expiration), m_calendar))
+        return CSVImportService::SkipReason::dateOutOfRange;
     return std::nullopt;
 }

@@ -36,13 +36,14 @@ public:
 
     // Parses the bytes and recognises the columns, and raises their errors before anything is
     // read from the context; then learns the serial numbers of the context's items.
-    CSVRowLoop(const QByteArray& data, ModelContext& context);
+    // The calendar reads the rows' dates, as the import does.
+    CSVRowLoop(const QByteArray& data, ModelContext& context, const Calendar& calendar = Calendar::current());
 
     qsizetype rowCount() const { return m_parsed.rows.size(); }
 
     // Calls accept(row), in file order, for each row that becomes an item, and counts each other
     // row in `skipped` by its reason: no title, or a serial number the store or an earlier
-    // accepted row holds.
+    // accepted row holds, or dates that cannot be kept.
     template <class Accept> void run(QMap<CSVImportService::SkipReason, qint64>& skipped, Accept&& accept)
     {
         for (const QStringList& cells : m_parsed.rows) {
@@ -50,6 +51,8 @@ public:
             QString serialKey;
             if (const std::optional<CSVImportService::SkipReason> reason = skipReason(row, serialKey)) {
                 ++skipped[*reason];
+                if (*reason == CSVImportService::SkipReason::dateOutOfRange)
+                    m_outOfRangeTitles.append(row.cell(CSVColumn::name));
                 continue;
             }
             accept(row);
@@ -58,10 +61,15 @@ public:
         }
     }
 
+    // After run(): the title of each row skipped for its dates, in file order.
+    const QStringList& outOfRangeTitles() const { return m_outOfRangeTitles; }
+
 private:
     std::optional<CSVImportService::SkipReason> skipReason(const Row& row, QString& serialKey) const;
 
     CSVImportService::Parsed m_parsed;
     std::array<qsizetype, CSVColumn::count> m_positions;
     QSet<QString> m_knownSerials;
+    Calendar m_calendar;
+    QStringList m_outOfRangeTitles;
 };

@@ -110,7 +110,9 @@ ImportReport importArchive(const Archive& archive, ModelContext& context, const 
 // (links to unknown rows).
 //
 // The import is one unit: when a fetch or the save fails, the context is brought back to
-// where it was before the call (see ImportUnit.h) and the store's error is raised.
+// where it was before the call (see ImportUnit.h) and the store's error is raised. An item
+// whose purchase date or derived warranty end lies outside the years 1 to 9999 (DateRange)
+// stops it before anything is added, with an ArchiveCodingError that names the item.
 ImportReport applyArchive(const Archive& archive, ModelContext& context, const QDateTime& now);
 
 // Builders of the import: new, uninserted records carrying the record's values.

@@ -278,6 +278,75 @@ TEST_F(WarrantyDrafts, ADurationChangeMovesTheManufacturerDraftOnly)
     EXPECT_EQ(form->warrantyDrafts()[1].endDate, paris(2026, 3, 10));
 }
 
+TEST_F(WarrantyDrafts, ALegalDraftFromThePurchaseMovesWithItAndKeepsItsLength)
+{
+    struct Case {
+        const char* name;
+        QDateTime start;
+        QDateTime end;
+        QDateTime movedStart;
+        QDateTime movedEnd;
+    };
+    // Bought on 17/12/2026, corrected to 12/09/2024.
+    const QDateTime bought = paris(2026, 12, 17, 9);
+    const QDateTime corrected = paris(2024, 9, 12, 9);
+    const Case cases[] = {
+        { "the law's 24 months", bought, paris(2028, 12, 17, 9), corrected, paris(2026, 9, 12, 9) },
+        { "36 months set in the settings", bought, paris(2029, 12, 17, 9), corrected, paris(2027, 9, 12, 9) },
+        { "an end moved by hand", bought, paris(2028, 12, 20, 9), corrected, paris(2026, 9, 15, 9) },
+        { "a start set apart by the user", paris(2026, 12, 20, 9), paris(2028, 12, 20, 9), paris(2026, 12, 20, 9),
+            paris(2028, 12, 20, 9) },
+    };
+    for (const Case& c : cases) {
+        auto form = newForm();
+        form->setPurchaseDate(bought);
+        form->addWarrantyDraft(WarrantyKind::legal);
+        QList<WarrantyDraft> drafts = form->warrantyDrafts();
+        drafts[0].startDate = c.start;
+        drafts[0].endDate = c.end;
+        form->setWarrantyDrafts(drafts);
+
+        form->setPurchaseDate(corrected);
+        form->syncDraftDates(bought, form->duration());
+        EXPECT_EQ(form->warrantyDrafts()[0].startDate, c.movedStart) << c.name;
+        EXPECT_EQ(form->warrantyDrafts()[0].endDate, c.movedEnd) << c.name;
+
+        // A change of the manufacturer's length is none of the law's business.
+        form->setDuration(36);
+        form->syncDraftDates(form->purchaseDate(), 24);
+        EXPECT_EQ(form->warrantyDrafts()[0].startDate, c.movedStart) << c.name;
+        EXPECT_EQ(form->warrantyDrafts()[0].endDate, c.movedEnd) << c.name;
+    }
+}
+
+TEST_F(WarrantyDrafts, TheLegalPlaceholderProviderFollowsTheChosenVendorOnly)
+{
+    auto form = newForm();
+    form->addWarrantyDraft(WarrantyKind::legal);
+    form->addWarrantyDraft(WarrantyKind::seller);
+    form->addWarrantyDraft(WarrantyKind::legal);
+    QList<WarrantyDraft> drafts = form->warrantyDrafts();
+    drafts[0].providerName = QStringLiteral("Vendeur");
+    drafts[1].providerName = QStringLiteral("Vendeur"); // a seller named so by the user
+    drafts[2].providerName = QStringLiteral("Fnac");
+    form->setWarrantyDrafts(drafts);
+    const auto providers = [&] {
+        QStringList out;
+        for (const WarrantyDraft& d : form->warrantyDrafts())
+            out.append(d.providerName);
+        return out;
+    };
+
+    form->refreshDraftProviders(); // no vendor yet: the word stays
+    EXPECT_EQ(providers(), (QStringList { "Vendeur", "Vendeur", "Fnac" }));
+    form->setVendor(vendor(QStringLiteral("Darty")));
+    form->refreshDraftProviders();
+    EXPECT_EQ(providers(), (QStringList { "Darty", "Vendeur", "Fnac" }));
+    form->setVendor(nullptr);
+    form->refreshDraftProviders();
+    EXPECT_EQ(providers(), (QStringList { "Darty", "Vendeur", "Fnac" }));
+}
+
 TEST_F(WarrantyDrafts, ProvidersFillOnlyWhenEmpty)
 {
     auto form = newForm();

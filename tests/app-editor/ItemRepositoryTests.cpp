@@ -171,6 +171,51 @@ TEST_F(ItemRepository, AFailedSaveRollsBackReportsOnceAndKeepsTheForm)
     EXPECT_EQ(context()->fetch<WarrantyItem>().size(), 1);
 }
 
+TEST_F(ItemRepository, DatesBeyondTheYear9999AreRefusedAndTheFormKeepsItsInput)
+{
+    struct Case {
+        const char* name;
+        QDateTime purchase;
+        qint64 duration;
+        std::optional<qint64> legalMonths;
+        std::optional<QDateTime> draftEnd; // the manufacturer draft's end, set by hand
+        bool saved;
+    };
+    const Case cases[] = {
+        { "ends on 31/12/9999", paris(9997, 12, 31), 24, std::nullopt, std::nullopt, true },
+        { "ends two years past 9999", paris(9999, 12, 31), 24, std::nullopt, std::nullopt, false },
+        { "bought in 10000", paris(10000, 1, 1), 1, std::nullopt, std::nullopt, false },
+        { "the legal warranty would pass 9999", paris(9998, 6, 1), 1, 24, std::nullopt, false },
+        { "a draft ends in 10000", paris(2025, 2, 1), 24, std::nullopt, paris(10000, 1, 1), false },
+    };
+    for (const Case& c : cases) {
+        for (WarrantyItem* item : context()->fetch<WarrantyItem>())
+            context()->remove(item);
+        context()->save();
+        auto form = newForm(c.legalMonths);
+        form->setPurchaseDate(c.purchase);
+        form->setDuration(c.duration);
+        form->load(nullptr, {}, {}, {}, {}, QString());
+        form->setTitle(QStringLiteral("Lave-linge"));
+        if (c.draftEnd) {
+            QList<WarrantyDraft> drafts = form->warrantyDrafts();
+            drafts[0].endDate = *c.draftEnd;
+            form->setWarrantyDrafts(drafts);
+        }
+        const QList<WarrantyDraft> drafts = form->warrantyDrafts();
+
+        EXPECT_EQ(form->save(nullptr, {}), c.saved) << c.name;
+        EXPECT_EQ(context()->fetch<WarrantyItem>().size(), c.saved ? 1 : 0) << c.name;
+        EXPECT_EQ(form->errorMessage().has_value(), !c.saved) << c.name;
+        EXPECT_TRUE(form->errorMessage().value_or(QStringLiteral("9999")).contains(QStringLiteral("9999"))) << c.name;
+        EXPECT_EQ(failuresReported, 0) << c.name; // refused before the store is touched
+        EXPECT_EQ(form->purchaseDate(), c.purchase) << c.name;
+        EXPECT_EQ(form->warrantyDrafts().size(), drafts.size()) << c.name;
+        EXPECT_EQ(form->warrantyDrafts()[0].endDate, drafts[0].endDate) << c.name;
+        EXPECT_EQ(form->hasUnsavedChanges(), !c.saved) << c.name;
+    }
+}
+
 TEST_F(ItemRepository, WithoutRepositoryNothingHappens)
 {
     ItemFormViewModel form([this] { return now; }, 24);

@@ -158,6 +158,46 @@ TEST_F(CommandLineProcessTest, EachErrorKindHasItsExitStatusAndItsMessageOnStand
         run({ QStringLiteral("delete-brands"), QStringLiteral("miele") }).out, QStringLiteral("1 marque supprimée.\n"));
 }
 
+TEST_F(CommandLineProcessTest, DatesPastTheYear9999AreRefusedAndNothingIsCreatedOrChanged)
+{
+    const QString pastTheEnd = QStringLiteral(
+        "La garantie se terminerait après l’an 9999 : choisissez une date d’achat plus ancienne ou une durée plus "
+        "courte.\n");
+    struct Case {
+        const char* name;
+        QString date;
+        int status;
+        QString err;
+    };
+    const QList<Case> cases {
+        { "31/12/9999 and 24 months", QStringLiteral("9999-12-31"), 2, pastTheEnd },
+        { "year 10000", QStringLiteral("10000-01-01"), 2,
+            QStringLiteral("Date illisible pour --purchase-date : 10000-01-01 (attendu : AAAA-MM-JJ).\n") },
+        { "31/12/9997 and 24 months", QStringLiteral("9997-12-31"), 0, QString() },
+    };
+    int created = 0;
+    for (const Case& c : cases) {
+        const ProcessRun result = run({ QStringLiteral("create-device"), QStringLiteral("--name"),
+            QStringLiteral("Horloge"), QStringLiteral("--purchase-date"), c.date,
+            QStringLiteral("--warranty-duration-months"), QStringLiteral("24") });
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.err, c.err) << c.name;
+        created += c.status == 0 ? 1 : 0;
+        EXPECT_EQ(run({ QStringLiteral("list-devices") }).out,
+            QStringLiteral("Vestaloom a trouvé %1 appareil.\n").arg(created))
+            << c.name;
+    }
+
+    // Lengthening the stored device's warranty past the year 9999 leaves it as it was.
+    const ProcessRun longer = run({ QStringLiteral("update-device"), QStringLiteral("--device"),
+        QStringLiteral("Horloge"), QStringLiteral("--warranty-duration-months"), QStringLiteral("36") });
+    EXPECT_EQ(longer.status, 2);
+    EXPECT_EQ(longer.err, pastTheEnd);
+    const QJsonArray devices = json({ QStringLiteral("list-devices") }).array();
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices.at(0)[QStringLiteral("warrantyDurationMonths")].toInt(), 24);
+}
+
 TEST_F(CommandLineProcessTest, AStoreThatCannotBeOpenedIsUnavailable)
 {
     QFile garbage(storePath());

@@ -6,6 +6,8 @@
 #include "backup/BackupRotation.h"
 #include "base/VestaloomClock.h"
 #include "defaults/UserDefaults.h"
+#include "model/DeviceWarranty.h"
+#include "model/WarrantyItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,36 @@ TEST_F(CoordinatorTest, QuietLaunchFailureIsOnlyLogged)
     ASSERT_TRUE(coordinator->lastError().has_value());
     EXPECT_TRUE(coordinator->lastError()->contains(QStringLiteral("blobs"))) << qPrintable(*coordinator->lastError());
     EXPECT_FALSE(coordinator->isWorking());
+}
+
+TEST_F(CoordinatorTest, AFailedLaunchBackupKeepsItsReasonNamingTheItemUntilABackupSucceeds)
+{
+    // A record from before dates were checked where they enter: its warranty ends in 10001.
+    WarrantyItem* clock9999 = makeItem(QStringLiteral("Horloge"), utc(9999, 12, 31, 0, 0, 0));
+    DeviceWarranty* legal = addWarranty(
+        clock9999, WarrantyKind::legal, utc(9999, 12, 31, 0, 0, 0), utc(9999, 12, 31, 0, 0, 0).addYears(2));
+    makeItem(QStringLiteral("Four"), utc(2024, 1, 1, 0, 0, 0));
+    context()->save();
+    auto coordinator = makeCoordinator();
+    QSignalSpy changes(coordinator.get(), &BackupCoordinator::scheduledFailureChanged);
+
+    waitFor(coordinator->snapshotIfDueAtLaunch());
+    EXPECT_EQ(coordinator->lastError(), std::nullopt);
+    EXPECT_EQ(coordinator->scheduledFailure(),
+        QStringLiteral("Impossible d’écrire l’archive : une date est hors de la plage des années 1 à 9999. "
+                       "Équipement en cause : « Horloge »."));
+    EXPECT_TRUE(backupNames().isEmpty());
+    EXPECT_EQ(changes.size(), 1);
+
+    // A request of the user that fails the same way is its own error, and changes nothing here.
+    EXPECT_EQ(result(coordinator->snapshot(BackupReason::manual)), std::nullopt);
+    EXPECT_EQ(coordinator->lastError(), coordinator->scheduledFailure());
+    EXPECT_EQ(changes.size(), 1);
+
+    legal->setEndDate(utc(9999, 12, 31, 0, 0, 0));
+    ASSERT_TRUE(result(coordinator->snapshot(BackupReason::manual)).has_value());
+    EXPECT_EQ(coordinator->scheduledFailure(), std::nullopt);
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(CoordinatorTest, FailedSaveBeforeTheProtectiveBackupStopsTheRestore)

@@ -5,6 +5,7 @@
 #include "model/WarrantyExtension.h"
 #include "persistence/PersistenceError.h"
 #include "store/VestaloomDataStore.h"
+#include "transfer/ArchiveCodingError.h"
 #include "transfer/DataTransferService.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,62 @@ TEST_F(ArchiveImport, CorrectsValuesThatDoNotFit)
         EXPECT_EQ(found[0]->lifecycle(), LifecycleStatus::active);
         EXPECT_FALSE(found[0]->isSampleData());
         EXPECT_TRUE(found[0]->alertLeadDays().isEmpty());
+    }
+}
+
+TEST_F(ArchiveImport, AnItemWhoseWarrantyWouldEndAfter9999StopsTheImportByName)
+{
+    struct Case {
+        const char* name;
+        QDateTime purchase;
+        qint64 months;
+        bool imported;
+    };
+    const Case cases[] = {
+        { "31/12/9997 and 24 months", utc(9997, 12, 31), 24, true },
+        { "31/12/9999 and 24 months", utc(9999, 12, 31), 24, false },
+        { "an invalid length read as 24 months", utc(9999, 1, 1), 0, false },
+        { "1 month before the end", utc(9999, 11, 30), 1, true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = VestaloomDataStore::makeInMemoryContainer();
+        ModelContext& target = *store->mainContext();
+        Archive archive;
+        archive.manufacturers = { ManufacturerRecord {
+            uuid(600 + n), QStringLiteral("Bosch"), std::nullopt, std::nullopt, std::nullopt } };
+        archive.items = { itemRecord(610 + n, QStringLiteral("Four")), itemRecord(620 + n, QStringLiteral("Horloge")) };
+        archive.items[1].purchaseDate = c.purchase;
+        archive.items[1].warrantyDurationMonths = c.months;
+        ++n;
+        if (c.imported) {
+            EXPECT_EQ(importArchive(archive, target, now), (ImportReport { 2, 0 }));
+            continue;
+        }
+        try {
+            importArchive(archive, target, now);
+            ADD_FAILURE() << "imported";
+        } catch (const ArchiveCodingError& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("L’équipement « Horloge » ne peut pas être importé. La garantie se terminerait après "
+                               "l’an 9999 : choisissez une date d’achat plus ancienne ou une durée plus courte."));
+        }
+        // Nothing of the archive came in, not even the item before it or its references.
+        EXPECT_EQ(count<WarrantyItem>(target), 0);
+        EXPECT_EQ(count<Manufacturer>(target), 0);
+        EXPECT_FALSE(target.hasChanges());
+    }
+
+    // A year past 9999 does not even read.
+    Archive one;
+    one.items = { itemRecord(630, QStringLiteral("Horloge")) };
+    const QByteArray year10000 = encodeArchive(one).replace("2024-01-01T00:00:00Z", "10000-01-01T00:00:00Z");
+    try {
+        decodeJSON(year10000);
+        ADD_FAILURE() << "read";
+    } catch (const ArchiveCodingError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("purchaseDate"))) << error.message().toStdString();
     }
 }
 

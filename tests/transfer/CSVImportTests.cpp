@@ -81,6 +81,49 @@ TEST_F(CSVImport, TheNullDateOfSpreadsheetsReadsAsNoDate)
     EXPECT_EQ(item->warrantyDurationMonths(), 24);
 }
 
+TEST_F(CSVImport, RowsWhoseDatesPassTheYear9999AreSkippedByName)
+{
+    struct Case {
+        const char* title;
+        const char* purchase;
+        const char* expiry;
+        bool imported;
+    };
+    const Case cases[] = {
+        { "Horloge 9999", "31/12/9999", "", false }, // 24 months reach 10001
+        { "Horloge 9997", "31/12/9997", "", true },
+        { "Horloge 10000", "01/01/10000", "", false },
+        { "Horloge ISO 10000", "10000-01-01", "", false },
+        { "Horloge expirant en 10000", "2024-01-01", "01.01.10000", false },
+        { "Horloge expirant fin 9999", "31/12/9998", "31/12/9999", true },
+    };
+    QByteArray file = "Nom;Date d’achat;Expiration\n";
+    QStringList refused;
+    for (const Case& c : cases) {
+        file += QByteArray(c.title) + ";" + c.purchase + ";" + c.expiry + "\n";
+        if (!c.imported)
+            refused.append(QString::fromUtf8(c.title));
+    }
+
+    const Preview announced = preview(file, *context());
+    const Report report = import(file);
+    EXPECT_EQ(report.created, 2);
+    EXPECT_EQ(report.skipped, (QMap<SkipReason, qint64> { { SkipReason::dateOutOfRange, 4 } }));
+    EXPECT_EQ(announced.willCreate, report.created);
+    EXPECT_EQ(announced.skipped, report.skipped);
+    EXPECT_EQ(report.outOfRangeTitles, refused);
+    EXPECT_EQ(report.localizedSummary(),
+        QStringLiteral("2 équipement(s) importé(s), 4 ligne(s) ignorée(s). (date au-delà de l’an 9999 : 4) Dates "
+                       "au-delà de l’an 9999, non importées : « Horloge 9999 », « Horloge 10000 », « Horloge ISO "
+                       "10000 », « Horloge expirant en 10000 »."));
+    for (const Case& c : cases) {
+        const QList<WarrantyItem*> found = context()->fetch<WarrantyItem>(
+            { [&](const WarrantyItem& i) { return i.title() == QString::fromUtf8(c.title); }, {}, {} });
+        EXPECT_EQ(found.size(), c.imported ? 1 : 0) << c.title;
+    }
+    EXPECT_EQ(only(QStringLiteral("Horloge expirant fin 9999"))->warrantyDurationMonths(), 12);
+}
+
 TEST_F(CSVImport, RowWithOnlyATitleTakesTheDefaults)
 {
     import("Nom\nGrille-pain\n");
