@@ -16,8 +16,12 @@
 #include "persistence/ModelContext.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -122,6 +126,67 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
         EXPECT_TRUE(waitFor([&] { return window(previewName) == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(mainWindow()->isVisible());
+    }
+    EXPECT_EQ(quits(), 0);
+}
+
+// At the window's smallest size every item's page fits its column: it scrolls only downwards, and
+// no button title or value is cut.
+TEST_F(ScreenJourneys, AtTheSmallestWindowSizeEveryItemPageFitsItsColumn)
+{
+    launch({ QStringLiteral("-demo-data") });
+    ASSERT_NE(page(), nullptr);
+    MainWindow* main = mainWindow();
+    main->resize(main->minimumSize());
+    ASSERT_TRUE(waitFor([&] { return main->size() == main->minimumSize(); }));
+    auto* sidebar = mainWindow()->findChild<SidebarView*>(MainWindowIds::sidebar);
+    click(sidebar, sidebar->rowOf(QStringLiteral("vestaloom.sidebar.all")));
+    QListView* list = page()->itemListColumn()->list();
+    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount() > 5; }));
+
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString title = index.data(Qt::DisplayRole).toString();
+        SCOPED_TRACE(title.toStdString());
+        click(list, index);
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            shown = nullptr;
+            for (QWidget* candidate : main->findChildren<QWidget*>(QString::fromLatin1(DetailIds::page)))
+                if (candidate->isVisible())
+                    shown = candidate;
+            const auto* heading = shown ? shown->findChild<QLabel*>(QString::fromLatin1(DetailIds::title)) : nullptr;
+            return heading && heading->isVisible() && heading->text() == title;
+        }));
+        QCoreApplication::processEvents();
+        auto* scroll = shown->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_LE(scroll->widget()->width(), viewport->width());
+        // Each shown text and button inside what the user sees across, and at its full width.
+        const auto within = [&](QWidget* widget) {
+            QWidget* frame = scroll->widget()->isAncestorOf(widget) ? viewport : shown;
+            const QRect box(widget->mapTo(frame, QPoint()), widget->size());
+            return box.left() >= 0 && box.right() < frame->width();
+        };
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            EXPECT_TRUE(within(label)) << label->text().toStdString();
+            if (!label->wordWrap())
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            EXPECT_TRUE(within(button)) << button->objectName().toStdString();
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            const bool titled
+                = !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+            if (titled)
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
     }
     EXPECT_EQ(quits(), 0);
 }
