@@ -204,9 +204,10 @@ void ReflowRow::reflow()
 {
     if (m_controls->isHidden())
         return;
-    // Beside while the texts keep a readable width next to the controls at their full size.
+    // Beside while the texts keep a readable width next to the controls at their full size, and
+    // never narrower than their longest word.
     constexpr int readableText = 160;
-    const int texts = std::min(m_leading->sizeHint().width(), readableText);
+    const int texts = std::max(m_leading->minimumSize().width(), std::min(m_leading->sizeHint().width(), readableText));
     const bool beside = width() >= texts + m_box->spacing() + m_controls->sizeHint().width();
     const QBoxLayout::Direction direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_box->direction() == direction)

@@ -158,35 +158,41 @@ TEST_F(ScreenJourneys, AtTheSmallestWindowSizeEveryItemPageFitsItsColumn)
             const auto* heading = shown ? shown->findChild<QLabel*>(QString::fromLatin1(DetailIds::title)) : nullptr;
             return heading && heading->isVisible() && heading->text() == title;
         }));
-        QCoreApplication::processEvents();
         auto* scroll = shown->findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         QWidget* viewport = scroll->viewport();
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-        EXPECT_LE(scroll->widget()->width(), viewport->width());
         // Each shown text and button inside what the user sees across, and at its full width.
         const auto within = [&](QWidget* widget) {
             QWidget* frame = scroll->widget()->isAncestorOf(widget) ? viewport : shown;
             const QRect box(widget->mapTo(frame, QPoint()), widget->size());
             return box.left() >= 0 && box.right() < frame->width();
         };
-        for (QLabel* label : shown->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty())
-                continue;
-            EXPECT_TRUE(within(label)) << label->text().toStdString();
-            if (!label->wordWrap())
-                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-        }
-        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
-            if (!button->isVisible())
-                continue;
-            EXPECT_TRUE(within(button)) << button->objectName().toStdString();
-            const auto* tool = qobject_cast<QToolButton*>(button);
-            const bool titled
-                = !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
-            if (titled)
-                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-        }
+        const auto faults = [&] {
+            QStringList found;
+            if (scroll->horizontalScrollBar()->isVisible() || scroll->widget()->width() > viewport->width())
+                found << QStringLiteral("scrolls sideways");
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                // Whole words at least, whole lines when it does not wrap.
+                const int needed = label->wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width();
+                if (!within(label) || label->width() < needed)
+                    found << label->text();
+            }
+            for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const auto* tool = qobject_cast<QToolButton*>(button);
+                const bool titled
+                    = !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+                if (!within(button) || (titled && button->width() < button->sizeHint().width()))
+                    found << button->objectName();
+            }
+            return found;
+        };
+        // Rows that put their controls under their texts settle over a few turns of the event loop.
+        waitFor([&] { return faults().isEmpty(); });
+        EXPECT_EQ(faults(), QStringList());
     }
     EXPECT_EQ(quits(), 0);
 }
