@@ -322,7 +322,8 @@ void DashboardChart::rebuild()
     double maximum = 0;
     for (double v : values)
         maximum = std::max(maximum, v);
-    const double step = niceStep(maximum);
+    // Counts are whole: a step of a half would print one number twice.
+    const double step = category ? std::max(1.0, niceStep(maximum)) : niceStep(maximum);
     const double top = std::max(step, std::ceil(maximum / step) * step);
     QAbstractAxis* valueAxis = nullptr;
     if (category) {

@@ -81,6 +81,35 @@ QStringList detailLines(const WarrantyItem& item, const QDateTime& now, const Ca
             { alert ? *alert : appText("Aucune"), tags.isEmpty() ? dash : tags.join(QStringLiteral(", ")) }),
     };
 }
+
+struct PrintedLine {
+    QTextLine line;
+    QPointF origin; // its block's layout position, which the line is drawn from
+};
+
+struct PrintedPage {
+    double top = 0; // in the document
+    QList<PrintedLine> lines;
+};
+
+// The lines of the laid-out document, page by page: a line that would cross the foot of its page
+// opens the next one, so each line is printed once and whole.
+QList<PrintedPage> paginate(const QTextDocument& document, double pageHeight)
+{
+    QList<PrintedPage> pages { PrintedPage() };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = origin.y() + line.y();
+            if (top + line.height() - pages.last().top > pageHeight && !pages.last().lines.isEmpty())
+                pages.append(PrintedPage { top, {} });
+            pages.last().lines.append(PrintedLine { line, origin });
+        }
+    }
+    return pages;
+}
 } // namespace
 
 std::unique_ptr<QTextDocument> makeDocument(
@@ -130,54 +159,27 @@ int printTo(QPrinter& printer, QTextDocument& document, const std::function<bool
     const double textWidth = std::max(paper.width(), minimumTextWidth * resolution / 72);
     const double scale = paper.width() / textWidth;
     document.documentLayout()->setPaintDevice(&printer);
-    document.setPageSize(QSizeF(textWidth, paper.height() / scale));
-    const int pages = document.pageCount();
-    const double pageHeight = document.pageSize().height();
+    // One long column: the pages are cut below, between lines.
+    document.setPageSize(QSizeF(textWidth, -1));
+    document.size(); // lays the whole column out before its lines are read
+    const QList<PrintedPage> pages = paginate(document, paper.height() / scale);
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    // Each block is drawn once on the page it falls on (twice when it spans two): a clip per page
-    // over the whole document would visit every block for every page.
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
-    int page = 0;
+    painter.setPen(Qt::black);
     int printed = 0;
-    const auto startPage = [&] {
+    for (const PrintedPage& page : pages) {
+        if (printed > 0 && !printer.newPage())
+            break;
         painter.save();
         painter.scale(scale, scale);
-        painter.translate(0, -page * pageHeight);
-        painter.setClipRect(QRectF(0, page * pageHeight, textWidth, pageHeight));
-    };
-    // False when the printing stops.
-    const auto nextPage = [&] {
+        painter.translate(0, -page.top);
+        for (const PrintedLine& line : page.lines)
+            line.line.draw(&painter, line.origin);
         painter.restore();
         ++printed;
-        if ((progress && !progress(printed, pages)) || page + 1 >= pages || !printer.newPage())
-            return false;
-        ++page;
-        startPage();
-        return true;
-    };
-    startPage();
-    bool going = pages > 0;
-    for (QTextBlock block = document.begin(); going && block.isValid(); block = block.next()) {
-        const QRectF box = layout->blockBoundingRect(block);
-        while (going && box.top() >= (page + 1) * pageHeight)
-            going = nextPage();
-        if (!going)
+        if (progress && !progress(printed, int(pages.size())))
             break;
-        // The layout holds its own position in the document: drawn at the origin, it lands there.
-        block.layout()->draw(&painter, QPointF());
-        while (going && box.bottom() > (page + 1) * pageHeight) {
-            going = nextPage();
-            if (going)
-                block.layout()->draw(&painter, QPointF());
-        }
-    }
-    if (going) {
-        painter.restore();
-        ++printed;
-        if (progress)
-            progress(printed, pages);
     }
     painter.end();
     return printed;

@@ -20,9 +20,10 @@ using namespace DetailWidgets;
 
 namespace
 {
-// The card's line: symbol, a column read as one element, a stretch, then the links.
+// The card's line: symbol, a column read as one element, a stretch, then the links (under the
+// column when the card is narrow).
 struct Card {
-    QHBoxLayout* line;
+    ReflowRow* row;
     QVBoxLayout* column;
     QWidget* columnWidget;
 };
@@ -30,8 +31,9 @@ struct Card {
 Card makeCard(
     DSPanelGroupBox* box, const char* symbolName, DSColorToken symbolColor, Qt::Alignment alignment, int columnSpacing)
 {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(8, 8, 8, 8);
+    auto* row = new ReflowRow;
+    row->setContentsMargins(8, 8, 8, 8);
+    QBoxLayout* line = row->leading();
     line->addWidget(symbol(QString::fromLatin1(symbolName), DSTextStyle::title2, symbolColor), 0, alignment);
     auto* columnWidget = new QWidget;
     auto* column = new QVBoxLayout(columnWidget);
@@ -39,8 +41,8 @@ Card makeCard(
     if (columnSpacing >= 0)
         column->setSpacing(columnSpacing);
     line->addWidget(columnWidget, 1, alignment);
-    box->contentLayout()->addLayout(line);
-    return { line, column, columnWidget };
+    box->contentLayout()->addWidget(row);
+    return { row, column, columnWidget };
 }
 
 void addPhoneLink(Card& card, const QString& phone, const char* help, const char* identifier)
@@ -49,7 +51,7 @@ void addPhoneLink(Card& card, const QString& phone, const char* help, const char
         auto* call = link(*url, appText("Appeler"), QStringLiteral("phone"), appText(help), identifier);
         // What assistive technologies read as the value: the number as stored.
         call->setAccessibleDescription(phone);
-        card.line->addWidget(call, 0, Qt::AlignTop);
+        card.row->addControl(call);
     }
 }
 } // namespace
@@ -71,7 +73,7 @@ QWidget* manufacturer(const ItemDetailModel& model)
         addPhoneLink(card, *phone, "Appeler le SAV", DetailIds::manufacturerCall);
     if (const auto site = m.websiteURL()) {
         if (const auto url = webSiteLink(*site))
-            card.line->addWidget(link(*url, appText("Support"), QStringLiteral("safari"), appText("Ouvrir le site web"),
+            card.row->addControl(link(*url, appText("Support"), QStringLiteral("safari"), appText("Ouvrir le site web"),
                 DetailIds::manufacturerWebsite));
     }
     return box;
@@ -101,14 +103,12 @@ QWidget* vendor(const ItemDetailModel& model)
         spoken.append(*notes);
     }
     card.columnWidget->setAccessibleName(spoken.join(QStringLiteral(", ")));
-    card.line->addStretch(0);
     if (const auto phone = v.phone())
         addPhoneLink(card, *phone, "Appeler le vendeur", DetailIds::vendorCall);
     if (const auto email = v.email()) {
         if (const auto url = mailLink(*email))
-            card.line->addWidget(link(*url, appText("Écrire"), QStringLiteral("envelope"), appText("Envoyer un e-mail"),
-                                     DetailIds::vendorMail),
-                0, Qt::AlignTop);
+            card.row->addControl(link(*url, appText("Écrire"), QStringLiteral("envelope"), appText("Envoyer un e-mail"),
+                DetailIds::vendorMail));
     }
     return box;
 }

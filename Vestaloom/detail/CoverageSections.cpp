@@ -116,10 +116,9 @@ namespace DetailSections
 QWidget* header(const ItemDetailModel& model)
 {
     const WarrantyItem& item = *model.item();
-    auto* header = new QWidget;
+    auto* header = new ReflowRow;
     header->setObjectName(DetailIds::header);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* row = header->leading();
     row->addWidget(new SymbolTile(item.categorySymbol()), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     auto* title = text(item.title(), DSTextStyle::largeTitle, &dsInk, QFont::Bold, true);
@@ -138,7 +137,7 @@ QWidget* header(const ItemDetailModel& model)
     auto* badge = new DSTag(localizedName(status), dsTone(status));
     badge->setObjectName(DetailIds::status);
     badge->setAccessibleName(localizedName(status));
-    row->addWidget(badge, 0, Qt::AlignTop);
+    header->addControl(badge);
     return header;
 }
 
@@ -152,10 +151,9 @@ QWidget* actions(ItemDetailModel& model)
     auto* box = group("Actions recommandées", QStringLiteral("actions"));
     auto* column = DetailWidgets::column(12);
     for (const WarrantyActionSuggestion& s : model.suggestions()) {
-        auto* row = new QWidget;
+        auto* row = new ReflowRow;
         row->setObjectName(QString::fromLatin1(DetailIds::actionPrefix) + s.id);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
+        QBoxLayout* line = row->leading();
         line->setSpacing(12);
         const bool strong = s.priority != WarrantyActionPriority::normal;
         auto* icon = symbol(
@@ -164,11 +162,11 @@ QWidget* actions(ItemDetailModel& model)
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(text(s.title, DSTextStyle::headline));
+        texts->addWidget(text(s.title, DSTextStyle::headline, &dsInk, std::nullopt, true));
         texts->addWidget(text(s.detail, DSTextStyle::caption, &dsInkSecondary, std::nullopt, true));
         line->addLayout(texts, 1);
         if (QWidget* control = trailingControl(model, s))
-            line->addWidget(control);
+            row->addControl(control);
         column->addWidget(row);
     }
     box->contentLayout()->addLayout(column);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -109,7 +110,7 @@ QGridLayout* rowGrid(int rowSpacing)
 void addRow(QGridLayout* grid, const QString& key, const QString& label, const QString& value)
 {
     const int row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
-    auto* name = text(label, DSTextStyle::body, &dsInkSecondary);
+    auto* name = text(label, DSTextStyle::body, &dsInkSecondary, std::nullopt, true);
     auto* shown = text(value, DSTextStyle::body, &dsInk, std::nullopt, true);
     shown->setObjectName(QString::fromLatin1(DetailIds::rowPrefix) + key);
     shown->setAccessibleName(label);
@@ -149,6 +150,8 @@ ClickableRow::ClickableRow(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // A button would never be narrower than its texts unwrapped; the row's texts wrap instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void ClickableRow::finish()
@@ -163,4 +166,59 @@ void ClickableRow::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.fillRect(rect(), dsWithOpacity(dsInk(palette()), isDown() ? 0.08 : 0.04));
+}
+
+ReflowRow::ReflowRow(QWidget* parent)
+    : QWidget(parent)
+    , m_box(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , m_leading(new QHBoxLayout)
+    , m_controls(new QWidget(this))
+{
+    m_box->setContentsMargins(0, 0, 0, 0);
+    m_leading->setContentsMargins(0, 0, 0, 0);
+    m_box->addLayout(m_leading, 1);
+    auto* controls = new QHBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    m_box->addWidget(m_controls, 0, Qt::AlignTop);
+    m_controls->hide();
+}
+
+void ReflowRow::addControl(QWidget* control)
+{
+    m_controls->layout()->addWidget(control);
+    m_controls->show();
+}
+
+bool ReflowRow::controlsBeside() const
+{
+    return m_box->direction() == QBoxLayout::LeftToRight;
+}
+
+void ReflowRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    reflow();
+}
+
+void ReflowRow::reflow()
+{
+    if (m_controls->isHidden())
+        return;
+    // Beside while the texts keep a readable width next to the controls at their full size, and
+    // never narrower than their longest word.
+    constexpr int readableText = 160;
+    const int texts = std::max(m_leading->minimumSize().width(), std::min(m_leading->sizeHint().width(), readableText));
+    const bool beside = width() >= texts + m_box->spacing() + m_controls->sizeHint().width();
+    const QBoxLayout::Direction direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_box->direction() == direction)
+        return;
+    m_box->setDirection(direction);
+    m_box->setAlignment(m_controls, beside ? Qt::AlignTop : Qt::AlignLeft);
+}
+
+QSize ReflowRow::minimumSizeHint() const
+{
+    const QSize leading = m_leading->minimumSize();
+    const QSize controls = m_controls->isHidden() ? QSize() : m_controls->minimumSizeHint();
+    return { std::max(leading.width(), controls.width()), QWidget::minimumSizeHint().height() };
 }

@@ -52,3 +52,29 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A row of what it says (a symbol and texts) and of controls at its end: the controls stand beside
+// the texts while the row has room for both, else under them, so a narrow column cuts nothing.
+class ReflowRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReflowRow(QWidget* parent = nullptr);
+
+    // The leading part, laid out left to right; the controls go to addControl().
+    QBoxLayout* leading() const { return m_leading; }
+    void addControl(QWidget* control);
+    bool controlsBeside() const;
+    // As narrow as the texts or the controls alone: the row goes under rather than widen the page.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void reflow();
+
+    QBoxLayout* m_box;
+    QBoxLayout* m_leading;
+    QWidget* m_controls;
+};

@@ -18,6 +18,7 @@
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,6 +34,61 @@ namespace
 // Which page published the record a window holds: pages come and go in any order (a pushed page
 // shows before the root hides), and only the publisher withdraws it.
 const char* publisherProperty = "vestaloomItemDocumentPublisher";
+
+// The page's buttons, titled while the column is wide enough for every title, else symbols alone
+// (their help text still names them): a title cut in the middle reads as nothing.
+class ActionBar : public QWidget
+{
+public:
+    ActionBar()
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 6, 16, 6);
+        row->addStretch();
+        // The titles never widen the page: the bar drops them instead (fit()).
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void addButton(QToolButton* button) { layout()->addWidget(button); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit();
+    }
+
+private:
+    // The width the buttons take with their titles.
+    int titledWidth() const
+    {
+        const QMargins margins = layout()->contentsMargins();
+        int width = margins.left() + margins.right();
+        const auto buttons = findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QToolButton* button : buttons) {
+            const Qt::ToolButtonStyle shown = button->toolButtonStyle();
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            width += button->sizeHint().width();
+            button->setToolButtonStyle(shown);
+        }
+        return width + layout()->spacing() * std::max(0, int(buttons.size()) - 1);
+    }
+
+    void fit()
+    {
+        const Qt::ToolButtonStyle style
+            = width() >= titledWidth() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            button->setToolButtonStyle(style);
+    }
+};
 
 QToolButton* toolButton(const QString& title, const QString& symbol, const QString& help, const char* identifier,
     DSColorToken color = &dsInk)
@@ -132,23 +188,20 @@ ItemDetailView::~ItemDetailView()
 
 QWidget* ItemDetailView::makeToolbar()
 {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 6, 16, 6);
-    row->addStretch();
+    auto* bar = new ActionBar;
     auto* share = toolButton(appText("Partager le dossier"), QStringLiteral("square.and.arrow.up"),
         appText("Partager le dossier"), DetailIds::dossier);
     connect(share, &QToolButton::clicked, this, &ItemDetailView::exportDossier);
-    row->addWidget(share);
+    bar->addButton(share);
     auto* edit
         = toolButton(appText("Modifier"), QStringLiteral("pencil"), appText("Modifier l’équipement"), DetailIds::edit);
     connect(edit, &QToolButton::clicked, this, [this] { m_model->setShowingEditor(true); });
-    row->addWidget(edit);
+    bar->addButton(edit);
     if (m_requestDeletion) {
         auto* remove = toolButton(appText("Supprimer l’appareil"), QStringLiteral("trash"),
             appText("Supprimer l’appareil"), DetailIds::remove, &dsStatusExpired);
         connect(remove, &QToolButton::clicked, this, [this] { m_requestDeletion(m_model->itemId()); });
-        row->addWidget(remove);
+        bar->addButton(remove);
     }
     return bar;
 }

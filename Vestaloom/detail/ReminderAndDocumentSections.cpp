@@ -5,6 +5,7 @@
 #include "detail/DetailIdentifiers.h"
 #include "detail/DetailSections.h"
 #include "detail/DetailWidgets.h"
+#include "detail/FlowLayout.h"
 #include "detail/ItemDetailModel.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
@@ -27,8 +28,9 @@ QWidget* notifications(ItemDetailModel& model, QWidget* page)
     column->addWidget(text(appText("Avertissements d’échéance"), DSTextStyle::subheadline, &dsInk, QFont::DemiBold));
     column->addWidget(
         text(model.notificationsExplanation(), DSTextStyle::caption, &dsInkSecondary, std::nullopt, true));
-    auto* toggles = new QHBoxLayout;
-    toggles->setSpacing(8);
+    // The toggles go on as many lines as the column needs.
+    auto* toggleHolder = new QWidget;
+    auto* toggles = new FlowLayout(8, toggleHolder);
     QList<QPointer<QPushButton>> buttons;
     for (const ItemDetailModel::Toggle& t : model.toggles()) {
         auto* toggle = new DSToggleButton(t.label);
@@ -38,7 +40,6 @@ QWidget* notifications(ItemDetailModel& model, QWidget* page)
         toggles->addWidget(toggle);
         buttons.append(toggle);
     }
-    toggles->addStretch();
     // The toggles show the stored list, never their own: after a press (saved, or rolled back
     // by the failed-save reporter) they read it again.
     const auto show = [&model, buttons] {
@@ -55,7 +56,7 @@ QWidget* notifications(ItemDetailModel& model, QWidget* page)
             show();
         });
     }
-    column->addLayout(toggles);
+    column->addWidget(toggleHolder);
     box->contentLayout()->addLayout(column);
     return box;
 }
@@ -71,12 +72,12 @@ QWidget* documents(ItemDetailModel& model, QWidget* page)
     auto* column = new QWidget;
     auto* texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
-    auto* title = text(model.documentTitle(), DSTextStyle::body);
+    auto* title = text(model.documentTitle(), DSTextStyle::body, &dsInk, std::nullopt, true);
     title->setObjectName(DetailIds::documentTitle);
     texts->addWidget(title);
     QString spoken = model.documentTitle();
     if (const auto count = model.recognisedTextCount()) {
-        auto* countLabel = text(*count, DSTextStyle::caption, &dsInkSecondary);
+        auto* countLabel = text(*count, DSTextStyle::caption, &dsInkSecondary, std::nullopt, true);
         countLabel->setObjectName(DetailIds::documentCount);
         texts->addWidget(countLabel);
         spoken += QStringLiteral(", ") + *count;

@@ -44,10 +44,9 @@ QWidget* divider()
 QWidget* warrantyRow(ItemDetailModel& model, DeviceWarranty& warranty)
 {
     const auto t = model.warrantyTexts(warranty);
-    auto* row = new QWidget;
+    auto* row = new ReflowRow;
     row->setObjectName(QString::fromLatin1(DetailIds::warrantyPrefix) + warranty.id().toString(QUuid::WithoutBraces));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* line = row->leading();
     auto* icon = symbol(QString::fromLatin1(kindSymbol(warranty.kind())), DSTextStyle::body,
         t.expired ? &dsInkTertiary : &dsInkSecondary, 24);
     icon->setProperty("expired", t.expired);
@@ -59,12 +58,12 @@ QWidget* warrantyRow(ItemDetailModel& model, DeviceWarranty& warranty)
     texts->setSpacing(3);
     QStringList spoken { t.title, t.period };
     texts->addWidget(text(t.title, DSTextStyle::headline, &dsInk, std::nullopt, true));
-    texts->addWidget(text(t.period, DSTextStyle::body, &dsInkSecondary));
+    texts->addWidget(text(t.period, DSTextStyle::body, &dsInkSecondary, std::nullopt, true));
     if (t.contract) {
         texts->addWidget(text(*t.contract, DSTextStyle::caption, &dsInkSecondary, std::nullopt, true));
         spoken.append(*t.contract);
     }
-    texts->addWidget(text(t.state, DSTextStyle::caption2, &dsInkSecondary, QFont::DemiBold));
+    texts->addWidget(text(t.state, DSTextStyle::caption2, &dsInkSecondary, QFont::DemiBold, true));
     spoken.append(t.state);
     column->setAccessibleName(spoken.join(QStringLiteral(", ")));
     line->addWidget(column, 1, Qt::AlignTop);
@@ -74,7 +73,7 @@ QWidget* warrantyRow(ItemDetailModel& model, DeviceWarranty& warranty)
             appText("Voir le document de la garantie"), DetailIds::warrantyDocument);
         const QUuid id = warranty.id();
         QObject::connect(show, &QPushButton::clicked, &model, [&model, id] { model.setSelectedWarrantyDocument(id); });
-        line->addWidget(show, 0, Qt::AlignTop);
+        row->addControl(show);
     }
     if (t.bell) {
         auto* bell = new QWidget;
@@ -84,7 +83,7 @@ QWidget* warrantyRow(ItemDetailModel& model, DeviceWarranty& warranty)
         bellLine->addWidget(symbol(QStringLiteral("bell"), DSTextStyle::caption, &dsInkSecondary));
         bellLine->addWidget(text(*t.bell, DSTextStyle::caption, &dsInkSecondary));
         bell->setAccessibleName(*t.bell);
-        line->addWidget(bell, 0, Qt::AlignTop);
+        row->addControl(bell);
     }
     return row;
 }

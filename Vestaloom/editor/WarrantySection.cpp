@@ -169,7 +169,9 @@ void WarrantySection::rebuildRows()
         auto* empty = new QWidget;
         auto* layout = new QHBoxLayout(empty);
         layout->setContentsMargins(0, 4, 0, 4);
-        layout->addWidget(secondaryCaption(QStringLiteral("Aucune garantie de ce type."), empty), 1);
+        auto* none = new DSText(QStringLiteral("Aucune garantie de ce type."), &DSFont::body, &dsInkSecondary, empty);
+        none->setWordWrap(true);
+        layout->addWidget(none, 1);
         layout->addWidget(addButton(QStringLiteral("Ajouter"), QString()));
         m_rowsLayout->addWidget(empty);
     } else if (kind == WarrantyKind::supplemental) {

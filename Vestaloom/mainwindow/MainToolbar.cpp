@@ -128,7 +128,6 @@ void MainToolbar::refresh()
     m_deleteAction->setVisible(list && m_window.activeSavedFilter() != nullptr);
     const bool applied = m_window.state().savedFilterState().filterID().has_value();
     DSSymbol::setButtonSymbol(m_savedMenu, applied ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark"));
-    m_savedMenu->setProperty("applied", applied);
     m_addAction->setVisible(showsAddButton());
 }
 

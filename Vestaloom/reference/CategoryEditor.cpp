@@ -31,7 +31,8 @@ CategoryEditor::CategoryEditor(AppServices& services, std::optional<QUuid> categ
     m_symbol = new QComboBox(this);
     m_symbol->setObjectName(EditorFieldIds::symbol);
     m_symbol->setAccessibleName(appText("Icône"));
-    fillSymbols(stored ? stored->symbol() : QStringLiteral("shippingbox"));
+    m_chosenSymbol = stored ? stored->symbol() : QStringLiteral("shippingbox");
+    fillSymbols(m_chosenSymbol);
     m_color = new ColorField(colorFromHex(stored ? stored->colorHex() : QStringLiteral("#4A90E2")), this);
     m_color->setObjectName(EditorFieldIds::color);
     m_color->setAccessibleName(appText("Couleur"));
@@ -64,9 +65,9 @@ CategoryEditor::CategoryEditor(AppServices& services, std::optional<QUuid> categ
     body()->addStretch();
     // Picking another symbol drops "Icône actuelle" until the sheet is opened again.
     connect(m_symbol, &QComboBox::activated, this, [this](int index) {
-        const QString symbol = m_symbol->itemData(index).toString();
+        m_chosenSymbol = m_symbol->itemData(index).toString();
         if (m_symbol->count() != CategorySymbols::catalogue().size())
-            fillSymbols(symbol);
+            fillSymbols(m_chosenSymbol);
     });
     const auto check = [this] { setMissingRequired(trimmedText(m_name->text()).isEmpty()); };
     connect(m_name, &QLineEdit::textChanged, this, check);
@@ -87,7 +88,8 @@ void CategoryEditor::fillSymbols(const QString& current)
     m_symbol->clear();
     for (const CategorySymbolChoice& choice : CategorySymbols::choices(current))
         m_symbol->addItem(DSSymbol::icon(choice.symbol), choice.title, choice.symbol);
-    m_symbol->setCurrentIndex(std::max(0, m_symbol->findData(current)));
+    // An empty symbol selects no entry, and is kept as it is until one is picked.
+    m_symbol->setCurrentIndex(m_symbol->findData(current));
 }
 
 QUuid CategoryEditor::write(ModelContext& context)
@@ -99,7 +101,7 @@ QUuid CategoryEditor::write(ModelContext& context)
         category = context.insert(std::make_unique<EquipmentCategory>(QUuid::createUuid(), name,
             QStringLiteral("shippingbox"), QStringLiteral("#4A90E2"), services().now(), std::nullopt));
     category->setName(name);
-    category->setSymbol(m_symbol->currentData().toString());
+    category->setSymbol(m_chosenSymbol);
     category->setColorHex(hexText(m_color->color()));
     const int years = m_years->value();
     if (isNew || years != m_initialYears)

@@ -37,6 +37,7 @@ private:
     std::optional<QUuid> m_category;
     QLineEdit* m_name;
     QComboBox* m_symbol;
+    QString m_chosenSymbol; // what is saved; a stored empty symbol stays empty until one is picked
     ColorField* m_color;
     QSpinBox* m_years;
     QLabel* m_yearsText;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString& title, QWidget* parent)
     : QDialog(parent)
@@ -44,6 +45,48 @@ ReferenceEditorSheet::ReferenceEditorSheet(AppServices& services, const QString&
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &ReferenceEditorSheet::save);
     setMissingRequired(false);
+}
+
+void ReferenceEditorSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The buttons come first in the focus chain, so the dialog would hand the keyboard to
+    // "Enregistrer" and what the user types at once would be lost.
+    if (QWidget* field = firstField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ReferenceEditorSheet::firstField() const
+{
+    const auto takesKeys = [this](QWidget* widget) {
+        return widget && widget->isEnabled() && !widget->isHidden() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    const std::function<QWidget*(QLayoutItem*)> search = [&](QLayoutItem* item) -> QWidget* {
+        if (!item)
+            return nullptr;
+        if (QWidget* widget = item->widget()) {
+            if (takesKeys(widget))
+                return widget;
+            for (QWidget* inner : widget->findChildren<QWidget*>())
+                if (takesKeys(inner))
+                    return inner;
+            return nullptr;
+        }
+        if (QLayout* layout = item->layout())
+            for (int i = 0; i < layout->count(); ++i)
+                if (QWidget* found = search(layout->itemAt(i)))
+                    return found;
+        return nullptr;
+    };
+    for (QFormLayout* form : m_forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (const auto role : { QFormLayout::FieldRole, QFormLayout::SpanningRole })
+                if (QWidget* found = search(form->itemAt(row, role)))
+                    return found;
+    return nullptr;
 }
 
 void ReferenceEditorSheet::save()

@@ -35,6 +35,8 @@ public:
     void save();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     // Writes the fields on the record (making and inserting a new one) and returns its id.
     virtual QUuid write(ModelContext& context) = 0;
 
@@ -49,6 +51,9 @@ protected:
     QPlainTextEdit* textArea(const QString& identifier, const QString& text, int lines);
 
 private:
+    // The first control of the form that takes the keyboard (none when every one is disabled).
+    QWidget* firstField() const;
+
     AppServices& m_services;
     QVBoxLayout* m_body;
     QList<QFormLayout*> m_forms;
@@ -56,6 +61,7 @@ private:
     QPushButton* m_save;
     bool m_saveHelp = true;
     bool m_missing = false;
+    bool m_shown = false;
 };
 
 // The text without white space and newlines at both ends; and without blanks and tabs only.

@@ -19,6 +19,9 @@ RelatedItemsList::RelatedItemsList(
     : QWidget(parent)
 {
     setObjectName(ReferenceIds::relatedItems);
+    // As high as its rows: the list view inside would otherwise claim a share of a tall page's
+    // free height and float the rows down, away from what they belong to.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 24);
     if (items.isEmpty()) {

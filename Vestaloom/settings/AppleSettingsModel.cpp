@@ -11,6 +11,8 @@
 #include "shell/AppStrings.h"
 #include "shell/ErrorText.h"
 
+#include <utility>
+
 AppleIntegrations AppleIntegrations::desktop(UserDefaults& defaults, ModelContext& context, const Calendar& calendar)
 {
     AppleIntegrations integrations;
@@ -140,6 +142,8 @@ void AppleSettingsModel::updateNotifications(bool enabled)
     if (!enabled) {
         m_integrations.removeAllNotifications().then(this, [this] {
             setUpdatingNotifications(false);
+            if (std::exchange(m_refusalPending, false))
+                setMessage(refusalText());
             emit taskFinished();
         });
         return;
@@ -148,11 +152,7 @@ void AppleSettingsModel::updateNotifications(bool enabled)
         .then(this,
             [this](bool granted) {
                 if (!granted) {
-                    setUpdatingNotifications(false);
-                    setMessage(appText("Les notifications n’ont pas été autorisées. Vous pouvez les activer dans les "
-                                       "paramètres du système."));
-                    setNotificationsEnabled(false); // starts the handling of "off"
-                    emit taskFinished();
+                    refuseNotifications();
                     return;
                 }
                 const auto all = items();
@@ -162,13 +162,27 @@ void AppleSettingsModel::updateNotifications(bool enabled)
                     emit taskFinished();
                 });
             })
-        .onFailed(this, [this] {
-            setUpdatingNotifications(false);
-            setMessage(appText("Les notifications n’ont pas été autorisées. Vous pouvez les activer dans les "
-                               "paramètres du système."));
-            setNotificationsEnabled(false);
-            emit taskFinished();
-        });
+        .onFailed(this, [this] { refuseNotifications(); });
+}
+
+QString AppleSettingsModel::refusalText()
+{
+    return appText("Les notifications n’ont pas été autorisées. Vous pouvez les activer dans les paramètres du "
+                   "système.");
+}
+
+void AppleSettingsModel::refuseNotifications()
+{
+    setUpdatingNotifications(false);
+    // The alert comes once the switch is off and its removal done: shown earlier, it would sit
+    // over a switch still on and a progress text still running.
+    if (notificationsEnabled()) {
+        m_refusalPending = true;
+        setNotificationsEnabled(false); // starts the handling of "off", which then tells the refusal
+    } else {
+        setMessage(refusalText());
+    }
+    emit taskFinished();
 }
 
 void AppleSettingsModel::syncCalendar()
@@ -178,15 +192,16 @@ void AppleSettingsModel::syncCalendar()
     m_integrations.syncCalendar(items(), target.isEmpty() ? std::nullopt : std::optional(target))
         .then(this,
             [this](int count) {
-                setMessage(appText("Calendrier mis à jour : %lld échéance(s).", { QString::number(count) }));
                 loadCalendars();
                 setSyncingCalendar(false);
+                setMessage(appText("Calendrier mis à jour : %lld échéance(s).", { QString::number(count) }));
                 emit taskFinished();
             })
         .onFailed(this, [this](const std::exception& error) {
+            // The state first: the alert never sits over a switch still on or a running progress.
             setCalendarSyncEnabled(false);
-            setMessage(errorText(error));
             setSyncingCalendar(false);
+            setMessage(errorText(error));
             emit taskFinished();
         });
 }

@@ -91,6 +91,8 @@ signals:
 private:
     void defaultChanged(const QString& key);
     void updateNotifications(bool enabled);
+    void refuseNotifications();
+    static QString refusalText();
     void loadCalendars();
     QList<VestaloomSchemaV5::WarrantyItem*> items() const;
     void setUpdatingNotifications(bool updating);
@@ -106,4 +108,5 @@ private:
     QList<CalendarInfo> m_calendars;
     std::optional<QString> m_message;
     bool m_showsRestartNotice = false;
+    bool m_refusalPending = false; // told once the switch is back off
 };

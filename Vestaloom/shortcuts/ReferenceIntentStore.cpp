@@ -73,14 +73,19 @@ ReferenceIntentStore::ReferenceIntentStore(ModelContainer* container, QObject* p
 {
 }
 
-std::unique_ptr<ModelContext> ReferenceIntentStore::openContext()
+bool ReferenceIntentStore::checkStore()
 {
-    // A damaged page can hide rows that a write would then leave unreachable for good.
     if (!m_checked) {
         m_checked = true;
         m_container->checkIntegrity();
     }
-    if (m_container->isDamaged())
+    return !m_container->isDamaged();
+}
+
+std::unique_ptr<ModelContext> ReferenceIntentStore::openContext()
+{
+    // A damaged page can hide rows that a write would then leave unreachable for good.
+    if (!checkStore())
         throw PersistenceError(
             PersistenceError::Code::Damaged, QStringLiteral("The store failed its quick check: nothing is written."));
     std::unique_ptr<ModelContext> context = m_container->newContext();

@@ -44,6 +44,9 @@ public:
     explicit ReferenceIntentStore(ModelContainer* container, QObject* parent = nullptr);
 
     ModelContainer* container() const { return m_container; }
+    // Runs the store's quick check on the first call (later calls answer from it): false when
+    // the store is damaged.
+    bool checkStore();
     // A new context on the container, whose saves the store reports through didSave. Only for
     // writing: the first call runs the store's quick check, and on a damaged store it throws
     // PersistenceError::Code::Damaged instead, so nothing is written into it.

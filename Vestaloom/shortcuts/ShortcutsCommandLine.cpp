@@ -193,6 +193,11 @@ ShortcutsCommandLine::Output ShortcutsCommandLine::run(const QStringList& argume
     }
     ModelContainer* container = opened.container.get();
     ReferenceIntentStore store(container);
+    // A damaged page hides rows: a count or a list read past it would answer wrong without a word,
+    // so the store is refused as the window refuses it.
+    if (!store.checkStore())
+        return failure(databaseUnavailable,
+            describeStoreError(PersistenceError(PersistenceError::Code::Damaged, QStringLiteral("quick check"))));
     QList<QUuid> changed;
     QObject::connect(&store, &ReferenceIntentStore::didSave, [&changed](const ChangeNotice& notice) {
         for (const ChangeNotice::Entry& entry : notice.entries)

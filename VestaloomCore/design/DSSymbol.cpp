@@ -114,6 +114,8 @@ const QHash<QString, QString>& table()
 }
 
 // Drawings for the symbols whose shape carries meaning on its own, those the theme lacks, and the fallback.
+// The theme draws "bookmark" and "bookmark.fill" alike, so both are drawn here: an applied saved search
+// must look apart from none.
 const QHash<QString, QByteArray>& bundled()
 {
     static const QHash<QString, QByteArray> drawings {
@@ -134,6 +136,10 @@ const QHash<QString, QByteArray>& bundled()
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round" stroke-linecap="round"><path d="M3 13C3 6.5 7 3 13.5 2.5 13 9 9.5 13 3 13zM3 13l6.5-6.5"/></g></svg>)" },
         { "wrench",
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g fill="none" stroke="#000" stroke-width="1.25" stroke-linejoin="round"><path d="M10.5 2a3.5 3.5 0 0 0-3.3 4.6L2.6 11.2a1.5 1.5 0 0 0 2.2 2.2l4.6-4.6A3.5 3.5 0 0 0 13.9 5.4l-2 2-1.9-.5-.5-1.9 2-2A3.5 3.5 0 0 0 10.5 2z"/></g></svg>)" },
+        { "bookmark",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3.5 1.5h9v13L8 11.25 3.5 14.5zM5 3v8.6l3-2.2 3 2.2V3z"/></svg>)" },
+        { "bookmark.fill",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M3.5 1.5h9v13L8 11.25 3.5 14.5z"/></svg>)" },
         { "square.fill",
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" height="12" rx="2"/></svg>)" },
         { "fallback",

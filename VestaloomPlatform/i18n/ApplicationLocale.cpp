@@ -1,5 +1,7 @@
 #include "i18n/ApplicationLocale.h"
 
+#include "i18n/QtTextsSupplement.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,5 +26,12 @@ bool ApplicationLocale::translateQt()
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     catalogue->setParent(QCoreApplication::instance());
-    return QCoreApplication::installTranslator(catalogue.release());
+    if (!QCoreApplication::installTranslator(catalogue.release()))
+        return false;
+    // The texts Qt's French catalogue lacks; asked before it, as the later one is.
+    if (QLocale().language() == QLocale::French) {
+        auto supplement = std::make_unique<QtTextsSupplement>(QCoreApplication::instance());
+        QCoreApplication::installTranslator(supplement.release());
+    }
+    return true;
 }

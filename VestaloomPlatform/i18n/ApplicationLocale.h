@@ -15,7 +15,8 @@ void adopt();
 
 // Loads Qt's own catalogue ("qtbase") for the default locale into the application, so that the
 // dialogs, buttons and menus Qt draws itself (file dialogs, the print dialog, the colour picker,
-// a text field's context menu) speak the language of the interface. After adopt() and once the
+// a text field's context menu) speak the language of the interface, then, in French, the
+// program's own supplement for the texts that catalogue lacks. After adopt() and once the
 // application object exists; false when the system has no such catalogue (English remains).
 bool translateQt();
 

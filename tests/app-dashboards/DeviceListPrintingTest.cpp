@@ -7,6 +7,7 @@
 
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <algorithm>
@@ -111,8 +112,19 @@ TEST_F(DeviceListPrintingTest, PrintingToAPdfGivesLandscapePagesWithTheMargins)
         EXPECT_TRUE(std::all_of(
             lines.begin(), lines.end(), [&](const QPolygonF& line) { return paper.contains(line.boundingRect()); }))
             << "page " << i + 1;
+        // Whole lines only: a line cut at the foot of a page reaches into the bottom margin.
+        const QRectF printable = paper.adjusted(35, 35, -35, -35);
+        for (const QPolygonF& line : lines)
+            EXPECT_TRUE(printable.contains(line.boundingRect()))
+                << "page " << i + 1 << ", a line from " << line.boundingRect().top() << " to "
+                << line.boundingRect().bottom() << " of " << paper.height();
         all += text.text() + u'\n';
     }
+    // Each line of the document printed once: as many printed lines as written ones.
+    const auto lineCount = [](const QString& text) {
+        return text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).size();
+    };
+    EXPECT_EQ(lineCount(all), lineCount(document->toPlainText()));
     EXPECT_TRUE(pdf.getAllText(pages - 1).text().contains(QStringLiteral("Appareil 59")));
     // Every device is printed once, in the list's order.
     qsizetype last = -1;

@@ -18,9 +18,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
 #include <QPieSeries>
 #include <QPointer>
 #include <QPushButton>
@@ -205,6 +208,48 @@ TEST_F(HomeDashboardTest, BarClickAndAccessibilityFiltersToggleTheirName)
     filters[2]->trigger(); // "Filtrer sur Expirée"
     EXPECT_EQ(selection(), S::ofStatus(WarrantyStatus::expired));
     EXPECT_EQ(brands->accessibleDescription(), QStringLiteral("Acme : 500,00\u00A0€, Sans marque : 100,00\u00A0€"));
+}
+
+// The marks under the category bars, as the chart draws them, are distinct whole numbers from 0
+// up to at least the largest count.
+TEST_F(HomeDashboardTest, TheCategoryCountsAreMarkedInWholeNumbers)
+{
+    const ItemCategory kinds[] = { ItemCategory::appliance, ItemCategory::computing, ItemCategory::vehicle };
+    const QList<int> cases[] = { { 1 }, { 2 }, { 3, 1 }, { 7, 2, 1 } };
+    for (const QList<int>& counts : cases) {
+        for (WarrantyItem* old : context().fetch<WarrantyItem>())
+            context().remove(old);
+        for (int c = 0; c < counts.size(); ++c)
+            for (int i = 0; i < counts[c]; ++i)
+                item(QStringLiteral("Appareil %1-%2").arg(c).arg(i), paris(2026, 1, 1), 24, QString(), std::nullopt,
+                    kinds[c]);
+        save();
+        HomeDashboardView view(app.services, state);
+        view.resize(760, 1000);
+        view.show();
+        QChart* chart = view.chart(1)->chartView()->chart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->plotArea().isEmpty(); }));
+        const QRectF plot = chart->mapRectToScene(chart->plotArea());
+        QMap<qreal, QString> marks; // left to right
+        for (QGraphicsItem* shown : chart->scene()->items()) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(shown);
+            if (text && text->isVisible() && text->sceneBoundingRect().top() >= plot.bottom() - 1)
+                marks.insert(text->sceneBoundingRect().center().x(), text->toPlainText());
+        }
+        const QString what
+            = QStringLiteral("counts %1: marks %2").arg(QString::number(counts.first()), marks.values().join(u' '));
+        ASSERT_GE(marks.size(), 2) << what.toStdString();
+        int previous = -1;
+        for (const QString& mark : marks) {
+            bool whole = false;
+            const int value = mark.toInt(&whole);
+            EXPECT_TRUE(whole) << what.toStdString();
+            EXPECT_GT(value, previous) << what.toStdString();
+            previous = value;
+        }
+        EXPECT_EQ(marks.first(), QStringLiteral("0")) << what.toStdString();
+        EXPECT_GE(previous, counts.first()) << what.toStdString();
+    }
 }
 
 TEST_F(HomeDashboardTest, StoreChangesRecomputeTheFigures)

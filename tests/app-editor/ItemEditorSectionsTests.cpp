@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,13 +59,18 @@ QStringList buttonTexts(QWidget& root, const char* name)
     return texts;
 }
 
-bool showsText(QWidget& root, const QString& text)
+QLabel* shownLabel(QWidget& root, const QString& text)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QLabel* label : root.findChildren<QLabel*>())
         if (label->text() == text && !label->isHidden())
-            return true;
-    return false;
+            return label;
+    return nullptr;
+}
+
+bool showsText(QWidget& root, const QString& text)
+{
+    return shownLabel(root, text) != nullptr;
 }
 
 QPushButton* tab(QWidget& editor, const QString& raw)
@@ -89,7 +95,12 @@ TEST(ItemEditorWarranties, EachTabOffersWhatItsKindAllowsAndDeletionWaitsForConf
         SCOPED_TRACE(c.raw);
         QTest::mouseClick(tab(editor, QString::fromUtf8(c.raw)), Qt::LeftButton);
         EXPECT_EQ(buttonTexts(editor, Id::warrantyAdd), QStringList { "Ajouter" });
-        EXPECT_TRUE(showsText(editor, QStringLiteral("Aucune garantie de ce type.")));
+        // Body text in the secondary colour, as a row's text reads, not a caption's small print.
+        const QLabel* none = shownLabel(editor, QStringLiteral("Aucune garantie de ce type."));
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(QFontInfo(none->font()).pixelSize(), QFontInfo(DSFont::body()).pixelSize());
+        EXPECT_EQ(none->font().weight(), DSFont::body().weight());
+        EXPECT_EQ(none->palette().color(none->foregroundRole()), dsInkSecondary());
         QTest::mouseClick(find<QPushButton>(editor, Id::warrantyAdd), Qt::LeftButton);
         EXPECT_EQ(buttonTexts(editor, Id::warrantyAdd), c.afterAdding);
     }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -261,22 +262,39 @@ TEST_F(SceneJourneys, TheListMenusWorkFromTheFirstPaint)
     EXPECT_TRUE(checked.first()->isChecked());
 
     // A saved search: saved through the menu, applied, listed and checked; chosen again it stays.
+    // The toolbar button draws a filled bookmark while it is applied, the outline otherwise.
+    auto* bookmark = main->findChild<QToolButton*>(MainWindowIds::savedFiltersMenu);
+    ASSERT_NE(bookmark, nullptr);
+    const auto drawn = [bookmark] { return bookmark->icon().pixmap(bookmark->iconSize()).toImage(); };
+    const auto inked = [](const QImage& image) {
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                pixels += qAlpha(image.pixel(x, y)) > 128;
+        return pixels;
+    };
+    const QImage outline = drawn();
+    ASSERT_GT(inked(outline), 0);
     prompts().answerNextText(QStringLiteral("Cuisine"));
     QAction* save = menuAction(main, QStringLiteral("Enregistrer la recherche…"));
     ASSERT_NE(save, nullptr);
     save->trigger();
     QAction* kitchen = nullptr;
     ASSERT_TRUE(waitFor([&] { return (kitchen = menuAction(main, QStringLiteral("Cuisine"))) != nullptr; }));
-    auto* bookmark = main->findChild<QToolButton*>(MainWindowIds::savedFiltersMenu);
-    ASSERT_NE(bookmark, nullptr);
     if (!kitchen->isChecked())
         kitchen->trigger();
     EXPECT_TRUE(kitchen->isChecked());
     kitchen->trigger();
     EXPECT_TRUE(kitchen->isChecked());
     EXPECT_TRUE(bookmark->isVisible());
-    EXPECT_TRUE(bookmark->property("applied").toBool());
-    EXPECT_FALSE(menuAction(main, QStringLiteral("Aucune recherche enregistrée"))->isChecked());
+    const QImage filled = drawn();
+    EXPECT_NE(filled, outline);
+    EXPECT_GT(inked(filled), inked(outline) * 3 / 2) << "the applied bookmark is filled";
+    QAction* none = menuAction(main, QStringLiteral("Aucune recherche enregistrée"));
+    EXPECT_FALSE(none->isChecked());
+
+    none->trigger();
+    EXPECT_TRUE(waitFor([&] { return drawn() == outline; }));
 }
 
 TEST_F(SceneJourneys, WithoutAStoreTheWindowsKeepTheirMenusAndTheSettingsShowWhy)

@@ -16,8 +16,12 @@
 #include "persistence/ModelContext.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -117,6 +121,73 @@ TEST_F(ScreenJourneys, TheReceiptOfAnItemPreviewsAndClosesFromItsPage)
         EXPECT_TRUE(waitFor([&] { return window(previewName) == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(mainWindow()->isVisible());
+    }
+    EXPECT_EQ(quits(), 0);
+}
+
+// At the window's smallest size every item's page fits its column: it scrolls only downwards, and
+// no button title or value is cut.
+TEST_F(ScreenJourneys, AtTheSmallestWindowSizeEveryItemPageFitsItsColumn)
+{
+    launch({ QStringLiteral("-demo-data") });
+    ASSERT_NE(page(), nullptr);
+    MainWindow* main = mainWindow();
+    main->resize(main->minimumSize());
+    ASSERT_TRUE(waitFor([&] { return main->size() == main->minimumSize(); }));
+    auto* sidebar = mainWindow()->findChild<SidebarView*>(MainWindowIds::sidebar);
+    click(sidebar, sidebar->rowOf(QStringLiteral("vestaloom.sidebar.all")));
+    QListView* list = page()->itemListColumn()->list();
+    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount() > 5; }));
+
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString title = index.data(Qt::DisplayRole).toString();
+        SCOPED_TRACE(title.toStdString());
+        click(list, index);
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            shown = nullptr;
+            for (QWidget* candidate : main->findChildren<QWidget*>(QString::fromLatin1(DetailIds::page)))
+                if (candidate->isVisible())
+                    shown = candidate;
+            const auto* heading = shown ? shown->findChild<QLabel*>(QString::fromLatin1(DetailIds::title)) : nullptr;
+            return heading && heading->isVisible() && heading->text() == title;
+        }));
+        auto* scroll = shown->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        QWidget* viewport = scroll->viewport();
+        // Each shown text and button inside what the user sees across, and at its full width.
+        const auto within = [&](QWidget* widget) {
+            QWidget* frame = scroll->widget()->isAncestorOf(widget) ? viewport : shown;
+            const QRect box(widget->mapTo(frame, QPoint()), widget->size());
+            return box.left() >= 0 && box.right() < frame->width();
+        };
+        const auto faults = [&] {
+            QStringList found;
+            if (scroll->horizontalScrollBar()->isVisible() || scroll->widget()->width() > viewport->width())
+                found << QStringLiteral("scrolls sideways");
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                // Whole words at least, whole lines when it does not wrap.
+                const int needed = label->wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width();
+                if (!within(label) || label->width() < needed)
+                    found << label->text();
+            }
+            for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const auto* tool = qobject_cast<QToolButton*>(button);
+                const bool titled
+                    = !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+                if (!within(button) || (titled && button->width() < button->sizeHint().width()))
+                    found << button->objectName();
+            }
+            return found;
+        };
+        // Rows that put their controls under their texts settle over a few turns of the event loop.
+        waitFor([&] { return faults().isEmpty(); });
+        EXPECT_EQ(faults(), QStringList());
     }
     EXPECT_EQ(quits(), 0);
 }

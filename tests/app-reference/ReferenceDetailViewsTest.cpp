@@ -197,6 +197,34 @@ TEST_F(ReferenceDetailViewsTest, ContractPageShowsCostAndDocumentAndClearsOnDele
     EXPECT_EQ(context().fetchCount<WarrantyItem>(), 1);
 }
 
+// On a page far taller than its content the rows sit right under the boxes, whatever their number.
+TEST_F(ReferenceDetailViewsTest, RelatedItemsFollowTheBoxesOnATallPage)
+{
+    for (const int count : { 1, 3 }) {
+        SCOPED_TRACE(count);
+        Manufacturer* maker = manufacturer(QStringLiteral("Bosch"));
+        maker->setWebsiteURL(QStringLiteral("bosch.fr"));
+        maker->setNotes(QStringLiteral("Appeler le SAV avant tout retour."));
+        for (int i = 0; i < count; ++i)
+            item(QStringLiteral("Four %1").arg(i))->setManufacturer(maker);
+        save();
+        ManufacturerDetailView page(services(), maker->id(), &window);
+        page.resize(560, 1400);
+        page.show();
+        QCoreApplication::processEvents();
+        auto* related = page.content()->findChild<RelatedItemsList*>();
+        ASSERT_NE(related, nullptr);
+        ASSERT_NE(related->list(), nullptr);
+        int boxesBottom = 0;
+        for (const DSPanelGroupBox* box : page.content()->findChildren<DSPanelGroupBox*>())
+            boxesBottom = std::max(boxesBottom, box->mapTo(page.content(), QPoint(0, box->height())).y());
+        ASSERT_GT(boxesBottom, 0);
+        const int listTop = related->list()->mapTo(page.content(), QPoint()).y();
+        EXPECT_GE(listTop, boxesBottom);
+        EXPECT_LE(listTop - boxesBottom, 24 + 2) << "the page's inset, no more";
+    }
+}
+
 TEST_F(ReferenceDetailViewsTest, RelatedItemsAreRuledBetweenRowsAndNotUnderTheLast)
 {
     Vendor* fnac = vendor(QStringLiteral("Fnac"));

@@ -15,6 +15,7 @@
 #include "store/AttachmentLimits.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -292,6 +293,51 @@ TEST_F(ReferenceEditorsTest, ASymbolOutsideTheCatalogueIsOfferedAsTheCurrentIcon
     EXPECT_EQ(picker->currentText(), "Jardin");
     s->save();
     EXPECT_EQ(stored->symbol(), "leaf");
+}
+
+// What a keyboard user types as soon as a sheet opens lands in its first field.
+TEST_F(ReferenceEditorsTest, ANewSheetOpensWithItsFirstFieldFocused)
+{
+    struct Case {
+        Kind kind;
+        QString first;
+    };
+    const Case cases[] = { { Kind::brand, EditorFieldIds::name }, { Kind::vendor, EditorFieldIds::name },
+        { Kind::manufacturer, EditorFieldIds::name }, { Kind::tag, EditorFieldIds::name },
+        { Kind::category, EditorFieldIds::name }, { Kind::buyer, EditorFieldIds::firstName } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        ReferenceEditorSheet* s = sheet(c.kind);
+        s->show();
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QStringLiteral("Miele"));
+        EXPECT_EQ(s->findChild<QLineEdit*>(c.first)->text(), QStringLiteral("Miele"));
+        s->reject();
+    }
+}
+
+TEST_F(ReferenceEditorsTest, AnEmptySymbolStaysEmptyUntilOneIsPicked)
+{
+    EquipmentCategory* stored = category(QStringLiteral("Divers"), std::nullopt, QString());
+    save();
+    auto* s = static_cast<CategoryEditor*>(sheet(Kind::category, stored->id()));
+    QComboBox* picker = s->symbolPicker();
+    EXPECT_EQ(picker->count(), 12);
+    EXPECT_EQ(picker->currentIndex(), -1) << "no entry stands for an empty symbol";
+    type(s, EditorFieldIds::name, QStringLiteral("Divers et variés"));
+    s->save();
+    EXPECT_EQ(stored->name(), "Divers et variés");
+    EXPECT_EQ(stored->symbol(), QString());
+
+    s = static_cast<CategoryEditor*>(sheet(Kind::category, stored->id()));
+    picker = s->symbolPicker();
+    picker->setCurrentIndex(0);
+    emit picker->activated(0);
+    s->save();
+    EXPECT_EQ(stored->symbol(), CategorySymbols::catalogue().first().symbol);
 }
 
 TEST_F(ReferenceEditorsTest, WarrantyEditorStoresTheProviderAsTypedAndTrimsTheContract)

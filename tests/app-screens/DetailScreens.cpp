@@ -31,3 +31,7 @@ VESTALOOM_SCREEN("item-detail-full", QSize(640, 2100), [](AppServices& services)
 });
 VESTALOOM_SCREEN("item-detail-short", QSize(640, 1300),
     [](AppServices& services) -> QWidget* { return new ItemDetailView(services, pick(services, false), {}); });
+// The fullest page in the detail column at its narrowest.
+VESTALOOM_SCREEN("item-detail-narrow", QSize(360, 2400), [](AppServices& services) -> QWidget* {
+    return new ItemDetailView(services, pick(services, true), [](const QUuid&) {});
+});

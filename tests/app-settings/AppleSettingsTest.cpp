@@ -95,13 +95,23 @@ TEST_F(AppleSettingsTest, NotificationsRefusedTurnTheSwitchBackOff)
     app.services.defaults->set(AppleSettingsModel::notificationsKey, false);
     desktop.authorised = false;
     makeView();
+    // While the refusal is told, the switch is already off and the progress text gone.
+    bool switchOn = true;
+    bool progressShown = true;
+    app.prompts.onNextAlert([&] {
+        switchOn = find<QCheckBox>(SettingsIds::notifications)->isChecked();
+        progressShown = !find<QWidget>(SettingsIds::notificationsUpdating)->isHidden();
+    });
     QTest::mouseClick(find<QCheckBox>(SettingsIds::notifications), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("remove"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.prompts.alerts().isEmpty(); }));
     EXPECT_EQ(desktop.calls.filter(QRegularExpression("authorise|reschedule|widget|remove")),
         (QStringList { "authorise", "remove" }));
-    EXPECT_FALSE(find<QCheckBox>(SettingsIds::notifications)->isChecked());
+    EXPECT_EQ(app.prompts.alerts().size(), 1);
     EXPECT_EQ(app.prompts.alerts().last().alert.message, refusal);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().isUpdatingNotifications(); }));
+    EXPECT_FALSE(switchOn);
+    EXPECT_FALSE(progressShown);
+    EXPECT_FALSE(find<QCheckBox>(SettingsIds::notifications)->isChecked());
+    EXPECT_FALSE(view->model().isUpdatingNotifications());
 }
 
 TEST_F(AppleSettingsTest, NotificationsOnPlanThenRefreshTheWidgetAndOffOnlyRemoves)
@@ -177,10 +187,21 @@ TEST_F(AppleSettingsTest, CalendarPassesReportTheirCountOrTurnTheSynchronisation
     find<QComboBox>(SettingsIds::calendarTarget)->activated(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls.contains("sync:perso"); }));
 
-    // A refused access turns the synchronisation off with the error's text.
+    // A refused access turns the synchronisation off with the error's text, told once the
+    // switch is off and the progress text gone.
     desktop.calendarFailure = AppError::calendarAccessDenied();
+    bool switchOn = true;
+    bool progressShown = true;
+    app.prompts.onNextAlert([&] {
+        switchOn = find<QCheckBox>(SettingsIds::calendarSync)->isChecked();
+        progressShown = !find<QWidget>(SettingsIds::calendarSyncing)->isHidden();
+    });
+    const qsizetype told = app.prompts.alerts().size();
     QTest::mouseClick(find<QAbstractButton>(SettingsIds::calendarUpdate), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().calendarSyncEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.prompts.alerts().size() > told; }));
+    EXPECT_FALSE(view->model().calendarSyncEnabled());
     EXPECT_FALSE(find<QCheckBox>(SettingsIds::calendarSync)->isChecked());
     EXPECT_EQ(app.prompts.alerts().last().alert.message, errorText(AppError::calendarAccessDenied()));
+    EXPECT_FALSE(switchOn);
+    EXPECT_FALSE(progressShown);
 }

@@ -211,9 +211,10 @@ TEST_F(CommandLineProcessTest, AStoreThatCannotBeOpenedIsUnavailable)
     EXPECT_EQ(result.err, QStringLiteral("La base de données Vestaloom n’est pas disponible.\n"));
 }
 
-// A page of the items overwritten: no command writes into the store, whatever table it writes,
-// and the file stays as it was for a backup or a repair to work on.
-TEST_F(CommandLineProcessTest, NothingIsWrittenIntoADamagedStore)
+// A page of the items overwritten: no command reads or writes the store, whatever table it
+// touches, each says why as the window does, and the file stays as it was for a backup or a
+// repair to work on.
+TEST_F(CommandLineProcessTest, ADamagedStoreIsRefusedWhateverTheCommand)
 {
     DamagedStore::writeItems(storePath(), 150);
     ASSERT_TRUE(DamagedStore::damageItemsPage(storePath()));
@@ -224,9 +225,10 @@ TEST_F(CommandLineProcessTest, NothingIsWrittenIntoADamagedStore)
 
     for (const QStringList& arguments :
         { QStringList { "create-brand", "--name", "Miele" }, QStringList { "create-vendor", "--company-name", "Darty" },
-            QStringList { "create-manufacturer", "--name", "Bosch" } }) {
+            QStringList { "create-manufacturer", "--name", "Bosch" }, QStringList { "list-devices" },
+            QStringList { "warranty-summary" }, QStringList { "list-brands", "--json" } }) {
         const ProcessRun result = run(arguments);
-        EXPECT_EQ(result.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.status, 6) << arguments.join(' ').toStdString();
         EXPECT_EQ(result.err,
             describeStoreError(PersistenceError(PersistenceError::Code::Damaged, QString())) + QLatin1Char('\n'));
         EXPECT_EQ(result.out, QString());

@@ -4,8 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,6 +64,16 @@ TEST(ApplicationLocaleTest, QtsOwnMenusSpeakFrenchOnceTheCatalogueIsLoaded)
     for (const char* text : { "Annuler", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner" })
         EXPECT_TRUE(french.contains(QString::fromUtf8(text))) << text << " in " << french.join(u',').toStdString();
     EXPECT_FALSE(french.contains(QStringLiteral("Copy")));
+
+    // The file dialogs' "Type" column, which Qt's catalogue leaves in English for a folder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Factures")));
+    QFileSystemModel files;
+    files.setRootPath(folder.path());
+    const QModelIndex invoices = files.index(folder.filePath(QStringLiteral("Factures")), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files.data(invoices).toString().isEmpty(); }));
+    EXPECT_EQ(files.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+    EXPECT_EQ(files.data(invoices).toString(), QStringLiteral("Dossier"));
 
     for (QTranslator* catalogue : qApp->findChildren<QTranslator*>())
         QCoreApplication::removeTranslator(catalogue);
