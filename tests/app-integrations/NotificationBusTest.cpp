@@ -12,6 +12,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -392,22 +395,30 @@ TEST_F(NotificationBusTest, ARecordThatCannotBeWrittenNeverShowsAReminderTwice)
 TEST_F(NotificationBusTest, WithoutAServiceOrWithARefusingOneTheAgentWaitsForTheNextMinute)
 {
     const QDateTime now = wholeSeconds(QDateTime::currentDateTime());
-    // The sentinel: a reminder due a moment later, which the agent's own timer brings. Were the
-    // agent woken by its own record, it would have passed again before it.
-    writeQueue({
-        { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) },
-        { QStringLiteral("Vestaloom.expiry.T.7"), QStringLiteral("Témoin"), QStringLiteral("b"), now.addSecs(2) },
-    });
+    writeQueue(
+        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
     FileWrites records(dir.path(), NotificationDeliverer::recordFileName());
     int written = 0;
     const auto recordWrites = [&] { return written += records.take(); };
+    const auto delivered = [this] {
+        QFile file(QDir(dir.path()).filePath(NotificationDeliverer::recordFileName()));
+        return file.open(QIODevice::ReadOnly)
+            ? QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("delivered")).toArray().size()
+            : -1;
+    };
     startAgent(agent1);
     // No service: "Passé" recorded, then forgotten once its call failed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recordWrites() >= 2; }, 10000)) << written;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recordWrites() >= 1 && delivered() == 0; }, 10000)) << written;
+
+    // The sentinel: a new queue is a new pass, which comes after any pass the agent's own record
+    // would have woken; it records its reminders once and shows them.
     runServer();
+    writeQueue({
+        { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) },
+        { QStringLiteral("Vestaloom.expiry.T.7"), QStringLiteral("Témoin"), QStringLiteral("b"), now.addSecs(-10) },
+    });
     ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().contains(QStringLiteral("Témoin")); }, 10000));
     EXPECT_EQ(server->shown(), (QStringList { QStringLiteral("Passé"), QStringLiteral("Témoin") }));
-    // At most once more: the sentinel's pass recording both.
     EXPECT_LE(recordWrites(), 3) << "no service: the record is not rewritten over and over";
 
     // A refused reminder is asked again a minute later, not at once. The sentinel: a new queue
