@@ -158,12 +158,16 @@ TEST_F(LinkJourneysTest, ALaunchWhileTheQuittingProgramFinishesItsWorkStartsAPro
     const QString socket = InstanceChannel::socketPath();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::atomic<bool> stoppedListening = false;
     std::atomic<bool> tookOver = false;
     QString outcome;
     std::thread launcher([&] {
         // Launched once the quitting program no longer listens, as a user would a moment later.
-        for (int i = 0; i < 2000 && QFileInfo::exists(socket); ++i)
-            QThread::msleep(10);
+        for (int i = 0; i < 2000 && !stoppedListening; ++i) {
+            stoppedListening = !QFileInfo::exists(socket);
+            if (!stoppedListening)
+                QThread::msleep(10);
+        }
         QProcess second;
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(VESTALOOM_APP_PATH), { link });
@@ -171,7 +175,7 @@ TEST_F(LinkJourneysTest, ALaunchWhileTheQuittingProgramFinishesItsWorkStartsAPro
         for (int i = 0; i < 2000 && !tookOver; ++i) {
             if (second.waitForFinished(10))
                 break;
-            tookOver = InstanceChannel::sendActivate(QString(), 200);
+            tookOver = QFileInfo::exists(socket) && InstanceChannel::sendActivate(QString(), 200);
         }
         outcome = second.state() == QProcess::Running ? QStringLiteral("running")
                                                       : QStringLiteral("ended with %1: %2")
@@ -184,6 +188,7 @@ TEST_F(LinkJourneysTest, ALaunchWhileTheQuittingProgramFinishesItsWorkStartsAPro
 
     Application::finish(shell(), &channel);
     launcher.join();
+    EXPECT_TRUE(stoppedListening) << "the quitting program still listened while it finished its work";
     EXPECT_TRUE(tookOver) << outcome.toStdString();
     EXPECT_EQ(outcome, QStringLiteral("running"));
 }
