@@ -37,6 +37,6 @@ int main(int argc, char** argv)
     std::unique_ptr<AppShell> shell
         = Application::start(QApplication::arguments(), channel.get(), std::make_unique<DialogPromptService>());
     const int status = QApplication::exec();
-    shell->finishPendingWork();
+    Application::finish(*shell, channel.get());
     return status;
 }

@@ -54,8 +54,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     if (launch.uiTesting)
         AppDefaults::skipTourForUITesting(m_defaults);
 
-    if (!launch.uiTesting
-        && !QProcessEnvironment::systemEnvironment().contains(QStringLiteral("XCTestConfigurationFilePath")))
+    if (!ReviewPrompt::runsUnderTest(launch.uiTesting, QProcessEnvironment::systemEnvironment()))
         m_reviewPrompt = std::make_unique<ReviewPrompt>(m_defaults);
 
     m_services.now = [] { return VestaloomClock::now(); };
@@ -280,6 +279,8 @@ void AppShell::finishPendingWork()
         });
         loop.exec();
     }
+    m_storeReader.cancel();
+    m_desktopQueues.drain();
     QThreadPool::globalInstance()->waitForDone();
 }
 

@@ -1,6 +1,8 @@
 // AppShell: the application's life: its services, its store, its windows, links handed over and quitting.
 #pragma once
 
+#include "integrations/DesktopServiceQueues.h"
+#include "models/StoreReading.h"
 #include "shell/AppServices.h"
 #include "shell/AppStore.h"
 #include "shell/AppWindows.h"
@@ -32,7 +34,8 @@ class UserDefaults;
 // finishLaunching() opens the first main window and brings it forward (under "-ui-testing" at
 // 1760 × 1100, 20 points below the top of the screen). Closing the last window does not quit; quitting
 // asks first while a sheet is visible or an editor holds unsaved input, and main() then waits
-// for a running backup and for pending writes (finishPendingWork()).
+// for a running backup and for pending writes (finishPendingWork()). It owns the background
+// work: the desktop services' queues and the store's reader.
 class AppShell : public QObject, public AppWindows
 {
     Q_OBJECT
@@ -55,7 +58,8 @@ public:
     // A "vestaloom:" link from the desktop or a second launch: handed to the main window
     // brought forward, or to a new one.
     void openLink(const QString& url);
-    // Waits for a running backup and for writes still running on other threads.
+    // Waits for a running backup and for writes still running on other threads; readings of the
+    // store are called off, not waited for.
     void finishPendingWork();
 
     MainWindow* openMainWindow() override;
@@ -80,6 +84,10 @@ private:
     std::unique_ptr<PromptService> m_prompts;
     std::unique_ptr<ModelContainer> m_container;
     std::future<bool> m_storeCheck; // the quick check of the store, until settled
+    // The background work of the run, which ends before the store (the readings first, since
+    // they queue writes).
+    DesktopServiceQueues m_desktopQueues;
+    StoreReader m_storeReader;
     AppServices m_services;
     SharedServices m_shared;
     std::unique_ptr<ReviewPrompt> m_reviewPrompt;

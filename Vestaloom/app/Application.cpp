@@ -47,4 +47,11 @@ std::unique_ptr<AppShell> start(
     return shell;
 }
 
+void finish(AppShell& shell, InstanceChannel* channel)
+{
+    if (channel)
+        channel->close();
+    shell.finishPendingWork();
+}
+
 } // namespace Application

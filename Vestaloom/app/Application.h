@@ -20,4 +20,9 @@ void prepare();
 std::unique_ptr<AppShell> start(
     const QStringList& arguments, InstanceChannel* channel, std::unique_ptr<PromptService> prompts);
 
+// What main() does once the event loop has ended: the channel (when there is one) stops
+// listening first, so a launch or a link arriving during the wait starts a program of its own
+// instead of being handed to one that has closed its windows; then the shell finishes its work.
+void finish(AppShell& shell, InstanceChannel* channel);
+
 } // namespace Application

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <libical/ical.h>
+#include <unistd.h>
 
 CalendarFileError::CalendarFileError(Kind kind)
     : std::runtime_error(kind == Kind::unreadable ? "calendar file unreadable" : "calendar file unwritable")
@@ -99,6 +101,12 @@ QString CalendarFile::readTitle(const QString& path)
         head += line;
     }
     return title(read(path).get());
+}
+
+bool CalendarFile::isWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable() && (info.ownerId() != ::geteuid() || info.permission(QFileDevice::WriteOwner));
 }
 
 QString CalendarFile::title(icalcomponent* calendar)

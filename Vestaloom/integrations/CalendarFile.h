@@ -39,6 +39,9 @@ CalendarComponent make(const QString& title);
 CalendarComponent read(const QString& path);
 // Replaces the file atomically; throws CalendarFileError(unwritable).
 void write(const QString& path, icalcomponent* calendar);
+// Whether the calendar in the file takes changes: the user may write the file, and its owner has
+// not made it read-only (a mark the superuser's access would otherwise pass over).
+bool isWritable(const QString& path);
 
 // X-WR-CALNAME, else nothing.
 QString title(icalcomponent* calendar);

@@ -18,7 +18,8 @@ std::optional<CalendarInfo> describe(const QFileInfo& file)
     try {
         const QString identifier = file.completeBaseName();
         const QString title = CalendarFile::readTitle(file.filePath());
-        return CalendarInfo { identifier, title.isEmpty() ? identifier : title, file.filePath(), file.isWritable() };
+        return CalendarInfo { identifier, title.isEmpty() ? identifier : title, file.filePath(),
+            CalendarFile::isWritable(file.filePath()) };
     } catch (const CalendarFileError&) {
         return std::nullopt;
     }

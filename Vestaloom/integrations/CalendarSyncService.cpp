@@ -20,7 +20,6 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <iterator>
 #include <libical/ical.h>
@@ -365,6 +364,11 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
     const std::optional<QString>& targetIdentifier, const CalendarStore& store, const Calendar& calendar)
 {
     const CalendarInfo target = targetCalendar(store, targetIdentifier);
+    // A read-only calendar refuses the pass as the calendar would, even when its events are
+    // already up to date: the user must learn that later changes cannot reach it. The folder
+    // could still replace the file.
+    if (!CalendarFile::isWritable(target.path))
+        throw CalendarFileError(CalendarFileError::Kind::unwritable);
     const auto [planned, digest] = plannedEvents(plans, calendar);
     if (recordHolds(target.path, digest))
         return static_cast<int>(plans.size());
@@ -415,12 +419,8 @@ int CalendarSyncService::sync(const QList<WarrantyCalendarEventPlan>& plans,
         changed = true;
     }
 
-    if (changed) {
-        // The folder could still replace a read-only file: refuse as the calendar would.
-        if (!QFileInfo(target.path).isWritable())
-            throw CalendarFileError(CalendarFileError::Kind::unwritable);
+    if (changed)
         CalendarFile::write(target.path, root.get());
-    }
     noteRecord(target.path, digest);
     keepCalendar(target.path, std::move(root));
     return static_cast<int>(plans.size());
@@ -439,21 +439,20 @@ QFuture<int> CalendarSyncService::sync(
 
 QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std::optional<QString>& targetIdentifier)
 {
-    static std::atomic<quint64> asked { 0 };
-    static quint64 passed = 0; // used on the calendar queue only
-    const quint64 ticket = ++asked;
+    const quint64 ticket = DesktopServiceFiles::ticket(DesktopServiceFiles::Queue::calendar);
     const Calendar calendar = Calendar::current();
     auto plans = std::make_shared<QList<WarrantyCalendarEventPlan>>();
     return StoreReading::run(container,
-        [plans, calendar](ModelContext& context) {
-            *plans = WarrantyCalendarPlanner::plans(context.fetch<WarrantyItem>(), calendar);
+        [plans, calendar](ModelContext& context, const StoreReading::Token& token) {
+            const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
+            for (qsizetype first = 0; first < items.size() && !token.cancelled(); first += StoreReading::itemsPerSlice)
+                *plans += WarrantyCalendarPlanner::plans(items.mid(first, StoreReading::itemsPerSlice), calendar);
         })
         .then([ticket, plans, targetIdentifier, calendar, folder = DesktopServiceFiles::calendarFolder()] {
             return DesktopServiceFiles::run(
                 DesktopServiceFiles::Queue::calendar, [ticket, plans, targetIdentifier, calendar, folder] {
-                    if (ticket < passed)
+                    if (!DesktopServiceFiles::admit(DesktopServiceFiles::Queue::calendar, ticket))
                         return static_cast<int>(plans->size());
-                    passed = ticket;
                     return sync(*plans, targetIdentifier, requestAccess(folder), calendar);
                 });
         })

@@ -41,11 +41,12 @@ CalendarInfo targetCalendar(const CalendarStore& store, const std::optional<QStr
 // Writes every field of the event from the plan, alarms replaced.
 void configure(icalcomponent_impl* event, const WarrantyCalendarEventPlan& plan, const Calendar& calendar);
 
-// One pass over all the items of the store; the number of plans.
+// One pass over all the items of the store; the number of plans. A calendar file that cannot be
+// written fails the pass (CalendarFileError), whether or not an event changed.
 QFuture<int> sync(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const std::optional<QString>& targetIdentifier);
-// The same pass with the items read and planned away from the window's thread, in a context of
+// The same pass with the items read and planned by the shell's store reader, in a context of
 // its own on the container (the store as saved). A pass asked later wins: one that finishes
-// planning after it writes nothing. The container must outlive the application's shared pool.
+// planning after it writes nothing. A reading called off (quitting) writes nothing either.
 QFuture<int> syncStore(ModelContainer& container, const std::optional<QString>& targetIdentifier);
 // The pass itself, on the calling thread.
 int sync(const QList<WarrantyCalendarEventPlan>& plans, const std::optional<QString>& targetIdentifier,

@@ -32,9 +32,14 @@ bool writePrivately(const QString& path, const QByteArray& bytes);
 
 // Each service's work runs off the window's thread on a queue of its own, one task at a time,
 // strictly in the order given, so two passes never write the same file at once and the last
-// one asked wins.
+// one asked wins. The queues are the shell's (DesktopServiceQueues); without them a task runs
+// at once on the caller's thread.
 enum class Queue { notifications, calendar, widget, search };
 void post(Queue queue, std::function<void()> task);
+// The shell's "pass asked last wins" tickets (DesktopServiceQueues::ticket and admit); without
+// the shell's queues every pass is admitted.
+quint64 ticket(Queue queue);
+bool admit(Queue queue, quint64 ticket);
 
 // Runs the work on the queue; the future carries its value, or the exception it threw
 // unchanged (not wrapped as a QtConcurrent task would), so callers catch the service's own error.

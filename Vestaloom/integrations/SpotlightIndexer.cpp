@@ -13,7 +13,6 @@
 #include "text/TextKit.h"
 
 #include <array>
-#include <atomic>
 
 namespace
 {
@@ -158,25 +157,25 @@ QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container)
 
 QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container, const QString& path)
 {
-    // Read on the shared pool, written on the search queue. A pass asked later reads a later
+    // Read by the shell's reader, written on the search queue. A pass asked later reads a later
     // store, so the last asked wins: an earlier one that finishes reading after it writes nothing.
-    static std::atomic<quint64> asked { 0 };
-    static quint64 written = 0; // used on the search queue only
-    const quint64 ticket = ++asked;
+    const quint64 ticket = DesktopServiceFiles::ticket(DesktopServiceFiles::Queue::search);
     auto values = std::make_shared<QList<ItemValues>>();
     return StoreReading::run(container,
-        [values, now = VestaloomClock::now(), calendar = Calendar::current()](ModelContext& context) {
+        [values, now = VestaloomClock::now(), calendar = Calendar::current()](
+            ModelContext& context, const StoreReading::Token& token) {
             const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
             values->reserve(items.size());
-            for (const WarrantyItem* item : items)
-                values->append(valuesOf(*item, now, calendar));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
+                    return;
+                values->append(valuesOf(*items[i], now, calendar));
+            }
         })
         .then([ticket, path, values, names = statusNames()] {
             return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search, [ticket, path, values, names] {
-                if (ticket < written)
-                    return;
-                written = ticket;
-                writeEntries(std::move(*values), path, names);
+                if (DesktopServiceFiles::admit(DesktopServiceFiles::Queue::search, ticket))
+                    writeEntries(std::move(*values), path, names);
             });
         })
         .unwrap();

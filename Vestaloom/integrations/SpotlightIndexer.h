@@ -31,9 +31,9 @@ QFuture<void> index(const QList<VestaloomSchemaV5::WarrantyItem*>& items, const 
 // The same pass from the kept facts of every item, which must be up to date.
 QFuture<void> indexFacts(const ItemFactsIndex& index);
 QFuture<void> indexFacts(const ItemFactsIndex& index, const QString& path);
-// The same pass wholly on the search queue: the items are read there, in a context of its own on
-// the container, as they are saved; the window's thread does nothing. The container must outlive
-// the pass.
+// The same pass with the items read by the shell's store reader, in a context of its own on the
+// container, as they are saved, and written on the search queue; the window's thread does
+// nothing. A pass asked later wins; a reading called off (quitting) writes nothing.
 QFuture<void> indexStore(ModelContainer& container);
 QFuture<void> indexStore(ModelContainer& container, const QString& path);
 

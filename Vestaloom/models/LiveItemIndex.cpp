@@ -58,10 +58,15 @@ void LiveItemIndex::foldSearchTextsAhead()
         }
     }
     QFuture<void> folding = StoreReading::run(*context()->container(),
-        [list, records = std::move(records), recordIds = std::move(recordIds)](ModelContext& worker) mutable {
+        [list, records = std::move(records), recordIds = std::move(recordIds)](
+            ModelContext& worker, const StoreReading::Token& token) mutable {
             // Identifiers the store holds twice are left to the search, which reads its own item.
             QHash<QUuid, WarrantyItem*> byId;
-            for (WarrantyItem* item : worker.fetch<WarrantyItem>()) {
+            const QList<WarrantyItem*> items = worker.fetch<WarrantyItem>();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
+                    return;
+                WarrantyItem* item = items[i];
                 const auto at = byId.find(item->id());
                 if (at == byId.end())
                     byId.insert(item->id(), item);
@@ -70,6 +75,8 @@ void LiveItemIndex::foldSearchTextsAhead()
             }
             list->folded.resize(list->ids.size());
             for (size_t i = 0; i < list->ids.size(); ++i) {
+                if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
+                    return;
                 if (const WarrantyItem* item = byId.value(list->ids[i]))
                     list->folded[i] = TextKit::foldCase(ItemFactsIndex::searchText(*item), list->locale);
                 else
@@ -79,7 +86,8 @@ void LiveItemIndex::foldSearchTextsAhead()
             readFrom.reserve(qsizetype(recordIds.size()));
             for (const QUuid& id : recordIds)
                 readFrom.append(byId.value(id));
-            GlobalSearchService::foldAhead(std::move(records), readFrom);
+            if (!token.cancelled())
+                GlobalSearchService::foldAhead(std::move(records), readFrom);
         });
     m_foldsAhead = folding.then(this, [this, done = list] {
         if (done->locale != QLocale())

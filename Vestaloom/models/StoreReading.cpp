@@ -3,27 +3,108 @@
 
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "shell/ShellOwned.h"
 
-#include <QMutex>
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-QFuture<void> StoreReading::run(ModelContainer& container, std::function<void(ModelContext&)> read)
+namespace
 {
-    return QtConcurrent::run([&container, read = std::move(read)] {
-        static QMutex reading;
-        const QMutexLocker lock(&reading);
-        {
-            const std::unique_ptr<ModelContext> context = container.newContext();
-            read(*context);
-        }
+
+ShellOwned<StoreReader> shellReader;
+
+void readNow(ModelContainer& container, const StoreReading::Read& read, QPromise<void>& promise)
+{
+    const StoreReading::Token token(promise);
+    if (token.cancelled())
+        return;
+    {
+        const std::unique_ptr<ModelContext> context = container.newContext();
+        read(*context, token);
+    }
 #ifdef __GLIBC__
-        // Freed on a pool thread, the copy would otherwise stay in that thread's heap.
-        malloc_trim(0);
+    // Freed on a pool thread, the copy would otherwise stay in that thread's heap.
+    malloc_trim(0);
 #endif
-    });
+}
+
+} // namespace
+
+struct StoreReader::Reading {
+    ModelContainer& container;
+    StoreReading::Read read;
+    QPromise<void> promise;
+};
+
+QFuture<void> StoreReading::run(ModelContainer& container, Read read)
+{
+    QFuture<void> future;
+    if (shellReader.with([&](StoreReader& reader) { future = reader.run(container, std::move(read)); }))
+        return future;
+    QPromise<void> promise;
+    future = promise.future();
+    promise.start();
+    readNow(container, read, promise);
+    promise.finish();
+    return future;
+}
+
+StoreReader::StoreReader()
+{
+    m_pool.setMaxThreadCount(1);
+    shellReader.fill(this);
+}
+
+StoreReader::~StoreReader()
+{
+    shellReader.empty(this);
+    cancel();
+}
+
+QFuture<void> StoreReader::run(ModelContainer& container, StoreReading::Read read)
+{
+    auto reading = std::make_shared<Reading>(Reading { container, std::move(read), {} });
+    QFuture<void> future = reading->promise.future();
+    reading->promise.start();
+    const QMutexLocker lock(&m_mutex);
+    m_readings.push_back(std::move(reading));
+    if (!m_draining) {
+        m_draining = true;
+        m_pool.start([this] { drain(); });
+    }
+    return future;
+}
+
+void StoreReader::cancel()
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (const std::shared_ptr<Reading>& reading : m_readings)
+            reading->promise.future().cancel();
+    }
+    m_pool.waitForDone();
+}
+
+void StoreReader::drain()
+{
+    for (;;) {
+        std::shared_ptr<Reading> reading;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (m_readings.empty()) {
+                m_draining = false;
+                return;
+            }
+            reading = m_readings.front();
+        }
+        readNow(reading->container, reading->read, reading->promise);
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_readings.pop_front();
+        }
+        reading->promise.finish();
+    }
 }

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QFuture>
+#include <QMutex>
+#include <QPromise>
+#include <QThreadPool>
+#include <deque>
 #include <functional>
+#include <memory>
 
 class ModelContainer;
 class ModelContext;
@@ -10,10 +15,56 @@ class ModelContext;
 namespace StoreReading
 {
 
-// Runs `read` on the shared pool (which the application waits for before its store goes) with a
-// model context of its own on the container, dropped when it returns: it sees the store as saved.
-// One such reading at a time, since each holds a copy of the store; what the copy held goes back
-// to the system afterwards.
-QFuture<void> run(ModelContainer& container, std::function<void(ModelContext&)> read);
+// Whether a reading has been called off: its future was cancelled, or the shell is quitting. A
+// reading checks it between slices of its work and returns early, its result then unused.
+class Token
+{
+public:
+    explicit Token(const QPromise<void>& promise)
+        : m_promise(promise)
+    {
+    }
+    bool cancelled() const { return m_promise.isCanceled(); }
+
+private:
+    const QPromise<void>& m_promise;
+};
+
+using Read = std::function<void(ModelContext&, const Token&)>;
+
+// Items read between two looks at the token: short enough that quitting waits a moment only.
+constexpr qsizetype itemsPerSlice = 1024;
+
+// Runs `read` on the shell's reader with a model context of its own on the container, dropped
+// when it returns: it sees the store as saved. Without a reader (tests of a service alone) it
+// runs at once on the calling thread. The future is cancelled when the reading was called off.
+QFuture<void> run(ModelContainer& container, Read read);
 
 } // namespace StoreReading
+
+// The one reader of the store, owned by the shell, which cancels it before the store goes. One
+// reading at a time, in the order asked, since each holds a copy of the store; what the copy
+// held goes back to the system afterwards.
+class StoreReader
+{
+public:
+    StoreReader();
+    // Cancels what is left.
+    ~StoreReader();
+    StoreReader(const StoreReader&) = delete;
+    StoreReader& operator=(const StoreReader&) = delete;
+
+    QFuture<void> run(ModelContainer& container, StoreReading::Read read);
+    // Calls off every reading asked so far: the queued ones never start, the running one stops
+    // at its next slice. Returns once it has.
+    void cancel();
+
+private:
+    struct Reading;
+    void drain();
+
+    QThreadPool m_pool;
+    QMutex m_mutex;
+    std::deque<std::shared_ptr<Reading>> m_readings; // guarded by m_mutex, the running one first
+    bool m_draining = false; // guarded by m_mutex
+};

@@ -19,12 +19,15 @@ ReviewPrompt::ReviewPrompt(UserDefaults& defaults, std::function<QDateTime()> no
         m_defaults.set(firstLaunchDateKey, m_now());
 }
 
+bool ReviewPrompt::runsUnderTest(bool uiTesting, const QProcessEnvironment& environment)
+{
+    return uiTesting || environment.contains(underTestVariable);
+}
+
 std::unique_ptr<ReviewPrompt> ReviewPrompt::forLaunch(
     const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    if (arguments.contains(QStringLiteral("-ui-testing")))
-        return nullptr;
-    if (environment.contains(QStringLiteral("XCTestConfigurationFilePath")))
+    if (runsUnderTest(arguments.contains(QStringLiteral("-ui-testing")), environment))
         return nullptr;
     return std::make_unique<ReviewPrompt>(UserDefaults::standard());
 }

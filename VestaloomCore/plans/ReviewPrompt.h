@@ -29,8 +29,13 @@ public:
     // first launch when no date is stored yet. `now` defaults to VestaloomClock::now.
     explicit ReviewPrompt(UserDefaults& defaults, std::function<QDateTime()> now = {}, QObject* parent = nullptr);
 
-    // A prompt over the standard user defaults, or none when the process runs under test
-    // ("-ui-testing" among the arguments, or XCTestConfigurationFilePath in the environment).
+    // The variable the project's test runner sets in the environment of every test it runs.
+    static inline const QString underTestVariable = QStringLiteral("VESTALOOM_UNDER_TEST");
+    // Whether the process runs under test, the one rule for the prompt: "-ui-testing" among the
+    // launch arguments, or the test runner's variable in the environment (whatever its value).
+    static bool runsUnderTest(bool uiTesting, const QProcessEnvironment& environment);
+
+    // A prompt over the standard user defaults, or none when the process runs under test.
     static std::unique_ptr<ReviewPrompt> forLaunch(
         const QStringList& arguments, const QProcessEnvironment& environment);
     static std::unique_ptr<ReviewPrompt> forLaunch();

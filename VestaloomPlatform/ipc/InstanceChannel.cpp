@@ -1,5 +1,6 @@
 #include "ipc/InstanceChannel.h"
 
+#include "logging/Logging.h"
 #include "text/TextKit.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,22 +30,47 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// $XDG_RUNTIME_DIR; without it a folder of the user's own in the temporary folder, made
-// owner-only and refused (empty) when it is not the user's alone: in a folder shared by every
-// user, another one could listen first and receive the user's links.
+// Makes the folder owner-only when it is missing; the reason it cannot be trusted, or empty when
+// it is the user's alone: in a folder others can enter or replace, another user could listen
+// first and receive the user's links.
+QString refusalOf(const QString& folder)
+{
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(folder);
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (info.isSymLink())
+        return QStringLiteral("it is a link");
+    if (!info.isDir())
+        return QStringLiteral("it is not a folder");
+    if (info.ownerId() != ::getuid())
+        return QStringLiteral("another user owns it");
+    if (info.permissions() & others)
+        return QStringLiteral("others may enter it");
+    return {};
+}
+
+// $XDG_RUNTIME_DIR; without it a folder of the user's own in the temporary folder, and when that
+// one is refused (anyone can make it first) a folder in the user's cache, which only the user
+// can make. Empty when neither can be trusted: then no instance listens and none is reached.
 QString runtimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime;
-    const QString folder = QDir::temp().filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid()));
-    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QFileInfo info(folder);
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid() || (info.permissions() & others))
-        return {};
-    return folder;
+    const QString candidates[] = {
+        QDir::temp().filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid())),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+            .filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-runtime")),
+    };
+    for (const QString& folder : candidates) {
+        const QString refusal = refusalOf(folder);
+        if (refusal.isEmpty())
+            return folder;
+        qCWarning(logCategory("InstanceChannel")) << "Instance folder refused," << refusal << ':' << folder;
+    }
+    return {};
 }
 
 // Whether the process at the other end of a connected local socket runs as this user.
@@ -88,8 +115,12 @@ bool InstanceChannel::listen()
         return false;
     // One election at a time: two launches that both found no answer would otherwise each
     // remove the other's socket and listen, and both would open a window.
+    // An election lasts a few milliseconds: a lock file older than a second was left by a launch
+    // that died, or made by someone else, and must not hold this launch (nor leave it without
+    // its channel) for long.
     QLockFile election(m_path.chopped(5) + QStringLiteral(".lock"));
-    if (!election.tryLock(10000))
+    election.setStaleLockTime(1000);
+    if (!election.tryLock(1500))
         return false;
     // A socket file that nobody answers on is the remains of an instance that did not close.
     if (QFile::exists(m_path)) {
@@ -110,6 +141,11 @@ bool InstanceChannel::listen()
 bool InstanceChannel::isListening() const
 {
     return m_server.isListening();
+}
+
+void InstanceChannel::close()
+{
+    m_server.close();
 }
 
 void InstanceChannel::acceptConnections()

@@ -30,8 +30,10 @@ public:
     // The bundle identifier followed by ".instance".
     static QString defaultName();
     // $XDG_RUNTIME_DIR/<name>.sock; without that variable, the same in "<bundle id>-<uid>" of the
-    // temporary folder, made owner-only. Empty when that folder is not the user's alone (another
-    // owner, a link, access for others): then no instance listens and none is reached.
+    // temporary folder, made owner-only, or, when that folder is not the user's alone (another
+    // owner, a link, access for others), in "<bundle id>-runtime" of the user's cache folder, the
+    // refusal logged. Empty when neither is the user's alone: then no instance listens and none
+    // is reached.
     static QString socketPath(const QString& name = QString());
 
     // Starts listening; false when another live instance already listens (or the socket cannot
@@ -39,6 +41,8 @@ public:
     // "<name>.lock" beside the socket, so simultaneous launches elect one listener.
     bool listen();
     bool isListening() const;
+    // Stops listening and removes the socket: later launches find nobody and start their own.
+    void close();
     QString path() const { return m_path; }
 
     static bool sendOpen(const QString& url, const QString& name = QString(), int timeoutMs = 1000);

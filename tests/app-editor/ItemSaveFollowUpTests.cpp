@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "analytics/ItemFacts.h"
 #include "editor/ItemSaveFollowUp.h"
+#include "integrations/DesktopServiceQueues.h"
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyExtension.h"
@@ -52,6 +53,9 @@ protected:
     QList<WarrantyNotificationPlan> plans;
     QList<WidgetSnapshot> snapshots;
     QStringList currencies;
+    // The shell's queues, which run the follow-ups' writes off this thread; drained first when
+    // the test ends.
+    DesktopServiceQueues queues;
 };
 
 TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChange)

@@ -15,7 +15,8 @@
 namespace
 {
 
-// The passes read the store on the shared pool, then write on their queue.
+// The passes read the store, then write on their queue; without a shell's reader and queues
+// they run at once, and this only makes sure.
 void waitFor(DesktopServiceFiles::Queue queue)
 {
     QThreadPool::globalInstance()->waitForDone();

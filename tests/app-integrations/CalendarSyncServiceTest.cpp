@@ -232,8 +232,8 @@ TEST_F(CalendarSyncServiceTest, FailuresReachTheCaller)
     QDir().mkpath(folder);
     writeFile(defaultPath(), calendarText(QStringLiteral("Vestaloom"), ""));
     QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner);
+    EXPECT_THROW(pass({ item }), CalendarFileError) << "a read-only calendar refuses the pass";
     if (geteuid() != 0) {
-        EXPECT_THROW(pass({ item }), CalendarFileError) << "a read-only calendar refuses the pass";
         QFile::setPermissions(folder, QFileDevice::WriteOwner);
         try {
             pass({ item });
@@ -243,7 +243,45 @@ TEST_F(CalendarSyncServiceTest, FailuresReachTheCaller)
         }
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    EXPECT_EQ(pass({}), 0) << "nothing to write: a read-only calendar is left alone";
+}
+
+// Whatever the pass would change, a calendar the user made read-only refuses it (the settings
+// then say so) and stays as it was: up to date today, it would silently miss tomorrow's changes.
+TEST_F(CalendarSyncServiceTest, AReadOnlyCalendarRefusesEveryPassEvenWithNothingToWrite)
+{
+    WarrantyItem* washer = plannedItem(QStringLiteral("Lave-linge"));
+    WarrantyItem* oven = plannedItem(QStringLiteral("Four"));
+    const struct {
+        const char* what;
+        QList<WarrantyItem*> items;
+    } cases[] = {
+        { "events already up to date", { washer, oven } },
+        { "an event to add", { washer, oven, plannedItem(QStringLiteral("Sèche-linge")) } },
+        { "events to remove", { washer } },
+        { "no plans at all", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_EQ(pass({ washer, oven }), 6);
+        QFile file(defaultPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+
+        QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner);
+        try {
+            pass(c.items);
+            ADD_FAILURE() << "the pass went through";
+        } catch (const CalendarFileError& error) {
+            EXPECT_EQ(error.kind(), CalendarFileError::Kind::unwritable);
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), written);
+        file.close();
+    }
+    QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(pass({ washer, oven }), 6) << "writable again, the calendar takes passes again";
 }
 
 TEST_F(CalendarSyncServiceTest, WritableCalendarsByTitleNumbersByValue)
@@ -286,11 +324,7 @@ TEST_F(CalendarSyncServiceTest, PassOverUnchangedDeadlinesLeavesTheFileAndRewrit
     const QDateTime modified = QFileInfo(defaultPath()).lastModified();
 
     // Given nothing changed, when a pass runs again: the file is not written at all.
-    QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner);
-    if (geteuid() != 0) {
-        EXPECT_EQ(pass({ washer, oven }), 6) << "nothing to write: a read-only calendar is not touched";
-    }
-    QFile::setPermissions(defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(pass({ washer, oven }), 6);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), written);
     file.close();

@@ -6,11 +6,15 @@
 #include "integrations/NotificationManager.h"
 #include "integrations/NotificationRequestQueue.h"
 #include "ipc/InstanceChannel.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -46,6 +51,12 @@ public:
         return m_actions;
     }
     int calls() const { return m_calls; }
+    // The title of every notification asked for, shown or not, in order.
+    QStringList asked() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_asked;
+    }
     void answer(Answer answer) { m_answer = answer; }
 
     // What the service says when the user activates a notification.
@@ -68,6 +79,10 @@ public slots:
         Q_UNUSED(hints);
         Q_UNUSED(timeout);
         ++m_calls;
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_asked.append(summary);
+        }
         switch (m_answer.load()) {
         case Answer::refuse:
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refusé"));
@@ -95,6 +110,7 @@ public slots:
 private:
     mutable QMutex m_mutex;
     QStringList m_shown;
+    QStringList m_asked;
     QList<QStringList> m_actions;
     std::atomic<int> m_calls = 0;
     std::atomic<Answer> m_answer = Answer::show;
@@ -382,20 +398,43 @@ TEST_F(NotificationBusTest, WithoutAServiceOrWithARefusingOneTheAgentWaitsForThe
     writeQueue(
         { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
     FileWrites records(dir.path(), NotificationDeliverer::recordFileName());
+    int written = 0;
+    const auto recordWrites = [&] { return written += records.take(); };
+    const auto delivered = [this] {
+        QFile file(QDir(dir.path()).filePath(NotificationDeliverer::recordFileName()));
+        return file.open(QIODevice::ReadOnly)
+            ? QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("delivered")).toArray().size()
+            : -1;
+    };
     startAgent(agent1);
-    QTest::qWait(3000);
-    // Recorded, then forgotten once the call failed; its own files wake the agent no more.
-    EXPECT_LE(records.take(), 2) << "no service: the record is not rewritten over and over";
+    // No service: "Passé" recorded, then forgotten once its call failed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recordWrites() >= 1 && delivered() == 0; }, 10000)) << written;
 
-    server->answer(FakeNotificationServer::Answer::refuse);
+    // The sentinel: a new queue is a new pass, which comes after any pass the agent's own record
+    // would have woken; it records its reminders once and shows them.
     runServer();
-    writeQueue(
-        { { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) } });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server->calls() == 1; }, 5000)) << "a new queue is a new pass";
-    QTest::qWait(3000);
-    EXPECT_EQ(server->calls(), 1) << "a refusal is tried again a minute later, not at once";
-    EXPECT_LE(records.take(), 2);
-    EXPECT_TRUE(server->shown().isEmpty());
+    writeQueue({
+        { QStringLiteral("Vestaloom.expiry.A.7"), QStringLiteral("Passé"), QStringLiteral("b"), now.addSecs(-10) },
+        { QStringLiteral("Vestaloom.expiry.T.7"), QStringLiteral("Témoin"), QStringLiteral("b"), now.addSecs(-10) },
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().contains(QStringLiteral("Témoin")); }, 10000));
+    EXPECT_EQ(server->shown(), (QStringList { QStringLiteral("Passé"), QStringLiteral("Témoin") }));
+    EXPECT_LE(recordWrites(), 3) << "no service: the record is not rewritten over and over";
+
+    // A refused reminder is asked again a minute later, not at once. The sentinel: a new queue
+    // is a new pass, whose reminder comes after any call asked before it.
+    server->answer(FakeNotificationServer::Answer::refuse);
+    writeQueue({ { QStringLiteral("Vestaloom.expiry.R.7"), QStringLiteral("Refusé"), QStringLiteral("b"),
+        now.addSecs(-10) } });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->asked().contains(QStringLiteral("Refusé")); }, 5000))
+        << "a new queue is a new pass";
+    writeQueue({ { QStringLiteral("Vestaloom.expiry.U.7"), QStringLiteral("Témoin 2"), QStringLiteral("b"),
+        now.addSecs(-10) } });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->asked().contains(QStringLiteral("Témoin 2")); }, 5000));
+    EXPECT_EQ(server->asked(),
+        (QStringList {
+            QStringLiteral("Passé"), QStringLiteral("Témoin"), QStringLiteral("Refusé"), QStringLiteral("Témoin 2") }));
+    EXPECT_EQ(server->shown().size(), 2);
 }
 
 TEST_F(NotificationBusTest, AServiceThatNeverAnswersKeepsNoOtherQuestionWaiting)
@@ -422,8 +461,8 @@ TEST_F(NotificationBusTest, ActivatingAReminderHandsItsItemLinkToTheRunningAppli
     // The agent's instance channel is the test's own: a runtime folder of this test.
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
-    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    std::optional<EnvironmentGuard> inRuntime;
+    inRuntime.emplace("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     InstanceChannel application;
     const bool listening = application.listen();
     QStringList opened;
@@ -439,7 +478,7 @@ TEST_F(NotificationBusTest, ActivatingAReminderHandsItsItemLinkToTheRunningAppli
     });
     startAgent(agent1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return server->shown().size() == 2; }, 5000));
-    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    inRuntime.reset();
     ASSERT_TRUE(listening);
     const QStringList shown = server->shown();
     const uint withLink = static_cast<uint>(shown.indexOf(QStringLiteral("Avec lien")) + 1);
@@ -448,17 +487,19 @@ TEST_F(NotificationBusTest, ActivatingAReminderHandsItsItemLinkToTheRunningAppli
         (QStringList { QStringLiteral("default"), QStringLiteral("Afficher") }));
     EXPECT_EQ(server->actions().at(int(withoutLink - 1)), QStringList()) << "nothing to open, nothing to activate";
 
-    // Another client's notification, another action, a notification without a link: nothing opens.
+    // Another client's notification, another action, a notification without a link: nothing
+    // opens. The agent takes the signals in order, so the activation of the reminder with a link
+    // that follows them is a sentinel: once its link is here, theirs would be too; a second one
+    // shows that the first opened once.
     FakeNotificationServer::emitActionInvoked(*serverBus, 99, QStringLiteral("default"));
     FakeNotificationServer::emitActionInvoked(*serverBus, withLink, QStringLiteral("autre"));
     FakeNotificationServer::emitActionInvoked(*serverBus, withoutLink, QStringLiteral("default"));
-    QTest::qWait(1000);
-    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
-
     FakeNotificationServer::emitActionInvoked(*serverBus, withLink, QStringLiteral("default"));
     ASSERT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 5000));
-    QTest::qWait(300);
     EXPECT_EQ(opened, QStringList { link });
+    FakeNotificationServer::emitActionInvoked(*serverBus, withLink, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.size() >= 2; }, 5000));
+    EXPECT_EQ(opened, (QStringList { link, link }));
 }
 
 TEST_F(NotificationBusTest, AQueueFileWithoutLinksStaysReadable)

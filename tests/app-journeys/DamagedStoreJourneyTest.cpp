@@ -1,14 +1,22 @@
 // A store with a damaged page: the program starts into its start-up error and stays up, and the
 // command line writes nothing into it.
+#include "JourneyFixture.h"
+
+#include "app/AppShell.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
+#include "shell/AppStore.h"
+#include "shell/StartupErrorView.h"
 #include "store/StoreErrorDescription.h"
 #include "store/VestaloomDataStore.h"
 #include "support/DamagedStore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,23 +72,48 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(DamagedStoreJourneyTest, TheProgramStartsIntoItsStartupErrorAndStaysUp)
+// The program as main() starts it, in the fixture's home over the same damaged store.
+class DamagedStoreStartTest : public JourneyFixture
 {
-    QProcess program;
-    program.setProcessEnvironment(environment());
-    program.start(QStringLiteral(VESTALOOM_APP_PATH), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+protected:
+    void SetUp() override
+    {
+        // The program's names first, so the store is written where the program reads it.
+        Application::prepare();
+        path = VestaloomDataStore::storeURL(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
+        DamagedStore::writeItems(path, 150);
+        ASSERT_TRUE(DamagedStore::damageItemsPage(path));
+    }
 
-    // Long enough for the window to be made over the store and the quick check to answer.
-    QElapsedTimer up;
-    up.start();
-    while (up.elapsed() < 4000 && program.state() == QProcess::Running)
-        program.waitForFinished(200);
-    EXPECT_EQ(program.state(), QProcess::Running)
-        << "exit status " << program.exitStatus() << ", code " << program.exitCode() << ": "
-        << program.readAllStandardError().toStdString();
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    QString path;
+};
+
+TEST_F(DamagedStoreStartTest, TheProgramStartsIntoItsStartupErrorAndStaysUp)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    launch();
+    MainWindow* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(waitFor([&] { return main->isVisible(); }));
+    EXPECT_EQ(main->rootContent(), nullptr);
+    auto* error = qobject_cast<StartupErrorView*>(main->stack()->currentWidget());
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->subtitle(), AppStore::damagedStoreText());
+
+    // Up, and stays so: a window opened later shows the same error, and nothing was written.
+    MainWindow* another = shell().openMainWindow();
+    ASSERT_NE(another, nullptr);
+    auto* again = qobject_cast<StartupErrorView*>(another->stack()->currentWidget());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->subtitle(), AppStore::damagedStoreText());
+    EXPECT_EQ(quits(), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(DamagedStoreJourneyTest, TheCommandLineRefusesToWriteIntoIt)

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
 #include "design/DSPanelIdentifiers.h"
+#include "integrations/DesktopServiceFiles.h"
 #include "ipc/InstanceChannel.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/ItemListColumn.h"
@@ -19,11 +20,17 @@
 #include "store/VestaloomDataStore.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -126,6 +133,64 @@ TEST_F(LinkJourneysTest, ASecondLaunchWithALinkMovesTheOpenWindow)
         EXPECT_EQ(selectedRow(), c.row);
         EXPECT_EQ(shell().mainWindows().size(), 1);
     }
+}
+
+// After "Quitter", the program may still be writing the desktop services' files for a while: a
+// launch or a link during that wait must not be handed to it, since it shows no window any more.
+// It starts a program of its own, which shows the window (and follows the link).
+TEST_F(LinkJourneysTest, ALaunchWhileTheQuittingProgramFinishesItsWorkStartsAProgramOfItsOwn)
+{
+    // A write that lasts until the second launch has been seen through.
+    QSemaphore writing;
+    QSemaphore seenThrough;
+    DesktopServiceFiles::post(DesktopServiceFiles::Queue::calendar, [&] {
+        writing.release();
+        seenThrough.acquire();
+    });
+    ASSERT_TRUE(writing.tryAcquire(1, 20000));
+    QAction* quit = menuAction(mainWindow(), QStringLiteral("Quitter"));
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    ASSERT_EQ(quits(), 1);
+
+    // The second launch, on a thread of its own: this one is about to wait for the write.
+    const QString link = itemLink(washer);
+    const QString socket = InstanceChannel::socketPath();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::atomic<bool> stoppedListening = false;
+    std::atomic<bool> tookOver = false;
+    QString outcome;
+    std::thread launcher([&] {
+        // Launched once the quitting program no longer listens, as a user would a moment later.
+        for (int i = 0; i < 2000 && !stoppedListening; ++i) {
+            stoppedListening = !QFileInfo::exists(socket);
+            if (!stoppedListening)
+                QThread::msleep(10);
+        }
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(VESTALOOM_APP_PATH), { link });
+        // Its own program listens in turn: later launches reach it.
+        for (int i = 0; i < 2000 && !tookOver; ++i) {
+            if (second.waitForFinished(10))
+                break;
+            tookOver = QFileInfo::exists(socket) && InstanceChannel::sendActivate(QString(), 200);
+        }
+        outcome = second.state() == QProcess::Running ? QStringLiteral("running")
+                                                      : QStringLiteral("ended with %1: %2")
+                                                            .arg(second.exitCode())
+                                                            .arg(QString::fromUtf8(second.readAllStandardError()));
+        second.terminate();
+        second.waitForFinished(10000);
+        seenThrough.release();
+    });
+
+    Application::finish(shell(), &channel);
+    launcher.join();
+    EXPECT_TRUE(stoppedListening) << "the quitting program still listened while it finished its work";
+    EXPECT_TRUE(tookOver) << outcome.toStdString();
+    EXPECT_EQ(outcome, QStringLiteral("running"));
 }
 
 class LinkDuringTheTourTest : public LinkJourneysTest

@@ -104,8 +104,9 @@ TEST_F(SceneJourneys, EverySettingsPaneIsReached)
     for (const auto& expected : panes) {
         SCOPED_TRACE(expected.section);
         EXPECT_NE(showPane(settings, QString::fromUtf8(expected.section), expected.pane), nullptr);
-        const auto* title = settings->findChild<QWidget*>(SettingsIds::detailTitle);
+        const auto* title = settings->findChild<QLabel*>(SettingsIds::detailTitle);
         ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QString::fromUtf8(expected.title));
     }
 }
 
@@ -222,16 +223,19 @@ TEST_F(SceneJourneys, CtrlWOnTheLastWindowLeavesTheProgramRunning)
     launch();
     MainWindow* main = mainWindow();
     ASSERT_NE(main, nullptr);
+    bool pressed = false;
     bool closed = false;
     bool reopened = false;
-    QTimer::singleShot(0, qApp, [&] { ASSERT_TRUE(press(main, closeKeys)); });
-    QTimer::singleShot(300, qApp, [&] {
-        closed = shell().mainWindows().isEmpty();
+    QTimer::singleShot(0, qApp, [&] {
+        pressed = press(main, closeKeys);
+        // Judged on the window list itself: the press may wait a while for the window to be active.
+        closed = pressed && waitFor([&] { return shell().mainWindows().isEmpty(); });
         shell().showMainWindow();
-        reopened = shell().mainWindows().size() == 1 && mainWindow()->isVisible();
+        reopened = shell().mainWindows().size() == 1 && waitFor([&] { return mainWindow()->isVisible(); });
         QCoreApplication::exit(7); // still running: the test ends the loop itself
     });
     EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(pressed);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(reopened);
     EXPECT_EQ(quits(), 0);

@@ -2,6 +2,7 @@
 #include "app/AppShell.h"
 #include "app/MainWindow.h"
 #include "defaults/UserDefaults.h"
+#include "integrations/DesktopServiceFiles.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/MainRootView.h"
 #include "model/WarrantyItem.h"
@@ -15,6 +16,7 @@
 #include "shell/UnsavedInputRegistry.h"
 #include "store/VestaloomDataStore.h"
 #include "support/DamagedStore.h"
+#include "support/EnvironmentGuard.h"
 #include "support/app/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -85,6 +87,18 @@ TEST_F(AppShellTest, RegisteredDefaultsAndTheTourSkippedUnderUITesting)
     EXPECT_EQ(defaults.boolValue(QStringLiteral("tourCompleted")), true);
     EXPECT_EQ(shell->services().backups, nullptr);
     EXPECT_EQ(shell->services().reviewPrompt, nullptr);
+}
+
+// The shell makes its review prompt by the program's one rule of running under test.
+TEST_F(AppShellTest, NoReviewPromptUnderTheTestRunner)
+{
+    {
+        const EnvironmentGuard outside("VESTALOOM_UNDER_TEST", std::nullopt);
+        EXPECT_NE(makeShell({})->services().reviewPrompt, nullptr);
+        EXPECT_EQ(makeShell({ QStringLiteral("-ui-testing") })->services().reviewPrompt, nullptr);
+    }
+    const EnvironmentGuard underTest("VESTALOOM_UNDER_TEST", QByteArray());
+    EXPECT_EQ(makeShell({})->services().reviewPrompt, nullptr);
 }
 
 TEST_F(AppShellTest, DemonstrationDataIsSeededIntoTheStoreOnlyWhenAsked)
@@ -224,14 +238,14 @@ TEST_F(AppShellTest, QuittingWithoutInputAsksNothing)
 
 namespace
 {
-// A reading of the store on the shared pool holds the store the shell owns: the shell goes only
-// once the reading has ended, even when nobody waited for pending work first.
+// A reading of the store holds the store the shell owns: the shell goes only once the reading
+// has ended, even when nobody waited for pending work first.
 TEST_F(AppShellTest, AShellGoesOnlyAfterTheStoreReadingsRunningOnItsStore)
 {
     auto shell = makeShell({});
     std::atomic<bool> ended = false;
     std::atomic<bool> started = false;
-    StoreReading::run(*shell->services().container, [&](ModelContext& context) {
+    StoreReading::run(*shell->services().container, [&](ModelContext& context, const StoreReading::Token&) {
         started = true;
         QThread::msleep(300);
         context.fetch<VestaloomSchemaV5::WarrantyItem>();
@@ -240,6 +254,65 @@ TEST_F(AppShellTest, AShellGoesOnlyAfterTheStoreReadingsRunningOnItsStore)
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
     shell.reset();
     EXPECT_TRUE(ended);
+}
+
+// The desktop services' writes belong to the shell: they end before it goes, and so before the
+// application object.
+TEST_F(AppShellTest, TheDesktopServicesWritesEndBeforeTheShellGoes)
+{
+    auto shell = makeShell({});
+    std::atomic<bool> started = false;
+    std::atomic<int> ended = 0;
+    DesktopServiceFiles::post(DesktopServiceFiles::Queue::calendar, [&] {
+        started = true;
+        QThread::msleep(300);
+        ++ended;
+    });
+    DesktopServiceFiles::post(DesktopServiceFiles::Queue::calendar, [&] { ++ended; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+    shell.reset();
+    EXPECT_EQ(ended.load(), 2);
+}
+
+// Quitting does not wait for whole readings of a large store: the running one stops at its next
+// slice, the queued ones never start, and what would have followed them (a calendar pass, an
+// index written) does not run.
+TEST_F(AppShellTest, FinishingThePendingWorkCallsOffTheStoreReadingsBetweenSlices)
+{
+    auto shell = makeShell({});
+    constexpr int slices = 100000; // each a millisecond: far longer than any wait below
+    std::atomic<int> done = 0;
+    std::atomic<bool> started = false;
+    std::atomic<bool> queuedStarted = false;
+    std::atomic<bool> followed = false;
+    QFuture<void> running
+        = StoreReading::run(*shell->services().container, [&](ModelContext&, const StoreReading::Token& token) {
+              started = true;
+              for (int i = 0; i < slices && !token.cancelled(); ++i) {
+                  QThread::msleep(1);
+                  ++done;
+              }
+          });
+    QFuture<void> followUp = running.then([&] { followed = true; });
+    QFuture<void> queued = StoreReading::run(
+        *shell->services().container, [&](ModelContext&, const StoreReading::Token&) { queuedStarted = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+
+    shell->finishPendingWork();
+    EXPECT_LT(done.load(), slices);
+    EXPECT_TRUE(running.isFinished());
+    EXPECT_TRUE(running.isCanceled());
+    EXPECT_TRUE(queued.isCanceled());
+    EXPECT_FALSE(queuedStarted);
+    followUp.waitForFinished();
+    EXPECT_FALSE(followed);
+
+    // A reading asked afterwards is not called off.
+    std::atomic<bool> later = false;
+    StoreReading::run(*shell->services().container, [&](ModelContext&, const StoreReading::Token& token) {
+        later = !token.cancelled();
+    }).waitForFinished();
+    EXPECT_TRUE(later);
 }
 
 TEST_F(AppShellTest, AnotherProcessesCommitReachesTheWindowsWhenItSaysSo)

@@ -1,5 +1,6 @@
 // The local socket between the running application and other processes.
 #include "ipc/InstanceChannel.h"
+#include "support/EnvironmentGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +11,15 @@
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -116,54 +120,95 @@ TEST_F(InstanceChannelTest, ASocketLeftByACrashedInstanceIsReplaced)
     EXPECT_TRUE(opened.wait(2000));
 }
 
-// Without XDG_RUNTIME_DIR, in a temporary folder of the test's own (TMPDIR).
+TEST_F(InstanceChannelTest, AFreshLockFileOfSomeoneElseNeitherHoldsNorStopsTheElection)
+{
+    // Made a moment ago and held by no election: nothing in it says who made it or whether it lives.
+    QFile lock(m_runtime.filePath(QStringLiteral("test.instance.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("?\n");
+    lock.close();
+
+    InstanceChannel channel(QStringLiteral("test.instance"));
+    ASSERT_TRUE(channel.listen());
+    QSignalSpy activated(&channel, &InstanceChannel::activateRequested);
+    ASSERT_TRUE(InstanceChannel::sendActivate(QStringLiteral("test.instance")));
+    EXPECT_TRUE(activated.wait(2000));
+}
+
+// Without XDG_RUNTIME_DIR, in a temporary folder and a cache of the test's own (TMPDIR,
+// XDG_CACHE_HOME), the variables restored however the test ends.
 class InstanceChannelWithoutRuntimeFolderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_runtime = qgetenv("XDG_RUNTIME_DIR");
-        m_tmp = qgetenv("TMPDIR");
-        qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", m_temporary.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-        if (m_tmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_tmp);
+        m_environment.push_back(std::make_unique<EnvironmentGuard>("XDG_RUNTIME_DIR", std::nullopt));
+        m_environment.push_back(std::make_unique<EnvironmentGuard>("TMPDIR", m_temporary.path().toUtf8()));
+        m_environment.push_back(std::make_unique<EnvironmentGuard>(
+            "XDG_CACHE_HOME", m_temporary.filePath(QStringLiteral("cache")).toUtf8()));
     }
 
     QString privateFolder() const
     {
         return QDir(m_temporary.path()).filePath(QStringLiteral(VESTALOOM_BUNDLE_IDENTIFIER "-%1").arg(::getuid()));
     }
+    QString cacheFolder() const
+    {
+        return m_temporary.filePath(QStringLiteral("cache/" VESTALOOM_BUNDLE_IDENTIFIER "-runtime"));
+    }
 
     // Short, under /tmp: a socket path may not exceed 107 bytes, and the run's own TMPDIR is deep.
     QTemporaryDir m_temporary { QStringLiteral("/tmp/vl-XXXXXX") };
-    QByteArray m_runtime;
-    QByteArray m_tmp;
+    std::vector<std::unique_ptr<EnvironmentGuard>> m_environment;
 };
+
+// The warnings logged while it lives.
+class WarningLog
+{
+public:
+    WarningLog()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&WarningLog::take);
+    }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_lines.append(message);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+void expectPrivateFolder(const QString& folder)
+{
+    struct stat status {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+}
 
 TEST_F(InstanceChannelWithoutRuntimeFolderTest, TheSocketLivesInAFolderOfTheUsersOwn)
 {
     InstanceChannel channel(QStringLiteral("test.instance"));
     ASSERT_TRUE(channel.listen());
     EXPECT_EQ(QFileInfo(channel.path()).absolutePath(), privateFolder());
-    struct stat status {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(privateFolder()).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(status.st_uid, ::getuid());
+    expectPrivateFolder(privateFolder());
 
     QSignalSpy opened(&channel, &InstanceChannel::openRequested);
     ASSERT_TRUE(InstanceChannel::sendOpen(QStringLiteral("vestaloom://expiring"), QStringLiteral("test.instance")));
     EXPECT_TRUE(opened.wait(2000));
 }
 
-TEST_F(InstanceChannelWithoutRuntimeFolderTest, AFolderThatIsNotTheUsersAloneIsRefused)
+// Anyone may make that folder in the temporary folder first: the program refuses it, says so,
+// and keeps its single instance in a folder of the user's cache.
+TEST_F(InstanceChannelWithoutRuntimeFolderTest, AFolderThatIsNotTheUsersAloneIsRefusedForOneInTheUsersCache)
 {
     const QString folder = privateFolder();
     const QString elsewhere = m_temporary.filePath(QStringLiteral("ailleurs"));
@@ -173,7 +218,7 @@ TEST_F(InstanceChannelWithoutRuntimeFolderTest, AFolderThatIsNotTheUsersAloneIsR
         std::function<bool()> make;
     };
     const Case cases[] = {
-        { "open to others", [&] { return ::mkdir(QFile::encodeName(folder).constData(), 0755) == 0; } },
+        { "open to others", [&] { return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0; } },
         { "open to the group", [&] { return ::mkdir(QFile::encodeName(folder).constData(), 0770) == 0; } },
         { "a link to another folder", [&] { return QFile::link(elsewhere, folder); } },
         { "a plain file", [&] { return QFile(folder).open(QIODevice::WriteOnly); } },
@@ -191,10 +236,21 @@ TEST_F(InstanceChannelWithoutRuntimeFolderTest, AFolderThatIsNotTheUsersAloneIsR
         ::umask(previous);
         if (!made)
             continue;
-        InstanceChannel channel(QStringLiteral("test.instance"));
-        EXPECT_FALSE(channel.listen());
-        EXPECT_FALSE(InstanceChannel::sendActivate(QStringLiteral("test.instance"), 200));
-        EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/test.instance.sock")));
+        {
+            const WarningLog log;
+            InstanceChannel channel(QStringLiteral("test.instance"));
+            ASSERT_TRUE(channel.listen());
+            EXPECT_EQ(QFileInfo(channel.path()).absolutePath(), cacheFolder());
+            expectPrivateFolder(cacheFolder());
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/test.instance.sock")));
+            EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/test.instance.sock")));
+            ASSERT_FALSE(log.lines().isEmpty());
+            EXPECT_TRUE(log.lines().first().contains(folder)) << log.lines().first().toStdString();
+
+            QSignalSpy activated(&channel, &InstanceChannel::activateRequested);
+            ASSERT_TRUE(InstanceChannel::sendActivate(QStringLiteral("test.instance")));
+            EXPECT_TRUE(activated.wait(2000));
+        }
         if (QFileInfo(folder).isSymLink() || QFileInfo(folder).isFile())
             QFile::remove(folder);
         else

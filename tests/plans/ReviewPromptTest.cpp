@@ -195,10 +195,18 @@ TEST_F(ReviewPromptTest, ThePresenterClaimsEachDueRequestAndAsksThePlatform)
 TEST(ReviewPromptLaunch, GivesNoPromptUnderTest)
 {
     QProcessEnvironment plain;
-    QProcessEnvironment xctest;
-    xctest.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
+    QProcessEnvironment testRunner;
+    testRunner.insert(QStringLiteral("VESTALOOM_UNDER_TEST"), QString());
     EXPECT_EQ(ReviewPrompt::forLaunch({ QStringLiteral("vestaloom"), QStringLiteral("-ui-testing") }, plain), nullptr);
-    EXPECT_EQ(ReviewPrompt::forLaunch({ QStringLiteral("vestaloom") }, xctest), nullptr);
+    EXPECT_EQ(ReviewPrompt::forLaunch({ QStringLiteral("vestaloom") }, testRunner), nullptr);
+    EXPECT_TRUE(ReviewPrompt::runsUnderTest(true, plain));
+    EXPECT_TRUE(ReviewPrompt::runsUnderTest(false, testRunner));
+    EXPECT_FALSE(ReviewPrompt::runsUnderTest(false, plain));
+
+    // Another platform's test runner never runs this program: its variable means nothing here.
+    QProcessEnvironment foreign;
+    foreign.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
+    EXPECT_FALSE(ReviewPrompt::runsUnderTest(false, foreign));
 }
 
 TEST(ReviewPromptLaunch, OtherwiseGivesAPromptOverTheStandardDefaults)
