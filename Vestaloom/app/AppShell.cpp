@@ -9,16 +9,16 @@
 #include "base/VestaloomClock.h"
 #include "defaults/UserDefaults.h"
 #include "integrations/SampleDataSeeder.h"
-#include "mainwindow/MainRootView.h"
 #include "persistence/ModelContainer.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
 #include "shell/AppDefaults.h"
+#include "shell/AppState.h"
 #include "shell/CommandBus.h"
 #include "shell/FocusedValues.h"
 #include "shell/PromptService.h"
 #include "shell/QuitConfirmation.h"
-#include "shell/StartupErrorView.h"
+#include "shell/ScreenFactories.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,19 +26,6 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QThreadPool>
-
-namespace
-{
-// A link handed to a window reaches its page's deep-link handler, once the tour is over. A window
-// showing the start-up error has nowhere to go.
-void followLinks(MainWindow* window)
-{
-    QObject::connect(window, &MainWindow::linkRequested, window, [window](const QString& url) {
-        if (auto* root = qobject_cast<MainRootView*>(window->rootContent()))
-            root->openLink(url);
-    });
-}
-} // namespace
 
 AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
     std::unique_ptr<PromptService> prompts, QObject* parent)
@@ -64,7 +51,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
     m_services.launch = launch;
     m_services.storageFallbackActive = opening.fallbackActive;
     m_services.storageFallbackReason = opening.fallbackReason;
-    m_services.startupError = opening.error;
+    m_services.state->setStartupError(opening.error);
 
     if (m_container) {
         if (!launch.uiTesting) {
@@ -85,6 +72,8 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
         m_reviewPresenter = std::make_unique<ReviewRequestPresenter>(*m_reviewPrompt);
 
     registerAppScreens(*m_services.screens);
+    if (const QStringList missing = m_services.screens->unregistered(); !missing.isEmpty())
+        qFatal("Screens not registered: %s", qPrintable(missing.join(QStringLiteral(", "))));
     m_services.commands->setFocusMainWindow([this] { return focusMainWindow(); });
     m_services.commands->setOpenMainWindow([this] { openMainWindow(); });
 }
@@ -105,7 +94,7 @@ bool AppShell::settleStoreCheck()
 {
     const bool failedCheck = AppStore::foundDamaged(m_storeCheck);
     if (m_services.container && (failedCheck || m_services.container->isDamaged())) {
-        m_services.startupError = AppStore::damagedStoreText();
+        m_services.state->setStartupError(AppStore::damagedStoreText());
         m_services.container = nullptr;
         m_services.context = nullptr;
         m_services.backups = nullptr;
@@ -174,11 +163,8 @@ MainWindow* AppShell::openMainWindow()
     m_mainWindows.removeAll(nullptr);
     auto* window = new MainWindow(m_services, QStringLiteral("main-%1").arg(++m_mainWindowsMade));
     // The check ran while the window was made; its verdict comes before the first paint and the
-    // first write.
-    if (!settleStoreCheck() && window->rootContent())
-        window->showStartupError(StartupErrorView::messageFor(m_services.startupError));
-    followLinks(window);
-    m_sceneCommands->addToMenuBar(window);
+    // first write (a damaged store's error replaces the window's root).
+    settleStoreCheck();
     m_mainWindows.append(window);
     window->show();
     m_services.focus->follow(window);
@@ -247,7 +233,7 @@ void AppShell::requestQuit()
     if (QuitConfirmation::inputInProgress(m_services)
         && !QuitConfirmation::ask(m_services, QApplication::activeWindow()))
         return;
-    m_services.quitConfirmed = true;
+    m_services.state->confirmQuit();
     // A sheet waiting for its choice refuses to close, and Qt calls off a quit that a window refuses.
     while (QPointer<QDialog> sheet = qobject_cast<QDialog*>(QuitConfirmation::visibleSheet())) {
         sheet->done(QDialog::Rejected);

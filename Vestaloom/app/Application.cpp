@@ -5,6 +5,7 @@
 #include "ipc/InstanceChannel.h"
 #include "shell/CommandBus.h"
 #include "shell/PromptService.h"
+#include "shell/TextLineDeletion.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,6 +32,7 @@ void prepare()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vestaloom/vestaloom.svg")));
     // Closing the last window leaves the program running: launching it again opens a window in it.
     QApplication::setQuitOnLastWindowClosed(false);
+    TextLineDeletion::installOn(*qApp);
 }
 
 std::unique_ptr<AppShell> start(

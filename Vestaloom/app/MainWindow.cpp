@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/MainRootView.h"
 #include "persistence/ModelContainer.h"
 #include "shell/AppServices.h"
+#include "shell/AppState.h"
 #include "shell/AppStore.h"
 #include "shell/CommandBus.h"
 #include "shell/ErrorText.h"
@@ -33,8 +35,13 @@ MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget
             showStartupError(services.container->isDamaged() ? AppStore::damagedStoreText() : errorText(error));
         }
     } else {
-        m_stack->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.startupError), m_stack));
+        m_stack->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.state->startupError()), m_stack));
     }
+    // The store's check may find it damaged once the window is made: the error takes the root's place.
+    connect(services.state, &AppState::startupErrorChanged, this, [this](const QString& error) {
+        if (m_root)
+            showStartupError(StartupErrorView::messageFor(error));
+    });
     MainMenuBar::install(this, services);
     setMinimumSize(960, 620);
     resize(1280, 780);
@@ -55,6 +62,12 @@ void MainWindow::showStartupError(const QString& message)
     auto* view = new StartupErrorView(message, m_stack);
     m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
+}
+
+void MainWindow::openLink(const QString& url)
+{
+    if (auto* root = qobject_cast<MainRootView*>(m_root))
+        root->openLink(url);
 }
 
 bool MainWindow::holdsInput() const
@@ -78,7 +91,7 @@ void MainWindow::hideEvent(QHideEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_services.quitConfirmed && holdsInput() && !QuitConfirmation::ask(m_services, this)) {
+    if (!m_services.state->quitConfirmed() && holdsInput() && !QuitConfirmation::ask(m_services, this)) {
         event->ignore();
         return;
     }

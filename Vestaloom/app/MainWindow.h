@@ -34,15 +34,13 @@ public:
     // Whether closing would lose something: an unsaved editor or a visible sheet of this window.
     bool holdsInput() const;
 
-    // A "vestaloom:" link handed to this window (the root content reacts to linkRequested).
-    void openLink(const QString& url) { emit linkRequested(url); }
+    // A "vestaloom:" link handed to this window: its page's deep-link handler follows it once the
+    // tour is over. A window showing the start-up error has nowhere to go.
+    void openLink(const QString& url);
 
     // The start-up error in place of the root content: the store turned out damaged once the
     // window was made.
     void showStartupError(const QString& message);
-
-signals:
-    void linkRequested(const QString& url);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "plans/TipJar.h"
 #include "shell/AppServices.h"
+#include "shell/AppState.h"
 #include "shell/AppStrings.h"
 #include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"
@@ -20,7 +21,7 @@ SettingsWindow::SettingsWindow(AppServices& services, QWidget* parent)
         layout->addWidget(services.screens->makeSettingsContent(services, this));
         m_listening = services.tipJar->listen();
     } else {
-        layout->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.startupError), this));
+        layout->addWidget(new StartupErrorView(StartupErrorView::messageFor(services.state->startupError()), this));
     }
 }
 

@@ -3,13 +3,13 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "design/DSFont.h"
-#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/RuledItemRowDelegate.h"
-#include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ItemRowsListView.h"
+#include "shell/ScreenBackground.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,12 +10,12 @@
 #include "design/DSFont.h"
 #include "design/DSModifiers.h"
 #include "design/DSText.h"
-#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/RuledItemRowDelegate.h"
-#include "mainwindow/ScreenBackground.h"
 #include "models/ItemRowsModel.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
+#include "shell/ItemRowsListView.h"
+#include "shell/ScreenBackground.h"
 
 #include <QEvent>
 #include <QFontMetrics>

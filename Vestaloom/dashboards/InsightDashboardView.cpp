@@ -11,12 +11,12 @@
 #include "design/DSEyebrow.h"
 #include "design/DSFont.h"
 #include "design/DSText.h"
-#include "mainwindow/ScreenBackground.h"
 #include "model/SharedWarrantyExtension.h"
 #include "models/MainWindowState.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
+#include "shell/ScreenBackground.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

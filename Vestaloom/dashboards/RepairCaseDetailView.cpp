@@ -11,13 +11,13 @@
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
-#include "mainwindow/ScreenBackground.h"
 #include "model/RepairCase.h"
 #include "model/RepairCaseEvent.h"
 #include "shell/AmountField.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/PromptService.h"
+#include "shell/ScreenBackground.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

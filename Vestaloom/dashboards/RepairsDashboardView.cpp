@@ -9,8 +9,8 @@
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
 #include "format/Formatting.h"
-#include "mainwindow/ScreenBackground.h"
 #include "shell/AppStrings.h"
+#include "shell/ScreenBackground.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -6,7 +6,6 @@
 #include "detail/DetailWidgets.h"
 #include "detail/DocumentPreviewView.h"
 #include "detail/ItemDetailModel.h"
-#include "mainwindow/ScreenBackground.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyItem.h"
 #include "models/ListActions.h"
@@ -15,6 +14,7 @@
 #include "shell/AppStrings.h"
 #include "shell/FocusedValues.h"
 #include "shell/PromptService.h"
+#include "shell/ScreenBackground.h"
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>

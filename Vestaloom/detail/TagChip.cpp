@@ -3,9 +3,9 @@
 #include "design/DSColor.h"
 #include "design/DSFont.h"
 #include "design/DSSymbol.h"
-#include "detail/FlowLayout.h"
 #include "model/ItemTag.h"
 #include "shell/AppStrings.h"
+#include "shell/FlowLayout.h"
 #include "shell/FormHelpers.h"
 
 #include <QPainter>

@@ -1,7 +1,6 @@
 #include "editor/ItemDetailsSections.h"
 
 #include "design/DSSymbol.h"
-#include "detail/FlowLayout.h"
 #include "detail/TagChip.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
@@ -9,6 +8,7 @@
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "shell/AmountField.h"
+#include "shell/FlowLayout.h"
 #include "text/TextKit.h"
 
 #include <QComboBox>

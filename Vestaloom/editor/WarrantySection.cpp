@@ -6,10 +6,10 @@
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "design/DSToggleButton.h"
-#include "detail/FlowLayout.h"
 #include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
+#include "shell/FlowLayout.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,7 +4,6 @@
 #include "design/DSFont.h"
 #include "design/DSSearchResults.h"
 #include "mainwindow/MainWindowIdentifiers.h"
-#include "mainwindow/ScreenBackground.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -15,6 +14,7 @@
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppStrings.h"
+#include "shell/ScreenBackground.h"
 
 #include <QLabel>
 #include <QLineEdit>

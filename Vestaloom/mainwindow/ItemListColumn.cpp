@@ -4,11 +4,11 @@
 #include "design/DSModifiers.h"
 #include "mainwindow/ItemRowDelegate.h"
 #include "mainwindow/MainWindowIdentifiers.h"
-#include "mainwindow/ScreenBackground.h"
 #include "models/ItemListModel.h"
 #include "models/MainWindowModel.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ScreenBackground.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,18 +2,15 @@
 
 #include "models/MenuCommandModel.h"
 #include "shell/AppServices.h"
+#include "shell/AppWindows.h"
 #include "shell/CommandBus.h"
 #include "shell/FocusedValues.h"
 
 #include <QActionGroup>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <utility>
 
 namespace
@@ -36,46 +33,6 @@ FocusedRecords recordsOf(QWidget* window)
     return records;
 }
 
-// Ctrl+Delete in an editable text deletes to the beginning of the line there, before the
-// record command's shortcut can see it.
-class DeleteShortcutFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::ControlModifier)
-            return false;
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && !line->isReadOnly()) {
-            if (event->type() == QEvent::KeyPress) {
-                line->home(true);
-                // At the start nothing lies before the cursor: del() would take the next character.
-                if (line->hasSelectedText())
-                    line->del();
-            }
-            event->accept();
-            return event->type() == QEvent::KeyPress;
-        }
-        QTextEdit* text = qobject_cast<QTextEdit*>(watched);
-        QPlainTextEdit* plain = qobject_cast<QPlainTextEdit*>(watched);
-        if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly())) {
-            if (event->type() == QEvent::KeyPress) {
-                QTextCursor cursor = text ? text->textCursor() : plain->textCursor();
-                cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-                text ? text->setTextCursor(cursor) : plain->setTextCursor(cursor);
-            }
-            event->accept();
-            return event->type() == QEvent::KeyPress;
-        }
-        return false;
-    }
-};
-
 struct Entry {
     MenuCommand command;
     QPointer<QAction> action;
@@ -93,10 +50,10 @@ public:
     {
         QMenuBar* bar = window->menuBar();
         bar->setObjectName(QStringLiteral("vestaloom.menu"));
-        for (const QString& title : MenuCommandModel::menus()) {
-            QMenu* menu = bar->addMenu(title);
+        for (MenuId id : MenuCommandModel::menus()) {
+            QMenu* menu = bar->addMenu(MenuCommandModel::title(id));
             menu->setObjectName(QStringLiteral("vestaloom.menu.") + QString::number(m_menus.size()));
-            m_menus.insert(title, menu);
+            m_menus.insert(id, menu);
         }
         // Choosing the order or the saved search in force keeps it chosen.
         m_sorts->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -106,12 +63,6 @@ public:
         refresh();
         if (FocusedValues* values = FocusedValues::forWindow(window))
             connect(values, &FocusedValues::changed, this, &MenuBarController::refresh);
-        static DeleteShortcutFilter* filter = [] {
-            auto* f = new DeleteShortcutFilter(qApp);
-            qApp->installEventFilter(f);
-            return f;
-        }();
-        Q_UNUSED(filter);
     }
 
 private:
@@ -139,15 +90,23 @@ private:
         a->setShortcut(c.shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(c.checkable);
+        a->setMenuRole(c.role);
         if (c.action == MenuCommand::Action::sort)
             m_sorts->addAction(a);
         else if (c.action == MenuCommand::Action::noSavedSearch || c.action == MenuCommand::Action::savedSearch)
             m_savedSearches->addAction(a);
         connect(a, &QAction::triggered, this, [this, c] {
-            MenuCommandModel::trigger(c, recordsOf(m_window), [this](const QString& name) {
-                if (m_services.commands)
-                    m_services.commands->post(name);
-            });
+            MenuCommandModel::trigger(
+                c, recordsOf(m_window),
+                [this](const QString& name) {
+                    if (m_services.commands)
+                        m_services.commands->post(name);
+                },
+                {},
+                [this](SceneCommand command) {
+                    if (m_services.windows)
+                        m_services.windows->run(command);
+                });
         });
         if (savedSearch)
             m_savedSearchActions.append(a);
@@ -194,7 +153,7 @@ private:
     AppServices& m_services;
     QActionGroup* m_sorts;
     QActionGroup* m_savedSearches;
-    QHash<QString, QMenu*> m_menus;
+    QMap<MenuId, QMenu*> m_menus;
     QHash<QString, QMenu*> m_submenus;
     QList<Entry> m_entries;
     QList<QAction*> m_savedSearchActions;

@@ -8,15 +8,15 @@
 #include "design/DSSymbol.h"
 #include "format/Formatting.h"
 #include "mainwindow/ItemRowDelegate.h"
-#include "mainwindow/ItemRowsListView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
-#include "mainwindow/ScreenBackground.h"
 #include "model/WarrantyItem.h"
 #include "models/ItemRowsModel.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ItemRowsListView.h"
+#include "shell/ScreenBackground.h"
 #include "store/VestaloomDisplayFormatting.h"
 
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@ namespace
 {
 using A = MenuCommand::Action;
 
-MenuCommand make(const char* key, const QString& menu, const char* label, const QKeySequence& shortcut, A action,
+MenuCommand make(const char* key, MenuId menu, const char* label, const QKeySequence& shortcut, A action,
     const QString& posts = {}, bool separatorBefore = false)
 {
     MenuCommand c;
@@ -30,56 +30,70 @@ MenuCommand make(const char* key, const QString& menu, const char* label, const 
     return c;
 }
 
-QString fileMenu()
+MenuCommand sceneCommand(const char* key, MenuId menu, const char* label, const QKeySequence& shortcut,
+    SceneCommand scene, QAction::MenuRole role = QAction::NoRole, bool separatorBefore = false)
 {
-    return ModelsText::appText("Fichier");
-}
-QString editMenu()
-{
-    return ModelsText::appText("Édition");
-}
-QString viewMenu()
-{
-    return ModelsText::appText("Présentation");
-}
-QString dataMenu()
-{
-    return ModelsText::appText("Données");
-}
-QString helpMenu()
-{
-    return ModelsText::appText("Aide");
+    MenuCommand c = make(key, menu, label, shortcut, A::scene, {}, separatorBefore);
+    c.scene = scene;
+    c.role = role;
+    return c;
 }
 } // namespace
 
 namespace MenuCommandModel
 {
 
-const QStringList& menus()
+const QList<MenuId>& menus()
 {
-    static const QStringList list { fileMenu(), editMenu(), viewMenu(), dataMenu(), helpMenu() };
+    static const QList<MenuId> list { MenuId::file, MenuId::edit, MenuId::view, MenuId::data, MenuId::window,
+        MenuId::help };
     return list;
+}
+
+QString title(MenuId menu)
+{
+    switch (menu) {
+    case MenuId::file:
+        return ModelsText::appText("Fichier");
+    case MenuId::edit:
+        return ModelsText::appText("Édition");
+    case MenuId::view:
+        return ModelsText::appText("Présentation");
+    case MenuId::data:
+        return ModelsText::appText("Données");
+    case MenuId::window:
+        return ModelsText::appText("Fenêtre");
+    case MenuId::help:
+        return ModelsText::appText("Aide");
+    }
+    return {};
 }
 
 QList<MenuCommand> commands(const FocusedRecords& focused)
 {
     namespace N = MenuCommandNames;
     QList<MenuCommand> list {
-        make("new-item", fileMenu(), "Nouvel appareil", QKeySequence(Qt::CTRL | Qt::Key_N), A::post, N::newItem),
-        make("new-manufacturer", fileMenu(), "Nouveau fabricant", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+        make("new-item", MenuId::file, "Nouvel appareil", QKeySequence(Qt::CTRL | Qt::Key_N), A::post, N::newItem),
+        make("new-manufacturer", MenuId::file, "Nouveau fabricant", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
             A::post, N::newManufacturer),
-        make("new-vendor", fileMenu(), "Nouveau vendeur", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), A::post,
+        make("new-vendor", MenuId::file, "Nouveau vendeur", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), A::post,
             N::newVendor),
-        make("save-item", fileMenu(), "Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S), A::saveItem, {}, true),
-        make("share-dossier", fileMenu(), "Partager le dossier…", {}, A::shareDossier),
-        make("print-items", fileMenu(), "Imprimer la liste des appareils…", QKeySequence(Qt::CTRL | Qt::Key_P), A::post,
-            N::printItems, true),
-        make("edit", editMenu(), "Modifier", QKeySequence(Qt::CTRL | Qt::Key_E), A::edit),
-        make("delete-record", editMenu(), "Supprimer la fiche…", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        make("save-item", MenuId::file, "Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S), A::saveItem, {}, true),
+        make("share-dossier", MenuId::file, "Partager le dossier…", {}, A::shareDossier),
+        make("print-items", MenuId::file, "Imprimer la liste des appareils…", QKeySequence(Qt::CTRL | Qt::Key_P),
+            A::post, N::printItems, true),
+        sceneCommand("close-window", MenuId::file, "Fermer la fenêtre", QKeySequence(Qt::CTRL | Qt::Key_W),
+            SceneCommand::closeActiveWindow, QAction::NoRole, true),
+        sceneCommand(
+            "quit", MenuId::file, "Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q), SceneCommand::quit, QAction::QuitRole),
+        make("edit", MenuId::edit, "Modifier", QKeySequence(Qt::CTRL | Qt::Key_E), A::edit),
+        make("delete-record", MenuId::edit, "Supprimer la fiche…", QKeySequence(Qt::CTRL | Qt::Key_Delete),
             A::deleteRecord),
+        sceneCommand("settings", MenuId::edit, "Réglages…", QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            SceneCommand::showSettings, QAction::PreferencesRole, true),
     };
     for (ItemSort sort : ItemSorts::allCases()) {
-        MenuCommand c = make("sort", viewMenu(), "", {}, A::sort);
+        MenuCommand c = make("sort", MenuId::view, "", {}, A::sort);
         c.key = QStringLiteral("sort.") + ItemSorts::rawValue(sort);
         c.label = ItemSorts::title(sort);
         c.submenu = ModelsText::appText("Trier par");
@@ -87,14 +101,14 @@ QList<MenuCommand> commands(const FocusedRecords& focused)
         c.sort = sort;
         list.append(c);
     }
-    MenuCommand none = make("saved-search.none", viewMenu(), "Aucune recherche enregistrée", {}, A::noSavedSearch);
+    MenuCommand none = make("saved-search.none", MenuId::view, "Aucune recherche enregistrée", {}, A::noSavedSearch);
     none.submenu = ModelsText::appText("Recherches enregistrées");
     none.checkable = true;
     list.append(none);
     if (focused.itemList) {
         bool first = true;
         for (const SavedFilterEntry& entry : focused.itemList->savedFilters) {
-            MenuCommand c = make("saved-search", viewMenu(), "", {}, A::savedSearch);
+            MenuCommand c = make("saved-search", MenuId::view, "", {}, A::savedSearch);
             c.key = QStringLiteral("saved-search.") + entry.id.toString(QUuid::WithoutBraces);
             c.label = entry.name;
             c.submenu = none.submenu;
@@ -105,18 +119,22 @@ QList<MenuCommand> commands(const FocusedRecords& focused)
             list.append(c);
         }
     }
-    list.append(make("save-search", viewMenu(), "Enregistrer la recherche…", {}, A::saveSearch));
-    list.append(make("delete-search", viewMenu(), "Supprimer la recherche…", {}, A::deleteSearch));
-    list.append(make("toggle-sidebar", viewMenu(), "Masquer la barre latérale",
+    list.append(make("save-search", MenuId::view, "Enregistrer la recherche…", {}, A::saveSearch));
+    list.append(make("delete-search", MenuId::view, "Supprimer la recherche…", {}, A::deleteSearch));
+    list.append(make("toggle-sidebar", MenuId::view, "Masquer la barre latérale",
         QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S), A::toggleSidebar, {}, true));
-    list.append(make("import-json", dataMenu(), "Importer une sauvegarde JSON…",
+    list.append(make("import-json", MenuId::data, "Importer une sauvegarde JSON…",
         QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_I), A::post, N::importData));
-    list.append(make("import-csv", dataMenu(), "Importer un CSV…", {}, A::post, N::importCSV));
-    list.append(make("export-json", dataMenu(), "Exporter en JSON…", {}, A::post, N::exportJSON, true));
-    list.append(make("export-csv", dataMenu(), "Exporter en CSV…", {}, A::post, N::exportCSV));
-    list.append(make("refresh-notifications", dataMenu(), "Actualiser les notifications", {}, A::post,
+    list.append(make("import-csv", MenuId::data, "Importer un CSV…", {}, A::post, N::importCSV));
+    list.append(make("export-json", MenuId::data, "Exporter en JSON…", {}, A::post, N::exportJSON, true));
+    list.append(make("export-csv", MenuId::data, "Exporter en CSV…", {}, A::post, N::exportCSV));
+    list.append(make("refresh-notifications", MenuId::data, "Actualiser les notifications", {}, A::post,
         N::refreshNotifications, true));
-    list.append(make("help", helpMenu(), "Aide Vestaloom", QKeySequence(Qt::Key_F1), A::post, N::showLivret));
+    list.append(
+        sceneCommand("main-window", MenuId::window, "Ouvrir la fenêtre principale", {}, SceneCommand::showMainWindow));
+    list.append(make("help", MenuId::help, "Aide Vestaloom", QKeySequence(Qt::Key_F1), A::post, N::showLivret));
+    list.append(sceneCommand(
+        "about", MenuId::help, "À propos de Vestaloom", {}, SceneCommand::showAbout, QAction::AboutRole, true));
     return list;
 }
 
@@ -147,6 +165,7 @@ MenuCommandState stateOf(const MenuCommand& c, const FocusedRecords& f)
     s.label = c.label;
     switch (c.action) {
     case A::post:
+    case A::scene:
         break;
     case A::edit:
         s.enabled = bool(editAction(f));
@@ -188,7 +207,7 @@ MenuCommandState stateOf(const MenuCommand& c, const FocusedRecords& f)
 }
 
 void trigger(const MenuCommand& c, const FocusedRecords& f, const std::function<void(const QString&)>& post,
-    const std::function<bool()>& deleteHandledByText)
+    const std::function<bool()>& deleteHandledByText, const std::function<void(SceneCommand)>& scene)
 {
     const auto call = [](const std::function<void()>& action) {
         if (action)
@@ -238,6 +257,10 @@ void trigger(const MenuCommand& c, const FocusedRecords& f, const std::function<
     case A::shareDossier:
         if (f.document)
             call(f.document->shareDossier);
+        break;
+    case A::scene:
+        if (scene)
+            scene(c.scene);
         break;
     }
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "models/ListActions.h"
+#include "shell/AppWindows.h"
 
+#include <QAction>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -34,6 +36,9 @@ struct FocusedRecords {
     std::optional<ReferenceActions> reference;
 };
 
+// The menu bar's top-level menus, in their order.
+enum class MenuId { file, edit, view, data, window, help };
+
 struct MenuCommand {
     enum class Action {
         post, // posts `posts` on the command bus; never disabled
@@ -47,9 +52,10 @@ struct MenuCommand {
         toggleSidebar,
         saveItem,
         shareDossier,
+        scene, // runs `scene` on the application's windows; never disabled
     };
     QString key; // stable: the action's object name is "vestaloom.menu." + key
-    QString menu; // top-level menu title
+    MenuId menu = MenuId::file;
     QString submenu; // empty, "Trier par" or "Recherches enregistrées"
     QString label;
     QKeySequence shortcut;
@@ -59,6 +65,8 @@ struct MenuCommand {
     bool checkable = false;
     ItemSort sort = ItemSort::expiration; // for Action::sort
     QUuid savedSearchId; // for Action::savedSearch
+    SceneCommand scene = SceneCommand::showMainWindow; // for Action::scene
+    QAction::MenuRole role = QAction::NoRole;
 };
 
 struct MenuCommandState {
@@ -70,13 +78,15 @@ struct MenuCommandState {
 
 namespace MenuCommandModel
 {
-// Top-level menus in their order.
-const QStringList& menus();
+// Top-level menus in their order, and their titles.
+const QList<MenuId>& menus();
+QString title(MenuId menu);
 // Every command in menu order; the saved-search entries follow the focused list.
 QList<MenuCommand> commands(const FocusedRecords& focused);
 MenuCommandState stateOf(const MenuCommand& command, const FocusedRecords& focused);
 // Runs the command against the values focused now (nothing when the value or action has gone).
-// `deleteHandledByText` answers whether an editable text took Ctrl+Delete for itself.
+// `deleteHandledByText` answers whether an editable text took Ctrl+Delete for itself; `scene` runs
+// the program's window commands.
 void trigger(const MenuCommand& command, const FocusedRecords& focused, const std::function<void(const QString&)>& post,
-    const std::function<bool()>& deleteHandledByText = {});
+    const std::function<bool()>& deleteHandledByText = {}, const std::function<void(SceneCommand)>& scene = {});
 } // namespace MenuCommandModel

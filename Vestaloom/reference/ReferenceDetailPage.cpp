@@ -6,9 +6,9 @@
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "mainwindow/ScreenBackground.h"
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
+#include "shell/ScreenBackground.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

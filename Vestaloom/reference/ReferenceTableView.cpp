@@ -5,13 +5,13 @@
 #include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
-#include "mainwindow/ScreenBackground.h"
 #include "reference/ReferenceIdentifiers.h"
 #include "reference/ReferenceTableFrame.h"
 #include "reference/ReferenceTableModel.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/FocusedValues.h"
+#include "shell/ScreenBackground.h"
 #include "shell/ScreenFactories.h"
 
 #include <QDialog>

@@ -5,8 +5,8 @@
 #include "design/DSFormSection.h"
 #include "design/DSMetrics.h"
 #include "design/DSText.h"
-#include "detail/FlowLayout.h"
-#include "mainwindow/ScreenBackground.h"
+#include "shell/FlowLayout.h"
+#include "shell/ScreenBackground.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

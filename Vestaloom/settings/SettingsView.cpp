@@ -5,12 +5,12 @@
 #include "design/DSModifiers.h"
 #include "design/DSSymbol.h"
 #include "design/DSText.h"
-#include "mainwindow/ScreenBackground.h"
 #include "settings/SettingsIdentifiers.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsPanes.h"
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
+#include "shell/ScreenBackground.h"
 
 #include <QButtonGroup>
 #include <QEvent>

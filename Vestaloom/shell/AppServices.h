@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AppState;
 class AppWindows;
 class BackupCoordinator;
 class CommandBus;
@@ -28,7 +29,11 @@ class UserDefaults;
 // the ones every window shares through SharedServices; tests fill one with their own doubles
 // (tests/support/app/AppServicesFixture).
 //
-// Nullable members: `container`/`context` (no store could be opened: startupError says why),
+// The services themselves do not change once windows are made from them; what does (the start-up
+// error, a confirmed quit) is the observable AppState.
+//
+// Nullable members: `container`/`context` (no store could be opened: the state's startupError
+// says why),
 // `backups` (absent under "-ui-testing" or without a store), `reviewPrompt` (absent under test).
 // Every other pointer is always set.
 struct AppServices {
@@ -51,13 +56,10 @@ struct AppServices {
     ScreenFactories* screens = nullptr; // how one folder's screen plugs into another's window
     UnsavedInputRegistry* unsavedInput = nullptr; // editors holding unsaved input (quit asks)
     AppWindows* windows = nullptr; // open, focus and quit; null in tests that make no windows
+    AppState* state = nullptr; // the start-up error and a confirmed quit, observable
 
     LaunchOptions launch;
     // The synchronised store failed and the local one was opened (the storage notice shows it).
     bool storageFallbackActive = false;
     std::optional<QString> storageFallbackReason;
-    // Why no store could be opened; set only when container is null.
-    std::optional<QString> startupError;
-    // Set once quitting was confirmed: windows then close without asking again.
-    bool quitConfirmed = false;
 };

@@ -4,6 +4,10 @@
 class MainWindow;
 class QWidget;
 
+// The program's own window commands, in the menu bar of every main window; settings, closing a
+// window and quitting also answer their shortcuts in every other window.
+enum class SceneCommand { showSettings, showAbout, closeActiveWindow, showMainWindow, quit };
+
 // Implemented by the shell (AppShell); reached through AppServices::windows. Main thread only.
 class AppWindows
 {
@@ -21,4 +25,7 @@ public:
     virtual void showAbout() = 0; // the one About window
     // Quits, after asking while a sheet is visible or an editor holds unsaved input.
     virtual void requestQuit() = 0;
+
+    // Closing a window closes the active one, whichever it is.
+    void run(SceneCommand command);
 };

@@ -1,124 +1,138 @@
 #include "shell/ScreenFactories.h"
 
-#include "shell/AppStrings.h"
-#include "shell/EmptyStateView.h"
+#include <QtGlobal>
 
 namespace
 {
-
-QWidget* unavailable(const QString& title, QWidget* parent)
+// Every seam is registered as the program starts (AppScreens); one left empty is a fault of the
+// build, which a test of the registrations catches: nothing stands in for the screen.
+template <class Factory> const Factory& registered(const Factory& factory, const char* seam)
 {
-    return new EmptyStateView(title, appText("Cet écran n’est pas encore disponible."), QString(), parent);
+    if (!factory)
+        qFatal("No screen is registered for the seam %s", seam);
+    return factory;
 }
-
 } // namespace
+
+QStringList ScreenFactories::unregistered() const
+{
+    QStringList missing;
+    const auto check = [&missing](bool registered, const char* seam) {
+        if (!registered)
+            missing.append(QString::fromLatin1(seam));
+    };
+    check(bool(rootContent), "rootContent");
+    check(!contentColumns.isEmpty(), "contentColumns");
+    for (auto column = contentColumns.cbegin(); column != contentColumns.cend(); ++column)
+        check(bool(column.value()), qPrintable(QStringLiteral("contentColumns:") + column.key()));
+    check(bool(itemDetail), "itemDetail");
+    check(bool(itemEditor), "itemEditor");
+    check(bool(referenceEditor), "referenceEditor");
+    check(bool(repairCaseEditor), "repairCaseEditor");
+    check(bool(settingsContent), "settingsContent");
+    check(bool(booklet), "booklet");
+    check(bool(livretInvitation), "livretInvitation");
+    check(bool(csvImportSheet), "csvImportSheet");
+    check(bool(backupDestinationSheet), "backupDestinationSheet");
+    check(bool(printDeviceList), "printDeviceList");
+    check(bool(rescheduleNotifications), "rescheduleNotifications");
+    check(bool(refreshWidgetSnapshot), "refreshWidgetSnapshot");
+    check(bool(requestNotificationAuthorization), "requestNotificationAuthorization");
+    check(bool(calendarPass), "calendarPass");
+    check(bool(desktopIndexPass), "desktopIndexPass");
+    return missing;
+}
 
 QWidget* ScreenFactories::makeRootContent(AppServices& services, QMainWindow* window) const
 {
-    if (rootContent)
-        return rootContent(services, window);
-    Q_UNUSED(services)
-    return new EmptyStateView(appText("Vestaloom"), appText("Cet écran n’est pas encore disponible."), QString());
+    return registered(rootContent, "rootContent")(services, window);
 }
 
 QWidget* ScreenFactories::makeContentColumn(const QString& storageKey, const QString& title, AppServices& services,
     QWidget* parent, MainWindowState* state) const
 {
     const auto found = contentColumns.constFind(storageKey);
-    if (found != contentColumns.constEnd() && found.value())
-        return found.value()(services, parent, state);
-    return unavailable(title, parent);
+    if (found == contentColumns.constEnd() || !found.value())
+        qFatal(
+            "No content column is registered for the destination %s (%s)", qPrintable(storageKey), qPrintable(title));
+    return found.value()(services, parent, state);
 }
 
 QWidget* ScreenFactories::makeItemDetail(
     AppServices& services, QWidget* parent, MainWindowState* state, QUuid itemId, bool pushed) const
 {
-    if (itemDetail)
-        return itemDetail(services, parent, state, itemId, pushed);
-    return unavailable(appText("Fiche de l’appareil"), parent);
+    return registered(itemDetail, "itemDetail")(services, parent, state, itemId, pushed);
 }
 
 QWidget* ScreenFactories::makeItemEditor(
     AppServices& services, QWidget* parent, MainWindowState* state, const ItemEditorRequest& request) const
 {
-    if (itemEditor)
-        return itemEditor(services, parent, state, request);
-    return unavailable(request.itemId ? appText("Modifier l’appareil") : appText("Nouvel appareil"), parent);
+    return registered(itemEditor, "itemEditor")(services, parent, state, request);
 }
 
 QDialog* ScreenFactories::makeReferenceEditor(AppServices& services, QWidget* parent, ReferenceKind kind,
     std::optional<QUuid> recordId, std::function<void(QUuid)> onSave) const
 {
-    return referenceEditor ? referenceEditor(services, parent, kind, recordId, std::move(onSave)) : nullptr;
+    return registered(referenceEditor, "referenceEditor")(services, parent, kind, recordId, std::move(onSave));
 }
 
 QDialog* ScreenFactories::makeRepairCaseEditor(
     AppServices& services, QWidget* parent, std::optional<QUuid> repairCaseId, std::optional<QUuid> itemId) const
 {
-    return repairCaseEditor ? repairCaseEditor(services, parent, repairCaseId, itemId) : nullptr;
+    return registered(repairCaseEditor, "repairCaseEditor")(services, parent, repairCaseId, itemId);
 }
 
 QWidget* ScreenFactories::makeSettingsContent(AppServices& services, QWidget* parent) const
 {
-    if (settingsContent)
-        return settingsContent(services, parent);
-    return unavailable(appText("Réglages"), parent);
+    return registered(settingsContent, "settingsContent")(services, parent);
 }
 
 QWidget* ScreenFactories::makeBooklet(AppServices& services, QWidget* parent) const
 {
-    if (booklet)
-        return booklet(services, parent);
-    return unavailable(appText("Livret"), parent);
+    return registered(booklet, "booklet")(services, parent);
 }
 
 QWidget* ScreenFactories::makeLivretInvitation(AppServices& services, QWidget* parent) const
 {
-    return livretInvitation ? livretInvitation(services, parent) : nullptr;
+    return registered(livretInvitation, "livretInvitation")(services, parent);
 }
 
 QDialog* ScreenFactories::makeCsvImportSheet(AppServices& services, QWidget* parent) const
 {
-    return csvImportSheet ? csvImportSheet(services, parent) : nullptr;
+    return registered(csvImportSheet, "csvImportSheet")(services, parent);
 }
 
 QDialog* ScreenFactories::makeBackupDestinationSheet(AppServices& services, QWidget* parent) const
 {
-    return backupDestinationSheet ? backupDestinationSheet(services, parent) : nullptr;
+    return registered(backupDestinationSheet, "backupDestinationSheet")(services, parent);
 }
 
 void ScreenFactories::runPrintDeviceList(AppServices& services, QWidget* parent) const
 {
-    if (printDeviceList)
-        printDeviceList(services, parent);
+    registered(printDeviceList, "printDeviceList")(services, parent);
 }
 
 void ScreenFactories::runRescheduleNotifications(AppServices& services) const
 {
-    if (rescheduleNotifications)
-        rescheduleNotifications(services);
+    registered(rescheduleNotifications, "rescheduleNotifications")(services);
 }
 
 void ScreenFactories::runCalendarPass(AppServices& services) const
 {
-    if (calendarPass)
-        calendarPass(services);
+    registered(calendarPass, "calendarPass")(services);
 }
 
 void ScreenFactories::runRefreshWidgetSnapshot(AppServices& services) const
 {
-    if (refreshWidgetSnapshot)
-        refreshWidgetSnapshot(services);
+    registered(refreshWidgetSnapshot, "refreshWidgetSnapshot")(services);
 }
 
 void ScreenFactories::runRequestNotificationAuthorization(AppServices& services) const
 {
-    if (requestNotificationAuthorization)
-        requestNotificationAuthorization(services);
+    registered(requestNotificationAuthorization, "requestNotificationAuthorization")(services);
 }
 
 void ScreenFactories::runDesktopIndexPass(AppServices& services) const
 {
-    if (desktopIndexPass)
-        desktopIndexPass(services);
+    registered(desktopIndexPass, "desktopIndexPass")(services);
 }

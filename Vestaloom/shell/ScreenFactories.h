@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -14,11 +15,11 @@ class QWidget;
 struct AppServices;
 
 // One std::function per seam, filled at start-up by one registerXxx(ScreenFactories&) per folder,
-// all called from AppScreens.cpp. A seam nobody registered yet falls back to a default that shows
-// an empty state (a centred title and subtitle), or does nothing for the follow-up services; a
-// caller always goes through the make…()/run…() members below, never the raw members, so the
-// defaults apply. Every factory returns a new widget owned by `parent` (Qt parent ownership).
-// Screens keep selections by id (QUuid), never by pointer.
+// all called from AppScreens.cpp. Every seam is registered in the program: a call through an
+// empty one ends the program with the seam's name, and a test of the registrations
+// (unregistered()) catches it before. Callers go through the make…()/run…() members below.
+// Every factory returns a new widget owned by `parent` (Qt parent ownership). Screens keep
+// selections by id (QUuid), never by pointer.
 class ScreenFactories
 {
 public:
@@ -51,8 +52,7 @@ public:
     using FollowUp = std::function<void(AppServices&)>;
 
     // The root of each main window, under its start-up error page: the main window folder
-    // registers its root view (onboarding gate, storage notice, three columns); unregistered, an
-    // empty state.
+    // registers its root view (onboarding gate, storage notice, three columns).
     RootFactory rootContent;
     // The content column of each non-item destination, keyed by the destination's storage key
     // ("dashboard", "vulnerabilities", "timeline", "repairs", "budget", "manufacturers",
@@ -76,25 +76,27 @@ public:
     FollowUp calendarPass; // when the calendar synchronisation is on
     FollowUp desktopIndexPass; // the desktop search index of the items
 
-    // The calls, with their defaults.
+    // The seams left empty (a content column by "contentColumns:" and its key).
+    QStringList unregistered() const;
+
     QWidget* makeRootContent(AppServices& services, QMainWindow* window) const;
-    // `title` is the destination's title, shown by the default empty state.
+    // `title` is the destination's title, named when no column is registered for it.
     QWidget* makeContentColumn(const QString& storageKey, const QString& title, AppServices& services, QWidget* parent,
         MainWindowState* state) const;
     QWidget* makeItemDetail(
         AppServices& services, QWidget* parent, MainWindowState* state, QUuid itemId, bool pushed) const;
     QWidget* makeItemEditor(
         AppServices& services, QWidget* parent, MainWindowState* state, const ItemEditorRequest& request) const;
-    // nullptr while no editor exists for that kind: callers then offer no creation button.
+    // nullptr when no editor exists for that kind.
     QDialog* makeReferenceEditor(AppServices& services, QWidget* parent, ReferenceKind kind,
         std::optional<QUuid> recordId, std::function<void(QUuid)> onSave) const;
     QDialog* makeRepairCaseEditor(
         AppServices& services, QWidget* parent, std::optional<QUuid> repairCaseId, std::optional<QUuid> itemId) const;
     QWidget* makeSettingsContent(AppServices& services, QWidget* parent) const;
     QWidget* makeBooklet(AppServices& services, QWidget* parent) const;
-    QWidget* makeLivretInvitation(AppServices& services, QWidget* parent) const; // nullptr until registered
-    QDialog* makeCsvImportSheet(AppServices& services, QWidget* parent) const; // nullptr until registered
-    QDialog* makeBackupDestinationSheet(AppServices& services, QWidget* parent) const; // nullptr until registered
+    QWidget* makeLivretInvitation(AppServices& services, QWidget* parent) const;
+    QDialog* makeCsvImportSheet(AppServices& services, QWidget* parent) const;
+    QDialog* makeBackupDestinationSheet(AppServices& services, QWidget* parent) const;
     void runPrintDeviceList(AppServices& services, QWidget* parent) const;
     void runRescheduleNotifications(AppServices& services) const;
     void runRefreshWidgetSnapshot(AppServices& services) const;

@@ -4,6 +4,7 @@
 #include "plans/StoreKitTipStore.h"
 #include "plans/TipJar.h"
 #include "shell/AppServices.h"
+#include "shell/AppState.h"
 #include "shell/CommandBus.h"
 #include "shell/FailedSaveReporter.h"
 #include "shell/FocusedValues.h"
@@ -12,7 +13,8 @@
 
 SharedServices::SharedServices(
     AppServices& services, ModelContainer* container, UserDefaults& defaults, PromptService& prompts)
-    : m_tipJar(std::make_unique<TipJar>(std::make_shared<StoreKitTipStore>()))
+    : m_state(std::make_unique<AppState>())
+    , m_tipJar(std::make_unique<TipJar>(std::make_shared<StoreKitTipStore>()))
     , m_failedSaves(std::make_unique<FailedSaveReporter>(prompts))
     , m_commands(std::make_unique<CommandBus>())
     , m_focus(std::make_unique<FocusTracker>())
@@ -29,6 +31,7 @@ SharedServices::SharedServices(
     services.focus = m_focus.get();
     services.screens = m_screens.get();
     services.unsavedInput = m_unsavedInput.get();
+    services.state = m_state.get();
 }
 
 SharedServices::~SharedServices() = default;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class AppState;
 class CommandBus;
 class FailedSaveReporter;
 class FocusTracker;
@@ -14,7 +15,7 @@ class UnsavedInputRegistry;
 class UserDefaults;
 struct AppServices;
 
-// Owns the tip jar, the failed-save reporter, the command bus, the focus tracker, the screen
+// Owns the application's state, the tip jar, the failed-save reporter, the command bus, the focus tracker, the screen
 // factories (empty: whoever puts the program together registers the screens) and the
 // unsaved-input registry, and points an AppServices at them and at the store (none: null), the
 // user defaults and the prompts it is given, which outlive it. The clock, the calendar, the
@@ -30,6 +31,7 @@ public:
     SharedServices& operator=(const SharedServices&) = delete;
 
 private:
+    std::unique_ptr<AppState> m_state;
     std::unique_ptr<TipJar> m_tipJar;
     std::unique_ptr<FailedSaveReporter> m_failedSaves;
     std::unique_ptr<CommandBus> m_commands;

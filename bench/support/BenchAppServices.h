@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-// Throw-away defaults, dialog prompts, the Paris calendar, the real clock and no screen factory
-// registered (no follow-up runs: a screen is measured, not what it starts).
+// Throw-away defaults, dialog prompts, the Paris calendar, the real clock, no screen factory
+// registered and follow-ups that do nothing (a screen is measured, not what it starts).
 struct BenchAppServices {
     explicit BenchAppServices(ModelContainer& container)
     {
@@ -28,6 +28,9 @@ struct BenchAppServices {
         services.failedSaves = &failedSaves;
         services.focus = &focus;
         services.screens = &screens;
+        for (ScreenFactories::FollowUp* followUp : { &screens.rescheduleNotifications, &screens.refreshWidgetSnapshot,
+                 &screens.requestNotificationAuthorization, &screens.calendarPass, &screens.desktopIndexPass })
+            *followUp = [](AppServices&) {};
     }
 
     QTemporaryDir folder;

@@ -10,10 +10,12 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "shell/FocusedValues.h"
+#include "shell/TextLineDeletion.h"
 #include "transfer/DataTransferService.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,9 @@ TEST_F(MainWindowFixture, CtrlDeleteInEditableTextDeletesToTheLineStartAndNoReco
 {
     auto* a = valid("A");
     context()->save();
+    // What the application installs as it starts.
+    TextLineDeletion lineDeletion;
+    qApp->installEventFilter(&lineDeletion);
     QMainWindow window;
     ContentView* content = showWithMenus(window, app.services);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

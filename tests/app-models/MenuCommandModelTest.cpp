@@ -92,3 +92,43 @@ TEST(MenuCommandModel, ReferenceActionsComeBeforeTheItemOnes)
     MenuCommandModel::trigger(byKey(f, "edit"), f, {});
     EXPECT_EQ(called, "document-edit");
 }
+
+TEST(MenuCommandModel, WindowCommandsSitInTheirMenusAndRunOnTheWindows)
+{
+    const FocusedRecords none;
+    struct Case {
+        const char* key;
+        MenuId menu;
+        SceneCommand scene;
+        QKeySequence shortcut;
+    };
+    const Case cases[] = {
+        { "close-window", MenuId::file, SceneCommand::closeActiveWindow, QKeySequence("Ctrl+W") },
+        { "quit", MenuId::file, SceneCommand::quit, QKeySequence("Ctrl+Q") },
+        { "settings", MenuId::edit, SceneCommand::showSettings, QKeySequence("Ctrl+,") },
+        { "main-window", MenuId::window, SceneCommand::showMainWindow, {} },
+        { "about", MenuId::help, SceneCommand::showAbout, {} },
+    };
+    for (const Case& c : cases) {
+        const MenuCommand command = byKey(none, c.key);
+        EXPECT_EQ(command.menu, c.menu) << c.key;
+        EXPECT_EQ(command.shortcut, c.shortcut) << c.key;
+        EXPECT_TRUE(MenuCommandModel::stateOf(command, none).enabled) << c.key;
+        std::optional<SceneCommand> ran;
+        bool posted = false;
+        MenuCommandModel::trigger(
+            command, none, [&](const QString&) { posted = true; }, {}, [&](SceneCommand s) { ran = s; });
+        EXPECT_EQ(ran, c.scene) << c.key;
+        EXPECT_FALSE(posted) << c.key;
+    }
+    // Each menu once, addressed by its identifier, "Fenêtre" before "Aide".
+    EXPECT_EQ(MenuCommandModel::menus(),
+        QList<MenuId>({ MenuId::file, MenuId::edit, MenuId::view, MenuId::data, MenuId::window, MenuId::help }));
+    EXPECT_EQ(MenuCommandModel::title(MenuId::window), QString::fromUtf8("Fenêtre"));
+    // The commands of a menu come together, in the order of the bar.
+    QList<MenuId> order;
+    for (const MenuCommand& c : MenuCommandModel::commands(none))
+        if (order.isEmpty() || order.constLast() != c.menu)
+            order.append(c.menu);
+    EXPECT_EQ(order, MenuCommandModel::menus());
+}

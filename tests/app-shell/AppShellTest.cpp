@@ -168,15 +168,19 @@ TEST_F(AppShellTest, TheSettingsAndAboutWindowsExistOnceEach)
 TEST_F(AppShellTest, ALinkGoesToTheMainWindowBroughtForwardOrToANewOne)
 {
     auto shell = makeShell({ QStringLiteral("-ui-testing") });
-    // No window yet: one opens and receives the link
+    // No window yet: one opens and follows the link
     shell->openLink(QStringLiteral("vestaloom://expiring"));
     ASSERT_EQ(shell->mainWindows().size(), 1);
-    QSignalSpy links(shell->mainWindows().first(), &MainWindow::linkRequested);
-    shell->openLink(QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    auto* root = qobject_cast<MainRootView*>(shell->mainWindows().first()->rootContent());
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->content(), nullptr);
+    MainWindowState& state = root->content()->model().state();
+    EXPECT_EQ(state.destination(), SidebarDestination(SidebarDestination::Kind::expiring));
+    // The window brought forward follows the next one
+    state.setDestination(SidebarDestination::Kind::timeline);
+    shell->openLink(QStringLiteral("vestaloom://expiring"));
     EXPECT_EQ(shell->mainWindows().size(), 1);
-    ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(
-        links.first().first().toString(), QStringLiteral("vestaloom://item/6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    EXPECT_EQ(state.destination(), SidebarDestination(SidebarDestination::Kind::expiring));
 }
 
 // Whichever way a link comes (the command line, a second launch, the desktop), it ends in the

@@ -3,7 +3,6 @@
 #include "defaults/UserDefaults.h"
 #include "persistence/PersistenceError.h"
 #include "shell/CommandBus.h"
-#include "shell/EmptyStateView.h"
 #include "shell/ScreenFactories.h"
 #include "shell/StartupErrorView.h"
 #include "shell/UnsavedInputRegistry.h"
@@ -106,14 +105,6 @@ TEST(MainWindowTest, TheStartupErrorCanTakeTheRootContentsPlace)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->subtitle(), QStringLiteral("Base endommagée"));
     EXPECT_EQ(app.services.commands->openMainWindowCount(), 0);
-}
-
-TEST(MainWindowTest, WithoutARegisteredRootAWindowShowsAnEmptyState)
-{
-    AppServicesFixture app;
-    app.services.screens->rootContent = {};
-    MainWindow window(app.services, QStringLiteral("main-1"));
-    EXPECT_NE(qobject_cast<EmptyStateView*>(window.rootContent()), nullptr);
 }
 
 TEST(MainWindowTest, ClosingAWindowWhoseEditorHoldsInputAsksFirst)

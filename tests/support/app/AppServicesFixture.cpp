@@ -4,6 +4,7 @@
 #include "defaults/UserDefaults.h"
 #include "persistence/ModelContainer.h"
 #include "shell/AppDefaults.h"
+#include "shell/AppState.h"
 #include "shell/SharedServices.h"
 #include "store/VestaloomDataStore.h"
 
@@ -19,9 +20,9 @@ AppServicesFixture::AppServicesFixture(bool withStore)
 
     if (withStore)
         m_container = VestaloomDataStore::makeInMemoryContainer();
-    else
-        services.startupError = QStringLiteral("Le dossier de données est en lecture seule.");
     m_shared = std::make_unique<SharedServices>(services, m_container.get(), *m_defaults, prompts);
+    if (!withStore)
+        services.state->setStartupError(QStringLiteral("Le dossier de données est en lecture seule."));
     registerAppScreens(*services.screens);
     services.now = [] { return pinnedNow(); };
     services.calendar = Calendar(QTimeZone("Europe/Paris"));

@@ -1,5 +1,5 @@
 // The list of item rows repaints what changed without laying its rows out again.
-#include "mainwindow/ItemRowsListView.h"
+#include "shell/ItemRowsListView.h"
 
 #include <QApplication>
 #include <QStringListModel>

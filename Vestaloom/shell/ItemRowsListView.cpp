@@ -1,4 +1,4 @@
-#include "mainwindow/ItemRowsListView.h"
+#include "shell/ItemRowsListView.h"
 
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "models/ItemListModel.h"

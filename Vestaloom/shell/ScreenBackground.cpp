@@ -1,4 +1,4 @@
-#include "mainwindow/ScreenBackground.h"
+#include "shell/ScreenBackground.h"
 
 #include "design/DSColor.h"
 #include "design/DSModifiers.h"

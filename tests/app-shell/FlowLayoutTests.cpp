@@ -1,6 +1,6 @@
 // The flow layout's measure and placement, and the tag chip's states.
-#include "detail/FlowLayout.h"
 #include "detail/TagChip.h"
+#include "shell/FlowLayout.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "detail/FlowLayout.h"
+#include "shell/FlowLayout.h"
 
 #include <QWidget>
 #include <algorithm>
