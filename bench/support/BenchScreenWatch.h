@@ -30,13 +30,13 @@ protected:
 };
 
 // Runs the window's events until something has painted since `before` (a count taken before the
-// action: a widget may paint at once, within it), or two seconds have passed, and then a few
-// rounds in a row paint nothing: the last screen change is then behind. True when anything painted.
-inline bool runUntilPainted(PaintCount& count, int before)
+// action: a widget may paint at once, within it), or `waitMs` have passed, and then a few rounds
+// in a row paint nothing: the last screen change is then behind. True when anything painted.
+inline bool runUntilPainted(PaintCount& count, int before, int waitMs = 2000)
 {
     QElapsedTimer clock;
     clock.start();
-    for (int quiet = 0; quiet < 3 || (count.paints == before && clock.elapsed() < 2000);) {
+    for (int quiet = 0; quiet < 3 || (count.paints == before && clock.elapsed() < waitMs);) {
         const int at = count.paints;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         quiet = count.paints == at ? quiet + 1 : 0;
