@@ -20,6 +20,10 @@
 #include <QSet>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 ItemSaveFollowUp* ItemSaveFollowUp::of(ModelContext& context)
 {
     if (auto* existing = context.findChild<ItemSaveFollowUp*>(QString(), Qt::FindDirectChildrenOnly))
@@ -103,6 +107,15 @@ std::optional<std::pair<QList<WarrantyNotificationPlan>, QStringList>> readPlans
     WarrantyNotificationPlanner::order(plans);
     return std::pair { std::move(plans), std::move(currencies) };
 }
+
+// The slices read are freed on this worker: without a trim, the pages they filled would stay with
+// this thread's heap for the rest of the session.
+void giveBackReadMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calendar)
@@ -126,6 +139,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
                         sinks.reschedule(read->first, calendar);
                     currencies = std::move(read->second);
                 }
+                giveBackReadMemory();
             }
             if (sinks.writeSnapshot)
                 sinks.writeSnapshot(snapshot);
