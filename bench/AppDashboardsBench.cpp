@@ -1,7 +1,9 @@
-// The dashboards at 100,000 items: a full refresh of each after a store change, a selection change
-// on the home dashboard (figures alone, and with the screens), the repairs dashboard over a few
-// thousand cases, and the printed list of 10,000 items to a PDF file with its progress.
+// The dashboards at 100,000 items: a full refresh of each after a store change, the first visit of
+// the home dashboard in a launched window, an edit that moves its figures and charts, a selection
+// change on the home dashboard (figures alone, and with the screens), the repairs dashboard over a
+// few thousand cases, and the printed list of 10,000 items to a PDF file with its progress.
 #include "app/AppShell.h"
+#include "app/MainWindow.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DashboardSelection.h"
@@ -11,6 +13,8 @@
 #include "dashboards/InsightDashboardView.h"
 #include "dashboards/RepairsDashboardModel.h"
 #include "defaults/UserDefaults.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "model/Brand.h"
 #include "model/RepairCase.h"
 #include "model/WarrantyItem.h"
@@ -21,15 +25,18 @@
 #include "shell/AppServices.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchScreenWatch.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -157,22 +164,34 @@ void showAndPaint(QWidget& home, QWidget& inspector)
     inspector.repaint();
 }
 
+// The home dashboard and its inspector, shown side by side and painted once.
+struct HomeScreens {
+    HomeDashboardView home;
+    DashboardInspectorView inspector;
+
+    explicit HomeScreens(Park& p)
+        : home(p.services, p.state)
+        , inspector(p.services, p.state)
+    {
+        home.resize(900, 1200);
+        inspector.resize(360, 1200);
+        home.show();
+        inspector.show();
+        paint();
+    }
+    void paint() { showAndPaint(home, inspector); }
+};
+
 // The same with the screens: tiles, the three charts drawn anew and the inspector's list, shown
 // and painted after each change (second argument as above).
 void BM_HomeScreensRefresh(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
-    HomeDashboardView home(p.services, p.state);
-    DashboardInspectorView inspector(p.services, p.state);
-    home.resize(900, 1200);
-    inspector.resize(360, 1200);
-    home.show();
-    inspector.show();
-    showAndPaint(home, inspector);
+    HomeScreens screens(p);
     int n = 0;
     for (auto _ : state) {
         notifyChange(p, state.range(1) != 0, ++n);
-        showAndPaint(home, inspector);
+        screens.paint();
     }
 }
 BENCHMARK(BM_HomeScreensRefresh)
@@ -181,6 +200,93 @@ BENCHMARK(BM_HomeScreensRefresh)
     ->Args({ 100'000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The first "Accueil" of a window as the application launches it (its own store opening, every
+// item loaded, the list painted and the window idle): the sidebar's destination chosen, then the
+// window's events run until the dashboard and its inspector have painted. Each run launches anew.
+// again_ms: back to the list, then "Accueil" a second time.
+void HomeFirstVisit(benchmark::State& state)
+{
+    const int items = int(state.range(0));
+    BenchStoreGenerator::Options options;
+    options.items = items;
+    const QString base = BenchStoreGenerator::cachedStore(QStringLiteral("dashboards-%1").arg(items), options);
+    BenchScreenWatch::PaintCount paints;
+    double again = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+        defaults.set(QStringLiteral("tourCompleted"), true);
+        AppStore::Opening opening;
+        opening.container = VestaloomDataStore::makeContainer(false, base);
+        auto shell = std::make_unique<AppShell>(
+            LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
+            std::move(opening), defaults, std::make_unique<DialogPromptService>());
+        shell->finishLaunching();
+        MainWindow* window = shell->mainWindows().value(0);
+        window->resize(1400, 900);
+        window->show();
+        ContentView* content = window->findChild<ContentView*>();
+        auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
+        while (list->model()->rowCount() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        BenchScreenWatch::runUntilPainted(paints);
+        MainWindowState& s = content->model().state();
+        state.ResumeTiming();
+        const int before = paints.paints;
+        s.setDestination(SidebarDestination::Kind::dashboard);
+        BenchScreenWatch::runUntilPainted(paints, before);
+        state.PauseTiming();
+        s.setDestination(SidebarDestination::Kind::all);
+        BenchScreenWatch::runUntilPainted(paints);
+        const auto from = std::chrono::steady_clock::now();
+        const int paintsAgain = paints.paints;
+        s.setDestination(SidebarDestination::Kind::dashboard);
+        BenchScreenWatch::runUntilPainted(paints, paintsAgain);
+        again += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+        shell->finishPendingWork();
+        shell.reset();
+        state.ResumeTiming();
+    }
+    state.counters["again_ms"] = benchmark::Counter(again, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(HomeFirstVisit)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An edit of one item saved as the user saves it, which moves the dashboard's figures: its price
+// (the park's value) and its warranty's length, so that it goes from expired to covered and back
+// (the status counts and the charts); then the screens shown and painted.
+void HomeScreensRefreshChartChange(benchmark::State& state)
+{
+    Park& p = park(int(state.range(0)));
+    HomeScreens screens(p);
+    // An item bought long enough ago that a year's warranty has ended and ten years' has not.
+    WarrantyItem* item = nullptr;
+    for (WarrantyItem* candidate : p.items)
+        if (candidate->purchaseDate().isValid() && candidate->purchaseDate() < kNow.addYears(-4)
+            && candidate->purchaseDate() > kNow.addYears(-6)) {
+            item = candidate;
+            break;
+        }
+    if (!item) {
+        state.SkipWithError("no item bought four to six years ago");
+        return;
+    }
+    const qint64 months = item->warrantyDurationMonths();
+    const std::optional<double> price = item->purchasePrice();
+    int n = 0;
+    for (auto _ : state) {
+        const bool covered = n++ % 2 == 0;
+        item->setWarrantyDurationMonths(covered ? 120 : 12);
+        item->setPurchasePrice(covered ? 25'000.0 : 50.0);
+        p.services.context->save();
+        screens.paint();
+    }
+    item->setWarrantyDurationMonths(months);
+    item->setPurchasePrice(price);
+    p.services.context->save();
+}
+BENCHMARK(HomeScreensRefreshChartChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 const DashboardSelection selectionChoices[]
     = { DashboardSelection::expirationWindow(30), DashboardSelection::ofStatus(WarrantyStatus::expired),
@@ -201,17 +307,11 @@ BENCHMARK(BM_HomeSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->
 void BM_HomeScreensSelectionChange(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
-    HomeDashboardView home(p.services, p.state);
-    DashboardInspectorView inspector(p.services, p.state);
-    home.resize(900, 1200);
-    inspector.resize(360, 1200);
-    home.show();
-    inspector.show();
-    showAndPaint(home, inspector);
+    HomeScreens screens(p);
     int i = 0;
     for (auto _ : state) {
-        home.model().select(selectionChoices[i++ % 4]);
-        showAndPaint(home, inspector);
+        screens.home.model().select(selectionChoices[i++ % 4]);
+        screens.paint();
     }
 }
 BENCHMARK(BM_HomeScreensSelectionChange)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(8);

@@ -1,24 +1,34 @@
 // The real `vestaloom` program at 10,000 and 100,000 items, as the user meets it: from its start to
 // the item list drawn with its rows, and to the end of the window thread's last busy slice.
 //
-// Each run starts the built program (offscreen) in a home of its own that holds the generated
-// store, with the tour done, after one launch has already gone through its launch pass (the store
-// as a user has it). The program writes its moments when VESTALOOM_LAUNCH_TRACE is set (see
+// Each run starts the built program in a home of its own that holds the generated store, with the
+// tour done, after one launch has already gone through its launch pass (the store as a user has
+// it). It runs on an X server of the benchmark's own with a window manager and a session bus, as
+// on a desktop, when Xvfb, openbox and dbus-daemon are installed (counter on_x 1), else offscreen
+// without a bus (on_x 0). The program writes its moments when VESTALOOM_LAUNCH_TRACE is set (see
 // mainwindow/LaunchTasksTrace.h); the figures run from just before the start, on the monotonic
-// clock both processes share. Medians of five runs.
+// clock both processes share. Besides the program's own busy slices (a call kept waiting over a
+// frame), the window thread's CPU time is sampled from outside: a frame of 16 ms in which it ran
+// for more than half counts as busy, so that a run of short calls is seen too. A run ends two
+// seconds after the last busy slice of either kind, once the program has settled. Medians of five
+// runs; a second argument of 2 pins the program to two cores (taskset), as on a small machine.
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchScreenWatch.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +48,66 @@ qint64 nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// An X server with a window manager and a session bus for the whole benchmark, when installed.
+struct Desktop {
+    QTemporaryDir dir;
+    QProcess server;
+    QProcess windowManager;
+    QProcess bus;
+    QString display;
+    QString busAddress;
+
+    Desktop()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (xvfb.isEmpty() || openbox.isEmpty() || daemon.isEmpty())
+            return;
+        // The first display number no other server holds.
+        int number = 140;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        const QString name = QStringLiteral(":%1").arg(number);
+        server.start(xvfb,
+            { name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        for (int i = 0; i < 100 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
+            QThread::msleep(50);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name);
+        windowManager.setProcessEnvironment(environment);
+        windowManager.start(openbox, { QStringLiteral("--sm-disable") });
+        bus.start(daemon,
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                QStringLiteral("--address=unix:path=") + dir.filePath(QStringLiteral("bus")),
+                QStringLiteral("--print-address=1") });
+        if (!bus.waitForReadyRead(10'000))
+            return;
+        busAddress = QString::fromUtf8(bus.readAllStandardOutput()).trimmed();
+        QThread::msleep(500); // the window manager takes the screen
+        display = name;
+    }
+    ~Desktop()
+    {
+        for (QProcess* process : { &bus, &windowManager, &server }) {
+            process->terminate();
+            if (!process->waitForFinished(5'000))
+                process->kill();
+        }
+    }
+    bool running() const { return !display.isEmpty(); }
+};
+
+Desktop& desktop()
+{
+    static Desktop shared;
+    return shared;
 }
 
 // A home with its own data, settings, cache and runtime folders: the store copied in, the tour done.
@@ -67,8 +137,14 @@ struct Home {
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (desktop().running()) {
+            environment.insert(QStringLiteral("DISPLAY"), desktop().display);
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), desktop().busAddress);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        } else {
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         environment.insert(QStringLiteral("VESTALOOM_LAUNCH_TRACE"), QStringLiteral("1"));
         // The settings file the program reads (its own names under this home's configuration
         // folder); the backup folder as it resolves there.
@@ -91,28 +167,45 @@ struct Run {
     qint64 started = 0;
     std::optional<qint64> painted;
     std::optional<qint64> launchPass;
-    qint64 lastBusyEnd = 0;
+    qint64 lastBusyEnd = 0; // the program's own busy slices
+    qint64 lastCpuBusyEnd = 0; // the window thread's, by its CPU time
+    qint64 windowCpuNs = 0; // the window thread's CPU time over the whole run
     bool settled = false;
     bool backupDone = false;
-    double peakMB = 0; // resident memory at its highest (VmHWM)
-    double backupPeakMB = 0; // the same when the backup ended, before the work that waits for it
+    double peakMB = 0; // resident memory at its highest over the whole launch (VmHWM)
     double restMB = 0; // resident memory once settled (VmRSS)
 };
 
-// A memory figure of /proc/<pid>/status, in megabytes.
-double statusMB(qint64 pid, const QByteArray& field)
+// The CPU time the window thread (the process's first) has run, in nanoseconds.
+std::optional<qint64> windowThreadCpuNs(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!schedstat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return schedstat.readAll().split(' ').value(0).toLongLong();
 }
 
+// Samples of the window thread's CPU time; busyEnd moves to each frame in which it ran over half.
+class CpuBusyWatch
+{
+public:
+    void sample(qint64 at, qint64 cpu, qint64* busyEnd)
+    {
+        m_samples.push_back({ at, cpu });
+        while (m_samples.size() > 2 && at - m_samples[1].first >= kFrameNs)
+            m_samples.pop_front();
+        const auto& [from, cpuFrom] = m_samples.front();
+        if (at - from >= kFrameNs && (cpu - cpuFrom) * 2 > at - from)
+            *busyEnd = at;
+    }
+
+private:
+    static constexpr qint64 kFrameNs = 16'000'000;
+    std::deque<std::pair<qint64, qint64>> m_samples;
+};
+
 // Starts the program and reads its moments until it has settled, then ends it.
-std::optional<Run> launch(Home& home)
+std::optional<Run> launch(Home& home, int cores = 0)
 {
     if (home.backups)
         QDir(*home.backups).removeRecursively();
@@ -120,15 +213,32 @@ std::optional<Run> launch(Home& home)
     process.setProcessEnvironment(home.environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     Run run;
+    CpuBusyWatch watch;
+    qint64 cpuAtStart = 0;
     run.started = nowNs();
-    process.start(program(), {});
+    // taskset becomes the program (exec): the pid, and so the window thread watched, stay the same.
+    if (cores > 0)
+        process.start(
+            QStringLiteral("taskset"), { QStringLiteral("-c"), QStringLiteral("0-%1").arg(cores - 1), program() });
+    else
+        process.start(program(), {});
     if (!process.waitForStarted(10'000))
         return std::nullopt;
     QByteArray pending;
     const qint64 deadline = run.started + 120'000'000'000LL;
-    const auto done = [&] { return run.settled && (run.backupDone || !home.backups); };
+    constexpr qint64 quiet = 2'000'000'000LL;
+    const auto done = [&] {
+        return run.settled && run.painted && (run.backupDone || !home.backups)
+            && nowNs() - std::max({ run.lastBusyEnd, run.lastCpuBusyEnd, *run.painted }) > quiet;
+    };
     while (!done() && nowNs() < deadline && process.state() == QProcess::Running) {
-        process.waitForReadyRead(200);
+        process.waitForReadyRead(4);
+        if (const std::optional<qint64> cpu = windowThreadCpuNs(process.processId())) {
+            if (!cpuAtStart)
+                cpuAtStart = *cpu;
+            run.windowCpuNs = *cpu - cpuAtStart;
+            watch.sample(nowNs(), *cpu, &run.lastCpuBusyEnd);
+        }
         pending += process.readAllStandardError();
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {
@@ -144,15 +254,12 @@ std::optional<Run> launch(Home& home)
                 run.lastBusyEnd = words[3].toLongLong();
             else if (words[1] == "settled")
                 run.settled = run.launchPass.has_value();
-            else if (words[1] == "backup-done") {
+            else if (words[1] == "backup-done")
                 run.backupDone = true;
-                if (words.size() == 4)
-                    run.backupPeakMB = words[3].toDouble() / 1024.0;
-            }
         }
     }
-    run.peakMB = statusMB(process.processId(), "VmHWM");
-    run.restMB = statusMB(process.processId(), "VmRSS");
+    run.peakMB = BenchScreenWatch::statusMB("VmHWM", QStringLiteral("/proc/%1/status").arg(process.processId()));
+    run.restMB = BenchScreenWatch::statusMB("VmRSS", QStringLiteral("/proc/%1/status").arg(process.processId()));
     process.kill();
     process.waitForFinished(10'000);
     if (!done() || !run.painted)
@@ -177,18 +284,23 @@ enum class Figure { painted, threadFree, backupDone };
 void measure(benchmark::State& state, Figure figure)
 {
     Home& h = home(int(state.range(0)), figure == Figure::backupDone);
+    const int cores = state.range(1) > 0 ? int(state.range(1)) : 0;
     for (auto _ : state) {
-        const std::optional<Run> run = launch(h);
+        const std::optional<Run> run = launch(h, cores);
         if (!run) {
             state.SkipWithError("the program did not paint its list and settle");
             return;
         }
-        const qint64 reached = figure == Figure::painted ? *run->painted : std::max(run->lastBusyEnd, *run->painted);
+        const qint64 busyEnd = std::max({ run->lastBusyEnd, run->lastCpuBusyEnd, *run->painted });
+        const qint64 reached = figure == Figure::painted ? *run->painted : busyEnd;
         state.SetIterationTime(double(reached - run->started) / 1e9);
+        state.counters["on_x"] = desktop().running() ? 1 : 0;
         state.counters["peak_MB"] = run->peakMB;
         state.counters["settled_MB"] = run->restMB;
-        if (figure == Figure::backupDone)
-            state.counters["backup_peak_MB"] = run->backupPeakMB;
+        // When the window thread was last busy, by the program's own slices and by its CPU time.
+        state.counters["busy_slice_end_ms"] = double(std::max(run->lastBusyEnd, *run->painted) - run->started) / 1e6;
+        state.counters["cpu_busy_end_ms"] = double(std::max(run->lastCpuBusyEnd, *run->painted) - run->started) / 1e6;
+        state.counters["window_cpu_ms"] = double(run->windowCpuNs) / 1e6;
     }
 }
 
@@ -202,23 +314,36 @@ void BM_RealProgramListPainted(benchmark::State& state)
 {
     measure(state, Figure::painted);
 }
-BENCHMARK(BM_RealProgramListPainted)->Arg(10'000)->Arg(100'000)->Apply([](auto* b) { launches(b, 5); });
+BENCHMARK(BM_RealProgramListPainted)
+    ->ArgNames({ "items", "cores" })
+    ->Args({ 10'000, 0 })
+    ->Args({ 100'000, 0 })
+    ->Args({ 100'000, 2 })
+    ->Apply([](auto* b) { launches(b, 5); });
 
-// The end of the last slice in which the window's thread answered nothing for over a frame.
+// The end of the window thread's last busy slice: a call kept waiting over a frame, or a frame in
+// which it ran over half the time.
 void BM_RealProgramWindowThreadFree(benchmark::State& state)
 {
     measure(state, Figure::threadFree);
 }
-BENCHMARK(BM_RealProgramWindowThreadFree)->Arg(10'000)->Arg(100'000)->Apply([](auto* b) { launches(b, 5); });
+BENCHMARK(BM_RealProgramWindowThreadFree)
+    ->ArgNames({ "items", "cores" })
+    ->Args({ 10'000, 0 })
+    ->Args({ 100'000, 0 })
+    ->Args({ 100'000, 2 })
+    ->Apply([](auto* b) { launches(b, 5); });
 
 // A launch that makes its daily backup (none is in the folder): the resident memory at its peak
-// and once the backup is done and the program settled, beside the runs above without one, and
-// its peak when the backup ended (the launch's passes that wait for the backup come after it).
+// over the whole launch and once the backup is done and the program settled, beside the runs
+// above without one.
 void BM_RealProgramLaunchBackup(benchmark::State& state)
 {
     measure(state, Figure::backupDone);
 }
-BENCHMARK(BM_RealProgramLaunchBackup)->Arg(100'000)->Apply([](auto* b) { launches(b, 3); });
+BENCHMARK(BM_RealProgramLaunchBackup)->ArgNames({ "items", "cores" })->Args({ 100'000, 0 })->Apply([](auto* b) {
+    launches(b, 3);
+});
 
 } // namespace
 

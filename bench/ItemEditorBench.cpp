@@ -1,25 +1,37 @@
-// The item editor at 100,000 items with 5,000 vendors and brands: opening, saving, the follow-up, a receipt.
+// The item editor at 100,000 items with 5,000 vendors and brands: opening, saving (alone and in a shown
+// main window), the follow-up, a receipt.
 #include "support/BenchAppServices.h"
+#include "support/BenchScreenWatch.h"
 #include "support/BenchStoreGenerator.h"
 
 #include "analytics/ItemFacts.h"
+#include "app/AppShell.h"
+#include "app/MainWindow.h"
 #include "base/VestaloomClock.h"
 #include "editor/ItemEditorView.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/ItemSaveFollowUp.h"
 #include "editor/WarrantyItemRepository.h"
 #include "integrations/ReceiptScannerManager.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/LaunchTasks.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
+#include "models/ItemListModel.h"
 #include "models/LiveItemIndex.h"
+#include "models/MainWindowModel.h"
+#include "models/MainWindowState.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
 #include "plans/WidgetSnapshot.h"
+#include "shell/AppStore.h"
+#include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "store/WarrantyCatalogRepository.h"
 #include "text/TextKit.h"
@@ -28,9 +40,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace
 {
@@ -190,7 +207,7 @@ void FollowUpFirstGathering(benchmark::State& state)
     }
 }
 
-// The worker's share: plans of every item and the widget snapshot, over the copies.
+// The worker's share: the store read a slice at a time, the plans of every item and the snapshot.
 void FollowUpOnTheWorker(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
@@ -199,6 +216,123 @@ void FollowUpOnTheWorker(benchmark::State& state)
     followUp.run(VestaloomClock::now(), Calendar::current()).waitForFinished();
     for (auto _ : state)
         followUp.run(VestaloomClock::now(), Calendar::current()).waitForFinished();
+}
+
+qint64 threadCpuNs()
+{
+    timespec at {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+    return qint64(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
+}
+
+// A save as the user meets it: the main window the application builds, shown with its item list,
+// sidebar counts and the page of the item edited; the title changed in the editor's form and
+// saved, the follow-up started as the editor starts it (its reminders made and dropped), then the
+// window's events run until the list, the counts and the page have repainted and the window is
+// idle. window_cpu_ms is the window thread's CPU time over the same span; painted, the share of
+// saves after which anything painted. rss_before_MB: resident memory before the first
+// save; rss_after_first_save_MB: once that save's follow-up has ended and the window is idle.
+void SaveInShownWindow(benchmark::State& state)
+{
+    const int items = int(state.range(0));
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    defaults.set(QStringLiteral("tourCompleted"), true);
+    AppStore::Opening opening;
+    opening.container = VestaloomDataStore::makeContainer(false, store(items));
+    // "-ui-testing" leaves out the backups and the review prompt, which play no part here.
+    AppShell shell(LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
+        std::move(opening), defaults, std::make_unique<DialogPromptService>());
+    AppServices& services = shell.services();
+    shell.finishLaunching();
+    MainWindow* window = shell.mainWindows().value(0);
+    if (!window) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    window->resize(1400, 900);
+    window->show();
+    BenchScreenWatch::PaintCount paints;
+    ContentView* content = window->findChild<ContentView*>();
+    bool launchPassed = false;
+    QObject::connect(content->tasks(), &LaunchTasks::launchPassFinished, content, [&] { launchPassed = true; });
+    auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
+    // The window as the user finds it once the launch is over: the list painted, the launch pass
+    // and the search texts' folding behind.
+    while (!list || list->model()->rowCount() == 0 || paints.paints == 0 || !launchPassed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    LiveItemIndex::of(services.context, services.calendar).searchTextsFolded().waitForFinished();
+
+    ModelContext& context = *services.context;
+    QHash<QUuid, WarrantyItem*> byId;
+    for (WarrantyItem* item : context.fetch<WarrantyItem>())
+        byId.insert(item->id(), item);
+    // One of the rows the list shows, as the user picks it.
+    const auto shownItem = [&](int n) {
+        const QModelIndex row = list->model()->index(n % std::min(10, list->model()->rowCount()), 0);
+        return byId.value(row.data(ItemListModel::IdRole).toUuid());
+    };
+    const QList<ItemTag*> tags = context.fetch<ItemTag>();
+    SwiftDataWarrantyCatalogRepository catalog(context);
+    auto repository = std::make_shared<SwiftDataWarrantyItemRepository>(
+        context, catalog, [](ModelContext& c, const std::exception&) { c.rollback(); });
+    ItemSaveFollowUp* followUp = ItemSaveFollowUp::of(context);
+    followUp->setSinks(discardingSinks());
+    QFuture<void> following;
+    // The page of the item edited, shown before each save as the user has it.
+    const auto openPage = [&](WarrantyItem* item) {
+        content->model().state().setSelectedItem(item->id());
+        BenchScreenWatch::runUntilPainted(paints);
+    };
+    const auto save = [&](WarrantyItem* item, int n) {
+        auto form = std::make_unique<ItemFormViewModel>(&VestaloomClock::now, 24);
+        form->setRepository(repository);
+        form->load(item, byName(context, &EquipmentCategory::name), byName(context, &Brand::name),
+            byName(context, &Vendor::companyName), context.fetch<Buyer>(), QString());
+        form->setFollowUp([&] { following = followUp->run(services.now(), services.calendar); });
+        form->setTitle(QStringLiteral("Renommé %1").arg(n));
+        return form;
+    };
+    BenchScreenWatch::runUntilPainted(paints);
+    QThread::msleep(1000);
+    QCoreApplication::processEvents();
+    state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
+    // The first save, untimed: what it leaves in memory once all is done.
+    {
+        WarrantyItem* item = shownItem(0);
+        openPage(item);
+        auto form = save(item, 0);
+        form->save(item, tags);
+        BenchScreenWatch::runUntilPainted(paints);
+        following.waitForFinished();
+        QCoreApplication::processEvents();
+        QThread::msleep(500);
+        state.counters["rss_after_first_save_MB"] = BenchScreenWatch::statusMB("VmRSS");
+    }
+    int n = 1;
+    qint64 cpu = 0;
+    int painted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WarrantyItem* item = shownItem(n);
+        openPage(item);
+        auto form = save(item, n++);
+        state.ResumeTiming();
+        const qint64 cpuFrom = threadCpuNs();
+        const int paintsBefore = paints.paints;
+        if (!form->save(item, tags)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        painted += BenchScreenWatch::runUntilPainted(paints, paintsBefore, 0) ? 1 : 0;
+        cpu += threadCpuNs() - cpuFrom;
+        state.PauseTiming();
+        following.waitForFinished();
+        state.ResumeTiming();
+    }
+    state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    shell.finishPendingWork();
 }
 
 // What the core's rules cost over the items of the main context, each apart.
@@ -267,6 +401,7 @@ BENCHMARK(SaveOneItemWindowSide)
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(SaveInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

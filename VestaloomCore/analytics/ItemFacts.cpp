@@ -11,7 +11,6 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
-#include "persistence/FreshMemory.h"
 #include "persistence/LinkedRecords.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
@@ -274,10 +273,7 @@ void ItemFactsIndex::rebuild()
     // meets the same items in the same order, and keeps their strings' buffers and the index.
     const size_t count = size_t(items.size());
     bool sameItems = m_facts.size() == count;
-    if (count > m_facts.capacity()) {
-        m_facts.reserve(count);
-        prepareFreshMemory(m_facts.data() + m_facts.size(), (count - m_facts.size()) * sizeof(ItemFacts));
-    }
+    m_facts.reserve(count);
     m_facts.resize(count);
     // Each item's facts read only its own records, so a large park is filled in parts on the
     // pool (this thread taking its share), each part with its own evaluator and calendar tables.

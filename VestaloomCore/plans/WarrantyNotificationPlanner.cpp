@@ -113,13 +113,18 @@ QList<WarrantyNotificationPlan> plans(
         }
     }
 
+    order(result);
+    return result;
+}
+
+void order(QList<WarrantyNotificationPlan>& plans)
+{
     std::stable_sort(
-        result.begin(), result.end(), [](const WarrantyNotificationPlan& a, const WarrantyNotificationPlan& b) {
+        plans.begin(), plans.end(), [](const WarrantyNotificationPlan& a, const WarrantyNotificationPlan& b) {
             if (a.fireDate != b.fireDate)
                 return a.fireDate < b.fireDate;
             return a.identifier < b.identifier;
         });
-    return result;
 }
 
 } // namespace WarrantyNotificationPlanner

@@ -27,6 +27,9 @@ namespace WarrantyNotificationPlanner
 QList<WarrantyNotificationPlan> plans(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
 
+// Puts plans made apart (the items of a store, a slice at a time) in the order plans() gives.
+void order(QList<WarrantyNotificationPlan>& plans);
+
 // The localised verb, a space, then "aujourd’hui" for 0 days or "dans n jour(s)".
 QString dayPhrase(qint64 days, const char* verbKey);
 

@@ -9,10 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 JsonWriter::JsonWriter() = default;
 
@@ -21,14 +17,10 @@ JsonWriter::JsonWriter(int indentLevel)
 {
 }
 
-JsonWriter::~JsonWriter()
-{
-    stopPrefault();
-}
+JsonWriter::~JsonWriter() = default;
 
 QByteArray JsonWriter::take()
 {
-    stopPrefault();
     m_out.resize(m_at - m_begin); // a smaller size keeps the block: nothing is copied
     m_begin = m_at = m_end = nullptr;
     return std::move(m_out);
@@ -48,56 +40,14 @@ void JsonWriter::reserve(qsizetype bytes)
         grow(bytes - (m_at - m_begin));
 }
 
-void JsonWriter::stopPrefault()
-{
-    if (!m_prefault.joinable())
-        return;
-    m_stopPrefault.store(true, std::memory_order_relaxed);
-    m_prefault.join();
-    m_stopPrefault.store(false, std::memory_order_relaxed);
-}
-
 void JsonWriter::grow(qsizetype bytes)
 {
-    stopPrefault(); // the block may move
     const qsizetype used = m_at - m_begin;
     const qsizetype capacity = std::max<qsizetype>(used + bytes, 2 * (m_end - m_begin) + 256);
     m_out.resize(capacity); // the new bytes are left uninitialised
     m_begin = m_out.data();
     m_at = m_begin + used;
     m_end = m_begin + capacity;
-#ifdef Q_OS_LINUX
-    // A document of a large store fills memory just mapped for it, front to back: in huge pages
-    // that is a few hundred page faults instead of tens of thousands, which cost most of the
-    // export on a virtual machine.
-    constexpr qsizetype kLarge = qsizetype(4) << 20;
-    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-    if (capacity >= kLarge) {
-        const std::uintptr_t from = (std::uintptr_t(m_begin) + kHugePage - 1) & ~(kHugePage - 1);
-        const std::uintptr_t to = std::uintptr_t(m_end) & ~(kHugePage - 1);
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice: a refusal changes nothing
-#ifdef MADV_POPULATE_WRITE
-        // The kernel clears each fresh page at its first write, a fifth of a large export on
-        // this virtual machine: another thread takes those faults ahead of the writing, on
-        // another core. Pages already written are left as they are.
-        constexpr std::uintptr_t kPage = 4096;
-        const std::uintptr_t start = (std::uintptr_t(m_at) + kPage - 1) & ~(kPage - 1);
-        const std::uintptr_t stop = std::uintptr_t(m_end) & ~(kPage - 1);
-        try {
-            m_prefault = std::thread([this, start, stop, step = kHugePage] {
-                for (std::uintptr_t at = start; at < stop && !m_stopPrefault.load(std::memory_order_relaxed);
-                     at += step) {
-                    if (madvise(reinterpret_cast<void*>(at), std::min(step, stop - at), MADV_POPULATE_WRITE) != 0)
-                        break; // not supported here, or no memory: the writing faults them itself
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: the writing faults the pages itself.
-        }
-#endif
-    }
-#endif
 }
 
 void JsonWriter::newline()

@@ -7,11 +7,9 @@
 #include <QIODevice>
 #include <QString>
 #include <QUuid>
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // Appends JSON to the byte array it hands over at the end, without a copy: one member or element
@@ -68,7 +66,6 @@ private:
         return m_at;
     }
     void grow(qsizetype bytes);
-    void stopPrefault();
     static void writeUuid(const QUuid& id, char* out); // 36 bytes
     [[noreturn]] static void dateError(const QDateTime& instant);
     void put(char c)
@@ -95,7 +92,4 @@ private:
     std::vector<Level> m_levels;
     int m_baseIndent = 0;
     bool m_afterKey = false;
-    // Faults in the pages of a large buffer ahead of the writing, until stopped.
-    std::thread m_prefault;
-    std::atomic<bool> m_stopPrefault { false };
 };

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-// Makes the pages of a block present and writable, in parts on the global thread pool (this
-// thread taking its share), without changing what they hold. A large block just taken from the
-// system otherwise faults in page by page on the one thread that fills it, and on a virtual
-// machine each fault costs far more than the write that meets it. A small block is left as it is.
+// Asks the kernel to back the whole large pages (2 MiB) of a block just taken from the system, and
+// about to be filled front to back, with large pages: its first writes then fault once per 2 MiB
+// instead of once per 4 KiB. Only advice: what the block holds stays as it is, and a refusal, a
+// small block or a system without such pages change nothing.
 void prepareFreshMemory(void* data, std::size_t bytes);

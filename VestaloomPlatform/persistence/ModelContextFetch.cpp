@@ -1,7 +1,6 @@
 // ModelContext: loading groups of tables, reading rows into objects, fetching, lazy attachments.
 #include "persistence/ModelContext.h"
 
-#include "persistence/BulkLoadHeap.h"
 #include "persistence/LoadReader.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContextInternals.h"
@@ -202,22 +201,11 @@ void ModelContext::loadGroup(Group& group)
         return st;
     };
     std::vector<qint64> rowCounts;
-    size_t bytes = 0;
     for (const EntityDescriptor* e : group.entities) {
         SqliteStatement& count = sliced(QStringLiteral("SELECT count(*) FROM ") + quoted(e->name), sliceColumn(*e));
         rowCounts.push_back(count.step() ? count.columnInt(0) : 0);
         count.reset();
-        // A rough measure of what a row puts on the heap: its record goes to the table's blocks,
-        // its texts, lists of related objects and table entries do not.
-        size_t perRow = 32;
-        for (const PropertyDescriptor& p : e->properties)
-            perRow += p.type == PropertyType::Text ? 32
-                : p.type == PropertyType::ToOne    ? 24
-                : p.type == PropertyType::ToMany   ? 48
-                                                   : 0;
-        bytes += size_t(rowCounts.back()) * perRow;
     }
-    const BulkLoadHeap heap(bytes);
     // Both ends of a fresh object's link are appended without looking for what cannot be there yet.
     const auto link = [this](const PendingLink& pending, EntityTable& target) {
         PersistentModel* linked = target.byPk.find(pending.targetPk);

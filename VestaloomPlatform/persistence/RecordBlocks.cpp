@@ -1,13 +1,11 @@
 // Memory for the records of a large load, taken from a few large blocks.
 #include "persistence/RecordBlocks.h"
 
+#include "persistence/FreshMemory.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace
 {
@@ -21,7 +19,6 @@ constexpr std::uintptr_t kFromBlock = 1;
 // few blocks.
 constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
 constexpr std::size_t kLastBlock = std::size_t(16) << 20;
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 void* mark(void* memory, std::uintptr_t origin)
 {
@@ -32,35 +29,15 @@ void* mark(void* memory, std::uintptr_t origin)
 
 RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
 {
-#if defined(__linux__)
-    // A block of whole large pages, aligned on them and given to the kernel for large pages: a
-    // fresh process faults once per 2 MiB instead of once per 4 KiB.
-    if (size >= kLargePage) {
-        const std::size_t span = size + kLargePage;
-        void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto first = reinterpret_cast<std::uintptr_t>(raw);
-        const auto start = (first + kLargePage - 1) & ~(kLargePage - 1);
-        if (start > first)
-            munmap(raw, start - first);
-        if (first + span > start + size)
-            munmap(reinterpret_cast<void*>(start + size), first + span - (start + size));
-        madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
-        return { reinterpret_cast<std::byte*>(start), size, true };
-    }
-#endif
-    return { static_cast<std::byte*>(::operator new(size)), size, false };
+    auto* start = static_cast<std::byte*>(::operator new(size));
+    // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, medians of
+    // five): 4.0 s and 25,600 page faults with large pages, 6.2 s and 57,600 without.
+    prepareFreshMemory(start, size);
+    return { start, size };
 }
 
 void RecordBlocks::Block::free()
 {
-#if defined(__linux__)
-    if (mapped) {
-        munmap(start, size);
-        return;
-    }
-#endif
     ::operator delete(start);
 }
 

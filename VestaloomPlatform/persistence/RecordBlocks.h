@@ -38,7 +38,6 @@ private:
     struct Block {
         std::byte* start;
         std::size_t size;
-        bool mapped;
         static Block make(std::size_t size);
         void free();
     };

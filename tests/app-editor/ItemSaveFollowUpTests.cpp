@@ -1,4 +1,4 @@
-// The follow-up of a save: kept copies of every item, plans and snapshot made on the serial worker.
+// The follow-up of a save: the store read again on the serial worker, plans and snapshot made there.
 #include "EditorFixture.h"
 #include "analytics/ItemFacts.h"
 #include "editor/ItemSaveFollowUp.h"
@@ -9,9 +9,11 @@
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
+#include "text/TextKit.h"
 
 #include <QSemaphore>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -67,6 +69,7 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     oven->setAlertLeadDays({ 7, 30 });
     addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2026, 1, 10))->setAlertLeadDays(30);
     WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
+    drill->setAlertLeadDays({ 30 });
     WarrantyExtension* renewal = addExtension(drill, 12, 49.0, true, paris(2026, 2, 3));
     WarrantyItem* tv = makeItem(QStringLiteral("Téléviseur"), paris(2023, 11, 20), 24);
     SharedWarrantyExtension* contract = addSharedContract({ tv, drill }, paris(2024, 1, 1), paris(2027, 1, 1));
@@ -91,36 +94,45 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     context()->save();
     runAndWait();
 
-    // Then the copies follow the store, item for item.
-    EXPECT_EQ(followUp.items().size(), 3);
+    // Then the plans and the snapshot follow the store, item for item.
+    EXPECT_EQ(currencies.size(), 3);
     expectWhatTheStoreGives();
 
-    // And they follow a record linked with items that changes without them, one pass each: an
-    // extension (linked with one item), a contract (with several).
-    const auto keptDrill = [&] { return followUp.items().value(drill->id())->item(); };
-    renewal->setNextRenewalDate(paris(2026, 3, 1));
+    // And they follow a record linked with items that changes without them: an extension (linked
+    // with one item), a contract (with several).
+    const auto renewalPlans = [&] {
+        QList<WarrantyNotificationPlan> found;
+        std::copy_if(plans.cbegin(), plans.cend(), std::back_inserter(found),
+            [&](const WarrantyNotificationPlan& p) { return p.identifier.contains(TextKit::uuidText(renewal->id())); });
+        return found;
+    };
+    const QList<WarrantyNotificationPlan> before = renewalPlans();
+    ASSERT_FALSE(before.isEmpty());
+    renewal->setNextRenewalDate(paris(2026, 3, 1)); // 26 days later
     context()->save();
     runAndWait();
-    EXPECT_EQ(keptDrill()->extensions().first()->nextRenewalDate(), paris(2026, 3, 1));
+    expectWhatTheStoreGives();
+    const QList<WarrantyNotificationPlan> after = renewalPlans();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].fireDate, calendar.addingDays(26, before[i].fireDate));
     contract->setEndDate(paris(2026, 4, 1));
     context()->save();
     runAndWait();
-    EXPECT_EQ(keptDrill()->sharedExtensions().first()->endDate(), paris(2026, 4, 1));
+    expectWhatTheStoreGives();
 }
 
-// More items changed at once than the window copies in a frame: the worker reads them itself.
-TEST_F(ItemSaveFollowUpTest, ManyItemsChangedAtOnceAreReadAgainByTheWorker)
+// A park larger than what the worker reads at a time: every item once, the plans in one order.
+TEST_F(ItemSaveFollowUpTest, AParkOfSeveralSlicesGivesThePlansOfEveryItemInOrder)
 {
-    makeItem(QStringLiteral("Four"), paris(2025, 1, 1), 24);
-    context()->save();
-    runAndWait();
-    for (int i = 0; i <= ItemSaveFollowUp::maxCopiesPerRun; ++i) {
+    for (int i = 0; i <= ItemSaveFollowUp::itemsPerSlice; ++i) {
         WarrantyItem* item = makeItem(QStringLiteral("Lampe %1").arg(i), paris(2024, 1 + i % 12, 1 + i % 28), 12);
         addWarranty(item, WarrantyKind::seller, item->purchaseDate(), paris(2025, 6 + i % 6, 20))->setAlertLeadDays(7);
     }
     context()->save();
     runAndWait();
-    EXPECT_EQ(followUp.items().size(), ItemSaveFollowUp::maxCopiesPerRun + 2);
+    EXPECT_EQ(currencies.size(), ItemSaveFollowUp::itemsPerSlice + 1);
+    EXPECT_GT(plans.size(), ItemSaveFollowUp::itemsPerSlice / 2); // most warranties end after now
     expectWhatTheStoreGives();
 }
 

@@ -1,4 +1,4 @@
-// Fresh memory made ready before a fill: its pages are present afterwards and hold what they held.
+// Fresh memory made ready before a fill: it holds what it held, and takes every write after.
 #include "persistence/FreshMemory.h"
 
 #include <cstring>
@@ -32,18 +32,6 @@ public:
     char* data() const { return m_data; }
     std::size_t bytes() const { return m_bytes; }
 
-    // Pages of [from, to) present in memory.
-    std::size_t presentPages(std::size_t from, std::size_t to) const
-    {
-        const std::size_t page = pageSize();
-        std::vector<unsigned char> present(m_bytes / page);
-        if (mincore(m_data, m_bytes, present.data()) != 0)
-            return 0;
-        std::size_t count = 0;
-        for (std::size_t p = from / page; p < to / page; ++p)
-            count += present[p] & 1;
-        return count;
-    }
     static std::size_t pageSize() { return std::size_t(sysconf(_SC_PAGESIZE)); }
 
 private:
@@ -53,9 +41,10 @@ private:
 
 constexpr std::size_t kMiB = std::size_t(1) << 20;
 
-// The block handed over starts and ends inside a page: the pages wholly within it become present,
-// and the bytes already written, at both ends, stay as they were.
-TEST(FreshMemory, ABlockIsMadePresentWithWhatItHeld)
+// The block handed over starts and ends inside a page, with bytes written at both ends and in a
+// page already present: they stay as they were, the rest reads as zeros and takes a fill; a small
+// block and no block are left alone.
+TEST(FreshMemory, ABlockKeepsWhatItHeldAndTakesAFill)
 {
     const std::size_t page = Block::pageSize();
     Block block(24 * kMiB);
@@ -63,16 +52,22 @@ TEST(FreshMemory, ABlockIsMadePresentWithWhatItHeld)
     const std::size_t from = 100;
     const std::size_t to = block.bytes() - 100;
     std::memcpy(block.data() + from, "start", 5);
+    std::memcpy(block.data() + 5 * kMiB, "middle", 6);
     std::memcpy(block.data() + to - 3, "end", 3);
-    const std::size_t firstWholePage = from / page * page + page;
-    ASSERT_LT(block.presentPages(firstWholePage, to), (to - firstWholePage) / page);
 
     prepareFreshMemory(block.data() + from, to - from);
+    prepareFreshMemory(block.data() + from, 4096);
+    prepareFreshMemory(nullptr, 24 * kMiB);
 
-    EXPECT_EQ(block.presentPages(firstWholePage, to), (to - firstWholePage) / page);
     EXPECT_EQ(std::memcmp(block.data() + from, "start", 5), 0);
+    EXPECT_EQ(std::memcmp(block.data() + 5 * kMiB, "middle", 6), 0);
     EXPECT_EQ(std::memcmp(block.data() + to - 3, "end", 3), 0);
     EXPECT_EQ(block.data()[from + page * 3], 0) << "a fresh page reads as zeros";
+    std::memset(block.data() + from + 5, 'x', 5 * kMiB - from - 5);
+    std::memset(block.data() + 5 * kMiB + 6, 'y', to - 3 - 5 * kMiB - 6);
+    EXPECT_EQ(block.data()[3 * kMiB], 'x');
+    EXPECT_EQ(block.data()[20 * kMiB], 'y');
+    EXPECT_EQ(std::memcmp(block.data() + to - 3, "end", 3), 0);
 }
 
 } // namespace
