@@ -5,7 +5,7 @@
 #include "detail/DetailIdentifiers.h"
 #include "detail/DetailSections.h"
 #include "detail/DetailWidgets.h"
-#include "detail/FlowLayout.h"
+#include "shell/FlowLayout.h"
 #include "detail/ItemDetailModel.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"
 #include "mainwindow/ReferentialItemsListView.h"
-#include "mainwindow/ScreenBackground.h"
+#include "shell/ScreenBackground.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"

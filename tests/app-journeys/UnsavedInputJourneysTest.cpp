@@ -12,7 +12,7 @@
 #include "mainwindow/ContentView.h"
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/ItemListColumn.h"
-#include "mainwindow/ItemRowsListView.h"
+#include "shell/ItemRowsListView.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"

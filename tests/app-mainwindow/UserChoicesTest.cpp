@@ -9,7 +9,7 @@
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/ItemListColumn.h"
 #include "mainwindow/ItemRowDelegate.h"
-#include "mainwindow/ItemRowsListView.h"
+#include "shell/ItemRowsListView.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/ReferentialItemsListView.h"
