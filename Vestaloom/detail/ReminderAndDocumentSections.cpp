@@ -5,10 +5,10 @@
 #include "detail/DetailIdentifiers.h"
 #include "detail/DetailSections.h"
 #include "detail/DetailWidgets.h"
-#include "shell/FlowLayout.h"
 #include "detail/ItemDetailModel.h"
 #include "model/WarrantyItem.h"
 #include "shell/AppStrings.h"
+#include "shell/FlowLayout.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

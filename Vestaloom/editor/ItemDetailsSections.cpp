@@ -2,13 +2,13 @@
 
 #include "design/DSSymbol.h"
 #include "detail/TagChip.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
 #include "editor/ItemEditorWidgets.h"
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "shell/AmountField.h"
 #include "shell/FlowLayout.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "text/TextKit.h"
 
 #include <QComboBox>

@@ -1,7 +1,6 @@
 #include "editor/PurchaseSections.h"
 
 #include "design/DSSymbol.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
@@ -10,6 +9,7 @@
 #include "model/EquipmentCategory.h"
 #include "model/Vendor.h"
 #include "shell/AmountField.h"
+#include "shell/ItemEditorIdentifiers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -4,10 +4,10 @@
 #include "design/DSFont.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
 #include "editor/ItemFormViewModel.h"
+#include "shell/ItemEditorIdentifiers.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

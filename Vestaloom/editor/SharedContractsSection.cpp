@@ -6,7 +6,6 @@
 #include "design/DSSymbol.h"
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorRecords.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
@@ -14,6 +13,7 @@
 #include "editor/WarrantyItemRepository.h"
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyItem.h"
+#include "shell/ItemEditorIdentifiers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "design/DSSymbolView.h"
 #include "design/DSText.h"
 #include "design/DSToggleButton.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorTexts.h"
 #include "editor/ItemEditorWidgets.h"
 #include "shell/FlowLayout.h"
+#include "shell/ItemEditorIdentifiers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,11 +1,9 @@
 #include "mainwindow/DetailColumn.h"
 
 #include "design/DSSmallPanels.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"
 #include "mainwindow/ReferentialItemsListView.h"
-#include "shell/ScreenBackground.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -15,6 +13,8 @@
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ItemEditorIdentifiers.h"
+#include "shell/ScreenBackground.h"
 #include "shell/ScreenFactories.h"
 #include "shell/UnsavedInputRegistry.h"
 

@@ -34,6 +34,13 @@ int ItemListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(rows().size());
 }
 
+QModelIndex ItemListModel::rowTitled(const QAbstractItemModel& model, const QString& title)
+{
+    const QModelIndexList found = model.match(model.index(0, 0), RowIdentifierRole,
+        QString(QStringLiteral("vestaloom.item.row.") + title), 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
 int ItemListModel::rowOf(const QUuid& id) const
 {
     return int(rows().indexOf(id));

@@ -39,6 +39,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     // The roles of one item's row, for every list that draws item rows.
     static QVariant rowData(const WarrantyItem& item, int role, const Calendar& calendar);
+    // The row of the item of that title in any list of item rows (a proxy too); invalid when none is.
+    static QModelIndex rowTitled(const QAbstractItemModel& model, const QString& title);
 
     void setCriteria(const ItemListCriteria& criteria);
     const ItemListCriteria& criteria() const { return m_criteria; }

@@ -1,23 +1,11 @@
 #include "shell/ItemRowsListView.h"
 
-#include "mainwindow/MainWindowIdentifiers.h"
-#include "models/ItemListModel.h"
-
 #include <QAccessible>
 
 ItemRowsListView::ItemRowsListView(QWidget* parent)
     : QListView(parent)
 {
     setUniformItemSizes(true);
-}
-
-QModelIndex ItemRowsListView::rowOf(const QString& title) const
-{
-    if (!model())
-        return {};
-    const QModelIndexList found = model()->match(
-        model()->index(0, 0), ItemListModel::RowIdentifierRole, MainWindowIds::itemRow(title), 1, Qt::MatchExactly);
-    return found.isEmpty() ? QModelIndex() : found.first();
 }
 
 void ItemRowsListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)

@@ -15,9 +15,6 @@ class ItemRowsListView : public QListView
 public:
     explicit ItemRowsListView(QWidget* parent = nullptr);
 
-    // The row whose identifier is MainWindowIds::itemRow(title); invalid when none is.
-    QModelIndex rowOf(const QString& title) const;
-
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 };

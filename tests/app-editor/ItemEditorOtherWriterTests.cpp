@@ -1,12 +1,12 @@
 // The editor and another writer of the store: a save writes only what the user changed since the
 // form was filled, and an editor opens on what the store holds, announced or not.
 #include "EditorFixture.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "model/DeviceWarranty.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "store/VestaloomDataStore.h"
 #include "support/app/AppServicesFixture.h"
 

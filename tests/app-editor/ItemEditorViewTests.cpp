@@ -1,11 +1,11 @@
 // The item editor on screen (offscreen), driven by its object names.
 #include "TestFiles.h"
 #include "design/DSColor.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "integrations/ReceiptScanning.h"
 #include "model/WarrantyItem.h"
 #include "persistence/ModelContext.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "store/AttachmentLimits.h"
 #include "support/ReceiptDrawing.h"
 #include "support/app/AppServicesFixture.h"

@@ -9,7 +9,6 @@
 #include "calendar/Calendar.h"
 #include "design/DSContentUnavailable.h"
 #include "detail/DetailIdentifiers.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/ItemListColumn.h"
 #include "mainwindow/MainRootView.h"
@@ -21,6 +20,7 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "settings/SettingsIdentifiers.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "shortcuts/ApplicationStore.h"
 
 #include <QAbstractButton>

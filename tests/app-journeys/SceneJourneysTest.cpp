@@ -6,9 +6,9 @@
 #include "app/MainWindow.h"
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "settings/SettingsIdentifiers.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "shell/StartupErrorView.h"
 
 #include <QAbstractButton>

@@ -7,12 +7,10 @@
 #include "app/MainWindow.h"
 #include "design/DSSmallPanels.h"
 #include "detail/DetailIdentifiers.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "mainwindow/ContentView.h"
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/ItemListColumn.h"
-#include "shell/ItemRowsListView.h"
 #include "mainwindow/MainRootView.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/NavigationStack.h"
@@ -20,10 +18,13 @@
 #include "mainwindow/SidebarView.h"
 #include "model/Brand.h"
 #include "model/WarrantyItem.h"
+#include "models/ItemListModel.h"
 #include "models/MainWindowModel.h"
 #include "models/SidebarModel.h"
 #include "persistence/ModelContext.h"
 #include "reference/ReferenceIdentifiers.h"
+#include "shell/ItemEditorIdentifiers.h"
+#include "shell/ItemRowsListView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -246,7 +247,7 @@ TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
         auto* list = qobject_cast<ItemRowsListView*>(brandPage()->list());
         ASSERT_NE(list, nullptr);
         const QString item = brand->items().first()->title();
-        click(list, list->rowOf(item));
+        click(list, ItemListModel::rowTitled(*list->model(), item));
         NavigationStack* stack = page()->detailColumn()->stack();
         ASSERT_TRUE(waitFor([&] { return stack->depth() == 2; }));
         auto* back = stack->top()->findChild<QToolButton*>(MainWindowIds::detailBack);

@@ -4,12 +4,10 @@
 #include "MainWindowFixture.h"
 
 #include "detail/DetailIdentifiers.h"
-#include "editor/ItemEditorIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "mainwindow/DetailColumn.h"
 #include "mainwindow/ItemListColumn.h"
 #include "mainwindow/ItemRowDelegate.h"
-#include "shell/ItemRowsListView.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "mainwindow/ReferentialItemsListView.h"
@@ -19,6 +17,7 @@
 #include "models/ItemListModel.h"
 #include "models/ItemRowsModel.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "shell/PromptService.h"
 
 #include <QAbstractButton>
@@ -266,7 +265,7 @@ TEST_F(MainWindowFixture, ARecordsItemsPageFollowsItsRecordsName)
         EXPECT_EQ(page->title(), after);
         EXPECT_EQ(findIn<QLabel>(page, "vestaloom.referential-items.title")->text(), after);
         EXPECT_GE(redrawn.count(), 1);
-        const QModelIndex row = static_cast<ItemRowsListView*>(page->list())->rowOf(QStringLiteral("Perceuse"));
+        const QModelIndex row = ItemListModel::rowTitled(*page->list()->model(), QStringLiteral("Perceuse"));
         ASSERT_TRUE(row.isValid());
         EXPECT_EQ(row.data(ItemListModel::RowIdentifierRole).toString(), MainWindowIds::itemRow("Perceuse"));
     }

@@ -1,4 +1,4 @@
-// Object names of the item editor, shared by the view and its tests.
+// Object names of the item editor, shared by the view, the window column that cancels it and the tests.
 #pragma once
 
 namespace ItemEditorIdentifiers
