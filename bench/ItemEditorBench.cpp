@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +47,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <ctime>
 
@@ -73,6 +75,15 @@ QString store(int items)
         context.create<Vendor>()->setCompanyName(QStringLiteral("Enseigne %1").arg(i));
     context.save();
     return base;
+}
+
+// A title no save has given before: the benchmarks save into their cached store, where the titles
+// of earlier runs and repetitions remain, and a save that changes nothing repaints nothing.
+QString freshTitle()
+{
+    static const QString run = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    static int saves = 0;
+    return QStringLiteral("Renommé %1 %2").arg(run).arg(++saves);
 }
 
 // What the editor holds when it opens: each picker's records in name order.
@@ -163,7 +174,7 @@ void SaveOneItemWindowSide(benchmark::State& state)
         WarrantyItem* item = editor.items[(n * 7919) % editor.items.size()];
         auto form = editor.open(item);
         if (state.range(1) == 0) {
-            form->setTitle(QStringLiteral("Renommé %1").arg(n));
+            form->setTitle(freshTitle());
         } else {
             QList<WarrantyDraft> drafts = form->warrantyDrafts();
             drafts.first().endDate = drafts.first().endDate.addDays(1 + n % 30);
@@ -227,12 +238,13 @@ qint64 threadCpuNs()
 
 // A save as the user meets it: the main window the application builds, shown with its item list,
 // sidebar counts and the page of the item edited; the title changed in the editor's form and
-// saved, the follow-up started as the editor starts it (its reminders made and dropped), then the
-// window's events run until the list, the counts and the page have repainted and the window is
-// idle. window_cpu_ms is the window thread's CPU time over the same span; painted, the share of
-// saves after which anything painted. rss_before_MB: resident memory before the first
+// saved, the follow-up started as the editor starts it (its reminders made and dropped), and the
+// time (manual) runs until both the list and the page have repainted, the new title drawn: the
+// list's row, the page built again. A title leaves the sidebar counts as they were, so they are
+// not awaited. list_ms and page_ms: when each first painted after the save; window_cpu_ms, the
+// window thread's CPU time over the timed span. rss_before_MB: resident memory before the first
 // save; rss_after_first_save_MB: once that save's follow-up has ended and the window is idle.
-void SaveInShownWindow(benchmark::State& state)
+void SaveUntilListAndPageRepaint(benchmark::State& state)
 {
     const int items = int(state.range(0));
     QTemporaryDir folder;
@@ -262,6 +274,13 @@ void SaveInShownWindow(benchmark::State& state)
     while (!list || list->model()->rowCount() == 0 || paints.paints == 0 || !launchPassed)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     LiveItemIndex::of(services.context, services.calendar).searchTextsFolded().waitForFinished();
+    auto* page = content->findChild<QWidget*>(MainWindowIds::detailColumn);
+    if (!window->windowHandle() || !window->windowHandle()->isExposed() || !page) {
+        state.SkipWithError("the window is not exposed, or has no page column");
+        return;
+    }
+    // The page column rather than the page: moving from item to item may build its page anew.
+    BenchScreenWatch::PaintWatch repaint({ list->viewport(), page });
 
     ModelContext& context = *services.context;
     QHash<QUuid, WarrantyItem*> byId;
@@ -279,21 +298,22 @@ void SaveInShownWindow(benchmark::State& state)
     ItemSaveFollowUp* followUp = ItemSaveFollowUp::of(context);
     followUp->setSinks(discardingSinks());
     QFuture<void> following;
-    // The page of the item edited, shown before each save as the user has it.
+    // The page of the item edited, shown before each save as the user has it, every repaint it
+    // asked for done.
     const auto openPage = [&](WarrantyItem* item) {
         content->model().state().setSelectedItem(item->id());
-        BenchScreenWatch::runUntilPainted(paints);
+        BenchScreenWatch::runUntilSettled(paints);
     };
-    const auto save = [&](WarrantyItem* item, int n) {
+    const auto renamed = [&](WarrantyItem* item) {
         auto form = std::make_unique<ItemFormViewModel>(&VestaloomClock::now, 24);
         form->setRepository(repository);
         form->load(item, byName(context, &EquipmentCategory::name), byName(context, &Brand::name),
             byName(context, &Vendor::companyName), context.fetch<Buyer>(), QString());
         form->setFollowUp([&] { following = followUp->run(services.now(), services.calendar); });
-        form->setTitle(QStringLiteral("Renommé %1").arg(n));
+        form->setTitle(freshTitle());
         return form;
     };
-    BenchScreenWatch::runUntilPainted(paints);
+    BenchScreenWatch::runUntilSettled(paints);
     QThread::msleep(1000);
     QCoreApplication::processEvents();
     state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
@@ -301,37 +321,45 @@ void SaveInShownWindow(benchmark::State& state)
     {
         WarrantyItem* item = shownItem(0);
         openPage(item);
-        auto form = save(item, 0);
+        auto form = renamed(item);
         form->save(item, tags);
-        BenchScreenWatch::runUntilPainted(paints);
         following.waitForFinished();
-        QCoreApplication::processEvents();
+        BenchScreenWatch::runUntilSettled(paints);
         QThread::msleep(500);
         state.counters["rss_after_first_save_MB"] = BenchScreenWatch::statusMB("VmRSS");
     }
     int n = 1;
     qint64 cpu = 0;
-    int painted = 0;
+    double listMs = 0;
+    double pageMs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        WarrantyItem* item = shownItem(n);
+        following.waitForFinished();
+        WarrantyItem* item = shownItem(n++);
         openPage(item);
-        auto form = save(item, n++);
-        state.ResumeTiming();
+        auto form = renamed(item);
         const qint64 cpuFrom = threadCpuNs();
-        const int paintsBefore = paints.paints;
+        repaint.start();
+        QElapsedTimer clock;
+        clock.start();
         if (!form->save(item, tags)) {
             state.SkipWithError("save failed");
             break;
         }
-        painted += BenchScreenWatch::runUntilPainted(paints, paintsBefore, 0) ? 1 : 0;
+        const bool repainted = BenchScreenWatch::runUntilRepainted(repaint);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         cpu += threadCpuNs() - cpuFrom;
-        state.PauseTiming();
-        following.waitForFinished();
-        state.ResumeTiming();
+        if (!repainted) {
+            state.SkipWithError(repaint.firstPaintMs(0) < 0 ? "the list did not repaint after the save"
+                                                            : "the page did not repaint after the save");
+            break;
+        }
+        listMs += repaint.firstPaintMs(0);
+        pageMs += repaint.firstPaintMs(1);
     }
     state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    state.counters["list_ms"] = benchmark::Counter(listMs, benchmark::Counter::kAvgIterations);
+    state.counters["page_ms"] = benchmark::Counter(pageMs, benchmark::Counter::kAvgIterations);
+    following.waitForFinished();
     shell.finishPendingWork();
 }
 
@@ -401,7 +429,7 @@ BENCHMARK(SaveOneItemWindowSide)
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK(SaveInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(SaveUntilListAndPageRepaint)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
