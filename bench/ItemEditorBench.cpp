@@ -244,7 +244,7 @@ qint64 threadCpuNs()
 // not awaited. list_ms and page_ms: when each first painted after the save; window_cpu_ms, the
 // window thread's CPU time over the timed span. rss_before_MB: resident memory before the first
 // save; rss_after_first_save_MB: once that save's follow-up has ended and the window is idle.
-void SaveUntilListAndPageRepaint(benchmark::State& state)
+void SaveInShownWindow(benchmark::State& state)
 {
     const int items = int(state.range(0));
     QTemporaryDir folder;
@@ -429,7 +429,7 @@ BENCHMARK(SaveOneItemWindowSide)
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK(SaveUntilListAndPageRepaint)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(SaveInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
