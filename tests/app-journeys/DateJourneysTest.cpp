@@ -49,18 +49,6 @@ protected:
         return *Calendar::current().makeDate(year, month, dayOfMonth, 10);
     }
 
-    ContentView* page() const
-    {
-        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
-        return root ? root->content() : nullptr;
-    }
-
-    static void click(QAbstractItemView* view, const QModelIndex& index)
-    {
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    }
-
     // Shows the page of the item of that title, from the list of all items.
     void openItem(const QString& title)
     {

@@ -5,6 +5,8 @@
 #include "app/MainWindow.h"
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
+#include "mainwindow/ContentView.h"
+#include "mainwindow/MainRootView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -108,6 +110,20 @@ QAction* JourneyFixture::menuAction(QWidget* window, const QString& text)
 bool JourneyFixture::waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, patience);
+}
+
+ContentView* JourneyFixture::page() const
+{
+    MainWindow* window = mainWindow();
+    auto* root = window ? qobject_cast<MainRootView*>(window->rootContent()) : nullptr;
+    return root ? root->content() : nullptr;
+}
+
+void JourneyFixture::click(QAbstractItemView* view, const QModelIndex& index)
+{
+    ASSERT_TRUE(index.isValid());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
 QModelIndex JourneyFixture::rowTitled(const QAbstractItemView* view, const QString& text)

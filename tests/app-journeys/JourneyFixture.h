@@ -15,6 +15,9 @@
 #include <memory>
 
 class AppShell;
+class ContentView;
+class QAbstractItemView;
+class QModelIndex;
 class InstanceChannel;
 class MainWindow;
 class QAbstractItemView;
@@ -57,6 +60,10 @@ protected:
     // Waits for the condition, long enough for a machine busy with other suites; whether it held.
     static bool waitFor(const std::function<bool()>& condition);
     // The first row of the view whose text is `text`, once it shows (invalid when it never does).
+    // The content page of the first main window (null before the window has one).
+    ContentView* page() const;
+    // A click on that row of the view, scrolled into sight first.
+    static void click(QAbstractItemView* view, const QModelIndex& index);
     static QModelIndex rowTitled(const QAbstractItemView* view, const QString& text);
     // Makes the window the active one and types the shortcut into it; false when it could not
     // become active.

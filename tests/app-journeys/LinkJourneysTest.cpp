@@ -85,11 +85,6 @@ protected:
         EXPECT_EQ(second.exitCode(), 0);
     }
 
-    ContentView* page() const
-    {
-        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
-        return root ? root->content() : nullptr;
-    }
     QString listTitle() const { return page()->findChild<QLabel*>(MainWindowIds::itemListTitle)->text(); }
     QString selectedRow() const { return page()->itemListColumn()->list()->currentIndex().data().toString(); }
     static QString itemLink(const QUuid& id)

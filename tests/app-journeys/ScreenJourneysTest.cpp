@@ -28,18 +28,6 @@ namespace
 class ScreenJourneys : public JourneyFixture
 {
 protected:
-    ContentView* page() const
-    {
-        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
-        return root ? root->content() : nullptr;
-    }
-
-    static void click(QAbstractItemView* view, const QModelIndex& index)
-    {
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    }
-
     // The destination rows of the sidebar, in their order, section headers left out.
     static QList<QPersistentModelIndex> destinationRows(const QAbstractItemModel& model, const QModelIndex& parent = {})
     {

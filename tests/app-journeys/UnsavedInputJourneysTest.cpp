@@ -50,11 +50,6 @@ protected:
         ASSERT_NE(page(), nullptr);
     }
 
-    ContentView* page() const
-    {
-        auto* root = qobject_cast<MainRootView*>(mainWindow()->rootContent());
-        return root ? root->content() : nullptr;
-    }
     MainWindowState& state() const { return page()->model().state(); }
     ModelContext& context() const { return *shell().services().context; }
     QString destination() const
@@ -71,12 +66,6 @@ protected:
         return all;
     }
 
-    static void click(QAbstractItemView* view, const QModelIndex& index)
-    {
-        ASSERT_TRUE(index.isValid());
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    }
     void clickSidebar(const QString& destination)
     {
         auto* sidebar = page()->sidebar();
