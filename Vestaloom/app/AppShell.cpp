@@ -80,7 +80,7 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
 
 void AppShell::refreshFromStore()
 {
-    if (!m_services.container)
+    if (!m_services.container || m_services.state->startupError())
         return; // found damaged: left as it is
     try {
         m_container->refreshFromStore();
@@ -93,13 +93,11 @@ void AppShell::refreshFromStore()
 bool AppShell::settleStoreCheck()
 {
     const bool failedCheck = AppStore::foundDamaged(m_storeCheck);
-    if (m_services.container && (failedCheck || m_services.container->isDamaged())) {
+    // The services keep pointing at the store: the state's error withdraws it, and every window
+    // replaces its content (the only caller of the backups and the store) with that error.
+    if (m_services.container && !m_services.state->startupError() && (failedCheck || m_services.container->isDamaged()))
         m_services.state->setStartupError(AppStore::damagedStoreText());
-        m_services.container = nullptr;
-        m_services.context = nullptr;
-        m_services.backups = nullptr;
-    }
-    return m_services.container != nullptr;
+    return m_services.container && !m_services.state->startupError();
 }
 
 AppShell::~AppShell()

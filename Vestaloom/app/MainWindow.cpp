@@ -26,7 +26,7 @@ MainWindow::MainWindow(AppServices& services, const QString& identifier, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     m_stack->setObjectName(QStringLiteral("vestaloom.main.stack"));
     setCentralWidget(m_stack);
-    if (services.container) {
+    if (services.container && !services.state->startupError()) {
         try {
             m_root = services.screens->makeRootContent(services, this);
             m_stack->addWidget(m_root);

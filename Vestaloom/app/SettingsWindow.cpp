@@ -17,7 +17,7 @@ SettingsWindow::SettingsWindow(AppServices& services, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (services.container) {
+    if (services.container && !services.state->startupError()) {
         layout->addWidget(services.screens->makeSettingsContent(services, this));
         m_listening = services.tipJar->listen();
     } else {

@@ -30,7 +30,9 @@ class UserDefaults;
 // (tests/support/app/AppServicesFixture).
 //
 // The services themselves do not change once windows are made from them; what does (the start-up
-// error, a confirmed quit) is the observable AppState.
+// error, a confirmed quit) is the observable AppState. A store its check finds damaged after the
+// first window was made stays in `container`/`context`/`backups`: the state's startupError
+// withdraws it, and windows made from then on show that error instead of their content.
 //
 // Nullable members: `container`/`context` (no store could be opened: the state's startupError
 // says why),

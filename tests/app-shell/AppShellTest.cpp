@@ -1,6 +1,7 @@
 // The application shell: launch options, services, windows, links and quitting.
 #include "app/AppShell.h"
 #include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "defaults/UserDefaults.h"
 #include "integrations/DesktopServiceFiles.h"
 #include "mainwindow/ContentView.h"
@@ -10,6 +11,7 @@
 #include "models/StoreReading.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "shell/AppState.h"
 #include "shell/CommandBus.h"
 #include "shell/LaunchOptions.h"
 #include "shell/StartupErrorView.h"
@@ -372,8 +374,10 @@ TEST_F(AppShellTest, AStoreThatFailsItsQuickCheckIsTheStartupError)
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->subtitle(), AppStore::damagedStoreText());
     }
-    EXPECT_EQ(shell->services().container, nullptr);
-    EXPECT_EQ(shell->services().backups, nullptr);
+    EXPECT_EQ(shell->services().state->startupError(), AppStore::damagedStoreText());
+    auto* settings = new SettingsWindow(shell->services());
+    EXPECT_NE(settings->findChild<StartupErrorView*>(), nullptr);
+    delete settings;
     EXPECT_EQ(shell->services().commands->openMainWindowCount(), 0);
 }
 } // namespace
