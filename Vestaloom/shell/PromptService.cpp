@@ -127,6 +127,9 @@ int DialogPromptService::ask(QWidget* parent, const Alert& alert)
             box.setDefaultButton(button);
         made.append(button);
     }
+    // A question that can lose something answers Return with its cancel button, as Escape does.
+    if (!box.defaultButton() && cancelIndex >= 0)
+        box.setDefaultButton(qobject_cast<QPushButton*>(made[cancelIndex]));
     box.exec();
     const int chosen = int(made.indexOf(box.clickedButton()));
     return chosen >= 0 ? chosen : cancelIndex;

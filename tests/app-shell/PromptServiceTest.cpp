@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,45 @@ TEST(PromptServiceTest, AnAlertIsAsWideAsItsMessageUpToADialogsWidth)
         EXPECT_GE(lines, 1) << c.message.toStdString();
         EXPECT_LE(lines, c.lines) << c.message.toStdString();
         EXPECT_LE(width, limit + 40) << c.message.toStdString();
+    }
+}
+
+// Return in a question answers its first button only when that button accepts; a question
+// whose first button discards or deletes answers Return with its cancel button.
+TEST(PromptServiceTest, ReturnNeverChoosesTheButtonThatDiscards)
+{
+    using Button = PromptService::Button;
+    using Role = PromptService::Role;
+    struct Case {
+        const char* name;
+        QList<Button> buttons;
+        int answerOnReturn;
+    };
+    const QList<Case> cases {
+        { "accept first",
+            { Button { QStringLiteral("Enregistrer"), Role::accept, {} },
+                Button { QStringLiteral("Annuler"), Role::cancel, {} } },
+            0 },
+        { "discard first",
+            { Button { QStringLiteral("Abandonner"), Role::destructive, {} },
+                Button { QStringLiteral("Continuer la saisie"), Role::cancel, {} } },
+            1 },
+        { "cancel first",
+            { Button { QStringLiteral("Annuler"), Role::cancel, {} },
+                Button { QStringLiteral("Supprimer"), Role::destructive, {} } },
+            0 },
+    };
+    DialogPromptService prompts;
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const int answer = prompts.ask(nullptr,
+            PromptService::Alert { QStringLiteral("Abandonner la saisie en cours ?"), QString(), c.buttons,
+                PromptService::Style::warning, {} });
+        EXPECT_EQ(answer, c.answerOnReturn) << c.name;
     }
 }
 
