@@ -92,6 +92,14 @@ DetailColumn::DetailColumn(AppServices& services, MainWindowModel& window, QWidg
         m_window.guardNavigation([this, next] { m_window.state().setDestination(next); });
         return false;
     });
+    // So does another row of the table whose record the column shows (a page pushed from it).
+    s.setBrowsedGuard([this](MainWindowState::Browsed which, const MainWindowState::OptionalId& next) {
+        const auto branch = branchOf(orAll(m_window.state().destination()).kind());
+        if (!m_window.state().editeurModifie() || !branch || branch->browsed != which)
+            return true;
+        m_window.guardNavigation([this, which, next] { m_window.state().setBrowsed(which, next); });
+        return false;
+    });
     connect(&s, &MainWindowState::selectedItemChanged, this, &DetailColumn::refresh);
     connect(&s, &MainWindowState::flagChanged, this, [this](MainWindowState::Flag f) {
         if (f == MainWindowState::Flag::showingItemEditor)

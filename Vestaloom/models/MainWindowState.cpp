@@ -66,7 +66,7 @@ void MainWindowState::setFlag(Flag f, bool value)
 
 void MainWindowState::setBrowsed(Browsed b, const OptionalId& value)
 {
-    if (m_browsed[int(b)] == value)
+    if (m_browsed[int(b)] == value || (m_browsedGuard && !m_browsedGuard(b, value)))
         return;
     m_browsed[int(b)] = value;
     emit browsedChanged(b, value);

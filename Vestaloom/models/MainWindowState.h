@@ -76,6 +76,11 @@ public:
 
     OptionalId browsed(Browsed b) const { return m_browsed[int(b)]; }
     void setBrowsed(Browsed b, const OptionalId& value);
+    // Asked before every change of a table's selection, as the destination guard is.
+    void setBrowsedGuard(std::function<bool(Browsed b, const OptionalId& next)> guard)
+    {
+        m_browsedGuard = std::move(guard);
+    }
 
     // The row chosen in the vulnerability, timeline or budget dashboard.
     const std::optional<DashboardSlice>& dashboardSlice() const { return m_dashboardSlice; }
@@ -122,6 +127,7 @@ signals:
 private:
     OptionalDestination m_destination { SidebarDestination::Kind::all };
     std::function<bool(const OptionalDestination&)> m_destinationGuard;
+    std::function<bool(Browsed, const OptionalId&)> m_browsedGuard;
     QString m_searchText;
     QString m_globalSearchText;
     ItemSort m_sort = ItemSort::expiration;

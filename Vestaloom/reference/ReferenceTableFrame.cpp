@@ -1,5 +1,6 @@
 #include "reference/ReferenceTableFrame.h"
 
+#include "models/MainWindowState.h"
 #include "persistence/ModelContext.h"
 #include "persistence/PersistenceError.h"
 #include "reference/ReferenceTableModel.h"
@@ -17,6 +18,24 @@ ReferenceTableFrame::ReferenceTableFrame(
 {
     // The displayed rows decide which selected ids count.
     connect(m_model, &ReferenceTableModel::rowsReplaced, this, &ReferenceTableFrame::actionsChanged);
+    // The window may keep its record (the user went on typing in its page) or change it later
+    // (once the input is abandoned): the highlighted row follows the record shown.
+    if (m_window)
+        connect(m_window, &MainWindowState::browsedChanged, this,
+            [this](MainWindowState::Browsed which, const std::optional<QUuid>& id) {
+                if (which == this->spec().browsed && !m_settingBrowsed)
+                    followBrowsed(id);
+            });
+}
+
+void ReferenceTableFrame::followBrowsed(const std::optional<QUuid>& id)
+{
+    const QSet<QUuid> shown = id ? QSet<QUuid> { *id } : QSet<QUuid> {};
+    if (m_selection == shown || (!id && m_selection.size() > 1))
+        return;
+    m_selection = shown;
+    emit selectionChanged();
+    emit actionsChanged();
 }
 
 const ReferenceTableSpec& ReferenceTableFrame::spec() const
@@ -30,7 +49,12 @@ void ReferenceTableFrame::setSelection(const QSet<QUuid>& ids)
         return;
     m_selection = ids;
     const QList<QUuid> selected = selectedIds();
-    setBrowsed(selected.size() == 1 ? std::optional(selected.first()) : std::nullopt);
+    const std::optional<QUuid> wanted = selected.size() == 1 ? std::optional(selected.first()) : std::nullopt;
+    setBrowsed(wanted);
+    if (m_window && m_window->browsed(spec().browsed) != wanted) {
+        followBrowsed(m_window->browsed(spec().browsed)); // the window kept its record
+        return;
+    }
     emit selectionChanged();
     emit actionsChanged();
 }
@@ -174,6 +198,9 @@ void ReferenceTableFrame::deleteSelected()
 
 void ReferenceTableFrame::setBrowsed(const std::optional<QUuid>& id)
 {
-    if (m_window)
-        m_window->setBrowsed(spec().browsed, id);
+    if (!m_window)
+        return;
+    m_settingBrowsed = true;
+    m_window->setBrowsed(spec().browsed, id);
+    m_settingBrowsed = false;
 }

@@ -89,9 +89,12 @@ signals:
     void deleteRequested();
 
 private:
+    void followBrowsed(const std::optional<QUuid>& id);
+
     AppServices& m_services;
     MainWindowState* m_window;
     ReferenceTableModel* m_model;
     QSet<QUuid> m_selection;
     QWidget* m_dialogParent = nullptr;
+    bool m_settingBrowsed = false; // the window's change is this table's own
 };

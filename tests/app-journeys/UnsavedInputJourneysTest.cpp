@@ -225,11 +225,11 @@ TEST_F(UnsavedInputJourneys, ANewItemOverAStoredItemsEditorAsksFirst)
 }
 
 // The page of an item pushed from a brand's page has the design system's back bar; its editor's
-// input is asked about before "Retour" or a sidebar click drops it.
+// input is asked about before "Retour", a sidebar click or another brand of the table drops it.
 TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
 {
     const QStringList before = titles();
-    for (const char* way : { "Retour", "sidebar" }) {
+    for (const char* way : { "Retour", "sidebar", "another brand" }) {
         SCOPED_TRACE(way);
         Brand* brand = showBrandWithItems();
         ASSERT_NE(brand, nullptr);
@@ -247,11 +247,24 @@ TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
         type(QStringLiteral(" bis"));
         EXPECT_TRUE(back->isVisible());
 
+        auto* table = page()->contentColumn()->findChild<QAbstractItemView*>(ReferenceIds::table);
+        ASSERT_NE(table, nullptr);
+        const auto highlighted = [&] {
+            const QModelIndexList rows = table->selectionModel()->selectedRows();
+            return rows.size() == 1 ? rows.first().data().toString() : QString();
+        };
+        QString other;
+        for (const Brand* b : context().fetch<Brand>())
+            if (b != brand && !b->items().isEmpty())
+                other = b->name();
+        ASSERT_FALSE(other.isEmpty());
         const auto leave = [&] {
             if (QLatin1String(way) == QLatin1String("Retour"))
                 back->click();
-            else
+            else if (QLatin1String(way) == QLatin1String("sidebar"))
                 clickSidebar(QStringLiteral("all"));
+            else
+                click(table, rowTitled(table, other));
         };
         prompts().answerNext(keepTyping);
         const qsizetype asks = prompts().alerts().size();
@@ -262,6 +275,7 @@ TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
         EXPECT_EQ(destination(), QStringLiteral("brands"));
         ASSERT_NE(titleField(), nullptr);
         EXPECT_EQ(titleField()->text(), item + QStringLiteral(" bis"));
+        EXPECT_EQ(highlighted(), brand->name());
 
         prompts().answerNext(abandon);
         leave();
@@ -269,6 +283,9 @@ TEST_F(UnsavedInputJourneys, APushedPagesEditorAsksBeforeRetourOrASidebarClick)
         if (QLatin1String(way) == QLatin1String("Retour")) {
             EXPECT_TRUE(waitFor([&] { return stack->depth() == 1; }));
             EXPECT_EQ(brandPage()->title(), brand->name());
+        } else if (QLatin1String(way) == QLatin1String("another brand")) {
+            EXPECT_TRUE(waitFor([&] { return brandPage() && brandPage()->title() == other; }));
+            EXPECT_EQ(highlighted(), other);
         } else {
             EXPECT_TRUE(waitFor([&] { return destination() == QStringLiteral("all"); }));
         }
