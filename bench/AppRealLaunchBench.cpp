@@ -10,7 +10,9 @@
 // clock both processes share. Besides the program's own busy slices (a call kept waiting over a
 // frame), the window thread's CPU time is sampled from outside: a frame of 16 ms in which it ran
 // for more than half counts as busy, so that a run of short calls is seen too. A run ends two
-// seconds after the last busy slice of either kind, once the program has settled. Medians of five
+// seconds after the last busy slice of either kind, once the program has settled and its other
+// threads have done what the launch gave them (the process as a whole ran under half a core for
+// two seconds): the readings and passes that follow the paint count in the resident peak. Medians of five
 // runs; a second argument of 2 pins the program to two cores (taskset), as on a small machine.
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -169,6 +172,7 @@ struct Run {
     std::optional<qint64> launchPass;
     qint64 lastBusyEnd = 0; // the program's own busy slices
     qint64 lastCpuBusyEnd = 0; // the window thread's, by its CPU time
+    qint64 lastProcessBusyEnd = 0; // the whole process's, by its CPU time
     qint64 windowCpuNs = 0; // the window thread's CPU time over the whole run
     bool settled = false;
     bool backupDone = false;
@@ -185,22 +189,37 @@ std::optional<qint64> windowThreadCpuNs(qint64 pid)
     return schedstat.readAll().split(' ').value(0).toLongLong();
 }
 
-// Samples of the window thread's CPU time; busyEnd moves to each frame in which it ran over half.
+// The CPU time all the process's threads have run, in nanoseconds.
+std::optional<qint64> processCpuNs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // After the name: utime and stime are the 12th and 13th fields, in clock ticks.
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    return (fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1'000'000'000LL / sysconf(_SC_CLK_TCK);
+}
+
+// Samples of a CPU time; busyEnd moves to each frame in which it ran over half.
 class CpuBusyWatch
 {
 public:
+    explicit CpuBusyWatch(qint64 frameNs = 16'000'000)
+        : m_frameNs(frameNs)
+    {
+    }
     void sample(qint64 at, qint64 cpu, qint64* busyEnd)
     {
         m_samples.push_back({ at, cpu });
-        while (m_samples.size() > 2 && at - m_samples[1].first >= kFrameNs)
+        while (m_samples.size() > 2 && at - m_samples[1].first >= m_frameNs)
             m_samples.pop_front();
         const auto& [from, cpuFrom] = m_samples.front();
-        if (at - from >= kFrameNs && (cpu - cpuFrom) * 2 > at - from)
+        if (at - from >= m_frameNs && (cpu - cpuFrom) * 2 > at - from)
             *busyEnd = at;
     }
 
 private:
-    static constexpr qint64 kFrameNs = 16'000'000;
+    qint64 m_frameNs;
     std::deque<std::pair<qint64, qint64>> m_samples;
 };
 
@@ -214,6 +233,8 @@ std::optional<Run> launch(Home& home, int cores = 0)
     process.setProcessChannelMode(QProcess::SeparateChannels);
     Run run;
     CpuBusyWatch watch;
+    // The process's time is counted in clock ticks: judged over frames long enough to see them.
+    CpuBusyWatch processWatch(200'000'000);
     qint64 cpuAtStart = 0;
     run.started = nowNs();
     // taskset becomes the program (exec): the pid, and so the window thread watched, stay the same.
@@ -229,7 +250,8 @@ std::optional<Run> launch(Home& home, int cores = 0)
     constexpr qint64 quiet = 2'000'000'000LL;
     const auto done = [&] {
         return run.settled && run.painted && (run.backupDone || !home.backups)
-            && nowNs() - std::max({ run.lastBusyEnd, run.lastCpuBusyEnd, *run.painted }) > quiet;
+            && nowNs() - std::max({ run.lastBusyEnd, run.lastCpuBusyEnd, run.lastProcessBusyEnd, *run.painted })
+            > quiet;
     };
     while (!done() && nowNs() < deadline && process.state() == QProcess::Running) {
         process.waitForReadyRead(4);
@@ -239,6 +261,8 @@ std::optional<Run> launch(Home& home, int cores = 0)
             run.windowCpuNs = *cpu - cpuAtStart;
             watch.sample(nowNs(), *cpu, &run.lastCpuBusyEnd);
         }
+        if (const std::optional<qint64> cpu = processCpuNs(process.processId()))
+            processWatch.sample(nowNs(), *cpu, &run.lastProcessBusyEnd);
         pending += process.readAllStandardError();
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {

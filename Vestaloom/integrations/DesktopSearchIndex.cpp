@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
+#include <cstring>
 
 namespace
 {
@@ -113,35 +114,45 @@ QString DesktopSearchIndex::fold(const QString& text)
 
 QByteArray DesktopSearchIndex::encode(const QList<DesktopSearchEntry>& entries)
 {
+    return encode(entries.size(), [&entries](qsizetype i) -> const DesktopSearchEntry& { return entries[i]; });
+}
+
+QByteArray DesktopSearchIndex::encode(
+    qsizetype count, const std::function<const DesktopSearchEntry&(qsizetype)>& entryAt)
+{
     // Written by hand: a full pass writes every item, and a document tree of 100,000 objects
     // costs several times the text itself.
     QByteArray out;
-    out.reserve(64 + entries.size() * 384);
+    out.reserve(64 + count * 384);
     // The domain and content type are the same for every entry of a pass: written once.
-    const DesktopSearchEntry first = entries.value(0);
-    appendField(out, "{\"version\":1,\"domain\":", first.domainIdentifier);
-    appendField(out, ",\"contentType\":", first.contentType);
+    const DesktopSearchEntry none;
+    const DesktopSearchEntry* e = count > 0 ? &entryAt(0) : &none;
+    const QString domain = e->domainIdentifier;
+    const QString contentType = e->contentType;
+    appendField(out, "{\"version\":1,\"domain\":", domain);
+    appendField(out, ",\"contentType\":", contentType);
     out += ",\"items\":[";
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const DesktopSearchEntry& e = entries[i];
-        if (i > 0)
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) {
+            e = &entryAt(i);
             out += ',';
-        appendField(out, "{\"id\":", e.identifier);
-        if (e.domainIdentifier != first.domainIdentifier)
-            appendField(out, ",\"domain\":", e.domainIdentifier);
-        if (e.contentType != first.contentType)
-            appendField(out, ",\"contentType\":", e.contentType);
-        appendField(out, ",\"title\":", e.title);
-        appendField(out, ",\"displayName\":", e.displayName);
-        appendField(out, ",\"description\":", e.contentDescription);
+        }
+        appendField(out, "{\"id\":", e->identifier);
+        if (e->domainIdentifier != domain)
+            appendField(out, ",\"domain\":", e->domainIdentifier);
+        if (e->contentType != contentType)
+            appendField(out, ",\"contentType\":", e->contentType);
+        appendField(out, ",\"title\":", e->title);
+        appendField(out, ",\"displayName\":", e->displayName);
+        appendField(out, ",\"description\":", e->contentDescription);
         out += ",\"keywords\":[";
-        for (qsizetype k = 0; k < e.keywords.size(); ++k) {
+        for (qsizetype k = 0; k < e->keywords.size(); ++k) {
             if (k > 0)
                 out += ',';
-            appendText(out, e.keywords[k]);
+            appendText(out, e->keywords[k]);
         }
         out += ']';
-        appendField(out, ",\"url\":", e.contentURL);
+        appendField(out, ",\"url\":", e->contentURL);
         out += '}';
     }
     out += "]}";
@@ -181,11 +192,24 @@ std::optional<QList<DesktopSearchEntry>> DesktopSearchIndex::decode(const QByteA
 
 bool DesktopSearchIndex::replaceAll(const QString& path, const QList<DesktopSearchEntry>& entries)
 {
-    const QByteArray bytes = encode(entries);
+    return replaceAll(path, encode(entries));
+}
+
+bool DesktopSearchIndex::replaceAll(const QString& path, const QByteArray& encoded)
+{
     // A pass over unchanged items (every launch) leaves the file, and the agent reading it, alone.
-    if (QFile file(path); file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
-        return true;
-    return DesktopServiceFiles::writePrivately(path, bytes);
+    // Compared a piece at a time, so that the file's text is never held beside the new one.
+    if (QFile file(path); file.size() == encoded.size() && file.open(QIODevice::ReadOnly)) {
+        constexpr qint64 piece = 1 << 20;
+        QByteArray read(piece, Qt::Uninitialized);
+        qint64 at = 0;
+        for (qint64 got; at < encoded.size() && (got = file.read(read.data(), piece)) > 0; at += got)
+            if (got > encoded.size() - at || memcmp(read.constData(), encoded.constData() + at, size_t(got)) != 0)
+                break;
+        if (at == encoded.size() && file.atEnd())
+            return true;
+    }
+    return DesktopServiceFiles::writePrivately(path, encoded);
 }
 
 DesktopSearchIndex DesktopSearchIndex::load(const QString& path)

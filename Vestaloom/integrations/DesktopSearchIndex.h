@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // One searchable item: what the desktop shows for a hit and the link that opens it.
@@ -37,9 +38,14 @@ public:
     static QString filePath();
 
     static QByteArray encode(const QList<DesktopSearchEntry>& entries);
+    // The same for `count` entries that `entryAt` makes one at a time, in order, each needed only
+    // until the next is asked for: a large pass never holds all of them beside their text.
+    static QByteArray encode(qsizetype count, const std::function<const DesktopSearchEntry&(qsizetype)>& entryAt);
     static std::optional<QList<DesktopSearchEntry>> decode(const QByteArray& bytes);
     // Replaces the file's entries by these, atomically.
     static bool replaceAll(const QString& path, const QList<DesktopSearchEntry>& entries);
+    // The same with the entries encoded; a file that already holds them is left alone.
+    static bool replaceAll(const QString& path, const QByteArray& encoded);
     // The index of the file; empty when it is missing or unreadable.
     static DesktopSearchIndex load(const QString& path);
 

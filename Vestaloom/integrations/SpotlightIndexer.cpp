@@ -13,6 +13,7 @@
 #include "text/TextKit.h"
 
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -89,13 +90,17 @@ namespace
 
 void writeEntries(QList<ItemValues> values, const QString& path, const StatusNames& names)
 {
+    // Each item's entry is made as it is written and its values go with it: the pass holds the
+    // values and the text, never every entry as well.
     const QString domain = SpotlightIndexer::domainIdentifier();
-    QList<DesktopSearchEntry> entries;
-    entries.reserve(values.size());
-    for (ItemValues& v : values)
-        entries.append(entryOf(std::move(v), domain, names));
+    DesktopSearchEntry entry;
+    const QByteArray encoded = DesktopSearchIndex::encode(values.size(), [&](qsizetype i) -> const DesktopSearchEntry& {
+        entry = entryOf(std::exchange(values[i], {}), domain, names);
+        return entry;
+    });
     values.clear();
-    DesktopSearchIndex::replaceAll(path, entries);
+    entry = {};
+    DesktopSearchIndex::replaceAll(path, encoded);
 }
 
 QFuture<void> write(QList<ItemValues> values, const QString& path)
@@ -161,11 +166,10 @@ QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container, const QStr
     // store, so the last asked wins: an earlier one that finishes reading after it writes nothing.
     const quint64 ticket = DesktopServiceFiles::ticket(DesktopServiceFiles::Queue::search);
     auto values = std::make_shared<QList<ItemValues>>();
-    return StoreReading::run(container,
+    return StoreReading::runInSlices(container, WarrantyItem::descriptor(),
         [values, now = VestaloomClock::now(), calendar = Calendar::current()](
             ModelContext& context, const StoreReading::Token& token) {
             const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
-            values->reserve(items.size());
             for (qsizetype i = 0; i < items.size(); ++i) {
                 if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
                     return;

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 #include <utility>
 
 LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar)
@@ -57,38 +59,75 @@ void LiveItemIndex::foldSearchTextsAhead()
             list->revisions.push_back(f.revision);
         }
     }
-    QFuture<void> folding = StoreReading::run(*context()->container(),
-        [list, records = std::move(records), recordIds = std::move(recordIds)](
-            ModelContext& worker, const StoreReading::Token& token) mutable {
-            // Identifiers the store holds twice are left to the search, which reads its own item.
-            QHash<QUuid, WarrantyItem*> byId;
-            const QList<WarrantyItem*> items = worker.fetch<WarrantyItem>();
-            for (qsizetype i = 0; i < items.size(); ++i) {
-                if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
-                    return;
-                WarrantyItem* item = items[i];
-                const auto at = byId.find(item->id());
-                if (at == byId.end())
-                    byId.insert(item->id(), item);
-                else
-                    *at = nullptr;
+    // Read a slice of the store at a time. Identifiers the store holds twice are left to the
+    // search, which reads its own item; so is an identifier the store no longer holds. What the
+    // reading keeps is made on the reader's thread, not this one.
+    struct Reading {
+        std::vector<const void*> records;
+        std::vector<QUuid> recordIds;
+        QMultiHash<QUuid, size_t> listAt; // where each identifier stands in the list
+        QMultiHash<QUuid, size_t> recordAt; // and among the records
+        QHash<QUuid, bool> seen; // each identifier met, and whether more than once
+        std::optional<GlobalSearchService::ItemTextsAhead> texts;
+
+        void prepare(const ListFolds& list)
+        {
+            if (texts)
+                return;
+            listAt.reserve(qsizetype(list.ids.size()));
+            for (size_t i = 0; i < list.ids.size(); ++i)
+                listAt.insert(list.ids[i], i);
+            recordAt.reserve(qsizetype(recordIds.size()));
+            for (size_t i = 0; i < recordIds.size(); ++i)
+                recordAt.insert(recordIds[i], i);
+            seen.reserve(qsizetype(recordIds.size()));
+            texts.emplace(std::move(records));
+        }
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->records = std::move(records);
+    reading->recordIds = std::move(recordIds);
+    const auto read = [list, reading](ModelContext& worker, const StoreReading::Token& token) {
+        reading->prepare(*list);
+        list->folded.resize(list->ids.size());
+        const QList<WarrantyItem*> items = worker.fetch<WarrantyItem>();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
+                return;
+            const WarrantyItem& item = *items[i];
+            const QUuid id = item.id();
+            const auto seen = reading->seen.find(id);
+            if (seen == reading->seen.end()) {
+                reading->seen.insert(id, false);
+                QString folded;
+                for (auto at = reading->listAt.constFind(id); at != reading->listAt.cend() && at.key() == id; ++at) {
+                    if (folded.isNull())
+                        folded = TextKit::foldCase(ItemFactsIndex::searchText(item), list->locale);
+                    list->folded[*at] = folded;
+                }
+                for (auto at = reading->recordAt.constFind(id); at != reading->recordAt.cend() && at.key() == id; ++at)
+                    reading->texts->read(*at, item);
+            } else if (!*seen) {
+                *seen = true;
+                for (auto at = reading->listAt.constFind(id); at != reading->listAt.cend() && at.key() == id; ++at)
+                    list->folded[*at] = QString();
+                for (auto at = reading->recordAt.constFind(id); at != reading->recordAt.cend() && at.key() == id; ++at)
+                    reading->texts->forget(*at);
             }
-            list->folded.resize(list->ids.size());
-            for (size_t i = 0; i < list->ids.size(); ++i) {
-                if (i % StoreReading::itemsPerSlice == 0 && token.cancelled())
-                    return;
-                if (const WarrantyItem* item = byId.value(list->ids[i]))
-                    list->folded[i] = TextKit::foldCase(ItemFactsIndex::searchText(*item), list->locale);
-                else
-                    list->ids[i] = QUuid();
-            }
-            QList<WarrantyItem*> readFrom;
-            readFrom.reserve(qsizetype(recordIds.size()));
-            for (const QUuid& id : recordIds)
-                readFrom.append(byId.value(id));
-            if (!token.cancelled())
-                GlobalSearchService::foldAhead(std::move(records), readFrom);
-        });
+        }
+    };
+    const auto finish = [list, reading](const StoreReading::Token&) {
+        reading->prepare(*list);
+        list->folded.resize(list->ids.size());
+        for (size_t i = 0; i < list->ids.size(); ++i)
+            if (reading->seen.value(list->ids[i], true))
+                list->ids[i] = QUuid();
+        std::move(*reading->texts).fold();
+        // What the reading kept goes with it, on this thread.
+        *reading = Reading();
+    };
+    QFuture<void> folding
+        = StoreReading::runInSlices(*context()->container(), WarrantyItem::descriptor(), read, finish);
     m_foldsAhead = folding.then(this, [this, done = list] {
         if (done->locale != QLocale())
             return;

@@ -3,6 +3,7 @@
 
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "persistence/SlicedRead.h"
 #include "shell/ShellOwned.h"
 
 #include <memory>
@@ -50,6 +51,21 @@ QFuture<void> StoreReading::run(ModelContainer& container, Read read)
     readNow(container, read, promise);
     promise.finish();
     return future;
+}
+
+QFuture<void> StoreReading::runInSlices(
+    ModelContainer& container, const EntityDescriptor& root, Read read, std::function<void(const Token&)> finish)
+{
+    return run(container,
+        [&root, read = std::move(read), finish = std::move(finish)](ModelContext& context, const Token& token) {
+            {
+                SlicedRead slices(context, root, recordsPerSlice);
+                while (!token.cancelled() && slices.next())
+                    read(context, token);
+            }
+            if (finish && !token.cancelled())
+                finish(token);
+        });
 }
 
 StoreReader::StoreReader()

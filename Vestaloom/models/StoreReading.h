@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class EntityDescriptor;
 class ModelContainer;
 class ModelContext;
 
@@ -39,6 +40,16 @@ constexpr qsizetype itemsPerSlice = 1024;
 // when it returns: it sees the store as saved. Without a reader (tests of a service alone) it
 // runs at once on the calling thread. The future is cancelled when the reading was called off.
 QFuture<void> run(ModelContainer& container, Read read);
+
+// Records of root a slice holds: a few megabytes of records, few enough reads of the other rows.
+constexpr int recordsPerSlice = 4 * int(itemsPerSlice);
+
+// The same, for a reading that needs no more than a slice of the store at a time: `read` runs
+// once per slice of the records of `root` (SlicedRead), in the order of their rows, each slice
+// dropped before the next is read; then `finish`, unless the reading was called off. A reading of
+// the whole store thus never holds a copy of it whole.
+QFuture<void> runInSlices(
+    ModelContainer& container, const EntityDescriptor& root, Read read, std::function<void(const Token&)> finish = {});
 
 } // namespace StoreReading
 

@@ -304,21 +304,49 @@ void foldAhead(const QList<WarrantyItem*>& items)
 
 void foldAhead(std::vector<const void*> records, const QList<WarrantyItem*>& readFrom)
 {
+    ItemTextsAhead texts(std::move(records));
+    for (qsizetype i = 0; i < readFrom.size(); ++i)
+        if (const WarrantyItem* item = readFrom[i])
+            texts.read(size_t(i), *item);
+    std::move(texts).fold();
+}
+
+ItemTextsAhead::ItemTextsAhead(std::vector<const void*> records)
+    : m_records(std::move(records))
+    , m_texts(m_records.size() * SearchTextCache::maxTextsPerRecord)
+    , m_titles(m_records.size())
+{
     static_assert(kItemTexts.size() <= SearchTextCache::maxTextsPerRecord);
-    std::vector<QString> texts(records.size() * SearchTextCache::maxTextsPerRecord);
-    std::vector<QString> titles(records.size());
-    for (qsizetype i = 0; i < readFrom.size() && size_t(i) < records.size(); ++i) {
-        const WarrantyItem* item = readFrom[i];
-        if (!item)
-            continue;
-        titles[size_t(i)] = item->title();
-        for (size_t p = 0; p < kItemTexts.size(); ++p)
-            if (const QVariant& value = item->valueInPlace(kItemTexts[p]);
-                value.metaType() == QMetaType::fromType<QString>())
-                texts[size_t(i) * SearchTextCache::maxTextsPerRecord + p]
-                    = *static_cast<const QString*>(value.constData());
+}
+
+void ItemTextsAhead::read(size_t record, const WarrantyItem& item)
+{
+    if (record >= m_records.size())
+        return;
+    m_titles[record] = item.title();
+    for (size_t p = 0; p < kItemTexts.size(); ++p) {
+        QString& text = m_texts[record * SearchTextCache::maxTextsPerRecord + p];
+        if (const QVariant& value = item.valueInPlace(kItemTexts[p]);
+            value.metaType() == QMetaType::fromType<QString>())
+            text = *static_cast<const QString*>(value.constData());
+        else
+            text = QString();
     }
-    SearchTextCache::foldAhead(int(GlobalSearchKind::item), std::move(records), std::move(texts), std::move(titles));
+}
+
+void ItemTextsAhead::forget(size_t record)
+{
+    if (record >= m_records.size())
+        return;
+    m_titles[record] = QString();
+    for (size_t p = 0; p < SearchTextCache::maxTextsPerRecord; ++p)
+        m_texts[record * SearchTextCache::maxTextsPerRecord + p] = QString();
+}
+
+void ItemTextsAhead::fold() &&
+{
+    SearchTextCache::foldAhead(
+        int(GlobalSearchKind::item), std::move(m_records), std::move(m_texts), std::move(m_titles));
 }
 
 } // namespace GlobalSearchService

@@ -45,4 +45,24 @@ void foldAhead(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
 // search folds that record's texts itself. May run on any thread.
 void foldAhead(std::vector<const void*> records, const QList<VestaloomSchemaV5::WarrantyItem*>& readFrom);
 
+// The texts that foldAhead reads, gathered from items met one at a time (items read a slice of the
+// store at a time, each slice dropped once read): the texts are shared, not copied, so they
+// outlive the items they were read from. A record no item was read for gets no text.
+class ItemTextsAhead
+{
+public:
+    explicit ItemTextsAhead(std::vector<const void*> records);
+    // The record at this position reads its texts from `item`.
+    void read(size_t record, const VestaloomSchemaV5::WarrantyItem& item);
+    // The record at this position gets no text after all.
+    void forget(size_t record);
+    // Folds them as foldAhead does.
+    void fold() &&;
+
+private:
+    std::vector<const void*> m_records;
+    std::vector<QString> m_texts;
+    std::vector<QString> m_titles;
+};
+
 } // namespace GlobalSearchService

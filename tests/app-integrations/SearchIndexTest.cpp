@@ -7,9 +7,11 @@
 #include "model/EquipmentCategory.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyStatus.h"
+#include "models/StoreReading.h"
 #include "support/StoreFixture.h"
 #include "text/TextKit.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -112,6 +114,69 @@ TEST_F(SearchIndexTest, APassFromTheKeptFactsWritesWhatAPassFromTheItemsWrites)
     EXPECT_EQ(QFileInfo(fromStore).permissions() & QFileDevice::WriteOwner, 0) << "not replaced";
 }
 
+// The pass reads the store a slice of its items at a time: over more items than a slice holds,
+// with tags shared across slices, it writes what a pass over the items read whole writes.
+TEST_F(SearchIndexTest, APassFromTheStoreOverSeveralSlicesWritesWhatAPassFromTheItemsWrites)
+{
+    ItemTag* shared = tag(QStringLiteral("Garage"));
+    const int count = StoreReading::recordsPerSlice + 3;
+    for (int i = 0; i < count; ++i) {
+        WarrantyItem* item = makeItem(QStringLiteral("Objet %1").arg(i), now.addDays(-i), 24);
+        if (i % 1000 == 0 || i == count - 1)
+            item->setTags({ shared, tag(QStringLiteral("Étiquette %1").arg(i)) });
+    }
+    context()->save();
+    SpotlightIndexer::index(context()->fetch<WarrantyItem>(), path).waitForFinished();
+    const QString fromStore = dir.filePath(QStringLiteral("from-store.json"));
+    SpotlightIndexer::indexStore(*context()->container(), fromStore).waitForFinished();
+    const QList<DesktopSearchEntry> expected = DesktopSearchIndex::load(path).entries();
+    ASSERT_EQ(expected.size(), count);
+    EXPECT_EQ(
+        expected.last().keywords.mid(3), (QStringList { "Garage", QStringLiteral("Étiquette %1").arg(count - 1) }));
+    EXPECT_EQ(DesktopSearchIndex::load(fromStore).entries(), expected);
+}
+
+// A file is left alone only when it holds the very same text; one of the same size that differs
+// anywhere, or a longer one, is replaced.
+TEST_F(SearchIndexTest, AFileIsReplacedUnlessItHoldsTheSameText)
+{
+    const QByteArray encoded = DesktopSearchIndex::encode(
+        { { QStringLiteral("A"), QStringLiteral("app.items"), QStringLiteral("public.item"), QStringLiteral("Four"),
+            QStringLiteral("Four"), QString(), {}, QStringLiteral("vestaloom://item/A") } });
+    QByteArray lastDiffers = encoded;
+    lastDiffers.back() = ' ';
+    QByteArray firstDiffers = encoded;
+    firstDiffers.front() = ' ';
+    const struct {
+        const char* label;
+        QByteArray before;
+        bool replaced;
+    } cases[] = {
+        { "the same text", encoded, false },
+        { "the same size, its last byte differs", lastDiffers, true },
+        { "the same size, its first byte differs", firstDiffers, true },
+        { "longer", encoded + ' ', true },
+        { "shorter", encoded.chopped(1), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(path);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QDateTime written = QFileInfo(path).lastModified();
+        ASSERT_TRUE(DesktopSearchIndex::replaceAll(path, encoded));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), encoded);
+        if (!c.replaced)
+            EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    }
+}
+
 TEST_F(SearchIndexTest, FileKeepsEveryTextAsItWas)
 {
     const QList<DesktopSearchEntry> entries {
@@ -122,6 +187,14 @@ TEST_F(SearchIndexTest, FileKeepsEveryTextAsItWas)
     };
     EXPECT_EQ(DesktopSearchIndex::decode(DesktopSearchIndex::encode(entries)), entries);
     EXPECT_EQ(DesktopSearchIndex::decode(DesktopSearchIndex::encode({})), QList<DesktopSearchEntry> {});
+    // Made one at a time, each entry gone once the next is asked for: the same text.
+    DesktopSearchEntry made;
+    EXPECT_EQ(DesktopSearchIndex::encode(entries.size(),
+                  [&](qsizetype i) -> const DesktopSearchEntry& {
+                      made = entries[i];
+                      return made;
+                  }),
+        DesktopSearchIndex::encode(entries));
     EXPECT_FALSE(DesktopSearchIndex::decode("{\"items\": {}}"));
 }
 

@@ -5,6 +5,7 @@
 #include "model/ItemTag.h"
 #include "model/Manufacturer.h"
 #include "models/ItemRowsModel.h"
+#include "models/StoreReading.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -135,6 +136,47 @@ TEST_F(ModelsFixture, TextsFoldedAheadFromTheStoreAnswerAsTheWindowsOwn)
     for (const auto& [search, expected] : cases) {
         window().state().setSearchText(search);
         EXPECT_EQ(titles(), expected) << search.toStdString();
+    }
+}
+
+// The worker reads the store a slice at a time: over more items than a slice holds, each item's
+// fold lands on that item, and an identifier the store holds twice, in two slices, is folded by
+// the search from its own item, as the window's own folds do.
+TEST_F(ModelsFixture, TextsFoldedAheadOverSeveralSlicesOfTheStoreAnswerAsTheWindowsOwn)
+{
+    const int count = StoreReading::recordsPerSlice + 5;
+    QList<WarrantyItem*> items;
+    for (int i = 0; i < count; ++i)
+        items.append(valid(QStringLiteral("Objet n°%1").arg(i, 5, 10, QChar('0'))));
+    items[3]->setSerialNumber(QStringLiteral("SN-PREMIÈRE"));
+    items[count - 2]->setSerialNumber(QStringLiteral("SN-DERNIÈRE"));
+    items[count - 1]->setTitle(QStringLiteral("Jumeau B"));
+    items[count - 1]->setId(items[1]->id()); // the same identifier, a slice apart
+    items[1]->setTitle(QStringLiteral("Jumeau A"));
+    save();
+    LiveItemIndex& live = window().live();
+    live.foldSearchTextsAhead();
+    while (!live.searchTextsFolded().isFinished())
+        QCoreApplication::processEvents();
+
+    const QList<std::pair<QString, QStringList>> cases {
+        { "sn-première", { "Objet n°00003" } },
+        { "SN-DERNIERE", {} }, // accents count
+        { "sn-dernière", { QStringLiteral("Objet n°%1").arg(count - 2, 5, 10, QChar('0')) } },
+        { QStringLiteral("n°%1").arg(count - 3, 5, 10, QChar('0')),
+            { QStringLiteral("Objet n°%1").arg(count - 3, 5, 10, QChar('0')) } },
+        { "n°00000", { "Objet n°00000" } },
+        // Twins of one identifier are both shown and searched through the item it names, with
+        // folds made ahead as with the window's own.
+        { "jumeau", { "Jumeau B", "Jumeau B" } },
+        { "jumeau a", {} },
+        { "jumeau b", { "Jumeau B", "Jumeau B" } },
+    };
+    for (const auto& [search, expected] : cases) {
+        window().state().setSearchText(search);
+        QStringList got = titles();
+        got.sort();
+        EXPECT_EQ(got, expected) << search.toStdString();
     }
 }
 
