@@ -442,7 +442,8 @@ QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std
     const quint64 ticket = DesktopServiceFiles::ticket(DesktopServiceFiles::Queue::calendar);
     const Calendar calendar = Calendar::current();
     auto plans = std::make_shared<QList<WarrantyCalendarEventPlan>>();
-    return StoreReading::run(container,
+    // A slice of the store at a time: the pass never holds a second copy of it whole.
+    return StoreReading::runInSlices(container, WarrantyItem::descriptor(),
         [plans, calendar](ModelContext& context, const StoreReading::Token& token) {
             const QList<WarrantyItem*> items = context.fetch<WarrantyItem>();
             for (qsizetype first = 0; first < items.size() && !token.cancelled(); first += StoreReading::itemsPerSlice)
