@@ -26,11 +26,11 @@ void ItemRowsModel::setItems(const QList<WarrantyItem*>& items)
     beginResetModel();
     m_ids.clear();
     m_rowOf.clear();
+    m_rowsIndexed = false;
     m_items = items;
-    for (const WarrantyItem* item : items) {
-        m_rowOf.insert(item->id(), int(m_ids.size()));
+    m_ids.reserve(items.size());
+    for (const WarrantyItem* item : items)
         m_ids.append(item->id());
-    }
     endResetModel();
 }
 
@@ -40,6 +40,14 @@ void ItemRowsModel::apply(const ChangeNotice& notice)
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity != items)
             continue;
+        // The rows are found by id from the first change that concerns items on: a long list
+        // shown and left without one never pays for it.
+        if (!m_rowsIndexed) {
+            m_rowOf.reserve(m_ids.size());
+            for (int i = 0; i < m_ids.size(); ++i)
+                m_rowOf.insert(m_ids[i], i);
+            m_rowsIndexed = true;
+        }
         const auto row = m_rowOf.constFind(e.id);
         if (row == m_rowOf.cend())
             continue;

@@ -40,7 +40,8 @@ private:
     Calendar m_calendar;
     std::function<QDateTime()> m_now;
     QList<QUuid> m_ids;
-    QHash<QUuid, int> m_rowOf;
+    QHash<QUuid, int> m_rowOf; // once m_rowsIndexed
+    bool m_rowsIndexed = false;
     // Held objects, not fetched per paint: a row of a 100,000-item store would otherwise scan the
     // whole context each time it is drawn. Null once the item is deleted.
     QList<VestaloomSchemaV5::WarrantyItem*> m_items;
