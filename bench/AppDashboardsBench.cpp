@@ -18,6 +18,7 @@
 #include "dashboards/RepairsDashboardModel.h"
 #include "defaults/UserDefaults.h"
 #include "mainwindow/ContentView.h"
+#include "mainwindow/LaunchTasks.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "model/Brand.h"
 #include "model/RepairCase.h"
@@ -33,6 +34,7 @@
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QLocale>
 #include <QPrinter>
@@ -206,7 +208,7 @@ BENCHMARK(BM_HomeScreensRefresh)
     ->Iterations(10);
 
 // A window as the application launches it (its own store opening, every item loaded, the list
-// painted and the window idle), at 1400 × 900 on the offscreen screen.
+// painted, the launch pass done and the window idle), at 1400 × 900 on the offscreen screen.
 struct LaunchedWindow {
     QTemporaryDir folder;
     UserDefaults defaults { folder.filePath(QStringLiteral("defaults.ini")) };
@@ -226,11 +228,18 @@ struct LaunchedWindow {
             std::move(opening), defaults, std::make_unique<DialogPromptService>());
         shell->finishLaunching();
         MainWindow* window = shell->mainWindows().value(0);
+        content = window->findChild<ContentView*>();
+        // The launch pass (reference data, widget snapshot) runs once the list has painted: the
+        // window is idle once it is done.
+        bool launchPassDone = false;
+        QObject::connect(content->findChild<LaunchTasks*>(), &LaunchTasks::launchPassFinished,
+            [&launchPassDone] { launchPassDone = true; });
         window->resize(1400, 900);
         window->show();
-        content = window->findChild<ContentView*>();
         auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
-        while (list->model()->rowCount() == 0)
+        QElapsedTimer clock;
+        clock.start();
+        while ((list->model()->rowCount() == 0 || !launchPassDone) && clock.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         settle();
     }

@@ -32,9 +32,12 @@ class HomeRows : public QObject
 public:
     static HomeRows& of(DashboardPark& park)
     {
-        if (auto* rows = park.findChild<HomeRows*>(QString(), Qt::FindDirectChildrenOnly))
-            return *rows;
-        return *new HomeRows(&park);
+        // Found by name: a class without its own meta-object is any QObject to findChild.
+        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("home-rows"), Qt::FindDirectChildrenOnly))
+            return *static_cast<HomeRows*>(kept);
+        auto* made = new HomeRows(&park);
+        made->setObjectName(QStringLiteral("home-rows"));
+        return *made;
     }
 
     std::optional<quint64> generation;

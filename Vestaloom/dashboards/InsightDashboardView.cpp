@@ -142,9 +142,12 @@ public:
 
     static InsightPages& of(DashboardPark& park)
     {
-        if (auto* pages = park.findChild<InsightPages*>(QString(), Qt::FindDirectChildrenOnly))
-            return *pages;
-        return *new InsightPages(&park);
+        // Found by name: a class without its own meta-object is any QObject to findChild.
+        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("insight-pages"), Qt::FindDirectChildrenOnly))
+            return *static_cast<InsightPages*>(kept);
+        auto* made = new InsightPages(&park);
+        made->setObjectName(QStringLiteral("insight-pages"));
+        return *made;
     }
 
     std::optional<Page> kept[3];

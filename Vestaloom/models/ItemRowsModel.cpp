@@ -28,9 +28,6 @@ void ItemRowsModel::setItems(const QList<WarrantyItem*>& items)
     m_rowOf.clear();
     m_rowsIndexed = false;
     m_items = items;
-    m_ids.reserve(items.size());
-    for (const WarrantyItem* item : items)
-        m_ids.append(item->id());
     endResetModel();
 }
 
@@ -40,14 +37,7 @@ void ItemRowsModel::apply(const ChangeNotice& notice)
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity != items)
             continue;
-        // The rows are found by id from the first change that concerns items on: a long list
-        // shown and left without one never pays for it.
-        if (!m_rowsIndexed) {
-            m_rowOf.reserve(m_ids.size());
-            for (int i = 0; i < m_ids.size(); ++i)
-                m_rowOf.insert(m_ids[i], i);
-            m_rowsIndexed = true;
-        }
+        indexRows();
         const auto row = m_rowOf.constFind(e.id);
         if (row == m_rowOf.cend())
             continue;
@@ -57,9 +47,36 @@ void ItemRowsModel::apply(const ChangeNotice& notice)
     }
 }
 
+void ItemRowsModel::indexRows() const
+{
+    if (m_rowsIndexed)
+        return;
+    m_ids.reserve(m_items.size());
+    m_rowOf.reserve(m_items.size());
+    for (const WarrantyItem* item : m_items) {
+        m_rowOf.insert(item->id(), int(m_ids.size()));
+        m_ids.append(item->id());
+    }
+    m_rowsIndexed = true;
+}
+
+QUuid ItemRowsModel::idAt(int row) const
+{
+    if (m_rowsIndexed)
+        return m_ids.value(row);
+    const WarrantyItem* item = m_items.value(row);
+    return item ? item->id() : QUuid();
+}
+
+const QList<QUuid>& ItemRowsModel::ids() const
+{
+    indexRows();
+    return m_ids;
+}
+
 int ItemRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_ids.size());
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
@@ -67,7 +84,7 @@ QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == ItemListModel::IdRole)
-        return m_ids.at(index.row());
+        return idAt(index.row());
     const WarrantyItem* item = m_items.at(index.row());
     if (!item)
         return {};
