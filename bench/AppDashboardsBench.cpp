@@ -4,16 +4,21 @@
 // few thousand cases, and the printed list of 10,000 items to a PDF file with its progress.
 #include "app/AppShell.h"
 #include "app/MainWindow.h"
+#include "dashboards/DashboardCharts.h"
+#include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DashboardSelection.h"
+#include "dashboards/DashboardTile.h"
 #include "dashboards/DeviceListPrinting.h"
 #include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
+#include "dashboards/InsightListView.h"
 #include "dashboards/RepairsDashboardModel.h"
 #include "defaults/UserDefaults.h"
 #include "mainwindow/ContentView.h"
+#include "mainwindow/LaunchTasks.h"
 #include "mainwindow/MainWindowIdentifiers.h"
 #include "model/Brand.h"
 #include "model/RepairCase.h"
@@ -29,6 +34,7 @@
 #include "support/BenchStoreGenerator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QLocale>
 #include <QPrinter>
@@ -201,57 +207,182 @@ BENCHMARK(BM_HomeScreensRefresh)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// The first "Accueil" of a window as the application launches it (its own store opening, every
-// item loaded, the list painted and the window idle): the sidebar's destination chosen, then the
-// window's events run until the dashboard and its inspector have painted. Each run launches anew.
-// again_ms: back to the list, then "Accueil" a second time.
-void HomeFirstVisit(benchmark::State& state)
-{
-    const int items = int(state.range(0));
-    BenchStoreGenerator::Options options;
-    options.items = items;
-    const QString base = BenchStoreGenerator::cachedStore(QStringLiteral("dashboards-%1").arg(items), options);
-    BenchScreenWatch::PaintCount paints;
-    double again = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
-        UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+// A window as the application launches it (its own store opening, every item loaded, the list
+// painted, the launch pass done and the window idle), at 1400 × 900 on the offscreen screen.
+struct LaunchedWindow {
+    QTemporaryDir folder;
+    UserDefaults defaults { folder.filePath(QStringLiteral("defaults.ini")) };
+    std::unique_ptr<AppShell> shell;
+    ContentView* content = nullptr;
+
+    explicit LaunchedWindow(int items)
+    {
+        BenchStoreGenerator::Options options;
+        options.items = items;
+        const QString base = BenchStoreGenerator::cachedStore(QStringLiteral("dashboards-%1").arg(items), options);
         defaults.set(QStringLiteral("tourCompleted"), true);
         AppStore::Opening opening;
         opening.container = VestaloomDataStore::makeContainer(false, base);
-        auto shell = std::make_unique<AppShell>(
+        shell = std::make_unique<AppShell>(
             LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
             std::move(opening), defaults, std::make_unique<DialogPromptService>());
         shell->finishLaunching();
         MainWindow* window = shell->mainWindows().value(0);
+        content = window->findChild<ContentView*>();
+        // The launch pass (reference data, widget snapshot) runs once the list has painted: the
+        // window is idle once it is done.
+        bool launchPassDone = false;
+        QObject::connect(content->findChild<LaunchTasks*>(), &LaunchTasks::launchPassFinished,
+            [&launchPassDone] { launchPassDone = true; });
         window->resize(1400, 900);
         window->show();
-        ContentView* content = window->findChild<ContentView*>();
         auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
-        while (list->model()->rowCount() == 0)
+        QElapsedTimer clock;
+        clock.start();
+        while ((list->model()->rowCount() == 0 || !launchPassDone) && clock.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        BenchScreenWatch::runUntilPainted(paints);
-        MainWindowState& s = content->model().state();
-        state.ResumeTiming();
-        const int before = paints.paints;
-        s.setDestination(SidebarDestination::Kind::dashboard);
-        BenchScreenWatch::runUntilPainted(paints, before);
-        state.PauseTiming();
-        s.setDestination(SidebarDestination::Kind::all);
-        BenchScreenWatch::runUntilPainted(paints);
-        const auto from = std::chrono::steady_clock::now();
-        const int paintsAgain = paints.paints;
-        s.setDestination(SidebarDestination::Kind::dashboard);
-        BenchScreenWatch::runUntilPainted(paints, paintsAgain);
-        again += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+        settle();
+    }
+    ~LaunchedWindow()
+    {
         shell->finishPendingWork();
         shell.reset();
+    }
+
+    MainWindowState& state() const { return content->model().state(); }
+    void settle()
+    {
+        BenchScreenWatch::PaintCount paints;
+        BenchScreenWatch::runUntilSettled(paints);
+    }
+    template <class View> View* column() const { return qobject_cast<View*>(content->contentColumn()); }
+
+    // The parts of a destination's screen that show its figures, each with its final content.
+    std::vector<BenchScreenWatch::ScreenPaints::Part> parts(SidebarDestination::Kind kind) const
+    {
+        using Part = BenchScreenWatch::ScreenPaints::Part;
+        std::vector<Part> parts;
+        if (kind == SidebarDestination::Kind::dashboard) {
+            for (int i = 0; i < 7; ++i)
+                parts.push_back({ QStringLiteral("tuile %1").arg(i), [this, i]() -> QWidget* {
+                                     auto* home = column<HomeDashboardView>();
+                                     return home ? home->tiles().value(i) : nullptr;
+                                 } });
+            for (int i = 0; i < 3; ++i)
+                parts.push_back({ QStringLiteral("graphique %1").arg(i), [this, i]() -> QWidget* {
+                                     auto* home = column<HomeDashboardView>();
+                                     return home ? home->chart(i) : nullptr;
+                                 } });
+            parts.push_back({ QStringLiteral("équipements récents"), [this]() -> QWidget* {
+                                 auto* home = column<HomeDashboardView>();
+                                 return home ? home->findChild<QListView*>(DashboardIds::recentList) : nullptr;
+                             } });
+            parts.push_back({ QStringLiteral("liste de l’inspecteur"),
+                [this]() -> QWidget* {
+                    auto* inspector = content->window()->findChild<DashboardInspectorView*>();
+                    return inspector ? inspector->findChild<QListView*>(DashboardIds::inspectorList) : nullptr;
+                },
+                [this] {
+                    auto* inspector = content->window()->findChild<DashboardInspectorView*>();
+                    return inspector && !inspector->model().pending();
+                } });
+            return parts;
+        }
+        if (SidebarDestination(kind).isItemList()) {
+            parts.push_back({ QStringLiteral("liste des équipements"),
+                [this]() -> QWidget* { return content->findChild<QListView*>(MainWindowIds::itemList); } });
+            return parts;
+        }
+        parts.push_back({ QStringLiteral("liste"), [this]() -> QWidget* {
+                             auto* view = column<InsightDashboardView>();
+                             return view ? view->list() : nullptr;
+                         } });
+        if (kind == SidebarDestination::Kind::budget)
+            parts.push_back({ QStringLiteral("graphique"), [this]() -> QWidget* {
+                                 auto* view = column<InsightDashboardView>();
+                                 return view ? view->findChild<QWidget*>(DashboardIds::budgetChart) : nullptr;
+                             } });
+        return parts;
+    }
+
+    // Goes to a destination and runs the window's events until its screen has painted its
+    // figures; false (with the error given to `state`) when a part never painted.
+    bool show(SidebarDestination::Kind kind, benchmark::State& bench)
+    {
+        BenchScreenWatch::ScreenPaints paints(parts(kind));
+        state().setDestination(kind);
+        const QStringList missing = paints.wait();
+        if (!missing.isEmpty())
+            bench.SkipWithError(("never painted: " + missing.join(QStringLiteral(", "))).toStdString().c_str());
+        return missing.isEmpty();
+    }
+    void backToList()
+    {
+        state().setDestination(SidebarDestination::Kind::all);
+        settle();
+    }
+};
+
+// The first "Accueil" of a launched window: the sidebar's destination chosen, then the window's
+// events run until the tiles, the charts, the recent items and the inspector's list have painted
+// their figures. Each run launches anew. again_ms: back to the list, then "Accueil" a second time.
+void HomeFirstVisit(benchmark::State& state)
+{
+    double again = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<LaunchedWindow>(int(state.range(0)));
+        state.ResumeTiming();
+        if (!window->show(SidebarDestination::Kind::dashboard, state))
+            break;
+        state.PauseTiming();
+        window->backToList();
+        const auto from = std::chrono::steady_clock::now();
+        if (!window->show(SidebarDestination::Kind::dashboard, state))
+            break;
+        again += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+        window.reset();
         state.ResumeTiming();
     }
     state.counters["again_ms"] = benchmark::Counter(again, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(HomeFirstVisit)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A sidebar switch from the item list of a launched window to a dashboard, until its list (and
+// the budget's chart) have painted; "Expirés" is the item list narrowed, until it has painted. The window is launched
+// once per destination; first_ms is its first switch there, the others follow a return to the list.
+void SidebarSwitch(benchmark::State& state, SidebarDestination::Kind kind)
+{
+    LaunchedWindow window(int(state.range(0)));
+    double first = -1;
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        if (!window.show(kind, state))
+            break;
+        if (first < 0)
+            first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+        state.PauseTiming();
+        window.backToList();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = first;
+}
+BENCHMARK_CAPTURE(SidebarSwitch, Échéancier, SidebarDestination::Kind::timeline)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+BENCHMARK_CAPTURE(SidebarSwitch, Expirés, SidebarDestination::Kind::expired)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+BENCHMARK_CAPTURE(SidebarSwitch, Budget, SidebarDestination::Kind::budget)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+BENCHMARK_CAPTURE(SidebarSwitch, Vulnérabilité, SidebarDestination::Kind::vulnerabilities)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 // An edit of one item saved as the user saves it, which moves the dashboard's figures: its price
 // (the park's value) and its warranty's length, so that it goes from expired to covered and back

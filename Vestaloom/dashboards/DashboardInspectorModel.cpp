@@ -14,6 +14,7 @@ DashboardInspectorModel::DashboardInspectorModel(AppServices& services, MainWind
 {
     connect(&state, &MainWindowState::dashboardSelectionChanged, this, &DashboardInspectorModel::refresh);
     connect(&m_park, &DashboardPark::changed, this, &DashboardInspectorModel::refresh);
+    connect(&m_park, &DashboardPark::ordered, this, &DashboardInspectorModel::refresh);
     refresh();
 }
 
@@ -31,7 +32,8 @@ void DashboardInspectorModel::refresh()
 {
     const OptionalSelection selection = DashboardSelections::fromVariant(m_state.dashboardSelection());
     m_title = DashboardInspection::title(selection);
-    const DashboardParkReading& park = m_park.reading();
-    m_items = DashboardInspection::listedItems(park, m_park.facts(), selection);
+    const DashboardParkReading& park = m_park.figures();
+    m_pending = !park.ordered;
+    m_items = m_pending ? QList<WarrantyItem*>() : DashboardInspection::listedItems(park, m_park.facts(), selection);
     emit changed();
 }

@@ -16,7 +16,8 @@ class WarrantyItem;
 
 // Recomputed when the selection changes and after each store change notice (changed), as a filter
 // of the park's reading that the home dashboard shares; "Réinitialiser" clears the window's
-// selection. No widget.
+// selection. While the park's order is worked out, the items are pending (none listed yet). No
+// widget.
 class DashboardInspectorModel : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     const QString& title() const { return m_title; }
     const QList<VestaloomSchemaV5::WarrantyItem*>& items() const { return m_items; }
     bool canReset() const;
+    // The park's order is not in yet: items() is empty until changed() comes again.
+    bool pending() const { return m_pending; }
     void reset();
     void refresh();
 
@@ -37,4 +40,5 @@ private:
     DashboardPark& m_park;
     QString m_title;
     QList<VestaloomSchemaV5::WarrantyItem*> m_items;
+    bool m_pending = false;
 };

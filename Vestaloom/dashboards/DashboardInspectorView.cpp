@@ -62,7 +62,8 @@ void DashboardInspectorView::refresh()
     m_title->setAccessibleName(m_model->title());
     m_reset->setVisible(m_model->canReset());
     m_rows->setItems(m_model->items());
-    const bool empty = m_model->items().isEmpty();
+    // While the items are pending, the list stands empty without saying there are none.
+    const bool empty = m_model->items().isEmpty() && !m_model->pending();
     m_list->setMaximumHeight(empty ? 0 : QWIDGETSIZE_MAX);
     m_empty->setVisible(empty);
 }

@@ -8,31 +8,52 @@
 #include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 
-DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, const QDateTime& now)
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
+
+DashboardParkReading DashboardParkReading::readFigures(const ItemFactsIndex& facts, const QDateTime& now)
 {
     const Calendar& calendar = facts.calendar();
     const std::vector<ItemFacts>& all = facts.all();
     DashboardParkReading reading;
     reading.now = now;
     reading.snapshot = WarrantyDashboardService::snapshotFromFacts(all, now, calendar);
-    // What each entry needs is worked out in the facts' order (one pass through memory), then
-    // read by position once the entries are sorted.
     ItemStatusRule rule(now, calendar);
     const LifecycleAdvice::ReplacementWindow window(replacementMonths, now, calendar);
-    std::vector<Entry> entries;
-    entries.reserve(all.size());
+    reading.byExpiration.reserve(all.size());
     for (const ItemFacts& f : all) {
-        entries.push_back({ &f, rule.daysRemaining(f), window.includes(f) });
-        reading.replacementsDue += entries.back().replacementDue ? 1 : 0;
+        reading.byExpiration.push_back({ &f, rule.daysRemaining(f), window.includes(f) });
+        reading.replacementsDue += reading.byExpiration.back().replacementDue ? 1 : 0;
     }
+    return reading;
+}
+
+void DashboardParkReading::putInOrder(const std::vector<quint32>& places)
+{
+    std::vector<Entry> sorted;
+    sorted.reserve(places.size());
+    for (quint32 place : places)
+        sorted.push_back(byExpiration[place]);
+    byExpiration = std::move(sorted);
+    ordered = true;
+}
+
+DashboardParkReading DashboardParkReading::read(const ItemFactsIndex& facts, const QDateTime& now)
+{
+    // What each entry needs is worked out in the facts' order (one pass through memory), then
+    // read by position once the entries are sorted.
+    DashboardParkReading reading = readFigures(facts, now);
+    const std::vector<ItemFacts>& all = facts.all();
     QList<const ItemFacts*> ordered;
     ordered.reserve(qsizetype(all.size()));
     for (const ItemFacts& f : all)
         ordered.append(&f);
     WarrantyItemOrdering::sort(ordered, WarrantyItemOrdering::ItemOrder::expiration, facts);
-    reading.byExpiration.reserve(all.size());
+    std::vector<quint32> places;
+    places.reserve(all.size());
     for (const ItemFacts* f : ordered)
-        reading.byExpiration.push_back(entries[size_t(f - all.data())]);
+        places.push_back(quint32(f - all.data()));
+    reading.putInOrder(places);
     return reading;
 }
 
@@ -90,6 +111,9 @@ DashboardPark::DashboardPark(AppServices& services, QObject* parent)
     }
     m_live = &LiveItemIndex::of(services.context, services.calendar);
     connect(m_live, &LiveItemIndex::itemsChanged, this, &DashboardPark::itemsChanged);
+    // Records that no item reads (a contract without items) still count for what is worked out
+    // from the store beside the facts (the timeline's contracts).
+    connect(m_live, &LiveItemIndex::recordsChanged, this, [this] { ++m_generation; });
 }
 
 DashboardPark& DashboardPark::of(AppServices& services, QObject* owner)
@@ -103,6 +127,7 @@ DashboardPark& DashboardPark::of(AppServices& services, QObject* owner)
 void DashboardPark::itemsChanged(const QSet<QUuid>& touched, bool all)
 {
     m_stale = true;
+    ++m_generation;
     if (all)
         m_readAgain = true;
     else if (!m_readAgain)
@@ -124,24 +149,108 @@ const ItemFactsIndex& DashboardPark::facts()
         m_live->setNow(now);
         m_settingDay = false;
         m_stale = true;
+        ++m_generation;
         m_readAgain = true;
     }
     return facts;
 }
 
-const DashboardParkReading& DashboardPark::reading()
+void DashboardPark::bringUpToDate()
 {
     const ItemFactsIndex& facts = this->facts();
-    if (m_stale) {
-        // Facts refreshed in place (none added or removed) at the same instant: only theirs move.
-        if (m_readAgain || facts.layout() != m_readLayout || m_reading.now != facts.now())
+    if (!m_stale)
+        return;
+    // Facts refreshed in place (none added or removed) at the same instant: only theirs move.
+    if (m_readAgain || facts.layout() != m_readLayout || m_reading.now != facts.now()) {
+        if (facts.all().size() < size_t(s_orderedApartFrom)) {
+            m_orderingPending = false;
             m_reading = DashboardParkReading::read(facts, facts.now());
-        else
-            m_reading.update(facts, m_touched);
-        m_readLayout = facts.layout();
-        m_touched.clear();
-        m_readAgain = false;
-        m_stale = false;
+        } else {
+            m_reading = DashboardParkReading::readFigures(facts, facts.now());
+            startOrdering(facts);
+        }
+    } else if (m_reading.ordered) {
+        m_reading.update(facts, m_touched);
+    } else {
+        // Still ordering: the figures again in the facts' order; the touched items move once the
+        // order is in.
+        m_reading = DashboardParkReading::readFigures(facts, facts.now());
+        m_touchedWhileOrdering.unite(m_touched);
+    }
+    m_readLayout = facts.layout();
+    m_touched.clear();
+    m_readAgain = false;
+    m_stale = false;
+}
+
+void DashboardPark::startOrdering(const ItemFactsIndex& facts)
+{
+    using WarrantyItemOrdering::ItemOrder;
+    // A copy of what the order reads, taken here: the facts change on this thread only.
+    std::vector<WarrantyItemOrdering::OrderRecord> records;
+    records.reserve(facts.all().size());
+    for (const ItemFacts& f : facts.all())
+        records.push_back(WarrantyItemOrdering::orderRecord(f, ItemOrder::expiration));
+    const quint64 run = ++m_orderingRun;
+    m_orderingPending = true;
+    m_touchedWhileOrdering.clear();
+    m_ordering = QtConcurrent::run([records = std::move(records)] {
+        const StandardTextOrder titles;
+        return WarrantyItemOrdering::sortedPlaces(records, ItemOrder::expiration, titles);
+    });
+    // Taken from the event loop, never within the reading that started it (a worker done at once
+    // calls back at once).
+    m_ordering.then(this, [this, run](const std::vector<quint32>&) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (run != m_orderingRun)
+                    return;
+                takeOrder(false);
+                if (m_reading.ordered)
+                    emit ordered();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DashboardPark::takeOrder(bool wait)
+{
+    if (!m_live || !m_orderingPending || (!wait && !m_ordering.isFinished()))
+        return;
+    m_orderingPending = false;
+    // Facts added or removed since the copy: the order is for other places, and a new one is made
+    // at the next reading.
+    const ItemFactsIndex& facts = m_live->index();
+    if (facts.layout() != m_readLayout || (m_stale && m_readAgain))
+        return;
+    m_reading.putInOrder(m_ordering.result());
+    QSet<QUuid> touched = std::exchange(m_touchedWhileOrdering, {});
+    touched.unite(m_touched);
+    if (!touched.isEmpty())
+        m_reading.update(facts, touched);
+}
+
+const DashboardParkReading& DashboardPark::figures()
+{
+    // The order comes in from the event loop only, with ordered().
+    bringUpToDate();
+    return m_reading;
+}
+
+const DashboardParkReading& DashboardPark::reading()
+{
+    bringUpToDate();
+    takeOrder(true);
+    // An order dropped (facts added or removed while the worker ordered) is made here.
+    if (!m_reading.ordered) {
+        m_reading = DashboardParkReading::read(facts(), facts().now());
+        ++m_orderingRun;
     }
     return m_reading;
+}
+
+void DashboardPark::setOrderedApartFrom(qsizetype items)
+{
+    s_orderedApartFrom = items;
 }

@@ -8,6 +8,8 @@
 #include "shell/AppServices.h"
 #include "shell/AppStrings.h"
 
+#include <optional>
+
 using VestaloomSchemaV5::WarrantyItem;
 
 HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& state, QObject* parent)
@@ -21,17 +23,56 @@ HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& s
     refresh();
 }
 
+namespace
+{
+// The chart rows and recent items worked out at the park's current generation: a home dashboard
+// made again (a sidebar switch back to it) shows them without working them out again.
+class HomeRows : public QObject
+{
+public:
+    static HomeRows& of(DashboardPark& park)
+    {
+        // Found by name: a class without its own meta-object is any QObject to findChild.
+        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("home-rows"), Qt::FindDirectChildrenOnly))
+            return *static_cast<HomeRows*>(kept);
+        auto* made = new HomeRows(&park);
+        made->setObjectName(QStringLiteral("home-rows"));
+        return *made;
+    }
+
+    std::optional<quint64> generation;
+    qsizetype activeCount = 0;
+    QList<StatusCount> statusCounts;
+    QList<NamedCount> categoryCounts;
+    QList<NamedAmount> brandValues;
+    QList<WarrantyItem*> recent;
+
+private:
+    using QObject::QObject;
+};
+} // namespace
+
 void HomeDashboardModel::refresh()
 {
-    const DashboardParkReading& park = m_park.reading();
-    const ItemFactsIndex& facts = m_park.facts();
-    const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
+    // The figures alone: none of them depends on the park's order.
+    const DashboardParkReading& park = m_park.figures();
+    HomeRows& rows = HomeRows::of(m_park);
+    if (rows.generation != m_park.generation()) {
+        const ItemFactsIndex& facts = m_park.facts();
+        const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
+        rows.activeCount = active.size();
+        rows.statusCounts = DashboardRows::statusCounts(park);
+        rows.categoryCounts = DashboardRows::categoryCounts(active);
+        rows.brandValues = DashboardRows::brandValues(active);
+        rows.recent = DashboardRows::recentItems(facts.all());
+        rows.generation = m_park.generation();
+    }
     m_currency = parkCurrency(m_services);
     const WarrantyDashboardSnapshot& snapshot = park.snapshot;
     using S = DashboardSelection;
     const auto count = [](qint64 n) { return QString::number(n); };
     m_tiles = {
-        { QStringLiteral("equipements"), appText("Équipements"), count(active.size()), S::all() },
+        { QStringLiteral("equipements"), appText("Équipements"), count(rows.activeCount), S::all() },
         { QStringLiteral("valeur-couverte"), appText("Valeur couverte"),
             Formatting::currency(snapshot.coveredValue, m_currency), S::all() },
         { QStringLiteral("sous-7-jours"), appText("Sous 7 jours"), count(snapshot.expiringWithin7Days),
@@ -45,10 +86,10 @@ void HomeDashboardModel::refresh()
         { QStringLiteral("a-remplacer"), appText("À remplacer"), count(park.replacementsDue),
             S::replacementWindow(12) },
     };
-    m_statusCounts = DashboardRows::statusCounts(park);
-    m_categoryCounts = DashboardRows::categoryCounts(active);
-    m_brandValues = DashboardRows::brandValues(active);
-    m_recent = DashboardRows::recentItems(facts.all());
+    m_statusCounts = rows.statusCounts;
+    m_categoryCounts = rows.categoryCounts;
+    m_brandValues = rows.brandValues;
+    m_recent = rows.recent;
     emit dataChanged();
 }
 

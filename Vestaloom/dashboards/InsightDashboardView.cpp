@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <optional>
 
 using VestaloomSchemaV5::SharedWarrantyExtension;
 
@@ -124,27 +125,74 @@ QString InsightDashboardView::subtitle() const
     return m_subtitle->text();
 }
 
+namespace
+{
+// The pages worked out at the park's current generation, by kind: a screen made again (a sidebar
+// switch back to it) shows its page without working it out again. One per park.
+class InsightPages : public QObject
+{
+public:
+    struct Page {
+        quint64 generation = 0;
+        QDateTime now;
+        QString currency;
+        InsightPage page;
+        BudgetSummary summary; // the budget's chart
+    };
+
+    static InsightPages& of(DashboardPark& park)
+    {
+        // Found by name: a class without its own meta-object is any QObject to findChild.
+        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("insight-pages"), Qt::FindDirectChildrenOnly))
+            return *static_cast<InsightPages*>(kept);
+        auto* made = new InsightPages(&park);
+        made->setObjectName(QStringLiteral("insight-pages"));
+        return *made;
+    }
+
+    std::optional<Page> kept[3];
+
+private:
+    using QObject::QObject;
+};
+} // namespace
+
 InsightPage InsightDashboardView::compute() const
 {
     ModelContext* context = m_services.context;
     const ItemFactsIndex& facts = m_park.facts();
     const QDateTime now = m_services.now();
     const Calendar& calendar = m_services.calendar;
-    switch (m_kind) {
-    case Kind::vulnerabilities:
-        return InsightRows::vulnerabilities(facts.all(), now, calendar);
-    case Kind::timeline:
-        return InsightRows::timeline(facts.items(),
-            context ? context->fetch<SharedWarrantyExtension>() : QList<SharedWarrantyExtension*> {}, now, calendar,
-            parkCurrency(m_services));
-    case Kind::budget: {
-        const BudgetSummary summary = DashboardInsights::budgetFromFacts(facts.all(), now, calendar);
-        static_cast<BudgetChart*>(m_chart)->setSummary(summary);
-        return InsightRows::budget(summary, LifecycleAdvice::replacementBudgetFromFacts(facts.all(), 5, now, calendar),
-            parkCurrency(m_services));
+    const QString currency = parkCurrency(m_services);
+    std::optional<InsightPages::Page>& kept = InsightPages::of(m_park).kept[int(m_kind)];
+    // Statuses and years read the day; the timeline also its next event's instant.
+    const auto holds = [&](const InsightPages::Page& page) {
+        return page.generation == m_park.generation() && page.currency == currency
+            && calendar.startOfDay(page.now) == calendar.startOfDay(now) && page.now <= now
+            && (!page.page.changesAt || now < *page.page.changesAt);
+    };
+    if (!kept || !holds(*kept)) {
+        InsightPages::Page page { m_park.generation(), now, currency, {}, {} };
+        switch (m_kind) {
+        case Kind::vulnerabilities:
+            page.page = InsightRows::vulnerabilities(facts.all(), now, calendar);
+            break;
+        case Kind::timeline:
+            page.page = InsightRows::timeline(facts.items(),
+                context ? context->fetch<SharedWarrantyExtension>() : QList<SharedWarrantyExtension*> {}, now, calendar,
+                currency);
+            break;
+        case Kind::budget:
+            page.summary = DashboardInsights::budgetFromFacts(facts.all(), now, calendar);
+            page.page = InsightRows::budget(
+                page.summary, LifecycleAdvice::replacementBudgetFromFacts(facts.all(), 5, now, calendar), currency);
+            break;
+        }
+        kept = std::move(page);
     }
-    }
-    return {};
+    if (m_kind == Kind::budget)
+        static_cast<BudgetChart*>(m_chart)->setSummary(kept->summary);
+    return kept->page;
 }
 
 void InsightDashboardView::refresh()

@@ -97,6 +97,9 @@ InsightPage timeline(const QList<WarrantyItem*>& items, const QList<SharedWarran
         if (month.isEmpty())
             page.rows.append(note(appText("Rien à surveiller.")));
         for (const TimelineEvent& event : month.events) {
+            // An event is shown from `now` until its instant: the first one leaves the page first.
+            if (!page.changesAt || event.date < *page.changesAt)
+                page.changesAt = event.date;
             InsightRow row;
             row.marker = InsightRow::Marker::bar;
             row.tone = toneOf(severity(event.kind));

@@ -46,6 +46,9 @@ struct InsightPage {
     QString title;
     QString subtitle;
     QList<InsightRow> rows;
+    // The first instant after the one it was made at where the page reads otherwise on the same
+    // day (the timeline's next event leaves it); none when only the day matters.
+    std::optional<QDateTime> changesAt;
 };
 
 namespace InsightRows

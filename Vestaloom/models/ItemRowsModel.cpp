@@ -26,11 +26,8 @@ void ItemRowsModel::setItems(const QList<WarrantyItem*>& items)
     beginResetModel();
     m_ids.clear();
     m_rowOf.clear();
+    m_rowsIndexed = false;
     m_items = items;
-    for (const WarrantyItem* item : items) {
-        m_rowOf.insert(item->id(), int(m_ids.size()));
-        m_ids.append(item->id());
-    }
     endResetModel();
 }
 
@@ -40,6 +37,7 @@ void ItemRowsModel::apply(const ChangeNotice& notice)
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity != items)
             continue;
+        indexRows();
         const auto row = m_rowOf.constFind(e.id);
         if (row == m_rowOf.cend())
             continue;
@@ -49,9 +47,36 @@ void ItemRowsModel::apply(const ChangeNotice& notice)
     }
 }
 
+void ItemRowsModel::indexRows() const
+{
+    if (m_rowsIndexed)
+        return;
+    m_ids.reserve(m_items.size());
+    m_rowOf.reserve(m_items.size());
+    for (const WarrantyItem* item : m_items) {
+        m_rowOf.insert(item->id(), int(m_ids.size()));
+        m_ids.append(item->id());
+    }
+    m_rowsIndexed = true;
+}
+
+QUuid ItemRowsModel::idAt(int row) const
+{
+    if (m_rowsIndexed)
+        return m_ids.value(row);
+    const WarrantyItem* item = m_items.value(row);
+    return item ? item->id() : QUuid();
+}
+
+const QList<QUuid>& ItemRowsModel::ids() const
+{
+    indexRows();
+    return m_ids;
+}
+
 int ItemRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_ids.size());
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
@@ -59,7 +84,7 @@ QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == ItemListModel::IdRole)
-        return m_ids.at(index.row());
+        return idAt(index.row());
     const WarrantyItem* item = m_items.at(index.row());
     if (!item)
         return {};

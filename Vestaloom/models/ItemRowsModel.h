@@ -31,16 +31,21 @@ public:
     void setItems(const QList<VestaloomSchemaV5::WarrantyItem*>& items);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QUuid idAt(int row) const { return m_ids.value(row); }
-    const QList<QUuid>& ids() const { return m_ids; }
+    QUuid idAt(int row) const;
+    const QList<QUuid>& ids() const;
 
 private:
     void apply(const ChangeNotice& notice);
 
     Calendar m_calendar;
     std::function<QDateTime()> m_now;
-    QList<QUuid> m_ids;
-    QHash<QUuid, int> m_rowOf;
+    // The rows' ids and rows by id, read from the items when first asked for (a long list shown
+    // and left without a change never pays for them), and kept from then on: a deleted item's
+    // row keeps its id.
+    void indexRows() const;
+    mutable QList<QUuid> m_ids;
+    mutable QHash<QUuid, int> m_rowOf;
+    mutable bool m_rowsIndexed = false;
     // Held objects, not fetched per paint: a row of a 100,000-item store would otherwise scan the
     // whole context each time it is drawn. Null once the item is deleted.
     QList<VestaloomSchemaV5::WarrantyItem*> m_items;

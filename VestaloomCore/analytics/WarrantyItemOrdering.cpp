@@ -49,9 +49,10 @@ bool keyed(const WarrantyItem* a, double keyA, const WarrantyItem* b, double key
     return WarrantyItemOrdering::precedes(keyOf(a, keyA), keyOf(b, keyB), descending);
 }
 
-struct Keyed {
+// An item's key beside what else its order reads (its facts, or a copy of them: title, rank, id).
+template <class Record> struct Keyed {
     double key;
-    const ItemFacts* facts;
+    const Record* facts;
 };
 
 // Items of one key, from `first` to `last` in the sorted records.
@@ -67,8 +68,9 @@ constexpr size_t kKeysPerThread = 4096;
 // The collation key of every title of the runs without ranks, at its record's place. Many titles
 // are keyed on the pool's threads, whole runs each with a collator of its own, so that the keys
 // compared together come from one collator.
-std::vector<std::optional<QCollatorSortKey>> titleKeys(
-    const std::vector<Keyed>& keyed, const std::vector<Run>& runs, size_t count, const StandardTextOrder& titles)
+template <class Record>
+std::vector<std::optional<QCollatorSortKey>> titleKeys(const std::vector<Keyed<Record>>& keyed,
+    const std::vector<Run>& runs, size_t count, const StandardTextOrder& titles)
 {
     std::vector<std::optional<QCollatorSortKey>> keys(keyed.size());
     const auto keyRuns = [&](const StandardTextOrder& order, size_t from, size_t to) {
@@ -105,16 +107,16 @@ std::vector<std::optional<QCollatorSortKey>> titleKeys(
 
 // The items of one key in the order of their titles (their ranks, else their collation keys),
 // then of their identifiers.
-void sortRun(std::vector<Keyed>& keyed, const Run& run, std::vector<std::optional<QCollatorSortKey>>& keys,
+template <class Record>
+void sortRun(std::vector<Keyed<Record>>& keyed, const Run& run, std::vector<std::optional<QCollatorSortKey>>& keys,
     const StandardTextOrder& titles)
 {
-    const auto byId = [](const ItemFacts& a, const ItemFacts& b) {
-        return WarrantyItemOrdering::compareIdentifiers(a.id, b.id) < 0;
-    };
+    const auto byId
+        = [](const Record& a, const Record& b) { return WarrantyItemOrdering::compareIdentifiers(a.id, b.id) < 0; };
     const auto first = keyed.begin() + qsizetype(run.first);
     const auto last = keyed.begin() + qsizetype(run.last);
     if (run.ranked) {
-        std::sort(first, last, [&](const Keyed& a, const Keyed& b) {
+        std::sort(first, last, [&](const Keyed<Record>& a, const Keyed<Record>& b) {
             if (a.facts->titleRank != b.facts->titleRank)
                 return a.facts->titleRank < b.facts->titleRank;
             return byId(*a.facts, *b.facts);
@@ -123,7 +125,7 @@ void sortRun(std::vector<Keyed>& keyed, const Run& run, std::vector<std::optiona
     }
     struct Titled {
         QCollatorSortKey key;
-        const ItemFacts* facts;
+        const Record* facts;
     };
     std::vector<Titled> titled;
     titled.reserve(run.last - run.first);
@@ -264,16 +266,14 @@ bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const Sta
     return compareIdentifiers(a.id, b.id) < 0;
 }
 
-void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrder& titles)
+namespace
 {
-    // The keys alone first, from compact records: the facts are large and scattered in memory,
-    // and most pairs differ by their key. Titles decide only among items of one key.
-    const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(facts.size()));
-    for (const ItemFacts* f : facts)
-        keyed.push_back({ factKey(*f, order), f });
-    std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+// The items' keys sorted alone first, from compact records: the facts are large and scattered in
+// memory, and most pairs differ by their key. Titles decide only among items of one key.
+template <class Record>
+void sortKeyed(std::vector<Keyed<Record>>& keyed, bool descending, const StandardTextOrder& titles)
+{
+    std::sort(keyed.begin(), keyed.end(), [descending](const Keyed<Record>& a, const Keyed<Record>& b) {
         const int byKey = compareKeys(a.key, b.key);
         return descending ? byKey > 0 : byKey < 0;
     });
@@ -285,7 +285,7 @@ void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrd
             ++last;
         if (last - first > 1) {
             const bool ranked = std::all_of(keyed.begin() + qsizetype(first), keyed.begin() + qsizetype(last),
-                [](const Keyed& k) { return k.facts->titleRank >= 0; });
+                [](const Keyed<Record>& k) { return k.facts->titleRank >= 0; });
             runs.push_back({ first, last, ranked });
             if (!ranked)
                 unranked += last - first;
@@ -298,8 +298,38 @@ void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrd
         keys = titleKeys(keyed, runs, unranked, titles);
     for (const Run& run : runs)
         sortRun(keyed, run, keys, titles);
+}
+} // namespace
+
+void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrder& titles)
+{
+    std::vector<Keyed<ItemFacts>> keyed;
+    keyed.reserve(size_t(facts.size()));
+    for (const ItemFacts* f : facts)
+        keyed.push_back({ factKey(*f, order), f });
+    sortKeyed(keyed, order != ItemOrder::title && order != ItemOrder::expiration, titles);
     for (qsizetype i = 0; i < facts.size(); ++i)
         facts[i] = keyed[size_t(i)].facts;
+}
+
+OrderRecord orderRecord(const ItemFacts& facts, ItemOrder order)
+{
+    return { factKey(facts, order), facts.titleRank, facts.title, facts.id };
+}
+
+std::vector<quint32> sortedPlaces(
+    const std::vector<OrderRecord>& records, ItemOrder order, const StandardTextOrder& titles)
+{
+    std::vector<Keyed<OrderRecord>> keyed;
+    keyed.reserve(records.size());
+    for (const OrderRecord& r : records)
+        keyed.push_back({ r.key, &r });
+    sortKeyed(keyed, order != ItemOrder::title && order != ItemOrder::expiration, titles);
+    std::vector<quint32> places;
+    places.reserve(keyed.size());
+    for (const Keyed<OrderRecord>& k : keyed)
+        places.push_back(quint32(k.facts - records.data()));
+    return places;
 }
 
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index)

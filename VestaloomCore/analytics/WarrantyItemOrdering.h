@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <vector>
 
 namespace VestaloomSchemaV5
 {
@@ -90,5 +91,18 @@ void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex&
 // The same, titles compared through their ranks where every item of a key has one, else through
 // collation keys made once per title.
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const StandardTextOrder& titles);
+
+// What the orders over facts read of one item, copied: records that can be sorted on another
+// thread while the facts change on their own (a rank of -1: none).
+struct OrderRecord {
+    double key = 0;
+    int titleRank = -1;
+    QString title;
+    QUuid id;
+};
+OrderRecord orderRecord(const ItemFacts& facts, ItemOrder order);
+// The records' places (indexes) in the order sort() gives their facts, with the same answers.
+std::vector<quint32> sortedPlaces(
+    const std::vector<OrderRecord>& records, ItemOrder order, const StandardTextOrder& titles);
 
 } // namespace WarrantyItemOrdering

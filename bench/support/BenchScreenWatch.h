@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,18 @@ protected:
         return false;
     }
 };
+
+// The widget an event paints, else null.
+inline QWidget* paintedBy(QObject* receiver, QEvent* event)
+{
+    return event->type() == QEvent::Paint && receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+}
+
+// Whether a paint of `painted` draws part of `watched` (itself or anything inside it).
+inline bool drawsPartOf(const QWidget* watched, const QWidget* painted)
+{
+    return watched && (watched == painted || watched->isAncestorOf(painted));
+}
 
 // Whether each of a few widgets, or anything inside it (pages built anew included), has painted
 // since the last start(), and when it first did, in milliseconds from that start.
@@ -67,12 +80,12 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || !receiver->isWidgetType())
+        QWidget* painted = paintedBy(receiver, event);
+        if (!painted)
             return false;
-        auto* painted = static_cast<QWidget*>(receiver);
         bool marked = false;
         for (Watched& w : m_watched)
-            if (w.firstPaintMs < 0 && w.widget && (w.widget == painted || w.widget->isAncestorOf(painted))) {
+            if (w.firstPaintMs < 0 && drawsPartOf(w.widget, painted)) {
                 w.firstPaintMs = double(m_clock.nsecsElapsed()) / 1e6;
                 marked = true;
             }
@@ -123,20 +136,84 @@ inline void runUntilSettled(PaintCount& count, int quietMs = 100)
     }
 }
 
-// Runs the window's events until something has painted since `before` (a count taken before the
-// action: a widget may paint at once, within it), or `waitMs` have passed, and then a few rounds
-// in a row paint nothing: the last screen change is then behind. True when anything painted.
-inline bool runUntilPainted(PaintCount& count, int before, int waitMs = 2000)
+// The parts of a screen an action must show, each painted with its final content: a part names
+// its widget (looked up at each paint, the screen being made by the action) and, when its content
+// arrives later than the screen (from a worker), says whether it has. A part counts once it, or
+// anything inside it, has painted while its content was final. Made before the action, so that a
+// paint within the action counts. A part shown out of the window's sight (below a scrolled
+// screen's fold) is not waited for.
+class ScreenPaints : public QObject
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (int quiet = 0; quiet < 3 || (count.paints == before && clock.elapsed() < waitMs);) {
-        const int at = count.paints;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        quiet = count.paints == at ? quiet + 1 : 0;
+public:
+    struct Part {
+        QString name;
+        std::function<QWidget*()> widget;
+        std::function<bool()> final; // none: final at the first paint
+    };
+
+    explicit ScreenPaints(std::vector<Part> parts)
+        : m_parts(std::move(parts))
+        , m_painted(m_parts.size(), false)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
     }
-    return count.paints > before;
-}
+    ~ScreenPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // Runs the window's events until every part has painted its final content or `timeoutMs` have
+    // passed; the loop ends once the event that completed the paints (the backing store's flush
+    // with it) is handled. Empty when all painted, else the names of the parts that never did.
+    QStringList wait(int timeoutMs = 5000)
+    {
+        // Out of sight is judged at a paint, once the screen is laid out.
+        if (std::all_of(m_painted.begin(), m_painted.end(), [](bool painted) { return painted; }))
+            return {};
+        QEventLoop loop;
+        m_done = [&loop] { loop.quit(); };
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_done = nullptr;
+        return missing();
+    }
+
+    QStringList missing() const
+    {
+        QStringList names;
+        for (size_t i = 0; i < m_parts.size(); ++i)
+            if (!m_painted[i] && !outOfSight(m_parts[i].widget()))
+                names.append(m_parts[i].name);
+        return names;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        QWidget* painted = paintedBy(receiver, event);
+        if (!painted)
+            return false;
+        bool marked = false;
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            if (!m_painted[i] && drawsPartOf(m_parts[i].widget(), painted)
+                && (!m_parts[i].final || m_parts[i].final())) {
+                m_painted[i] = true;
+                marked = true;
+            }
+        }
+        if (marked && m_done && missing().isEmpty())
+            m_done();
+        return false;
+    }
+
+private:
+    // Shown but scrolled or clipped out of the window, once laid out: it has nothing to paint.
+    static bool outOfSight(const QWidget* widget)
+    {
+        return widget && widget->isVisible() && widget->visibleRegion().isEmpty();
+    }
+
+    std::vector<Part> m_parts;
+    std::vector<bool> m_painted;
+    std::function<void()> m_done;
+};
 
 // A memory figure of /proc/self/status ("VmRSS", "VmHWM"), in megabytes.
 inline double statusMB(const QByteArray& field, const QString& status = QStringLiteral("/proc/self/status"))
@@ -148,11 +225,6 @@ inline double statusMB(const QByteArray& field, const QString& status = QStringL
         if (line.startsWith(field + ':'))
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-inline bool runUntilPainted(PaintCount& count)
-{
-    return runUntilPainted(count, count.paints);
 }
 
 } // namespace BenchScreenWatch

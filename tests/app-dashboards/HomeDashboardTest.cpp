@@ -2,6 +2,7 @@
 #include "app-dashboards/DashboardsFixture.h"
 #include "dashboards/DashboardCharts.h"
 #include "dashboards/DashboardIdentifiers.h"
+#include "dashboards/DashboardInspection.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DashboardPark.h"
@@ -18,6 +19,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
@@ -43,6 +45,16 @@ protected:
     DashboardTile* tile(HomeDashboardView& view, const char* key)
     {
         return view.findChild<DashboardTile*>(DashboardIds::tilePrefix + key);
+    }
+    // Forty items on seven titles and many equal dates, saved.
+    QList<WarrantyItem*> fortyItems()
+    {
+        QList<WarrantyItem*> items;
+        for (int i = 0; i < 40; ++i)
+            items.append(item(QStringLiteral("Objet %1").arg(i % 7), paris(2020 + i % 7, 1 + i % 12, 1 + i % 27),
+                12 + i % 4 * 12, QString(), 10.0 * i));
+        save();
+        return items;
     }
 };
 
@@ -376,11 +388,7 @@ TEST_F(HomeDashboardTest, TheParkIsReadAgainAfterAStoreChangeOrOnANewDayOnly)
 // every item gives: the same order, day counts, replacements and figures.
 TEST_F(HomeDashboardTest, AReadingAfterItemChangesIsWhatAFullReadingGives)
 {
-    QList<WarrantyItem*> items;
-    for (int i = 0; i < 40; ++i)
-        items.append(item(QStringLiteral("Objet %1").arg(i % 7), paris(2020 + i % 7, 1 + i % 12, 1 + i % 27),
-            12 + i % 4 * 12, QString(), 10.0 * i));
-    save();
+    const QList<WarrantyItem*> items = fortyItems();
     DashboardPark& park = DashboardPark::of(app.services, nullptr);
     park.reading();
     const std::function<void()> changes[] = {
@@ -414,6 +422,62 @@ TEST_F(HomeDashboardTest, AReadingAfterItemChangesIsWhatAFullReadingGives)
         }
         EXPECT_EQ(kept.replacementsDue, fresh.replacementsDue);
         EXPECT_EQ(kept.snapshot, fresh.snapshot);
+    }
+}
+
+// A park read whole gives its figures at once and its order from a worker; what changed while the
+// worker ordered is put in afterwards: the reading is then what a full reading gives, and the
+// inspector, which listed nothing meanwhile without saying the park is empty, lists its items.
+TEST_F(HomeDashboardTest, AnOrderWorkedOutApartIsWhatAFullReadingGives)
+{
+    struct Apart {
+        Apart() { DashboardPark::setOrderedApartFrom(0); }
+        ~Apart() { DashboardPark::setOrderedApartFrom(5000); }
+    } apart;
+    const QList<WarrantyItem*> items = fortyItems();
+    DashboardPark& park = DashboardPark::of(app.services, nullptr);
+    DashboardInspectorModel inspector(app.services, state);
+    QSignalSpy ordered(&park, &DashboardPark::ordered);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        { "nothing changes", [] {} },
+        { "an item moves", [&] { items[3]->setPurchaseDate(paris(2025, 12, 30)); } },
+        { "a title changes on an equal date", [&] { items[7]->setTitle(QStringLiteral("Objet 0")); } },
+        { "an item is added", [&] { item(QStringLiteral("Nouveau"), paris(2025, 6, 1)); } },
+        { "an item is removed", [&] { context().remove(items[30]); } },
+        { "many move at once",
+            [&] {
+                for (int i = 1; i < 30; i += 3)
+                    items[i]->setPurchaseDate(paris(2020 + i % 3, 1 + i % 2, 1 + i % 27));
+            } },
+    };
+    QDateTime day = app.services.now();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new day reads the park whole again, ordered apart.
+        day = day.addDays(1);
+        app.services.now = [day] { return day; };
+        EXPECT_FALSE(park.figures().ordered);
+        inspector.refresh();
+        EXPECT_TRUE(inspector.pending());
+        EXPECT_TRUE(inspector.items().isEmpty());
+        c.change();
+        save();
+        EXPECT_TRUE(ordered.wait(5000));
+        const DashboardParkReading& kept = park.figures();
+        ASSERT_TRUE(kept.ordered);
+        const DashboardParkReading fresh = DashboardParkReading::read(park.facts(), kept.now);
+        ASSERT_EQ(kept.byExpiration.size(), fresh.byExpiration.size());
+        for (size_t i = 0; i < fresh.byExpiration.size(); ++i) {
+            EXPECT_EQ(kept.byExpiration[i].facts, fresh.byExpiration[i].facts) << i;
+            EXPECT_EQ(kept.byExpiration[i].daysRemaining, fresh.byExpiration[i].daysRemaining) << i;
+        }
+        EXPECT_EQ(kept.replacementsDue, fresh.replacementsDue);
+        EXPECT_EQ(kept.snapshot, fresh.snapshot);
+        EXPECT_FALSE(inspector.pending());
+        EXPECT_EQ(inspector.items(), DashboardInspection::listedItems(fresh, park.facts(), std::nullopt));
     }
 }
 

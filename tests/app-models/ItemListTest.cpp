@@ -411,6 +411,8 @@ TEST_F(ModelsFixture, ItemRowsReadTheWindowsClockAndFollowDeletions)
     const auto status = [&](int row) { return rows.data(rows.index(row), ItemListModel::StatusRole).toInt(); };
     EXPECT_EQ(status(0), int(WarrantyStatus::expiringSoon));
     EXPECT_EQ(status(1), int(WarrantyStatus::expired));
+    const QUuid oldId = old->id();
+    EXPECT_EQ(rows.idAt(1), oldId) << "read from the item before any change";
 
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     context()->remove(old);
@@ -422,6 +424,8 @@ TEST_F(ModelsFixture, ItemRowsReadTheWindowsClockAndFollowDeletions)
     save();
     EXPECT_FALSE(rows.data(rows.index(1)).isValid());
     EXPECT_EQ(rows.data(rows.index(1), ItemListModel::IdRole).toUuid(), rows.idAt(1));
+    EXPECT_EQ(rows.idAt(1), oldId) << "a deleted item's row keeps its id";
+    EXPECT_EQ(rows.ids(), QList<QUuid>({ soon->id(), oldId }));
     EXPECT_EQ(rows.data(rows.index(0)).toString(), "Lave-linge");
 }
 
