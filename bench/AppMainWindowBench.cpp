@@ -23,6 +23,7 @@
 #include "shell/FocusedValues.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchScreenWatch.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace
@@ -258,20 +260,44 @@ BENCHMARK(BM_OpenWindowThroughLaunchPass)
     ->Iterations(3)
     ->UseManualTime();
 
-// Keystrokes in the list's search, the texts taken in turn: the filter, the order and the model
-// update (the list drawn as the view does).
+qint64 threadCpuNs()
+{
+    timespec at {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+    return qint64(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
+}
+
+// Keystrokes in the list's search, the texts taken in turn (each changes the rows): from the new
+// text to the list's repaint with its new rows (manual time). window_cpu_ms: the window thread's
+// CPU time over the same span.
 void typeInListSearch(benchmark::State& state, const QStringList& texts)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowState& s = w.content()->model().state();
+    auto* list = w.content()->findChild<QListView*>(MainWindowIds::itemList);
+    BenchScreenWatch::PaintCount paints;
+    BenchScreenWatch::PaintWatch repaint({ list->viewport() });
     s.setSearchText("a");
     s.setSearchText(QString());
+    BenchScreenWatch::runUntilSettled(paints);
     qsizetype i = 0;
+    qint64 cpu = 0;
     for (auto _ : state) {
+        const qint64 cpuFrom = threadCpuNs();
+        repaint.start();
+        const auto started = std::chrono::steady_clock::now();
         s.setSearchText(texts[i++ % texts.size()]);
-        QApplication::processEvents();
+        const bool repainted = BenchScreenWatch::runUntilRepainted(repaint);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        cpu += threadCpuNs() - cpuFrom;
+        if (!repainted) {
+            state.SkipWithError("the list did not repaint after the keystroke");
+            break;
+        }
     }
+    state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
     s.setSearchText(QString());
+    BenchScreenWatch::runUntilSettled(paints);
 }
 
 // Typing on and taking back.
@@ -279,14 +305,14 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     typeInListSearch(state, { "l", "la", "lav", "la", "l", "" });
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The dearest keystroke: each text shares nothing with the one before, so every row is read.
 void BM_SearchKeystrokeNewText(benchmark::State& state)
 {
     typeInListSearch(state, { "la", "ve", "ri", "ou" });
 }
-BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_DestinationChange(benchmark::State& state)
 {
