@@ -12,10 +12,11 @@ class LiveItemIndex;
 
 // Rows follow the criteria (destination, search, order, saved search) and the store: a change of
 // criteria recomputes the list (a search keystroke filters the kept ordered list, it does not
-// sort again; a text that contains an earlier one filters that one's matches only), a store change moves, inserts,
-// removes or refreshes only the rows of the items it touched. Display texts are built in data(), so only the rows a
-// view draws pay for them. The rows are computed when first read: criteria set before that (a window's restored
-// destination) cost no list of their own.
+// sort again; a text that contains an earlier one filters that one's matches only) and removes or
+// inserts the rows that differ when they make a few ranges, else resets; a store change moves, inserts,
+// removes or refreshes only the rows of the items it touched (one item whose place changes moves). Display texts are
+// built in data(), so only the rows a view draws pay for them. The rows are computed when first read: criteria set
+// before that (a window's restored destination) cost no list of their own.
 class ItemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     explicit ItemListModel(LiveItemIndex* live, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for the index of every row at each layout: answered without the base
+    // class's round of virtual calls.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
     // The roles of one item's row, for every list that draws item rows.
@@ -57,6 +61,9 @@ private:
     const std::vector<quint32>& matchingBaseRows(const QString& foldedNeedle);
     void forgetSearches();
     void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
+    bool changeByRanges(const QList<QUuid>& next);
+    // A few touched items: their rows alone are removed, moved, inserted and redrawn.
+    bool moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>& touched);
 
     LiveItemIndex* m_live;
     ItemListCriteria m_criteria;
