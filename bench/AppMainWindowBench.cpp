@@ -267,18 +267,14 @@ qint64 threadCpuNs()
     return qint64(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
 }
 
-// Keystrokes in the list's search, the texts taken in turn (each changes the rows): from the new
-// text to the list's repaint with its new rows (manual time). window_cpu_ms: the window thread's
-// CPU time over the same span.
-void typeInListSearch(benchmark::State& state, const QStringList& texts)
+// Each change to the list's criteria, taken in turn (each changes the rows), from the change to the
+// list's repaint with its new rows (manual time). window_cpu_ms: the window thread's CPU time over
+// the same span.
+template <class Change> void timeToListRepaint(benchmark::State& state, Launch& w, qsizetype changes, Change change)
 {
-    Launch& w = window(int(state.range(0)));
-    MainWindowState& s = w.content()->model().state();
     auto* list = w.content()->findChild<QListView*>(MainWindowIds::itemList);
     BenchScreenWatch::PaintCount paints;
     BenchScreenWatch::PaintWatch repaint({ list->viewport() });
-    s.setSearchText("a");
-    s.setSearchText(QString());
     BenchScreenWatch::runUntilSettled(paints);
     qsizetype i = 0;
     qint64 cpu = 0;
@@ -286,18 +282,28 @@ void typeInListSearch(benchmark::State& state, const QStringList& texts)
         const qint64 cpuFrom = threadCpuNs();
         repaint.start();
         const auto started = std::chrono::steady_clock::now();
-        s.setSearchText(texts[i++ % texts.size()]);
+        change(i++ % changes);
         const bool repainted = BenchScreenWatch::runUntilRepainted(repaint);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         cpu += threadCpuNs() - cpuFrom;
         if (!repainted) {
-            state.SkipWithError("the list did not repaint after the keystroke");
+            state.SkipWithError("the list did not repaint after the change");
             break;
         }
     }
     state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// Keystrokes in the list's search, the texts taken in turn.
+void typeInListSearch(benchmark::State& state, const QStringList& texts)
+{
+    Launch& w = window(int(state.range(0)));
+    MainWindowState& s = w.content()->model().state();
+    s.setSearchText("a");
     s.setSearchText(QString());
-    BenchScreenWatch::runUntilSettled(paints);
+    timeToListRepaint(state, w, texts.size(), [&](qsizetype i) { s.setSearchText(texts[i]); });
+    s.setSearchText(QString());
+    QApplication::processEvents();
 }
 
 // Typing on and taking back.
@@ -314,20 +320,19 @@ void BM_SearchKeystrokeNewText(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The sidebar's item lists in turn ("Expire bientôt", "Équipements", "Expirés", "Équipements"), each
+// to the list's repaint.
 void BM_DestinationChange(benchmark::State& state)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowState& s = w.content()->model().state();
     const QList<SidebarDestination> destinations { SidebarDestination::Kind::expiring, SidebarDestination::Kind::all,
         SidebarDestination::Kind::expired, SidebarDestination::Kind::all };
-    qsizetype i = 0;
-    for (auto _ : state) {
-        s.setDestination(destinations[i++ % destinations.size()]);
-        QApplication::processEvents();
-    }
+    timeToListRepaint(state, w, destinations.size(), [&](qsizetype i) { s.setDestination(destinations[i]); });
     s.setDestination(SidebarDestination::Kind::all);
+    QApplication::processEvents();
 }
-BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The sidebar's counts once the save of one item has been noticed (the save itself excluded). The
 // index hears of the save only through the timed apply: the untimed save must not reach it by any
