@@ -327,15 +327,24 @@ bool ItemListModel::moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>&
             endRemoveRows();
         }
     }
-    // Untouched rows keep their order: where the lists differ, a touched row stands before its
-    // place (it goes down to it) or the new list's row is a touched one further down (it comes
-    // up) or a new one (it is inserted).
+    // Untouched rows keep their order: where the lists differ, the new list's row is a new one (it
+    // is inserted) or a touched one further down (it comes up), or an untouched row waits behind a
+    // touched one that goes down to its place.
     for (int row = 0; row < next.size();) {
         if (row < m_rows.size() && m_rows.at(row) == next.at(row)) {
             ++row;
             continue;
         }
-        if (row < m_rows.size() && touched.contains(m_rows.at(row))) {
+        const QUuid& id = next.at(row);
+        const int from = row < m_rows.size() ? int(m_rows.indexOf(id, row + 1)) : -1;
+        if (from < 0) {
+            beginInsertRows({}, row, row);
+            m_rows.insert(row, id);
+            endInsertRows();
+            ++row;
+            continue;
+        }
+        if (!touched.contains(id) && touched.contains(m_rows.at(row))) {
             const int to = std::min(int(next.indexOf(m_rows.at(row), row)), int(m_rows.size()) - 1);
             if (to <= row)
                 return false;
@@ -344,16 +353,9 @@ bool ItemListModel::moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>&
             endMoveRows();
             continue;
         }
-        const QUuid& id = next.at(row);
-        if (const int from = int(m_rows.indexOf(id, row + 1)); from > row) {
-            beginMoveRows({}, from, from, {}, row);
-            m_rows.move(from, row);
-            endMoveRows();
-        } else {
-            beginInsertRows({}, row, row);
-            m_rows.insert(row, id);
-            endInsertRows();
-        }
+        beginMoveRows({}, from, from, {}, row);
+        m_rows.move(from, row);
+        endMoveRows();
         ++row;
     }
     if (m_rows.size() > next.size()) {

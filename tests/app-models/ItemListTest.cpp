@@ -440,6 +440,12 @@ TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
                 titled("Robot")->setTitle("Armoire");
             },
             "Armoire", 1 },
+        { "a new row before a redrawn one", "",
+            [&] {
+                items.append(valid("Abricotier"));
+                titled("Armoire")->setSerialNumber("A-1");
+            },
+            "Armoire", 0 },
         { "searching, a row moved within the matches", "e", [&] { titled("Grille-pain")->setTitle("Zester"); },
             "Zester", 1 },
         { "searching, a row leaves the matches", "e", [&] { titled("Aspirateur")->setTitle("Robot"); }, nullptr, 0 },
