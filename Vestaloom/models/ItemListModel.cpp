@@ -186,6 +186,51 @@ bool ItemListModel::changeByRanges(const QList<QUuid>& next)
     return true;
 }
 
+const std::vector<const ItemFacts*>& ItemListModel::sortedIndex()
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort)
+        return m_sorted;
+    QList<const ItemFacts*> facts;
+    facts.reserve(qsizetype(index.all().size()));
+    for (const ItemFacts& f : index.all())
+        facts.append(&f);
+    ItemListFilter::sort(facts, m_criteria.sort, StandardTextOrder());
+    m_sorted.assign(facts.cbegin(), facts.cend());
+    m_sortedLayout = index.layout();
+    m_sortedBy = m_criteria.sort;
+    return m_sorted;
+}
+
+void ItemListModel::placeTouchedInSortedIndex(const QSet<QUuid>& touched)
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (m_sorted.empty() || m_sortedLayout != index.layout()) {
+        m_sorted.clear(); // facts added, removed or moved: sorted again when next asked
+        return;
+    }
+    // The touched facts were refreshed where they stand: each is taken out and put back in its place.
+    std::vector<const ItemFacts*> moved;
+    for (const QUuid& id : touched)
+        if (const ItemFacts* f = index.find(id))
+            moved.push_back(f);
+    if (moved.size() <= size_t(fewTouched)) {
+        for (const ItemFacts* f : moved)
+            if (const auto at = std::find(m_sorted.begin(), m_sorted.end(), f); at != m_sorted.end())
+                m_sorted.erase(at);
+    } else {
+        std::erase_if(m_sorted, [&](const ItemFacts* f) { return touched.contains(f->id); });
+    }
+    const StandardTextOrder titles;
+    for (const ItemFacts* f : moved) {
+        const auto at
+            = std::lower_bound(m_sorted.begin(), m_sorted.end(), f, [&](const ItemFacts* a, const ItemFacts* b) {
+                  return ItemListFilter::precedes(*a, *b, m_sortedBy, titles);
+              });
+        m_sorted.insert(at, f);
+    }
+}
+
 QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
 {
     const ItemFactsIndex& index = m_live->index();
@@ -198,13 +243,13 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
     }
     if (!reuseOrderedBase) {
         forgetSearches();
-        ItemListCriteria base = m_criteria;
-        base.searchText.clear();
-        const QList<const ItemFacts*> listed = ItemListFilter::filtered(index, base);
+        // Every destination's list is a part of the whole index in the same order: filtered from
+        // the kept order, it is not sorted again.
         m_orderedBase.clear();
-        m_orderedBase.reserve(listed.size());
-        for (const ItemFacts* f : listed)
-            m_orderedBase.append(f->id);
+        for (const ItemFacts* f : sortedIndex())
+            if (ItemListFilter::inBaseList(*f, m_criteria.destination)
+                && ItemListFilter::matchesDestination(*f, m_criteria.destination))
+                m_orderedBase.append(f->id);
         m_baseValid = true;
     }
     const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
@@ -277,6 +322,10 @@ void ItemListModel::forgetSearches()
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
     forgetSearches();
+    if (all)
+        m_sorted.clear();
+    else
+        placeTouchedInSortedIndex(touched);
     if (!m_computed)
         return; // the first reading sees the change
     if (!all && m_baseValid && !m_criteria.activeSavedFilter) {

@@ -471,6 +471,47 @@ TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
     }
 }
 
+// Every destination's list is taken in order from the whole park kept sorted: through saves that
+// move, retire, add and delete items between the switches, and through a change of order, each list
+// is the one the whole park filtered and sorted afresh gives.
+TEST_F(ModelsFixture, DestinationListsStayInOrderThroughSavesBetweenSwitches)
+{
+    auto* washer = valid("Lave-linge");
+    auto* oven = expiring("Four");
+    valid("Aspirateur");
+    expired("Bouilloire");
+    auto* tv = expiring("Téléviseur");
+    save();
+    using K = SidebarDestination::Kind;
+    struct Step {
+        const char* name;
+        SidebarDestination destination;
+        std::function<void()> change;
+    };
+    const QList<Step> steps {
+        { "expiring, as opened", K::expiring, {} },
+        { "all, a title moved", K::all, [&] { washer->setTitle("Congélateur"); } },
+        { "expiring, a title moved there", K::expiring, [&] { oven->setTitle("Xylophone"); } },
+        { "expired, an item now expired", K::expired, [&] { tv->setPurchaseDate(paris(2019, 1, 1)); } },
+        { "retired, an item retired", K::retired, [&] { washer->setLifecycle(LifecycleStatus::sold); } },
+        { "all, a new item", K::all, [&] { valid("Abat-jour"); } },
+        { "expiring, an item deleted", K::expiring, [&] { context()->remove(oven); } },
+        { "all, by value", K::all, [&] { window().state().setSort(ItemSort::value); } },
+        { "expired, by value, a title moved", K::expired, [&] { tv->setTitle("Aaa"); } },
+    };
+    for (const Step& step : steps) {
+        window().state().setDestination(step.destination);
+        if (step.change) {
+            step.change();
+            save();
+        }
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+        window().state().setDestination(K::renewal); // away and back: the list is made again
+        window().state().setDestination(step.destination);
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+    }
+}
+
 TEST_F(ModelsFixture, RollbackPutsRowsBack)
 {
     auto* a = valid("A");
