@@ -23,6 +23,7 @@
 #include "shell/FocusedValues.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
+#include "support/BenchScreenWatch.h"
 #include "support/BenchStoreGenerator.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace
@@ -258,20 +260,50 @@ BENCHMARK(BM_OpenWindowThroughLaunchPass)
     ->Iterations(3)
     ->UseManualTime();
 
-// Keystrokes in the list's search, the texts taken in turn: the filter, the order and the model
-// update (the list drawn as the view does).
+qint64 threadCpuNs()
+{
+    timespec at {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+    return qint64(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
+}
+
+// Each change to the list's criteria, taken in turn (each changes the rows), from the change to the
+// list's repaint with its new rows (manual time). window_cpu_ms: the window thread's CPU time over
+// the same span.
+template <class Change> void timeToListRepaint(benchmark::State& state, Launch& w, qsizetype changes, Change change)
+{
+    auto* list = w.content()->findChild<QListView*>(MainWindowIds::itemList);
+    BenchScreenWatch::PaintCount paints;
+    BenchScreenWatch::PaintWatch repaint({ list->viewport() });
+    BenchScreenWatch::runUntilSettled(paints);
+    qsizetype i = 0;
+    qint64 cpu = 0;
+    for (auto _ : state) {
+        const qint64 cpuFrom = threadCpuNs();
+        repaint.start();
+        const auto started = std::chrono::steady_clock::now();
+        change(i++ % changes);
+        const bool repainted = BenchScreenWatch::runUntilRepainted(repaint);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        cpu += threadCpuNs() - cpuFrom;
+        if (!repainted) {
+            state.SkipWithError("the list did not repaint after the change");
+            break;
+        }
+    }
+    state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// Keystrokes in the list's search, the texts taken in turn.
 void typeInListSearch(benchmark::State& state, const QStringList& texts)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowState& s = w.content()->model().state();
     s.setSearchText("a");
     s.setSearchText(QString());
-    qsizetype i = 0;
-    for (auto _ : state) {
-        s.setSearchText(texts[i++ % texts.size()]);
-        QApplication::processEvents();
-    }
+    timeToListRepaint(state, w, texts.size(), [&](qsizetype i) { s.setSearchText(texts[i]); });
     s.setSearchText(QString());
+    QApplication::processEvents();
 }
 
 // Typing on and taking back.
@@ -279,29 +311,28 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     typeInListSearch(state, { "l", "la", "lav", "la", "l", "" });
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The dearest keystroke: each text shares nothing with the one before, so every row is read.
 void BM_SearchKeystrokeNewText(benchmark::State& state)
 {
     typeInListSearch(state, { "la", "ve", "ri", "ou" });
 }
-BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystrokeNewText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The sidebar's item lists in turn ("Expire bientôt", "Équipements", "Expirés", "Équipements"), each
+// to the list's repaint.
 void BM_DestinationChange(benchmark::State& state)
 {
     Launch& w = window(int(state.range(0)));
     MainWindowState& s = w.content()->model().state();
     const QList<SidebarDestination> destinations { SidebarDestination::Kind::expiring, SidebarDestination::Kind::all,
         SidebarDestination::Kind::expired, SidebarDestination::Kind::all };
-    qsizetype i = 0;
-    for (auto _ : state) {
-        s.setDestination(destinations[i++ % destinations.size()]);
-        QApplication::processEvents();
-    }
+    timeToListRepaint(state, w, destinations.size(), [&](qsizetype i) { s.setDestination(destinations[i]); });
     s.setDestination(SidebarDestination::Kind::all);
+    QApplication::processEvents();
 }
-BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestinationChange)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The sidebar's counts once the save of one item has been noticed (the save itself excluded). The
 // index hears of the save only through the timed apply: the untimed save must not reach it by any

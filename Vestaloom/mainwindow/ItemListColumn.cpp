@@ -8,6 +8,7 @@
 #include "models/MainWindowModel.h"
 #include "shell/AppStrings.h"
 #include "shell/EmptyStateView.h"
+#include "shell/ItemRowsListView.h"
 #include "shell/ScreenBackground.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     , m_title(new QLabel(this))
     , m_search(new QLineEdit(this))
     , m_pages(new QStackedWidget(this))
-    , m_list(new QListView(this))
+    , m_list(new ItemRowsListView(this))
     , m_empty(new QWidget(this))
     , m_emptyButton(new QPushButton(m_empty))
 {
@@ -67,7 +68,6 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     connect(model, &QAbstractItemModel::modelReset, this, changed);
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
     m_list->setItemDelegate(new ItemRowDelegate(m_list));
-    m_list->setUniformItemSizes(true);
     // Rows take the column's width; they never scroll sideways.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
@@ -124,8 +124,13 @@ ItemListColumn::ItemListColumn(MainWindowModel& window, QWidget* parent)
     connect(model, &QAbstractItemModel::rowsInserted, this, &ItemListColumn::refresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ItemListColumn::refresh);
     connect(&s, &MainWindowState::selectedItemChanged, this, &ItemListColumn::showSelection);
-    // A search that matches nothing, then another: the rows stay none, the text they answer changes.
-    connect(&s, &MainWindowState::searchTextChanged, this, &ItemListColumn::refresh);
+    // A search that matches nothing, then another: the rows stay none, the text they answer
+    // changes. Rows that changed have refreshed the column already (the window's model hears the
+    // text first).
+    connect(&s, &MainWindowState::searchTextChanged, this, [this] {
+        if (m_window.itemList().rowCount() == 0)
+            refresh();
+    });
     connect(&s, &MainWindowState::destinationChanged, this, &ItemListColumn::refresh);
     connect(&s, &MainWindowState::savedFilterStateChanged, this, &ItemListColumn::refresh);
     connect(&window, &MainWindowModel::countsChanged, this, &ItemListColumn::refresh);
@@ -187,7 +192,12 @@ void ItemListColumn::showSelection()
 {
     const QSignalBlocker blocker(m_list->selectionModel());
     const auto& selected = m_window.state().selectedItem();
-    const int row = selected ? m_window.itemList().rowOf(*selected) : -1;
+    // The current row most often still holds the selected item: no search through the list then.
+    const ItemListModel& list = m_window.itemList();
+    const QModelIndex current = m_list->selectionModel()->currentIndex();
+    int row = -1;
+    if (selected)
+        row = current.isValid() && list.idAt(current.row()) == *selected ? current.row() : list.rowOf(*selected);
     if (row >= 0)
         m_list->selectionModel()->setCurrentIndex(m_window.itemList().index(row), QItemSelectionModel::ClearAndSelect);
     else

@@ -7,7 +7,12 @@
 #include "text/TextKit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -70,7 +75,41 @@ bool matchesSearch(const ItemFactsIndex& index, const ItemFacts& f, const QStrin
 
 bool matchesSearch(QStringView foldedText, const QString& foldedNeedle)
 {
-    return foldedText.contains(foldedNeedle);
+    // Every keystroke reads the text of each listed item: the first and the last code unit of the
+    // needle are looked for eight places at a time, and only where both stand is the rest compared.
+    const qsizetype m = foldedNeedle.size();
+    const qsizetype n = foldedText.size();
+    if (m <= 1)
+        return m == 0 || foldedText.contains(foldedNeedle.front());
+    if (m > n)
+        return false;
+    const char16_t* text = foldedText.utf16();
+    const char16_t* needle = reinterpret_cast<const char16_t*>(foldedNeedle.constData());
+    const size_t middleBytes = size_t(m - 2) * sizeof(char16_t);
+    const qsizetype starts = n - m + 1;
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(needle[0]));
+    const __m128i last = _mm_set1_epi16(short(needle[m - 1]));
+    for (; at + 8 <= starts; at += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1));
+        // Two bits per code unit where both ends match.
+        unsigned both
+            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(heads, first), _mm_cmpeq_epi16(tails, last))));
+        while (both) {
+            const int bit = __builtin_ctz(both);
+            if (std::memcmp(text + at + bit / 2 + 1, needle + 1, middleBytes) == 0)
+                return true;
+            both &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at < starts; ++at)
+        if (text[at] == needle[0] && text[at + m - 1] == needle[m - 1]
+            && std::memcmp(text + at + 1, needle + 1, middleBytes) == 0)
+            return true;
+    return false;
 }
 
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemSort sort, const StandardTextOrder& titles)

@@ -9,6 +9,12 @@
 
 #include <algorithm>
 
+namespace
+{
+// Few enough touched items to look each one up in the list rather than the list in them.
+constexpr qsizetype fewTouched = 8;
+} // namespace
+
 ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
     : QAbstractListModel(parent)
     , m_live(live)
@@ -32,6 +38,11 @@ const QList<QUuid>& ItemListModel::rows() const
 int ItemListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows().size());
+}
+
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return row >= 0 && column == 0 && !parent.isValid() && row < rows().size() ? createIndex(row, 0) : QModelIndex();
 }
 
 QModelIndex ItemListModel::rowTitled(const QAbstractItemModel& model, const QString& title)
@@ -122,11 +133,102 @@ void ItemListModel::setCriteria(const ItemListCriteria& criteria)
         && criteria.destination == m_criteria.destination && criteria.sort == m_criteria.sort;
     m_criteria = criteria;
     const QList<QUuid> next = compute(onlySearch);
-    if (next == m_rows)
+    if (next == m_rows || changeByRanges(next))
         return;
     beginResetModel();
     m_rows = next;
     endResetModel();
+}
+
+bool ItemListModel::changeByRanges(const QList<QUuid>& next)
+{
+    // Each range moves the rows after it in the list and costs the view a turn of its handlers; a
+    // reset costs one layout of the list, which a range costs as well.
+    constexpr size_t maxRanges = 16;
+    const bool narrower = next.size() < m_rows.size();
+    const QList<QUuid>& longer = narrower ? m_rows : next;
+    const QList<QUuid>& shorter = narrower ? next : m_rows;
+    // The rows of the longer list the shorter one lacks, when it lacks nothing else and keeps the order.
+    std::vector<std::pair<int, int>> ranges;
+    qsizetype kept = 0;
+    for (int row = 0; row < longer.size(); ++row) {
+        if (kept < shorter.size() && longer.at(row) == shorter.at(kept)) {
+            ++kept;
+        } else if (!ranges.empty() && ranges.back().second == row - 1) {
+            ranges.back().second = row;
+        } else {
+            if (ranges.size() == maxRanges)
+                return false;
+            ranges.emplace_back(row, row);
+        }
+    }
+    if (kept != shorter.size())
+        return false;
+    if (narrower) {
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+            beginRemoveRows({}, range->first, range->second);
+            m_rows.remove(range->first, range->second - range->first + 1);
+            endRemoveRows();
+        }
+        return true;
+    }
+    // In the new list's order: each range's place counts the ones inserted before it.
+    for (const auto& [first, last] : ranges) {
+        beginInsertRows({}, first, last);
+        QList<QUuid> rows;
+        rows.reserve(m_rows.size() + (last - first + 1));
+        rows.append(m_rows.first(first));
+        rows.append(next.sliced(first, last - first + 1));
+        rows.append(m_rows.sliced(first));
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+    return true;
+}
+
+const std::vector<const ItemFacts*>& ItemListModel::sortedIndex()
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort)
+        return m_sorted;
+    QList<const ItemFacts*> facts;
+    facts.reserve(qsizetype(index.all().size()));
+    for (const ItemFacts& f : index.all())
+        facts.append(&f);
+    ItemListFilter::sort(facts, m_criteria.sort, StandardTextOrder());
+    m_sorted.assign(facts.cbegin(), facts.cend());
+    m_sortedLayout = index.layout();
+    m_sortedBy = m_criteria.sort;
+    return m_sorted;
+}
+
+void ItemListModel::placeTouchedInSortedIndex(const QSet<QUuid>& touched)
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (m_sorted.empty() || m_sortedLayout != index.layout()) {
+        m_sorted.clear(); // facts added, removed or moved: sorted again when next asked
+        return;
+    }
+    // The touched facts were refreshed where they stand: each is taken out and put back in its place.
+    std::vector<const ItemFacts*> moved;
+    for (const QUuid& id : touched)
+        if (const ItemFacts* f = index.find(id))
+            moved.push_back(f);
+    if (moved.size() <= size_t(fewTouched)) {
+        for (const ItemFacts* f : moved)
+            if (const auto at = std::find(m_sorted.begin(), m_sorted.end(), f); at != m_sorted.end())
+                m_sorted.erase(at);
+    } else {
+        std::erase_if(m_sorted, [&](const ItemFacts* f) { return touched.contains(f->id); });
+    }
+    const StandardTextOrder titles;
+    for (const ItemFacts* f : moved) {
+        const auto at
+            = std::lower_bound(m_sorted.begin(), m_sorted.end(), f, [&](const ItemFacts* a, const ItemFacts* b) {
+                  return ItemListFilter::precedes(*a, *b, m_sortedBy, titles);
+              });
+        m_sorted.insert(at, f);
+    }
 }
 
 QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
@@ -141,13 +243,13 @@ QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
     }
     if (!reuseOrderedBase) {
         forgetSearches();
-        ItemListCriteria base = m_criteria;
-        base.searchText.clear();
-        const QList<const ItemFacts*> listed = ItemListFilter::filtered(index, base);
+        // Every destination's list is a part of the whole index in the same order: filtered from
+        // the kept order, it is not sorted again.
         m_orderedBase.clear();
-        m_orderedBase.reserve(listed.size());
-        for (const ItemFacts* f : listed)
-            m_orderedBase.append(f->id);
+        for (const ItemFacts* f : sortedIndex())
+            if (ItemListFilter::inBaseList(*f, m_criteria.destination)
+                && ItemListFilter::matchesDestination(*f, m_criteria.destination))
+                m_orderedBase.append(f->id);
         m_baseValid = true;
     }
     const QString needle = ItemListFilter::foldNeedle(m_criteria.searchText);
@@ -182,14 +284,29 @@ const std::vector<quint32>& ItemListModel::matchingBaseRows(const QString& needl
             narrowest = &m;
     }
     Matches found { needle, {} };
+    // The texts lie apart in memory: each is asked for a few rows before it is read, so that the
+    // reading does not wait on the memory for every row.
+    constexpr size_t ahead = 12;
+    const auto fetchAhead = [this](quint32 row) {
+        const QStringView text = m_baseTexts[row];
+        __builtin_prefetch(text.data());
+        __builtin_prefetch(text.data() + 32);
+    };
     if (narrowest) {
-        for (quint32 row : narrowest->rows)
-            if (ItemListFilter::matchesSearch(m_baseTexts[row], needle))
-                found.rows.push_back(row);
+        const std::vector<quint32>& rows = narrowest->rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i + ahead < rows.size())
+                fetchAhead(rows[i + ahead]);
+            if (ItemListFilter::matchesSearch(m_baseTexts[rows[i]], needle))
+                found.rows.push_back(rows[i]);
+        }
     } else {
-        for (size_t row = 0; row < m_baseTexts.size(); ++row)
+        for (size_t row = 0; row < m_baseTexts.size(); ++row) {
+            if (row + ahead < m_baseTexts.size())
+                fetchAhead(quint32(row + ahead));
             if (ItemListFilter::matchesSearch(m_baseTexts[row], needle))
                 found.rows.push_back(quint32(row));
+        }
     }
     m_matches.push_back(std::move(found));
     return m_matches.back().rows;
@@ -205,17 +322,24 @@ void ItemListModel::forgetSearches()
 void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
 {
     forgetSearches();
+    if (all)
+        m_sorted.clear();
+    else
+        placeTouchedInSortedIndex(touched);
     if (!m_computed)
         return; // the first reading sees the change
     if (!all && m_baseValid && !m_criteria.activeSavedFilter) {
         // Only the touched items may move: take them out and put back those that still belong,
         // each at its place in the kept order. Nothing else is sorted again.
         const ItemFactsIndex& index = m_live->index();
-        QList<QUuid> base;
-        base.reserve(m_orderedBase.size());
-        for (const QUuid& id : std::as_const(m_orderedBase))
-            if (!touched.contains(id))
-                base.append(id);
+        QList<QUuid>& base = m_orderedBase;
+        if (touched.size() <= fewTouched) {
+            for (const QUuid& id : touched)
+                if (const qsizetype at = base.indexOf(id); at >= 0)
+                    base.remove(at);
+        } else {
+            base.removeIf([&](const QUuid& id) { return touched.contains(id); });
+        }
         const StandardTextOrder titles;
         for (const QUuid& id : touched) {
             const ItemFacts* f = index.find(id);
@@ -227,7 +351,6 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
             });
             base.insert(at, id);
         }
-        m_orderedBase = base;
         applyDiff(compute(true), touched);
         return;
     }
@@ -243,8 +366,64 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
     applyDiff(next, all ? QSet<QUuid>(m_rows.cbegin(), m_rows.cend()) : touched);
 }
 
+bool ItemListModel::moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>& touched)
+{
+    for (const QUuid& id : touched) {
+        const qsizetype row = m_rows.indexOf(id);
+        if (row >= 0 && !next.contains(id)) {
+            beginRemoveRows({}, int(row), int(row));
+            m_rows.remove(row);
+            endRemoveRows();
+        }
+    }
+    // Untouched rows keep their order: where the lists differ, the new list's row is a new one (it
+    // is inserted) or a touched one further down (it comes up), or an untouched row waits behind a
+    // touched one that goes down to its place.
+    for (int row = 0; row < next.size();) {
+        if (row < m_rows.size() && m_rows.at(row) == next.at(row)) {
+            ++row;
+            continue;
+        }
+        const QUuid& id = next.at(row);
+        const int from = row < m_rows.size() ? int(m_rows.indexOf(id, row + 1)) : -1;
+        if (from < 0) {
+            beginInsertRows({}, row, row);
+            m_rows.insert(row, id);
+            endInsertRows();
+            ++row;
+            continue;
+        }
+        if (!touched.contains(id) && touched.contains(m_rows.at(row))) {
+            const int to = std::min(int(next.indexOf(m_rows.at(row), row)), int(m_rows.size()) - 1);
+            if (to <= row)
+                return false;
+            beginMoveRows({}, row, row, {}, to + 1);
+            m_rows.move(row, to);
+            endMoveRows();
+            continue;
+        }
+        beginMoveRows({}, from, from, {}, row);
+        m_rows.move(from, row);
+        endMoveRows();
+        ++row;
+    }
+    if (m_rows.size() > next.size()) {
+        beginRemoveRows({}, int(next.size()), int(m_rows.size()) - 1);
+        m_rows.resize(next.size());
+        endRemoveRows();
+    }
+    for (const QUuid& id : touched)
+        if (const qsizetype row = m_rows.indexOf(id); row >= 0) {
+            const QModelIndex i = index(int(row));
+            emit dataChanged(i, i);
+        }
+    return true;
+}
+
 void ItemListModel::applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched)
 {
+    if (touched.size() <= fewTouched && moveTouchedRows(next, touched))
+        return;
     if (m_rows == next) {
         // Nothing moved: only the touched rows draw again.
         for (int row = 0; row < m_rows.size(); ++row)

@@ -11,11 +11,13 @@
 class LiveItemIndex;
 
 // Rows follow the criteria (destination, search, order, saved search) and the store: a change of
-// criteria recomputes the list (a search keystroke filters the kept ordered list, it does not
-// sort again; a text that contains an earlier one filters that one's matches only), a store change moves, inserts,
-// removes or refreshes only the rows of the items it touched. Display texts are built in data(), so only the rows a
-// view draws pay for them. The rows are computed when first read: criteria set before that (a window's restored
-// destination) cost no list of their own.
+// criteria recomputes the list (a destination's list is filtered from the whole index kept in the
+// order, a search keystroke from the destination's list, neither sorts again; a text that contains
+// an earlier one filters that one's matches only) and removes or inserts the rows that differ when
+// they make a few ranges, else resets; a store change moves, inserts, removes or refreshes only the
+// rows of the items it touched (one item whose place changes moves). Display texts are built in
+// data(), so only the rows a view draws pay for them. The rows are computed when first read:
+// criteria set before that (a window's restored destination) cost no list of their own.
 class ItemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     explicit ItemListModel(LiveItemIndex* live, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for the index of every row at each layout: answered without the base
+    // class's round of virtual calls.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
     // The roles of one item's row, for every list that draws item rows.
@@ -54,9 +59,14 @@ private:
     const QList<QUuid>& rows() const;
     void onItemsChanged(const QSet<QUuid>& touched, bool all);
     QList<QUuid> compute(bool reuseOrderedBase);
+    const std::vector<const ItemFacts*>& sortedIndex();
+    void placeTouchedInSortedIndex(const QSet<QUuid>& touched);
     const std::vector<quint32>& matchingBaseRows(const QString& foldedNeedle);
     void forgetSearches();
     void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
+    bool changeByRanges(const QList<QUuid>& next);
+    // A few touched items: their rows alone are removed, moved, inserted and redrawn.
+    bool moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>& touched);
 
     LiveItemIndex* m_live;
     ItemListCriteria m_criteria;
@@ -64,6 +74,10 @@ private:
     // The destination's list in order, before the search, for the next keystroke.
     QList<QUuid> m_orderedBase;
     bool m_baseValid = false;
+    // Every item of the index in the list's order, kept while the facts stay where they are.
+    std::vector<const ItemFacts*> m_sorted;
+    quint64 m_sortedLayout = 0;
+    ItemSort m_sortedBy = ItemSort::expiration;
     bool m_computed = false;
 
     // The folded search text of each row of m_orderedBase, and the rows matching the last texts

@@ -207,6 +207,56 @@ TEST_F(MainWindowFixture, SelectionGuardAsksThenAbandonsOrContinues)
     EXPECT_TRUE(state().showingItemEditor());
 }
 
+// The selected item stays selected in the list, and nothing asks about a click never made, while
+// its row moves on a save and searches narrow, empty and widen the rows around it.
+TEST_F(MainWindowFixture, TheSelectedRowFollowsItsItemAsRowsMoveNarrowAndWiden)
+{
+    auto* moved = valid("Aspirateur");
+    for (const char* title : { "Bouilloire", "Cafetière", "Four" })
+        valid(QString::fromUtf8(title));
+    auto* selected = valid("Grille-pain");
+    context()->save();
+    view().show();
+    state().setSelectedItem(selected->id());
+    // Input typed on the item's page: a selection change that reached the window would ask.
+    state().setFlag(F::editeurModifie, true);
+    QListView* list = view().itemListColumn()->list();
+    const auto shownSelected = [&] {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.size() == 1 && list->currentIndex() == rows.first() ? rows.first().data().toString() : QString();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QString shown;
+    };
+    const QList<Step> steps {
+        { "its row moved up by a save",
+            [&] {
+                selected->setTitle("Abat-jour");
+                context()->save();
+            },
+            "Abat-jour" },
+        { "another row moved past it",
+            [&] {
+                moved->setTitle("Zester");
+                context()->save();
+            },
+            "Abat-jour" },
+        { "a search keeping it", [&] { state().setSearchText("a"); }, "Abat-jour" },
+        { "a narrower search keeping it", [&] { state().setSearchText("ab"); }, "Abat-jour" },
+        { "a search without it", [&] { state().setSearchText("cafe"); }, QString() },
+        { "the search cleared", [&] { state().setSearchText(QString()); }, "Abat-jour" },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownSelected(), step.shown) << step.name;
+        EXPECT_EQ(state().selectedItem(), selected->id()) << step.name;
+    }
+    EXPECT_TRUE(app.prompts.alerts().isEmpty());
+}
+
 TEST_F(MainWindowFixture, DeletingAnItemAsksThenDeletes)
 {
     auto* a = valid("Four");

@@ -194,12 +194,6 @@ TEST_F(ModelsFixture, TypingAndTakingBackMatchesTheWholeListFilteredAfresh)
     valid("ΤΟΣΑ"); // a capital sigma folds by its place in a word
     save();
     WarrantyItem* iron = nullptr;
-    const auto fresh = [&] {
-        QStringList expected;
-        for (const ItemFacts* f : ItemListFilter::filtered(window().live().index(), window().itemList().criteria()))
-            expected.append(f->title);
-        return expected;
-    };
     const auto saved = [&](const std::function<void()>& change) {
         return [this, change] {
             change();
@@ -234,10 +228,95 @@ TEST_F(ModelsFixture, TypingAndTakingBackMatchesTheWholeListFilteredAfresh)
         window().state().setSearchText(step.text);
         if (step.change)
             step.change();
-        EXPECT_EQ(titles(), fresh()) << step.name;
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
     }
     window().state().setSearchText("rowenta");
     EXPECT_EQ(titles(), (QStringList { "Aspirateur balai", "Lave-linge Rowenta" }));
+}
+
+// The search's matching answers as plain containment does, for every place a needle can stand in
+// a text (either end, across the eight-unit steps, the whole text) and for needles that miss by
+// their first, middle or last unit, or by a half of a surrogate pair.
+TEST(ItemListSearch, MatchingAnswersAsContainmentDoes)
+{
+    const QString units = QString::fromUtf8("abé ") + QString::fromUtf8("\U0001F600") + QStringLiteral("ab");
+    QList<QString> texts { QString() };
+    for (int length = 1; length <= 37; ++length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += units.at((i * 7 + length * 3) % units.size());
+        texts.append(text);
+    }
+    int compared = 0;
+    for (const QString& text : texts) {
+        for (qsizetype from = 0; from <= text.size(); ++from)
+            for (qsizetype size = 1; size <= 19 && from + size <= text.size() + 1; ++size) {
+                const QString found = text.mid(from, size);
+                QList<QString> needles { found };
+                for (qsizetype at : { qsizetype(0), found.size() / 2, found.size() - 1 }) {
+                    QString missing = found;
+                    if (at >= 0 && at < missing.size()) {
+                        missing[at] = QChar(u'z');
+                        needles.append(missing);
+                    }
+                }
+                for (const QString& needle : std::as_const(needles)) {
+                    ++compared;
+                    ASSERT_EQ(ItemListFilter::matchesSearch(text, needle), QStringView(text).contains(needle))
+                        << text.toStdString() << " / " << needle.toStdString();
+                }
+            }
+    }
+    EXPECT_GT(compared, 10'000);
+    EXPECT_TRUE(ItemListFilter::matchesSearch(QString(), QString()));
+    EXPECT_FALSE(ItemListFilter::matchesSearch(QStringLiteral("ab"), QStringLiteral("abc")));
+}
+
+// A search that narrows or widens the rows in a few ranges removes or inserts them, one that
+// scatters them or shares only part of them resets; either way the rows are those the whole list
+// filtered afresh gives.
+TEST_F(ModelsFixture, SearchRowsChangeByRangesOrResetAndMatchAFreshFilter)
+{
+    for (int n = 0; n < 40; ++n) {
+        auto* item = valid(QStringLiteral("Objet %1").arg(n, 2, 10, QLatin1Char('0')));
+        if (n % 2 == 0)
+            item->setSerialNumber(QStringLiteral("PAIR-%1").arg(n));
+    }
+    save();
+    auto& model = window().itemList();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    struct Step {
+        const char* name;
+        QString text;
+        int resets;
+        int removals;
+        int insertions;
+        int rows;
+    };
+    const QList<Step> steps {
+        { "grown to one run of rows", "objet 1", 0, 2, 0, 10 },
+        { "grown again", "objet 12", 0, 2, 0, 1 },
+        { "taken back", "objet 1", 0, 0, 2, 10 },
+        { "replaced by a text sharing no row", "objet 2", 1, 0, 0, 10 },
+        { "cleared", "", 0, 0, 2, 40 },
+        { "every other row", "pair", 1, 0, 0, 20 },
+        { "an accent that counts", QString::fromUtf8("pàir"), 0, 1, 0, 0 },
+        { "capitals fold", "PAIR", 0, 0, 1, 20 },
+        { "replaced by a text within it", "pair-1", 0, 2, 0, 5 },
+    };
+    for (const Step& step : steps) {
+        resets.clear();
+        removed.clear();
+        inserted.clear();
+        window().state().setSearchText(step.text);
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+        EXPECT_EQ(model.rowCount(), step.rows) << step.name;
+        EXPECT_EQ(resets.count(), step.resets) << step.name;
+        EXPECT_EQ(removed.count(), step.removals) << step.name;
+        EXPECT_EQ(inserted.count(), step.insertions) << step.name;
+    }
 }
 
 TEST_F(ModelsFixture, ValueOrderBreaksTiesByTitleThenId)
@@ -341,6 +420,7 @@ TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
 
     a->setTitle("D");
     save();
@@ -357,10 +437,121 @@ TEST_F(ModelsFixture, StoreChangesMoveOnlyTouchedRows)
     a->setSerialNumber(QStringLiteral("S-1")); // stays in place: redrawn only
     save();
     EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(inserted.count(), 2); // the moved row and the new one
-    EXPECT_EQ(removed.count(), 2); // the moved row and the given one
+    EXPECT_EQ(moved.count(), 1); // the retitled row
+    EXPECT_EQ(inserted.count(), 1); // the new one
+    EXPECT_EQ(removed.count(), 1); // the given one
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(window().counts().retired, 0);
+}
+
+// Saves of a few items move, insert, remove and redraw their rows alone, never resetting the
+// list, with or without a search typed: the rows are those the whole list filtered afresh gives,
+// and a row that only changes place keeps its index (a moved row, not a new one).
+TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
+{
+    QList<WarrantyItem*> items;
+    for (const char* title : { "Bouilloire", "Cafetière", "Four", "Grille-pain", "Hotte", "Lave-linge" })
+        items.append(valid(QString::fromUtf8(title)));
+    save();
+    auto& model = window().itemList();
+    const auto titled = [&](const char* title) {
+        return *std::find_if(items.begin(), items.end(), [&](WarrantyItem* i) { return i->title() == title; });
+    };
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    struct Step {
+        const char* name;
+        QString search;
+        std::function<void()> change;
+        const char* followed; // a row that must keep its index across the change, or null
+        int moves;
+    };
+    const QList<Step> steps {
+        { "a row moved down", "", [&] { titled("Cafetière")->setTitle("Yaourtière"); }, "Yaourtière", 1 },
+        { "a row moved up", "", [&] { titled("Lave-linge")->setTitle("Aspirateur"); }, "Aspirateur", 1 },
+        { "a row kept in place", "", [&] { titled("Four")->setSerialNumber("F-1"); }, "Four", 0 },
+        { "two rows swapped", "",
+            [&] {
+                titled("Hotte")->setTitle("Bac");
+                titled("Bouilloire")->setTitle("Robot");
+            },
+            "Bac", 2 },
+        { "a new row and a moved one", "",
+            [&] {
+                items.append(valid("Centrale vapeur"));
+                titled("Robot")->setTitle("Armoire");
+            },
+            "Armoire", 1 },
+        { "a new row before a redrawn one", "",
+            [&] {
+                items.append(valid("Abricotier"));
+                titled("Armoire")->setSerialNumber("A-1");
+            },
+            "Armoire", 0 },
+        { "searching, a row moved within the matches", "e", [&] { titled("Grille-pain")->setTitle("Zester"); },
+            "Zester", 1 },
+        { "searching, a row leaves the matches", "e", [&] { titled("Aspirateur")->setTitle("Robot"); }, nullptr, 0 },
+        { "searching, a row enters the matches", "e", [&] { titled("Four")->setTitle("Étuve"); }, nullptr, 0 },
+        { "an item deleted", "", [&] { context()->remove(titled("Bac")); }, nullptr, 0 },
+    };
+    for (const Step& step : steps) {
+        window().state().setSearchText(step.search);
+        std::optional<QPersistentModelIndex> followed;
+        step.change();
+        if (step.followed)
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.idAt(row) == titled(step.followed)->id())
+                    followed = QPersistentModelIndex(model.index(row));
+        resets.clear();
+        moved.clear();
+        save();
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+        EXPECT_EQ(resets.count(), 0) << step.name;
+        EXPECT_EQ(moved.count(), step.moves) << step.name;
+        if (followed)
+            EXPECT_EQ(model.data(*followed).toString(), QString::fromUtf8(step.followed)) << step.name;
+    }
+}
+
+// Every destination's list is taken in order from the whole park kept sorted: through saves that
+// move, retire, add and delete items between the switches, and through a change of order, each list
+// is the one the whole park filtered and sorted afresh gives.
+TEST_F(ModelsFixture, DestinationListsStayInOrderThroughSavesBetweenSwitches)
+{
+    auto* washer = valid("Lave-linge");
+    auto* oven = expiring("Four");
+    valid("Aspirateur");
+    expired("Bouilloire");
+    auto* tv = expiring("Téléviseur");
+    save();
+    using K = SidebarDestination::Kind;
+    struct Step {
+        const char* name;
+        SidebarDestination destination;
+        std::function<void()> change;
+    };
+    const QList<Step> steps {
+        { "expiring, as opened", K::expiring, {} },
+        { "all, a title moved", K::all, [&] { washer->setTitle("Congélateur"); } },
+        { "expiring, a title moved there", K::expiring, [&] { oven->setTitle("Xylophone"); } },
+        { "expired, an item now expired", K::expired, [&] { tv->setPurchaseDate(paris(2019, 1, 1)); } },
+        { "retired, an item retired", K::retired, [&] { washer->setLifecycle(LifecycleStatus::sold); } },
+        { "all, a new item", K::all, [&] { valid("Abat-jour"); } },
+        { "expiring, an item deleted", K::expiring, [&] { context()->remove(oven); } },
+        { "all, by value", K::all, [&] { window().state().setSort(ItemSort::value); } },
+        { "expired, by value, a title moved", K::expired, [&] { tv->setTitle("Aaa"); } },
+    };
+    for (const Step& step : steps) {
+        window().state().setDestination(step.destination);
+        if (step.change) {
+            step.change();
+            save();
+        }
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+        window().state().setDestination(K::renewal); // away and back: the list is made again
+        window().state().setDestination(step.destination);
+        EXPECT_EQ(titles(), freshlyFiltered()) << step.name;
+    }
 }
 
 TEST_F(ModelsFixture, RollbackPutsRowsBack)

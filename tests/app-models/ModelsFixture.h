@@ -34,6 +34,14 @@ protected:
             list.append(model.data(model.index(row)).toString());
         return list;
     }
+    // The titles of the whole list filtered afresh by the list's current criteria.
+    QStringList freshlyFiltered()
+    {
+        QStringList expected;
+        for (const ItemFacts* f : ItemListFilter::filtered(window().live().index(), window().itemList().criteria()))
+            expected.append(f->title);
+        return expected;
+    }
     void save() { context()->save(); }
 
     WarrantyItem* expiring(const QString& title) { return makeItem(title, paris(2023, 7, 1), 24); }
