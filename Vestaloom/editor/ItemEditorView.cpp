@@ -105,7 +105,7 @@ ItemEditorView::ItemEditorView(
 
     if (m_itemId)
         m_item = LiveItemIndex::findItem(context, *m_itemId);
-    m_records = ItemEditorRecords::fetch(context);
+    m_records = ItemEditorRecords::kept(context);
     const QString defaultBuyer = services.defaults
         ? services.defaults->stringValue(QStringLiteral("defaultBuyerID")).value_or(QString())
         : QString();
