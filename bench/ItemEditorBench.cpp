@@ -250,7 +250,9 @@ qint64 threadCpuNs()
 // list's row, the page built again. A title leaves the sidebar counts as they were, so they are
 // not awaited. list_ms and page_ms: when each first painted after the save; window_cpu_ms, the
 // window thread's CPU time over the timed span. rss_before_MB: resident memory before the first
-// save; rss_after_first_save_MB: once that save's follow-up has ended and the window is idle.
+// save; rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window
+// has settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and
+// the window is idle.
 // The main window the application builds at launch, shown, as the user finds it once the launch
 // is over: the list painted, the launch pass and the search texts' folding behind.
 struct ShownMainWindow {
@@ -361,8 +363,12 @@ void SaveInShownWindow(benchmark::State& state)
     {
         WarrantyItem* item = shownItem(0);
         openPage(item);
+        state.counters["rss_page_shown_MB"] = BenchScreenWatch::statusMB("VmRSS");
         auto form = renamed(item);
         form->save(item, tags);
+        // The follow-up starts on a later turn of the window's events: settled first, then awaited.
+        BenchScreenWatch::runUntilSettled(paints);
+        state.counters["rss_saved_window_MB"] = BenchScreenWatch::statusMB("VmRSS");
         following.waitForFinished();
         BenchScreenWatch::runUntilSettled(paints);
         QThread::msleep(500);

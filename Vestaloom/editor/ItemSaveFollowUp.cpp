@@ -27,6 +27,18 @@
 #include <malloc.h>
 #endif
 
+namespace
+{
+// The slices read, the plans and the requests written from them are freed on this worker: without a
+// trim, the pages they filled would stay with this thread's heap for the rest of the session.
+void giveBackReadMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 ItemSaveFollowUp* ItemSaveFollowUp::of(ModelContext& context)
 {
     if (auto* existing = context.findChild<ItemSaveFollowUp*>(QString(), Qt::FindDirectChildrenOnly))
@@ -46,8 +58,12 @@ ItemSaveFollowUp* ItemSaveFollowUp::of(AppServices& services)
 ItemSaveFollowUp::Sinks ItemSaveFollowUp::sinks(AppServices& services)
 {
     Sinks sinks;
-    sinks.reschedule = [manager = NotificationManager()](const QList<WarrantyNotificationPlan>& plans,
-                           const Calendar& calendar) { manager.reschedule(plans, calendar); };
+    sinks.reschedule
+        = [manager = NotificationManager()](const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar) {
+              manager.reschedule(plans, calendar);
+              // Next on the same serial queue: once the requests are written and dropped.
+              DesktopServiceFiles::post(DesktopServiceFiles::Queue::notifications, giveBackReadMemory);
+          };
     sinks.writeSnapshot = [](const WidgetSnapshot& snapshot) {
         DesktopServiceFiles::post(DesktopServiceFiles::Queue::widget, [snapshot] {
             if (WidgetSnapshotStore::write(snapshot))
@@ -334,18 +350,6 @@ std::vector<ItemSaveFollowUp::ItemChange> ItemSaveFollowUp::takeChanges(const Ca
     m_changed.clear();
     return changes;
 }
-
-namespace
-{
-// The slices read and the plans handed on are freed on this worker: without a trim, the pages
-// they filled would stay with this thread's heap for the rest of the session.
-void giveBackReadMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-} // namespace
 
 QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calendar)
 {
