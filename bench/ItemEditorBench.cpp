@@ -8,6 +8,7 @@
 #include "app/AppShell.h"
 #include "app/MainWindow.h"
 #include "base/VestaloomClock.h"
+#include "detail/DetailIdentifiers.h"
 #include "editor/ItemEditorView.h"
 #include "editor/ItemFormViewModel.h"
 #include "editor/ItemSaveFollowUp.h"
@@ -31,11 +32,13 @@
 #include "plans/WarrantyNotificationPlanner.h"
 #include "plans/WidgetSnapshot.h"
 #include "shell/AppStore.h"
+#include "shell/ItemEditorIdentifiers.h"
 #include "shell/PromptService.h"
 #include "store/VestaloomDataStore.h"
 #include "store/WarrantyCatalogRepository.h"
 #include "text/TextKit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
@@ -44,12 +47,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
 
 namespace
 {
@@ -218,7 +223,9 @@ void FollowUpFirstGathering(benchmark::State& state)
     }
 }
 
-// The worker's share: the store read a slice at a time, the plans of every item and the snapshot.
+// A save's follow-up after the first: the window's share, then the worker's (the changed items put
+// in with the reminders it keeps, the plans of every item made and ordered, the snapshot). CPU:
+// every thread of the process.
 void FollowUpOnTheWorker(benchmark::State& state)
 {
     Editor editor(int(state.range(0)));
@@ -243,42 +250,77 @@ qint64 threadCpuNs()
 // list's row, the page built again. A title leaves the sidebar counts as they were, so they are
 // not awaited. list_ms and page_ms: when each first painted after the save; window_cpu_ms, the
 // window thread's CPU time over the timed span. rss_before_MB: resident memory before the first
-// save; rss_after_first_save_MB: once that save's follow-up has ended and the window is idle.
+// save; rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window
+// has settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and
+// the window is idle.
+// The main window the application builds at launch, shown, as the user finds it once the launch
+// is over: the list painted, the launch pass and the search texts' folding behind.
+struct ShownMainWindow {
+    explicit ShownMainWindow(int items)
+        : defaults(folder.filePath(QStringLiteral("defaults.ini")))
+    {
+        defaults.set(QStringLiteral("tourCompleted"), true);
+        AppStore::Opening opening;
+        opening.container = VestaloomDataStore::makeContainer(false, store(items));
+        // "-ui-testing" leaves out the backups and the review prompt, which play no part here.
+        shell = std::make_unique<AppShell>(
+            LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
+            std::move(opening), defaults, std::make_unique<DialogPromptService>());
+        shell->finishLaunching();
+        window = shell->mainWindows().value(0);
+        if (!window)
+            return;
+        window->resize(1400, 900);
+        window->show();
+        content = window->findChild<ContentView*>();
+        bool launchPassed = false;
+        QObject::connect(content->tasks(), &LaunchTasks::launchPassFinished, content, [&] { launchPassed = true; });
+        list = content->findChild<QListView*>(MainWindowIds::itemList);
+        while (!list || list->model()->rowCount() == 0 || paints.paints == 0 || !launchPassed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        LiveItemIndex::of(services().context, services().calendar).searchTextsFolded().waitForFinished();
+        page = content->findChild<QWidget*>(MainWindowIds::detailColumn);
+        BenchScreenWatch::runUntilSettled(paints);
+    }
+    ~ShownMainWindow()
+    {
+        if (shell)
+            shell->finishPendingWork();
+    }
+
+    // Why the window cannot be measured, if it cannot.
+    const char* fault() const
+    {
+        if (!window || !content || !list)
+            return "no main window";
+        if (!window->windowHandle() || !window->windowHandle()->isExposed() || !page)
+            return "the window is not exposed, or has no page column";
+        return nullptr;
+    }
+    AppServices& services() { return shell->services(); }
+
+    QTemporaryDir folder;
+    UserDefaults defaults;
+    std::unique_ptr<AppShell> shell;
+    BenchScreenWatch::PaintCount paints;
+    MainWindow* window = nullptr;
+    ContentView* content = nullptr;
+    QListView* list = nullptr;
+    QWidget* page = nullptr;
+};
+
 void SaveInShownWindow(benchmark::State& state)
 {
-    const int items = int(state.range(0));
-    QTemporaryDir folder;
-    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-    defaults.set(QStringLiteral("tourCompleted"), true);
-    AppStore::Opening opening;
-    opening.container = VestaloomDataStore::makeContainer(false, store(items));
-    // "-ui-testing" leaves out the backups and the review prompt, which play no part here.
-    AppShell shell(LaunchOptions::fromArguments({ QStringLiteral("vestaloom"), LaunchOptions::uiTestingArgument }),
-        std::move(opening), defaults, std::make_unique<DialogPromptService>());
-    AppServices& services = shell.services();
-    shell.finishLaunching();
-    MainWindow* window = shell.mainWindows().value(0);
-    if (!window) {
-        state.SkipWithError("no main window");
+    ShownMainWindow shown(int(state.range(0)));
+    if (const char* fault = shown.fault()) {
+        state.SkipWithError(fault);
         return;
     }
-    window->resize(1400, 900);
-    window->show();
-    BenchScreenWatch::PaintCount paints;
-    ContentView* content = window->findChild<ContentView*>();
-    bool launchPassed = false;
-    QObject::connect(content->tasks(), &LaunchTasks::launchPassFinished, content, [&] { launchPassed = true; });
-    auto* list = content->findChild<QListView*>(MainWindowIds::itemList);
-    // The window as the user finds it once the launch is over: the list painted, the launch pass
-    // and the search texts' folding behind.
-    while (!list || list->model()->rowCount() == 0 || paints.paints == 0 || !launchPassed)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    LiveItemIndex::of(services.context, services.calendar).searchTextsFolded().waitForFinished();
-    auto* page = content->findChild<QWidget*>(MainWindowIds::detailColumn);
-    if (!window->windowHandle() || !window->windowHandle()->isExposed() || !page) {
-        state.SkipWithError("the window is not exposed, or has no page column");
-        return;
-    }
+    AppServices& services = shown.services();
+    BenchScreenWatch::PaintCount& paints = shown.paints;
+    ContentView* content = shown.content;
+    QListView* list = shown.list;
+    auto* page = shown.page;
     // The page column rather than the page: moving from item to item may build its page anew.
     BenchScreenWatch::PaintWatch repaint({ list->viewport(), page });
 
@@ -321,8 +363,12 @@ void SaveInShownWindow(benchmark::State& state)
     {
         WarrantyItem* item = shownItem(0);
         openPage(item);
+        state.counters["rss_page_shown_MB"] = BenchScreenWatch::statusMB("VmRSS");
         auto form = renamed(item);
         form->save(item, tags);
+        // The follow-up starts on a later turn of the window's events: settled first, then awaited.
+        BenchScreenWatch::runUntilSettled(paints);
+        state.counters["rss_saved_window_MB"] = BenchScreenWatch::statusMB("VmRSS");
         following.waitForFinished();
         BenchScreenWatch::runUntilSettled(paints);
         QThread::msleep(500);
@@ -360,7 +406,135 @@ void SaveInShownWindow(benchmark::State& state)
     state.counters["list_ms"] = benchmark::Counter(listMs, benchmark::Counter::kAvgIterations);
     state.counters["page_ms"] = benchmark::Counter(pageMs, benchmark::Counter::kAvgIterations);
     following.waitForFinished();
-    shell.finishPendingWork();
+}
+
+// When the window last painted, in milliseconds from start(), and how often.
+class LastPaint : public QObject
+{
+public:
+    LastPaint() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LastPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void start()
+    {
+        lastMs = -1;
+        m_clock.start();
+    }
+    double lastMs = -1;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && receiver->isWidgetType())
+            lastMs = double(m_clock.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// A click of the left button at `at`, as the window system delivers it: pressed, then released.
+void click(QWidget* widget, const QPoint& at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QCoreApplication::postEvent(widget,
+        new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget,
+        new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void click(QWidget* button)
+{
+    click(button, button->rect().center());
+}
+
+// Times a click to the last screen change it causes (the window's paints settled), the window's
+// thread CPU over that span in window_cpu_ms. `act` clicks; `undo` puts the window back, untimed.
+void timeClickToLastPaint(benchmark::State& state, ShownMainWindow& shown, const std::function<bool(int)>& act,
+    const std::function<void()>& undo)
+{
+    LastPaint last;
+    qint64 cpu = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const qint64 cpuFrom = threadCpuNs();
+        last.start();
+        if (!act(n++)) {
+            state.SkipWithError("nothing to click");
+            return;
+        }
+        BenchScreenWatch::runUntilSettled(shown.paints);
+        if (last.lastMs < 0) {
+            state.SkipWithError("nothing painted after the click");
+            return;
+        }
+        state.SetIterationTime(last.lastMs / 1e3);
+        cpu += threadCpuNs() - cpuFrom;
+        undo();
+        BenchScreenWatch::runUntilSettled(shown.paints);
+    }
+    // The settling's quiet span is spent waiting, not computing: the CPU figure is the work.
+    state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// A row of the item list clicked in the shown main window: the item's page built and painted
+// (a different item each time, among the rows shown).
+void OpenPageInShownWindow(benchmark::State& state)
+{
+    ShownMainWindow shown(int(state.range(0)));
+    if (const char* fault = shown.fault()) {
+        state.SkipWithError(fault);
+        return;
+    }
+    QListView* list = shown.list;
+    const int rows = std::min(12, list->model()->rowCount());
+    timeClickToLastPaint(
+        state, shown,
+        [&](int n) {
+            const QRect row = list->visualRect(list->model()->index(1 + n % (rows - 1), 0));
+            if (!row.isValid())
+                return false;
+            click(list->viewport(), row.center());
+            return true;
+        },
+        [&] {
+            // Back on the first row, so that each click opens another item's page.
+            click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+        });
+}
+
+// "Modifier" clicked on an item's page in the shown main window: the editor built in place of the
+// page and painted; "Annuler" closes it again, untimed.
+void OpenEditorInShownWindow(benchmark::State& state)
+{
+    ShownMainWindow shown(int(state.range(0)));
+    if (const char* fault = shown.fault()) {
+        state.SkipWithError(fault);
+        return;
+    }
+    QListView* list = shown.list;
+    click(list->viewport(), list->visualRect(list->model()->index(1, 0)).center());
+    BenchScreenWatch::runUntilSettled(shown.paints);
+    const auto shownButton = [&](const char* name) -> QWidget* {
+        for (auto* button : shown.page->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    };
+    timeClickToLastPaint(
+        state, shown,
+        [&](int) {
+            QWidget* edit = shownButton(DetailIds::edit);
+            if (!edit)
+                return false;
+            click(edit);
+            return true;
+        },
+        [&] {
+            if (QWidget* cancel = shownButton(ItemEditorIdentifiers::cancel))
+                click(cancel);
+        });
 }
 
 // What the core's rules cost over the items of the main context, each apart.
@@ -429,9 +603,11 @@ BENCHMARK(SaveOneItemWindowSide)
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(OpenPageInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(OpenEditorInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(SaveInShownWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(FollowUpFirstGathering)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FollowUpOnTheWorker)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(FollowUpPlans)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FollowUpSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RecognizeOnePageReceipt)->Unit(benchmark::kMillisecond)->Iterations(3);

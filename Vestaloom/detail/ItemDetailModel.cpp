@@ -73,21 +73,8 @@ WarrantyItem* ItemDetailModel::item() const
 {
     if (m_removed || !m_services.context)
         return nullptr;
-    if (!m_item) {
-        // The item lists' index of the context finds it by identifier; without one, or for an
-        // item it does not hold yet, the context is searched.
-        const QUuid id = m_itemId;
-        ModelContext* context = m_services.context;
-        if (const auto* live = context->findChild<LiveItemIndex*>(QString(), Qt::FindDirectChildrenOnly))
-            if (const ItemFacts* facts = live->index().find(id);
-                facts && facts->item && !facts->item->isDeleted() && facts->item->id() == id)
-                m_item = facts->item;
-        if (!m_item) {
-            const auto found
-                = context->fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return i.id() == id; }, {}, 1 });
-            m_item = found.isEmpty() ? nullptr : found.first();
-        }
-    }
+    if (!m_item)
+        m_item = LiveItemIndex::findItem(*m_services.context, m_itemId);
     return m_item;
 }
 

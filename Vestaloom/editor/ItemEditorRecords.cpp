@@ -11,6 +11,8 @@
 #include "persistence/ModelContext.h"
 #include "store/ReferenceDataRepository.h"
 
+#include <optional>
+
 ItemEditorRecords ItemEditorRecords::fetch(ModelContext& context)
 {
     SwiftDataReferenceDataRepository reference(context);
@@ -23,6 +25,45 @@ ItemEditorRecords ItemEditorRecords::fetch(ModelContext& context)
     records.tags = reference.fetchSorted(&ItemTag::name);
     records.sharedContracts = reference.fetchSorted(&SharedWarrantyExtension::contractName);
     return records;
+}
+
+namespace
+{
+const QString keptName = QStringLiteral("vestaloom.editor-records");
+
+class KeptEditorRecords : public QObject
+{
+public:
+    explicit KeptEditorRecords(ModelContext& context)
+        : QObject(&context)
+    {
+        setObjectName(keptName);
+        // Connected before any editor that reads them: an editor told of a change reads fresh lists.
+        connect(&context, &ModelContext::didSave, this, &KeptEditorRecords::forget);
+        connect(&context, &ModelContext::objectsDidChange, this, &KeptEditorRecords::forget);
+    }
+
+    std::optional<ItemEditorRecords> records;
+
+private:
+    void forget(const ChangeNotice& notice)
+    {
+        if (ItemEditorRecords::touches(notice))
+            records.reset();
+    }
+};
+} // namespace
+
+ItemEditorRecords ItemEditorRecords::kept(ModelContext& context)
+{
+    if (context.hasChanges())
+        return fetch(context);
+    auto* holder = static_cast<KeptEditorRecords*>(context.findChild<QObject*>(keptName, Qt::FindDirectChildrenOnly));
+    if (!holder)
+        holder = new KeptEditorRecords(context);
+    if (!holder->records)
+        holder->records = fetch(context);
+    return *holder->records;
 }
 
 bool ItemEditorRecords::touches(const ChangeNotice& notice)

@@ -28,6 +28,10 @@ struct ItemEditorRecords {
     QList<VestaloomSchemaV5::SharedWarrantyExtension*> sharedContracts; // by contract name
 
     static ItemEditorRecords fetch(ModelContext& context);
+    // The lists of the context's last reading, kept by the context (a new editor opens without
+    // sorting every record again); read again once a change notice names one of their kinds, and
+    // fresh while the context holds unsaved changes.
+    static ItemEditorRecords kept(ModelContext& context);
     // Whether the notice names a record of one of the lists.
     static bool touches(const ChangeNotice& notice);
 };

@@ -22,6 +22,7 @@
 #include "model/Vendor.h"
 #include "model/WarrantyItem.h"
 #include "models/ListActions.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ChangeNotice.h"
 #include "persistence/ModelContext.h"
 #include "plans/ReviewPrompt.h"
@@ -102,13 +103,9 @@ ItemEditorView::ItemEditorView(
             followUp->run(now(), calendar);
     });
 
-    if (m_itemId) {
-        const QUuid id = *m_itemId;
-        const auto found
-            = context.fetch<WarrantyItem>({ [id](const WarrantyItem& i) { return i.id() == id; }, {}, {} });
-        m_item = found.isEmpty() ? nullptr : found.first();
-    }
-    m_records = ItemEditorRecords::fetch(context);
+    if (m_itemId)
+        m_item = LiveItemIndex::findItem(context, *m_itemId);
+    m_records = ItemEditorRecords::kept(context);
     const QString defaultBuyer = services.defaults
         ? services.defaults->stringValue(QStringLiteral("defaultBuyerID")).value_or(QString())
         : QString();

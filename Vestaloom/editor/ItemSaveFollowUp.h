@@ -9,21 +9,27 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
+#include <QUuid>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ModelContext;
 struct AppServices;
 
 // One per main context, its child, made on first use by of(). run() is the window's whole share:
-// it makes the widget snapshot from the context's kept facts (LiveItemIndex) and hands it, with the
-// instant and the calendar, all plain values, to the one serial worker of the process. The worker
-// reads the store a slice of items at a time through a context of its own, makes the reminder plans
-// with the core's own rules and gives them and the snapshot to the sinks: it keeps nothing of the
-// items between follow-ups, so the first save costs no lasting copy of the park.
+// it makes the widget snapshot from the context's kept facts (LiveItemIndex), reads the reminders
+// of the items changed since the last follow-up (a few, from the context's own records) and hands
+// them, with the instant and the calendar, all plain values, to the one serial worker of the
+// process. The worker keeps every item's reminders in a compact form (fire dates and the texts
+// they need, only those still to come) and its currency: the first follow-up reads the store a
+// slice of items at a time through a context of its own to make them, the next ones only put the
+// changed items in. A change the kept facts cannot place, another calendar or an earlier instant
+// reads the store again. The plans are made from what is kept with the core's own rules.
 //
 // On the worker the follow-ups run one at a time in the order asked. A follow-up whose plans a
 // newer one, already asked, will replace skips them and stops reading the store; its snapshot is
@@ -63,8 +69,20 @@ public:
     static constexpr int itemsPerSlice = 2000;
 
 private:
+    struct KeptReminders;
+    struct ItemChange;
+
+    // Notes the items the kept facts say changed, whose reminders the next run() hands on.
+    void follow(const Calendar& calendar);
+    std::vector<ItemChange> takeChanges(const Calendar& calendar);
+
     ModelContext& m_context;
     Sinks m_sinks;
+    bool m_following = false;
+    QSet<QUuid> m_changed;
+    bool m_allChanged = false;
+    // Only the worker reads or changes it once made.
+    std::shared_ptr<KeptReminders> m_kept;
     QFuture<std::optional<QStringList>> m_lastWork; // nothing read when superseded or failed
     std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
 };

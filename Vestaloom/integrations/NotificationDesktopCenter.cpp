@@ -118,8 +118,13 @@ void NotificationDesktopCenter::commit()
 {
     if (m_changed && m_pending) {
         // A failed write keeps the changes, so the next commit tries again.
-        if (NotificationRequestQueue::save(m_path, *m_pending))
+        if (NotificationRequestQueue::save(m_path, *m_pending)) {
             m_changed = false;
+            // The file holds them now, and the next pass reads it afresh: a large park's requests
+            // (tens of megabytes) are not kept between passes.
+            m_pending.reset();
+            m_positions = {};
+        }
     }
     ensureAgentRunning();
 }

@@ -19,6 +19,17 @@ LiveItemIndex& LiveItemIndex::of(ModelContext* context, const Calendar& calendar
     return *new LiveItemIndex(context, calendar);
 }
 
+WarrantyItem* LiveItemIndex::findItem(ModelContext& context, const QUuid& id)
+{
+    if (const auto* live = context.findChild<LiveItemIndex*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (const ItemFacts* facts = live->index().find(id);
+            facts && facts->item && !facts->item->isDeleted() && facts->item->id() == id)
+            return facts->item;
+    }
+    const auto found = context.fetch<WarrantyItem>({ [&](const WarrantyItem& i) { return i.id() == id; }, {}, 1 });
+    return found.isEmpty() ? nullptr : found.first();
+}
+
 LiveItemIndex::LiveItemIndex(ModelContext* context, const Calendar& calendar)
     : QObject(context)
     , m_index(context, calendar)

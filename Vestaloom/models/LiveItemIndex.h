@@ -20,6 +20,10 @@ public:
     // The context's index, made on first use (in `calendar`) and owned by the context.
     static LiveItemIndex& of(ModelContext* context, const Calendar& calendar);
 
+    // The context's live item of that identifier: found through the context's index when it has
+    // one that holds it, else by a search of the context (an item it does not hold yet).
+    static WarrantyItem* findItem(ModelContext& context, const QUuid& id);
+
     ItemFactsIndex& index() { return m_index; }
     const ItemFactsIndex& index() const { return m_index; }
     ModelContext* context() const { return m_index.context(); }

@@ -51,68 +51,94 @@ QString dayPhrase(qint64 days, const char* verbKey)
     return L(verbKey) + QLatin1Char(' ') + when;
 }
 
+ItemReminders reminders(const WarrantyItem& item, const Calendar& calendar)
+{
+    ItemReminders result { item.id(), item.title(), {} };
+    if (!item.isActive())
+        return result;
+    std::vector<ItemReminder>& out = result.reminders;
+    const QList<qint64> leadDays = distinctAscending(item.alertLeadDays());
+
+    const QDateTime expiry = item.effectiveExpirationDate(calendar);
+    for (const qint64 n : leadDays) {
+        if (const std::optional<QDateTime> fire = leadDate(expiry, n, calendar))
+            out.push_back({ ItemReminder::Kind::expiry, n, *fire, {}, {} });
+    }
+
+    for (const DeviceWarranty* warranty : item.warranties()) {
+        const std::optional<qint64> n = warranty->alertLeadDays();
+        if (!n)
+            continue;
+        if (const std::optional<QDateTime> fire = leadDate(warranty->endDate(), *n, calendar))
+            out.push_back({ ItemReminder::Kind::warranty, *n, *fire, warranty->id(), warranty->providerName() });
+    }
+
+    if (const std::optional<QDateTime> replacement = item.expectedReplacementDate(calendar)) {
+        if (const std::optional<QDateTime> fire = leadDate(*replacement, kEndOfLifeLeadDays, calendar))
+            out.push_back({ ItemReminder::Kind::replacement, kEndOfLifeLeadDays, *fire, {}, {} });
+    }
+
+    // Lead day outside, extension inside: an item's renewals come grouped by lead day.
+    const QList<WarrantyExtension*> extensions = item.extensions();
+    for (const qint64 n : leadDays) {
+        for (const WarrantyExtension* extension : extensions) {
+            const std::optional<QDateTime> renewal = extension->nextRenewalDate();
+            if (!extension->isRenewable() || !renewal)
+                continue;
+            if (const std::optional<QDateTime> fire = leadDate(*renewal, n, calendar))
+                out.push_back({ ItemReminder::Kind::renewal, n, *fire, extension->id(), extension->provider() });
+        }
+    }
+    return result;
+}
+
+void appendPlans(QList<WarrantyNotificationPlan>& plans, const ItemReminders& item, const QDateTime& now)
+{
+    if (std::none_of(item.reminders.cbegin(), item.reminders.cend(),
+            [&](const ItemReminder& reminder) { return reminder.fireDate > now; }))
+        return;
+    const QString expiringTitle = L("Garantie bientôt expirée");
+    const QString itemId = TextKit::uuidText(item.itemId);
+    const QString link = WidgetDeepLink::item(item.itemId).urlText();
+    const QString& title = item.title;
+    for (const ItemReminder& reminder : item.reminders) {
+        if (reminder.fireDate <= now)
+            continue;
+        const qint64 n = reminder.leadDays;
+        switch (reminder.kind) {
+        case ItemReminder::Kind::expiry:
+            plans.append(
+                { QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n), expiringTitle,
+                    LP("La garantie de %1 %2.", { title, dayPhrase(n, "expire") }), reminder.fireDate, link });
+            break;
+        case ItemReminder::Kind::warranty: {
+            const QString& provider = reminder.provider.isEmpty() ? title : reminder.provider;
+            plans.append({ QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(reminder.reference), expiringTitle,
+                LP("La garantie %1 pour %2 %3.", { provider, title, dayPhrase(n, "expire") }), reminder.fireDate,
+                link });
+            break;
+        }
+        case ItemReminder::Kind::replacement:
+            plans.append({ QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
+                LP("%1 atteint sa durée de vie attendue dans un mois.", { title }), reminder.fireDate, link });
+            break;
+        case ItemReminder::Kind::renewal:
+            plans.append({ QStringLiteral("Vestaloom.renew.") + TextKit::uuidText(reminder.reference) + QLatin1Char('.')
+                    + QString::number(n),
+                L("Renouvellement à prévoir"),
+                LP("Le contrat %1 pour %2 %3.", { reminder.provider, title, dayPhrase(n, "arrive à échéance") }),
+                reminder.fireDate, link });
+            break;
+        }
+    }
+}
+
 QList<WarrantyNotificationPlan> plans(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar)
 {
     QList<WarrantyNotificationPlan> result;
-    const QString expiringTitle = L("Garantie bientôt expirée");
-
-    for (const WarrantyItem* item : items) {
-        if (!item->isActive())
-            continue;
-        const QString itemId = TextKit::uuidText(item->id());
-        const QString link = WidgetDeepLink::item(item->id()).urlText();
-        const QString title = item->title();
-        const QList<qint64> leadDays = distinctAscending(item->alertLeadDays());
-
-        const QDateTime expiry = item->effectiveExpirationDate(calendar);
-        for (const qint64 n : leadDays) {
-            const std::optional<QDateTime> fire = leadDate(expiry, n, calendar);
-            if (!fire || *fire <= now)
-                continue;
-            result.append({ QStringLiteral("Vestaloom.expiry.") + itemId + QLatin1Char('.') + QString::number(n),
-                expiringTitle, LP("La garantie de %1 %2.", { title, dayPhrase(n, "expire") }), *fire, link });
-        }
-
-        for (const DeviceWarranty* warranty : item->warranties()) {
-            const std::optional<qint64> n = warranty->alertLeadDays();
-            if (!n)
-                continue;
-            const std::optional<QDateTime> fire = leadDate(warranty->endDate(), *n, calendar);
-            if (!fire || *fire <= now)
-                continue;
-            const QString provider = warranty->providerName().isEmpty() ? title : warranty->providerName();
-            result.append({ QStringLiteral("Vestaloom.warranty.") + TextKit::uuidText(warranty->id()), expiringTitle,
-                LP("La garantie %1 pour %2 %3.", { provider, title, dayPhrase(*n, "expire") }), *fire, link });
-        }
-
-        if (const std::optional<QDateTime> replacement = item->expectedReplacementDate(calendar)) {
-            const std::optional<QDateTime> fire = leadDate(*replacement, kEndOfLifeLeadDays, calendar);
-            if (fire && *fire > now)
-                result.append({ QStringLiteral("Vestaloom.replacement.") + itemId, L("Fin de vie approchante"),
-                    LP("%1 atteint sa durée de vie attendue dans un mois.", { title }), *fire, link });
-        }
-
-        // Lead day outside, extension inside: an item's renewals come grouped by lead day.
-        const QList<WarrantyExtension*> extensions = item->extensions();
-        for (const qint64 n : leadDays) {
-            for (const WarrantyExtension* extension : extensions) {
-                const std::optional<QDateTime> renewal = extension->nextRenewalDate();
-                if (!extension->isRenewable() || !renewal)
-                    continue;
-                const std::optional<QDateTime> fire = leadDate(*renewal, n, calendar);
-                if (!fire || *fire <= now)
-                    continue;
-                result.append({ QStringLiteral("Vestaloom.renew.") + TextKit::uuidText(extension->id())
-                        + QLatin1Char('.') + QString::number(n),
-                    L("Renouvellement à prévoir"),
-                    LP("Le contrat %1 pour %2 %3.",
-                        { extension->provider(), title, dayPhrase(n, "arrive à échéance") }),
-                    *fire, link });
-            }
-        }
-    }
-
+    for (const WarrantyItem* item : items)
+        appendPlans(result, reminders(*item, calendar), now);
     order(result);
     return result;
 }

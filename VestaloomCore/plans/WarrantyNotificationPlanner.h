@@ -3,7 +3,10 @@
 
 #include "plans/WarrantyNotificationPlan.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QUuid>
+#include <vector>
 
 class Calendar;
 namespace VestaloomSchemaV5
@@ -26,6 +29,27 @@ namespace WarrantyNotificationPlanner
 
 QList<WarrantyNotificationPlan> plans(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const QDateTime& now, const Calendar& calendar);
+
+// One reminder an item may give, whatever the instant: plans() keeps those that fire after `now`.
+struct ItemReminder {
+    enum class Kind : quint8 { expiry, warranty, replacement, renewal };
+    Kind kind = Kind::expiry;
+    qint64 leadDays = 0;
+    QDateTime fireDate;
+    QUuid reference; // the warranty's or the extension's; null for the item's own reminders
+    QString provider; // the warranty's (empty: the item's title stands for it) or the extension's
+};
+
+// An item's reminders in the order plans() gives them before ordering, and what their texts need.
+struct ItemReminders {
+    QUuid itemId;
+    QString title;
+    std::vector<ItemReminder> reminders; // none for an inactive item
+};
+
+ItemReminders reminders(const VestaloomSchemaV5::WarrantyItem& item, const Calendar& calendar);
+// Appends the plans of the reminders that fire after `now`, unordered.
+void appendPlans(QList<WarrantyNotificationPlan>& plans, const ItemReminders& item, const QDateTime& now);
 
 // Puts plans made apart (the items of a store, a slice at a time) in the order plans() gives.
 void order(QList<WarrantyNotificationPlan>& plans);

@@ -1,11 +1,13 @@
 // The item form without widgets: loading, fingerprint, drafts and change signals.
 #include "EditorFixture.h"
+#include "editor/ItemEditorRecords.h"
 
 #include "model/DeviceWarranty.h"
 #include "model/SharedWarrantyExtension.h"
 #include "text/TextKit.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 namespace
 {
@@ -380,5 +382,49 @@ TEST_F(WarrantyDrafts, RemovingTheOnlyDraftLeavesNone)
     EXPECT_EQ(form->warrantyDrafts().size(), 1);
     form->removeWarrantyDraft(form->warrantyDrafts().first().id);
     EXPECT_TRUE(form->warrantyDrafts().isEmpty());
+}
+// The lists a new editor opens with are kept between editors: each step's brands must be those a
+// fresh reading gives, in name order, after every kind of change, saved or not.
+TEST_F(ItemFormLoading, TheKeptPickerListsAreThoseAFreshReadingGivesAfterEveryChange)
+{
+    const auto brand = [&](const QString& name) {
+        auto* b = context()->create<Brand>();
+        b->setName(name);
+        return b;
+    };
+    Brand* miele = brand(QStringLiteral("Miele"));
+    Brand* bosch = nullptr;
+    context()->save();
+    const auto names = [](const QList<Brand*>& brands) {
+        QStringList found;
+        for (const Brand* b : brands)
+            found.append(b->name());
+        return found;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList brands;
+    };
+    const std::vector<Step> steps {
+        { "first reading", [] {}, { QStringLiteral("Miele") } },
+        { "read again without a change", [] {}, { QStringLiteral("Miele") } },
+        { "a brand saved", [&] { bosch = brand(QStringLiteral("Bosch")), context()->save(); },
+            { QStringLiteral("Bosch"), QStringLiteral("Miele") } },
+        { "a brand renamed", [&] { miele->setName(QStringLiteral("Atlas")), context()->save(); },
+            { QStringLiteral("Atlas"), QStringLiteral("Bosch") } },
+        { "a brand made, not saved", [&] { brand(QStringLiteral("Zeta")); },
+            { QStringLiteral("Atlas"), QStringLiteral("Bosch"), QStringLiteral("Zeta") } },
+        { "the unsaved brand rolled back", [&] { context()->rollback(); },
+            { QStringLiteral("Atlas"), QStringLiteral("Bosch") } },
+        { "a brand deleted", [&] { context()->remove(bosch), context()->save(); }, { QStringLiteral("Atlas") } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const ItemEditorRecords kept = ItemEditorRecords::kept(*context());
+        EXPECT_EQ(names(kept.brands), step.brands);
+        EXPECT_EQ(names(kept.brands), names(ItemEditorRecords::fetch(*context()).brands));
+    }
 }
 } // namespace

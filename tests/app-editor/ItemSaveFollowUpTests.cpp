@@ -7,6 +7,7 @@
 #include "model/SharedWarrantyExtension.h"
 #include "model/WarrantyExtension.h"
 #include "model/WarrantyItem.h"
+#include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
 #include "text/TextKit.h"
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -31,23 +33,26 @@ protected:
         followUp.setSinks(sinks);
     }
 
-    void runAndWait()
+    void runAndWait() { runAndWait(now); }
+    void runAndWait(const QDateTime& at)
     {
-        currencies.clear();
-        followUp.run(now, calendar).waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !currencies.isEmpty(); })); // they come back on this thread
+        const QStringList unset { QStringLiteral("unset") };
+        currencies = unset;
+        followUp.run(at, calendar).waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currencies != unset; })); // they come back on this thread
     }
 
     // What the core makes from the items of the store itself, read afresh.
-    void expectWhatTheStoreGives()
+    void expectWhatTheStoreGives() { expectWhatTheStoreGives(now); }
+    void expectWhatTheStoreGives(const QDateTime& at)
     {
         const QList<WarrantyItem*> items = context()->fetch<WarrantyItem>();
-        EXPECT_EQ(plans, WarrantyNotificationPlanner::plans(items, now, calendar));
+        EXPECT_EQ(plans, WarrantyNotificationPlanner::plans(items, at, calendar));
         ASSERT_FALSE(snapshots.isEmpty());
         ItemFactsIndex facts(context(), calendar);
-        facts.setNow(now);
+        facts.setNow(at);
         facts.rebuild();
-        EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(facts, now, 5));
+        EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(facts, at, 5));
         EXPECT_EQ(currencies.size(), items.size());
     }
 
@@ -134,6 +139,65 @@ TEST_F(ItemSaveFollowUpTest, AParkOfSeveralSlicesGivesThePlansOfEveryItemInOrder
     EXPECT_EQ(currencies.size(), ItemSaveFollowUp::itemsPerSlice + 1);
     EXPECT_GT(plans.size(), ItemSaveFollowUp::itemsPerSlice / 2); // most warranties end after now
     expectWhatTheStoreGives();
+}
+
+// The worker keeps only the reminders still to come: a later instant, changes made after it, an
+// earlier instant (which needs reminders already dropped), a new day in the window's facts and
+// the last item removed must all give what the store gives at that instant.
+TEST_F(ItemSaveFollowUpTest, TheKeptRemindersGiveTheStoresPlansAtEveryInstantAndAfterEveryChange)
+{
+    WarrantyItem* oven = makeItem(QStringLiteral("Four"), paris(2024, 9, 1), 24);
+    oven->setAlertLeadDays({ 7, 30 });
+    DeviceWarranty* ovenWarranty = addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2025, 8, 10));
+    ovenWarranty->setAlertLeadDays(30);
+    WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
+    drill->setAlertLeadDays({ 30 });
+    addExtension(drill, 12, 49.0, true, paris(2025, 9, 3));
+    context()->save();
+
+    struct Step {
+        const char* what;
+        QDateTime at;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps {
+        { "first reading", now, {} },
+        { "two months later: the oven's warranty reminder has fired", now.addMonths(2), {} },
+        { "its warranty moved a year on, saved", now.addMonths(2),
+            [&] {
+                ovenWarranty->setEndDate(paris(2026, 8, 10));
+                context()->save();
+            } },
+        { "back before the reminders dropped", now.addDays(-10), {} },
+        { "a new item saved", now.addDays(-10),
+            [&] {
+                WarrantyItem* tv = makeItem(QStringLiteral("Téléviseur"), paris(2025, 5, 1), 24);
+                tv->setAlertLeadDays({ 15 });
+                context()->save();
+            } },
+        { "a new day in the window's facts", now.addDays(1),
+            [&] { LiveItemIndex::of(context(), calendar).setNow(now.addDays(1)); } },
+        { "an item removed", now.addDays(1),
+            [&] {
+                context()->remove(drill);
+                context()->save();
+            } },
+        { "a year later", now.addYears(1), {} },
+        { "every item removed", now.addYears(1),
+            [&] {
+                for (WarrantyItem* item : context()->fetch<WarrantyItem>())
+                    context()->remove(item);
+                context()->save();
+            } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change)
+            step.change();
+        plans = { WarrantyNotificationPlan { QStringLiteral("stale"), {}, {}, {}, {} } };
+        runAndWait(step.at);
+        expectWhatTheStoreGives(step.at);
+    }
 }
 
 TEST_F(ItemSaveFollowUpTest, ANewerFollowUpReplacesQueuedPlansButEverySnapshotIsWrittenInOrder)
