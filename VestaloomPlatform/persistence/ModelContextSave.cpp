@@ -462,12 +462,16 @@ void ModelContext::save()
         o->m_snapshot.reset();
         o->m_context = nullptr;
     }
-    for (EntityTable* t : compact)
+    // Only deletions change which objects are live (an insertion already made its table read
+    // them again): a save of edits keeps every list of live objects, which a count after each save
+    // would otherwise rebuild over the whole store.
+    for (EntityTable* t : compact) {
         std::erase_if(t->objects, [](PersistentModel* o) { return o->m_context == nullptr; });
+        t->liveValid = false;
+    }
     m_inserted.clear();
     m_changed.clear();
     m_deleted.clear();
-    invalidateLiveCache();
 
     const ChangeNotice sent = notice.take();
     emit didSave(sent);
