@@ -355,11 +355,11 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
 {
     const quint64 generation = ++*m_latest;
     follow(calendar);
-    // The snapshot reads the window's kept facts, brought up to date by the change notices: a pass
-    // over them here costs less than reading every item again for it.
-    WidgetSnapshot snapshot;
+    // The snapshot reads the window's kept facts, brought up to date by the change notices, here
+    // where they live; the deadlines that may be listed are put in order on the worker.
+    WidgetSnapshot::Gathered snapshot;
     if (m_sinks.writeSnapshot)
-        snapshot = WidgetSnapshot::make(LiveItemIndex::of(&m_context, calendar).index(), now, 5);
+        snapshot = WidgetSnapshot::gather(LiveItemIndex::of(&m_context, calendar).index(), now, 5);
     const bool readAll = std::exchange(m_allChanged, false);
     std::vector<ItemChange> changes = takeChanges(calendar);
     // The reminders' own queue is the one serial worker: one follow-up at a time, in the order
@@ -388,7 +388,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
                 giveBackReadMemory();
             }
             if (sinks.writeSnapshot)
-                sinks.writeSnapshot(snapshot);
+                sinks.writeSnapshot(WidgetSnapshot::finish(std::move(snapshot)));
             return currencies;
         });
     m_lastWork = work;

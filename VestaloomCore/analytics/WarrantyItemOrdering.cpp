@@ -24,8 +24,9 @@ double instantKey(const QDateTime& instant)
     return instant.isValid() ? double(instant.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
 }
 
-// A strict total order on doubles: not-a-number below everything, equal to itself.
-int compareKeys(double a, double b)
+} // namespace
+
+int WarrantyItemOrdering::compareKeys(double a, double b)
 {
     const bool aNaN = std::isnan(a);
     const bool bNaN = std::isnan(b);
@@ -33,6 +34,10 @@ int compareKeys(double a, double b)
         return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
     return a < b ? -1 : (a > b ? 1 : 0);
 }
+
+namespace
+{
+using WarrantyItemOrdering::compareKeys;
 
 template <class T> int compareNumbers(T a, T b)
 {
@@ -254,16 +259,31 @@ double factKey(const ItemFacts& f, ItemOrder order)
     return f.totalCost;
 }
 
-bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles)
+namespace
+{
+template <class Record>
+bool recordPrecedes(
+    double keyA, const Record& a, double keyB, const Record& b, ItemOrder order, const StandardTextOrder& titles)
 {
     const bool descending = order != ItemOrder::title && order != ItemOrder::expiration;
-    if (const int byKey = compareKeys(factKey(a, order), factKey(b, order)))
+    if (const int byKey = compareKeys(keyA, keyB))
         return descending ? byKey > 0 : byKey < 0;
     const int byTitle = a.titleRank >= 0 && b.titleRank >= 0 ? compareNumbers(a.titleRank, b.titleRank)
                                                              : titles.compare(a.title, b.title);
     if (byTitle != 0)
         return byTitle < 0;
     return compareIdentifiers(a.id, b.id) < 0;
+}
+} // namespace
+
+bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles)
+{
+    return recordPrecedes(factKey(a, order), a, factKey(b, order), b, order, titles);
+}
+
+bool precedes(const OrderRecord& a, const OrderRecord& b, ItemOrder order, const StandardTextOrder& titles)
+{
+    return recordPrecedes(a.key, a, b.key, b, order, titles);
 }
 
 namespace

@@ -36,6 +36,9 @@ struct SortKey {
     QUuid id;
 };
 
+// A strict total order on the orders' keys: not-a-number below everything, equal to itself.
+int compareKeys(double a, double b);
+
 // The one comparison of every item order. `titles` may hold the localised order of a long pass;
 // without it TextKit compares the titles (same answers).
 bool precedes(const SortKey& a, const SortKey& b, bool descending, const StandardTextOrder* titles = nullptr);
@@ -101,6 +104,8 @@ struct OrderRecord {
     QUuid id;
 };
 OrderRecord orderRecord(const ItemFacts& facts, ItemOrder order);
+// The same answers as precedes() over the facts the records were copied from.
+bool precedes(const OrderRecord& a, const OrderRecord& b, ItemOrder order, const StandardTextOrder& titles);
 // The records' places (indexes) in the order sort() gives their facts, with the same answers.
 std::vector<quint32> sortedPlaces(
     const std::vector<OrderRecord>& records, ItemOrder order, const StandardTextOrder& titles);

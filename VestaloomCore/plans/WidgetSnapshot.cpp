@@ -63,37 +63,72 @@ struct Instant {
 
 WidgetSnapshot WidgetSnapshot::make(const ItemFactsIndex& index, const QDateTime& at, int limit)
 {
+    return finish(gather(index, at, limit));
+}
+
+WidgetSnapshot::Gathered WidgetSnapshot::gather(const ItemFactsIndex& index, const QDateTime& at, int limit)
+{
     const Calendar& calendar = index.calendar();
     const Instant now(at);
     const Instant horizon(calendar.addingDays(30, at).value_or(at));
     const LifecycleAdvice::ReplacementWindow replacements(12, at, calendar);
-    WidgetSnapshot snapshot;
-    snapshot.generatedAt = at;
+    Gathered gathered;
+    gathered.limit = std::max(limit, 0);
+    WidgetSnapshot& counts = gathered.counts;
+    counts.generatedAt = at;
+    counts.localeIdentifier = QLocale().name();
     // Expired items stay deadlines, however old: the widget lists them as overdue.
     std::vector<const ItemFacts*> deadlines;
     for (const ItemFacts& f : index.all()) {
         if (!f.active)
             continue;
-        ++snapshot.activeCount;
+        ++counts.activeCount;
         if (replacements.includes(f))
-            ++snapshot.replacementsWithin12Months;
+            ++counts.replacementsWithin12Months;
         if (horizon.compareExpiry(f) <= 0) {
             deadlines.push_back(&f);
             if (now.compareExpiry(f) >= 0)
-                ++snapshot.expiringWithin30Days;
+                ++counts.expiringWithin30Days;
         }
     }
-    // Only the first few are listed: the order is total, so they are the whole sort's first ones.
-    const auto shown = deadlines.begin() + std::min<qsizetype>(std::max(limit, 0), qsizetype(deadlines.size()));
-    const StandardTextOrder titles;
-    std::partial_sort(deadlines.begin(), shown, deadlines.end(), [&titles](const ItemFacts* a, const ItemFacts* b) {
-        return WarrantyItemOrdering::precedes(*a, *b, WarrantyItemOrdering::ItemOrder::expiration, titles);
-    });
-    for (auto it = deadlines.begin(); it != shown; ++it) {
-        const ItemFacts& f = **it;
-        snapshot.upcoming.append(
-            Entry { f.id, f.title, f.brandName.isEmpty() ? f.categoryName : f.brandName, f.expiry, f.expiry < at });
+    if (deadlines.empty() || gathered.limit == 0)
+        return gathered;
+    // Only items whose expiry comes no later than the limit-th soonest can be listed: the others
+    // are neither copied nor compared.
+    std::vector<double> keys;
+    keys.reserve(deadlines.size());
+    for (const ItemFacts* f : deadlines)
+        keys.push_back(WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration));
+    const size_t last = std::min(size_t(gathered.limit), keys.size()) - 1;
+    std::nth_element(keys.begin(), keys.begin() + qsizetype(last), keys.end(),
+        [](double a, double b) { return WarrantyItemOrdering::compareKeys(a, b) < 0; });
+    const double latest = keys[last];
+    for (const ItemFacts* f : deadlines) {
+        const double key = WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration);
+        if (WarrantyItemOrdering::compareKeys(key, latest) > 0)
+            continue;
+        gathered.deadlines.push_back({ key, f->titleRank,
+            Entry { f->id, f->title, f->brandName.isEmpty() ? f->categoryName : f->brandName, f->expiry,
+                f->expiry < at } });
     }
-    snapshot.localeIdentifier = QLocale().name();
+    return gathered;
+}
+
+WidgetSnapshot WidgetSnapshot::finish(Gathered gathered)
+{
+    WidgetSnapshot snapshot = std::move(gathered.counts);
+    std::vector<Gathered::Deadline>& deadlines = gathered.deadlines;
+    // The order is total, so the first few of a partial sort are the whole sort's first ones.
+    const auto shown = deadlines.begin() + std::min<qsizetype>(gathered.limit, qsizetype(deadlines.size()));
+    const StandardTextOrder titles;
+    std::partial_sort(
+        deadlines.begin(), shown, deadlines.end(), [&titles](const Gathered::Deadline& a, const Gathered::Deadline& b) {
+            return WarrantyItemOrdering::precedes(
+                WarrantyItemOrdering::OrderRecord { a.key, a.titleRank, a.entry.title, a.entry.id },
+                WarrantyItemOrdering::OrderRecord { b.key, b.titleRank, b.entry.title, b.entry.id },
+                WarrantyItemOrdering::ItemOrder::expiration, titles);
+        });
+    for (auto it = deadlines.begin(); it != shown; ++it)
+        snapshot.upcoming.append(std::move(it->entry));
     return snapshot;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <vector>
 
 class ItemFactsIndex;
 
@@ -40,9 +41,27 @@ struct WidgetSnapshot {
     // first, expired ones included.
     static WidgetSnapshot make(const ItemFactsIndex& index, const QDateTime& at, int limit);
 
+    // The same in two steps: gather() reads the index, where it lives, and keeps the counts and
+    // copies of the deadlines that may be listed; finish() puts them in order on any thread (the
+    // titles of items due the same day are compared there, the long part over a large park).
+    struct Gathered;
+    static Gathered gather(const ItemFactsIndex& index, const QDateTime& at, int limit);
+    static WidgetSnapshot finish(Gathered gathered);
+
     // Built-in content, made anew at each call around the clock's current date.
     static WidgetSnapshot example();
     static WidgetSnapshot example(const QDateTime& now);
 
     friend bool operator==(const WidgetSnapshot&, const WidgetSnapshot&) = default;
+};
+
+struct WidgetSnapshot::Gathered {
+    struct Deadline {
+        double key; // the expiry's order key
+        int titleRank; // -1: none
+        Entry entry;
+    };
+    WidgetSnapshot counts; // everything but `upcoming`
+    std::vector<Deadline> deadlines; // those that may be among the first `limit`
+    int limit = 0;
 };

@@ -113,6 +113,28 @@ TEST_F(WidgetSnapshotTest, EqualDatesAndTitlesFollowTheIdentifiers)
     EXPECT_EQ(made.upcoming[1].id, fixedId(9));
 }
 
+// Only the deadlines up to the limit-th soonest day are put in order: a cut that falls among items
+// due the same day still lists the titles that come first, accents and case set aside.
+TEST_F(WidgetSnapshotTest, ACutAmongItemsDueTheSameDayKeepsTheFirstTitles)
+{
+    const QStringList order { QStringLiteral("Four"), QStringLiteral("Lampe"), QStringLiteral("Radio"),
+        QStringLiteral("Aspirateur"), QString::fromUtf8("écran"), QString::fromUtf8("Éolienne"),
+        QString::fromUtf8("Zèbre"), QStringLiteral("Balance"), QString::fromUtf8("Cafetière") };
+    const QList<std::pair<QString, int>> made { { order[8], 3 }, { order[2], 1 }, { order[6], 2 }, { order[0], 1 },
+        { order[4], 2 }, { order[7], 3 }, { order[3], 2 }, { order[1], 1 }, { order[5], 2 } };
+    int n = 0;
+    for (const auto& [title, day] : made)
+        item(++n, title, now.addDays(day));
+    for (const int limit : { 0, 1, 3, 4, 5, 7, 9, 20 }) {
+        const WidgetSnapshot snapshot = this->snapshot(limit);
+        QStringList titles;
+        for (const WidgetSnapshot::Entry& entry : snapshot.upcoming)
+            titles.append(entry.title);
+        EXPECT_EQ(titles, order.mid(0, limit)) << limit;
+        EXPECT_EQ(snapshot.expiringWithin30Days, 9) << limit;
+    }
+}
+
 TEST(WidgetSnapshotExample, HasItsBuiltInContentAroundNow)
 {
     const QDateTime now = PlansTest::utc(2025, 3, 1, 9, 30);
