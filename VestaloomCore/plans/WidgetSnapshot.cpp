@@ -103,14 +103,27 @@ WidgetSnapshot::Gathered WidgetSnapshot::gather(const ItemFactsIndex& index, con
     std::nth_element(keys.begin(), keys.begin() + qsizetype(last), keys.end(),
         [](double a, double b) { return WarrantyItemOrdering::compareKeys(a, b) < 0; });
     const double latest = keys[last];
-    for (const ItemFacts* f : deadlines) {
-        const double key = WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration);
-        if (WarrantyItemOrdering::compareKeys(key, latest) > 0)
-            continue;
-        gathered.deadlines.push_back({ key, f->titleRank,
-            Entry { f->id, f->title, f->brandName.isEmpty() ? f->categoryName : f->brandName, f->expiry,
-                f->expiry < at } });
+    std::erase_if(deadlines, [latest](const ItemFacts* f) {
+        return WarrantyItemOrdering::compareKeys(
+                   WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration), latest)
+            > 0;
+    });
+    // Titles that all have their rank compare as numbers: the first few are picked here, and only
+    // they are copied (a park where many items expire at one instant would copy them all).
+    if (std::all_of(deadlines.begin(), deadlines.end(), [](const ItemFacts* f) { return f->titleRank >= 0; })) {
+        const StandardTextOrder titles;
+        const auto shown = deadlines.begin() + qsizetype(last) + 1;
+        std::partial_sort(deadlines.begin(), shown, deadlines.end(), [&titles](const ItemFacts* a, const ItemFacts* b) {
+            return WarrantyItemOrdering::precedes(*a, *b, WarrantyItemOrdering::ItemOrder::expiration, titles);
+        });
+        deadlines.erase(shown, deadlines.end());
     }
+    gathered.deadlines.reserve(deadlines.size());
+    for (const ItemFacts* f : deadlines)
+        gathered.deadlines.push_back(
+            { WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration), f->titleRank,
+                Entry { f->id, f->title, f->brandName.isEmpty() ? f->categoryName : f->brandName, f->expiry,
+                    f->expiry < at } });
     return gathered;
 }
 

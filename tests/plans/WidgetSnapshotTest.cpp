@@ -2,6 +2,7 @@
 #include "plans/WidgetSnapshot.h"
 
 #include "analytics/ItemFacts.h"
+#include "base/StandardTextOrder.h"
 #include "model/EquipmentCategory.h"
 #include "plans/PlansTestSupport.h"
 #include "plans/WidgetSnapshotStore.h"
@@ -27,12 +28,15 @@ protected:
         return made;
     }
 
-    // The snapshot of the context's items, from their facts read afresh.
-    WidgetSnapshot snapshot(int limit)
+    // The snapshot of the context's items, from their facts read afresh (with their titles' ranks
+    // when `ranked`, as a window that has sorted its list holds them).
+    WidgetSnapshot snapshot(int limit, bool ranked = false)
     {
         ItemFactsIndex index(context(), calendar);
         index.setNow(now);
         index.rebuild();
+        if (ranked)
+            index.prepareTitleRanks(StandardTextOrder());
         return WidgetSnapshot::make(index, now, limit);
     }
 };
@@ -125,13 +129,15 @@ TEST_F(WidgetSnapshotTest, ACutAmongItemsDueTheSameDayKeepsTheFirstTitles)
     int n = 0;
     for (const auto& [title, day] : made)
         item(++n, title, now.addDays(day));
-    for (const int limit : { 0, 1, 3, 4, 5, 7, 9, 20 }) {
-        const WidgetSnapshot snapshot = this->snapshot(limit);
-        QStringList titles;
-        for (const WidgetSnapshot::Entry& entry : snapshot.upcoming)
-            titles.append(entry.title);
-        EXPECT_EQ(titles, order.mid(0, limit)) << limit;
-        EXPECT_EQ(snapshot.expiringWithin30Days, 9) << limit;
+    for (const bool ranked : { false, true }) {
+        for (const int limit : { 0, 1, 3, 4, 5, 7, 9, 20 }) {
+            const WidgetSnapshot snapshot = this->snapshot(limit, ranked);
+            QStringList titles;
+            for (const WidgetSnapshot::Entry& entry : snapshot.upcoming)
+                titles.append(entry.title);
+            EXPECT_EQ(titles, order.mid(0, limit)) << limit << (ranked ? " ranked" : "");
+            EXPECT_EQ(snapshot.expiringWithin30Days, 9) << limit;
+        }
     }
 }
 
