@@ -5,6 +5,8 @@
 #include "models/MainWindowState.h"
 #include "shell/AppServices.h"
 
+#include <optional>
+
 using VestaloomSchemaV5::WarrantyItem;
 
 DashboardInspectorModel::DashboardInspectorModel(AppServices& services, MainWindowState& state, QObject* parent)
@@ -28,12 +30,33 @@ void DashboardInspectorModel::reset()
     m_state.setDashboardSelection(QVariant());
 }
 
+namespace
+{
+// The last list worked out, with the park's generation and the selection it was for: an inspector
+// made again (a return to the dashboard) lists it without filtering the park again.
+struct ListedItems {
+    std::optional<quint64> generation;
+    OptionalSelection selection;
+    QList<WarrantyItem*> items;
+};
+} // namespace
+
 void DashboardInspectorModel::refresh()
 {
     const OptionalSelection selection = DashboardSelections::fromVariant(m_state.dashboardSelection());
     m_title = DashboardInspection::title(selection);
     const DashboardParkReading& park = m_park.figures();
     m_pending = !park.ordered;
-    m_items = m_pending ? QList<WarrantyItem*>() : DashboardInspection::listedItems(park, m_park.facts(), selection);
+    if (m_pending) {
+        m_items.clear();
+    } else {
+        ListedItems& listed = m_park.kept<ListedItems>(QStringLiteral("inspector-items"));
+        if (listed.generation != m_park.generation() || listed.selection != selection) {
+            listed.items = DashboardInspection::listedItems(park, m_park.facts(), selection);
+            listed.generation = m_park.generation();
+            listed.selection = selection;
+        }
+        m_items = listed.items;
+    }
     emit changed();
 }

@@ -4,6 +4,7 @@
 #include "dashboards/DeviceListPrinting.h"
 #include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
+#include "dashboards/KeptPage.h"
 #include "dashboards/RepairCaseDetailView.h"
 #include "dashboards/RepairCaseEditorView.h"
 #include "dashboards/RepairsDashboardView.h"
@@ -14,7 +15,9 @@ void registerDashboardScreens(ScreenFactories& factories)
 {
     factories.contentColumns.insert(
         QStringLiteral("dashboard"), [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
-            return new HomeDashboardView(services, *state, parent);
+            // Its charts are dear to build: the window keeps the page between visits.
+            return KeptPageHost::show(*state, QStringLiteral("dashboard"), parent,
+                [&services, state] { return new HomeDashboardView(services, *state); });
         });
     factories.contentColumns.insert(QStringLiteral("dashboard-inspector"),
         [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
