@@ -255,7 +255,14 @@ struct LaunchedWindow {
         BenchScreenWatch::PaintCount paints;
         BenchScreenWatch::runUntilSettled(paints);
     }
-    template <class View> View* column() const { return qobject_cast<View*>(content->contentColumn()); }
+    // The screen of the content column, also when the window shows it in a host that keeps it.
+    template <class View> View* column() const
+    {
+        QWidget* shown = content->contentColumn();
+        if (auto* view = qobject_cast<View*>(shown))
+            return view;
+        return shown ? shown->findChild<View*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
 
     // The parts of a destination's screen that show its figures, each with its final content.
     std::vector<BenchScreenWatch::ScreenPaints::Part> parts(SidebarDestination::Kind kind) const
