@@ -2,14 +2,13 @@
 
 #include "LivretScreens.h"
 #include "dashboards/DashboardScreens.h"
-#include "dashboards/HomeDashboardModel.h"
 #include "detail/DetailScreens.h"
 #include "editor/EditorScreens.h"
 #include "integrations/DesktopServiceFollowUps.h"
 #include "mainwindow/MainWindowScreens.h"
+#include "persistence/ModelContext.h"
 #include "reference/ReferenceScreens.h"
 #include "settings/SettingsScreens.h"
-#include "persistence/ModelContext.h"
 #include "shell/AppServices.h"
 #include "shell/ScreenFactories.h"
 
@@ -35,6 +34,6 @@ void registerAppScreens(ScreenFactories& factories)
         factories.refreshWidgetSnapshot = [snapshot](AppServices& services) {
             snapshot(services);
             if (services.context)
-                QTimer::singleShot(0, services.context, [&services] { HomeDashboardModel::prepare(services); });
+                QTimer::singleShot(0, services.context, [&services] { prepareHomeDashboard(services); });
         };
 }

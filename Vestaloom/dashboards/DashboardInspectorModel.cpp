@@ -38,8 +38,38 @@ struct ListedItems {
     std::optional<quint64> generation;
     OptionalSelection selection;
     QList<WarrantyItem*> items;
+
+    // The items of `selection` at the park's generation, from its ordered reading.
+    const QList<WarrantyItem*>& of(
+        DashboardPark& park, const DashboardParkReading& reading, const OptionalSelection& wanted)
+    {
+        if (generation != park.generation() || selection != wanted) {
+            items = DashboardInspection::listedItems(reading, park.facts(), wanted);
+            generation = park.generation();
+            selection = wanted;
+        }
+        return items;
+    }
+
+    static ListedItems& in(DashboardPark& park) { return park.kept<ListedItems>(QStringLiteral("inspector-items")); }
 };
 } // namespace
+
+void DashboardInspectorModel::prepare(AppServices& services)
+{
+    if (!services.context)
+        return;
+    DashboardPark& park = DashboardPark::of(services, nullptr);
+    const auto list = [&park] {
+        const DashboardParkReading& reading = park.figures();
+        if (reading.ordered)
+            ListedItems::in(park).of(park, reading, std::nullopt);
+    };
+    if (park.figures().ordered)
+        list();
+    else
+        QObject::connect(&park, &DashboardPark::ordered, &park, list, Qt::SingleShotConnection);
+}
 
 void DashboardInspectorModel::refresh()
 {
@@ -47,16 +77,6 @@ void DashboardInspectorModel::refresh()
     m_title = DashboardInspection::title(selection);
     const DashboardParkReading& park = m_park.figures();
     m_pending = !park.ordered;
-    if (m_pending) {
-        m_items.clear();
-    } else {
-        ListedItems& listed = m_park.kept<ListedItems>(QStringLiteral("inspector-items"));
-        if (listed.generation != m_park.generation() || listed.selection != selection) {
-            listed.items = DashboardInspection::listedItems(park, m_park.facts(), selection);
-            listed.generation = m_park.generation();
-            listed.selection = selection;
-        }
-        m_items = listed.items;
-    }
+    m_items = m_pending ? QList<WarrantyItem*>() : ListedItems::in(m_park).of(m_park, park, selection);
     emit changed();
 }

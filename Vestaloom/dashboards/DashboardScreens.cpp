@@ -1,7 +1,9 @@
 #include "dashboards/DashboardScreens.h"
 
+#include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DeviceListPrinting.h"
+#include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
 #include "dashboards/KeptPage.h"
@@ -44,4 +46,10 @@ void registerDashboardScreens(ScreenFactories& factories)
             [kind](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
                 return new InsightDashboardView(services, *state, kind, parent);
             });
+}
+
+void prepareHomeDashboard(AppServices& services)
+{
+    HomeDashboardModel::prepare(services);
+    DashboardInspectorModel::prepare(services);
 }

@@ -2,5 +2,10 @@
 #pragma once
 
 class ScreenFactories;
+struct AppServices;
 
 void registerDashboardScreens(ScreenFactories& factories);
+
+// Works out ahead what the first "Accueil" shows: the park's figures and order (on a worker), the
+// chart rows, the recent items and the points of attention.
+void prepareHomeDashboard(AppServices& services);
