@@ -13,13 +13,22 @@
 #include "models/MainWindowState.h"
 #include "shell/ScreenFactories.h"
 
+namespace
+{
+const QString homeKey = QStringLiteral("dashboard");
+
+auto makeHome(AppServices& services, MainWindowState& state)
+{
+    return [&services, &state] { return new HomeDashboardView(services, state); };
+}
+} // namespace
+
 void registerDashboardScreens(ScreenFactories& factories)
 {
     factories.contentColumns.insert(
-        QStringLiteral("dashboard"), [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+        homeKey, [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
             // Its charts are dear to build: the window keeps the page between visits.
-            return KeptPageHost::show(*state, QStringLiteral("dashboard"), parent,
-                [&services, state] { return new HomeDashboardView(services, *state); });
+            return KeptPageHost::show(*state, homeKey, parent, makeHome(services, *state));
         });
     factories.contentColumns.insert(QStringLiteral("dashboard-inspector"),
         [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
@@ -52,4 +61,9 @@ void prepareHomeDashboard(AppServices& services)
 {
     HomeDashboardModel::prepare(services);
     DashboardInspectorModel::prepare(services);
+}
+
+void prepareHomePage(AppServices& services, MainWindowState& state, QWidget* column)
+{
+    KeptPageHost::prepare(state, homeKey, column, makeHome(services, state));
 }

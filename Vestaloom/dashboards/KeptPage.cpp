@@ -27,8 +27,7 @@ public:
 };
 } // namespace
 
-KeptPageHost::KeptPageHost(MainWindowState& state, const QString& key, QWidget* parent, const Make& make)
-    : QWidget(parent)
+QObject* KeptPageHost::keep(MainWindowState& state, const QString& key, QWidget* parent, const Make& make)
 {
     const QString name = QStringLiteral("kept-page-") + key;
     auto* keeper = static_cast<PageKeeper*>(state.findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
@@ -38,7 +37,17 @@ KeptPageHost::KeptPageHost(MainWindowState& state, const QString& key, QWidget* 
         const auto [page, kept] = make();
         keeper->page = page;
         keeper->kept = kept;
+        kept->setParked(true);
+        page->hide();
+        page->setParent(parent);
     }
+    return keeper;
+}
+
+KeptPageHost::KeptPageHost(MainWindowState& state, const QString& key, QWidget* parent, const Make& make)
+    : QWidget(parent)
+{
+    auto* keeper = static_cast<PageKeeper*>(keep(state, key, parent, make));
     m_keeper = keeper;
     m_page = keeper->page;
     m_kept = keeper->kept;

@@ -35,11 +35,24 @@ public:
     }
     ~KeptPageHost() override;
 
+    // Makes the window's page of `key` ahead of its first visit, parked under `parent`, unless it
+    // is made already.
+    template <class MakePage>
+    static void prepare(MainWindowState& state, const QString& key, QWidget* parent, MakePage make)
+    {
+        keep(state, key, parent, [make]() -> std::pair<QWidget*, KeptPage*> {
+            auto* page = make();
+            return { page, page };
+        });
+    }
+
     QWidget* page() const { return m_page; }
 
 private:
     using Make = std::function<std::pair<QWidget*, KeptPage*>()>;
     KeptPageHost(MainWindowState& state, const QString& key, QWidget* parent, const Make& make);
+    // The state's keeper of `key`, with its page made when there is none (parked under `parent`).
+    static QObject* keep(MainWindowState& state, const QString& key, QWidget* parent, const Make& make);
 
     QPointer<QObject> m_keeper;
     QPointer<QWidget> m_page;

@@ -1,5 +1,5 @@
-// Journeys to "Accueil" over the demonstration household: the home dashboard read ahead once the
-// launch is done, and its page shown again on a return, with the figures of the items as they are.
+// Journeys to "Accueil" over the demonstration household: the home dashboard read and built ahead
+// once the launch is done, and its page shown again on a return, with the items as they are.
 #include "JourneyFixture.h"
 
 #include "app/AppShell.h"
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(DashboardJourneys, TheLaunchPassLeavesTheHomeFiguresReadAndOrderedBeforeTheFirstVisit)
+TEST_F(DashboardJourneys, TheLaunchPassLeavesTheHomePageBuiltOnItsFiguresBeforeTheFirstVisit)
 {
     launch({ QStringLiteral("-demo-data") });
     ASSERT_NE(page(), nullptr);
@@ -68,9 +68,14 @@ TEST_F(DashboardJourneys, TheLaunchPassLeavesTheHomeFiguresReadAndOrderedBeforeT
     DashboardPark* park = context->findChild<DashboardPark*>();
     EXPECT_TRUE(waitFor([&] { return park->figures().ordered; }));
     const quint64 generation = park->generation();
+    QPointer<HomeDashboardView> ahead;
+    ASSERT_TRUE(waitFor([&] { return (ahead = mainWindow()->findChild<HomeDashboardView*>()) != nullptr; }))
+        << "the page is built out of sight";
+    EXPECT_FALSE(ahead->isVisible());
 
     go(QStringLiteral("dashboard"));
     ASSERT_TRUE(waitFor([&] { return shownHome() != nullptr; }));
+    EXPECT_EQ(shownHome(), ahead.data());
     EXPECT_EQ(park->generation(), generation) << "the first visit reads what was read ahead";
     auto* inspector = mainWindow()->findChild<DashboardInspectorView*>();
     ASSERT_NE(inspector, nullptr);
