@@ -8,6 +8,7 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardSelection.h"
 #include "dashboards/DashboardTile.h"
 #include "dashboards/DeviceListPrinting.h"
@@ -240,6 +241,14 @@ struct LaunchedWindow {
         QElapsedTimer clock;
         clock.start();
         while ((list->model()->rowCount() == 0 || !launchPassDone) && clock.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // What the launch pass sets going for the dashboards (the park read and ordered on a
+        // worker, the home page built out of sight) is done before the window counts as idle.
+        const auto prepared = [&] {
+            auto* park = shell->services().context->findChild<DashboardPark*>();
+            return park && park->figures().ordered && window->findChild<HomeDashboardView*>();
+        };
+        while (!prepared() && clock.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         settle();
     }
