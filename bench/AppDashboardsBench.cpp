@@ -8,6 +8,7 @@
 #include "dashboards/DashboardIdentifiers.h"
 #include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
+#include "dashboards/DashboardPark.h"
 #include "dashboards/DashboardSelection.h"
 #include "dashboards/DashboardTile.h"
 #include "dashboards/DeviceListPrinting.h"
@@ -241,6 +242,14 @@ struct LaunchedWindow {
         clock.start();
         while ((list->model()->rowCount() == 0 || !launchPassDone) && clock.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // What the launch pass sets going for the dashboards (the park read and ordered on a
+        // worker, the home page built out of sight) is done before the window counts as idle.
+        const auto prepared = [&] {
+            auto* park = shell->services().context->findChild<DashboardPark*>();
+            return park && park->figures().ordered && window->findChild<HomeDashboardView*>();
+        };
+        while (!prepared() && clock.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         settle();
     }
     ~LaunchedWindow()
@@ -255,7 +264,14 @@ struct LaunchedWindow {
         BenchScreenWatch::PaintCount paints;
         BenchScreenWatch::runUntilSettled(paints);
     }
-    template <class View> View* column() const { return qobject_cast<View*>(content->contentColumn()); }
+    // The screen of the content column, also when the window shows it in a host that keeps it.
+    template <class View> View* column() const
+    {
+        QWidget* shown = content->contentColumn();
+        if (auto* view = qobject_cast<View*>(shown))
+            return view;
+        return shown ? shown->findChild<View*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
 
     // The parts of a destination's screen that show its figures, each with its final content.
     std::vector<BenchScreenWatch::ScreenPaints::Part> parts(SidebarDestination::Kind kind) const

@@ -24,6 +24,10 @@ class DashboardInspectorModel : public QObject
 public:
     DashboardInspectorModel(AppServices& services, MainWindowState& state, QObject* parent = nullptr);
 
+    // Works out ahead the points of attention (the list without a selection), once the park is
+    // ordered; an inspector made at the same generation lists them at once.
+    static void prepare(AppServices& services);
+
     const QString& title() const { return m_title; }
     const QList<VestaloomSchemaV5::WarrantyItem*>& items() const { return m_items; }
     bool canReset() const;

@@ -76,6 +76,22 @@ public:
     // Parks of at least this many items are ordered on a worker (tests lower it).
     static void setOrderedApartFrom(qsizetype items);
 
+    // What a screen works out from the park and keeps beside it between visits, one `Value` per
+    // name and park, made default the first time.
+    template <class Value> Value& kept(const QString& name)
+    {
+        struct Holder : QObject {
+            using QObject::QObject;
+            Value value;
+        };
+        // Found by name: a class without its own meta-object is any QObject to findChild.
+        if (QObject* found = findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return static_cast<Holder*>(found)->value;
+        auto* made = new Holder(this);
+        made->setObjectName(name);
+        return made->value;
+    }
+
 signals:
     void changed();
     // The reading's order is in place, after figures() gave it unordered.

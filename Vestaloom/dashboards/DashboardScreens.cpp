@@ -1,20 +1,34 @@
 #include "dashboards/DashboardScreens.h"
 
+#include "dashboards/DashboardInspectorModel.h"
 #include "dashboards/DashboardInspectorView.h"
 #include "dashboards/DeviceListPrinting.h"
+#include "dashboards/HomeDashboardModel.h"
 #include "dashboards/HomeDashboardView.h"
 #include "dashboards/InsightDashboardView.h"
+#include "dashboards/KeptPage.h"
 #include "dashboards/RepairCaseDetailView.h"
 #include "dashboards/RepairCaseEditorView.h"
 #include "dashboards/RepairsDashboardView.h"
 #include "models/MainWindowState.h"
 #include "shell/ScreenFactories.h"
 
+namespace
+{
+const QString homeKey = QStringLiteral("dashboard");
+
+auto makeHome(AppServices& services, MainWindowState& state)
+{
+    return [&services, &state] { return new HomeDashboardView(services, state); };
+}
+} // namespace
+
 void registerDashboardScreens(ScreenFactories& factories)
 {
     factories.contentColumns.insert(
-        QStringLiteral("dashboard"), [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
-            return new HomeDashboardView(services, *state, parent);
+        homeKey, [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
+            // Its charts are dear to build: the window keeps the page between visits.
+            return KeptPageHost::show(*state, homeKey, parent, makeHome(services, *state));
         });
     factories.contentColumns.insert(QStringLiteral("dashboard-inspector"),
         [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
@@ -41,4 +55,15 @@ void registerDashboardScreens(ScreenFactories& factories)
             [kind](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
                 return new InsightDashboardView(services, *state, kind, parent);
             });
+}
+
+void prepareHomeDashboard(AppServices& services)
+{
+    HomeDashboardModel::prepare(services);
+    DashboardInspectorModel::prepare(services);
+}
+
+void prepareHomePage(AppServices& services, MainWindowState& state, QWidget* column)
+{
+    KeptPageHost::prepare(state, homeKey, column, makeHome(services, state));
 }

@@ -19,27 +19,27 @@ HomeDashboardModel::HomeDashboardModel(AppServices& services, MainWindowState& s
     , m_park(DashboardPark::of(services, this))
 {
     connect(&state, &MainWindowState::dashboardSelectionChanged, this, &HomeDashboardModel::selectionChanged);
-    connect(&m_park, &DashboardPark::changed, this, &HomeDashboardModel::refresh);
+    connect(&m_park, &DashboardPark::changed, this, [this] {
+        if (!m_parked)
+            refresh();
+    });
     refresh();
+}
+
+void HomeDashboardModel::setParked(bool parked)
+{
+    const bool back = m_parked && !parked;
+    m_parked = parked;
+    // The rows are kept per generation of the park: unchanged, this costs the tiles' texts only.
+    if (back)
+        refresh();
 }
 
 namespace
 {
 // The chart rows and recent items worked out at the park's current generation: a home dashboard
 // made again (a sidebar switch back to it) shows them without working them out again.
-class HomeRows : public QObject
-{
-public:
-    static HomeRows& of(DashboardPark& park)
-    {
-        // Found by name: a class without its own meta-object is any QObject to findChild.
-        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("home-rows"), Qt::FindDirectChildrenOnly))
-            return *static_cast<HomeRows*>(kept);
-        auto* made = new HomeRows(&park);
-        made->setObjectName(QStringLiteral("home-rows"));
-        return *made;
-    }
-
+struct HomeRows {
     std::optional<quint64> generation;
     qsizetype activeCount = 0;
     QList<StatusCount> statusCounts;
@@ -47,26 +47,38 @@ public:
     QList<NamedAmount> brandValues;
     QList<WarrantyItem*> recent;
 
-private:
-    using QObject::QObject;
+    // Brings the rows to the park's generation.
+    void update(DashboardPark& park)
+    {
+        const DashboardParkReading& reading = park.figures();
+        if (generation == park.generation())
+            return;
+        const ItemFactsIndex& facts = park.facts();
+        const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
+        activeCount = active.size();
+        statusCounts = DashboardRows::statusCounts(reading);
+        categoryCounts = DashboardRows::categoryCounts(active);
+        brandValues = DashboardRows::brandValues(active);
+        recent = DashboardRows::recentItems(facts.all());
+        generation = park.generation();
+    }
+
+    static HomeRows& of(DashboardPark& park) { return park.kept<HomeRows>(QStringLiteral("home-rows")); }
 };
 } // namespace
+
+void HomeDashboardModel::prepare(AppServices& services)
+{
+    if (services.context)
+        HomeRows::of(DashboardPark::of(services, nullptr)).update(DashboardPark::of(services, nullptr));
+}
 
 void HomeDashboardModel::refresh()
 {
     // The figures alone: none of them depends on the park's order.
     const DashboardParkReading& park = m_park.figures();
     HomeRows& rows = HomeRows::of(m_park);
-    if (rows.generation != m_park.generation()) {
-        const ItemFactsIndex& facts = m_park.facts();
-        const QList<const ItemFacts*> active = DashboardRows::activeItems(facts.all());
-        rows.activeCount = active.size();
-        rows.statusCounts = DashboardRows::statusCounts(park);
-        rows.categoryCounts = DashboardRows::categoryCounts(active);
-        rows.brandValues = DashboardRows::brandValues(active);
-        rows.recent = DashboardRows::recentItems(facts.all());
-        rows.generation = m_park.generation();
-    }
+    rows.update(m_park);
     m_currency = parkCurrency(m_services);
     const WarrantyDashboardSnapshot& snapshot = park.snapshot;
     using S = DashboardSelection;

@@ -32,6 +32,10 @@ public:
 
     HomeDashboardModel(AppServices& services, MainWindowState& state, QObject* parent = nullptr);
 
+    // Works out the park's figures and order (on a worker) and the chart rows and recent items
+    // ahead of a first visit; a visit at the same generation finds them ready.
+    static void prepare(AppServices& services);
+
     const QList<Tile>& tiles() const { return m_tiles; }
     const QList<StatusCount>& statusCounts() const { return m_statusCounts; }
     const QList<NamedCount>& categoryCounts() const { return m_categoryCounts; }
@@ -53,6 +57,8 @@ public:
     QString brandChartValue() const;
 
     void refresh();
+    // While parked (its page out of sight), store changes are left for the return, which refreshes.
+    void setParked(bool parked);
 
 signals:
     void dataChanged();
@@ -68,4 +74,5 @@ private:
     QList<NamedAmount> m_brandValues;
     QList<VestaloomSchemaV5::WarrantyItem*> m_recent;
     QString m_currency;
+    bool m_parked = false;
 };

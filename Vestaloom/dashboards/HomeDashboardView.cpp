@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace
@@ -136,6 +137,13 @@ HomeDashboardView::HomeDashboardView(AppServices& services, MainWindowState& sta
     refreshFigures();
     refreshSelection();
     layoutTiles();
+}
+
+void HomeDashboardView::setParked(bool parked)
+{
+    m_model->setParked(parked);
+    if (!parked)
+        verticalScrollBar()->setValue(0);
 }
 
 void HomeDashboardView::refreshFigures()

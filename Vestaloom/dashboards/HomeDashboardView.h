@@ -1,6 +1,8 @@
 // HomeDashboardView: "Accueil", the seven tiles, the three charts and the recent items.
 #pragma once
 
+#include "dashboards/KeptPage.h"
+
 #include <QScrollArea>
 
 class DashboardChart;
@@ -13,7 +15,7 @@ class QListView;
 class DSText;
 struct AppServices;
 
-class HomeDashboardView : public QScrollArea
+class HomeDashboardView : public QScrollArea, public KeptPage
 {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
     HomeDashboardModel& model() const { return *m_model; }
     QList<DashboardTile*> tiles() const { return m_tiles; }
     DashboardChart* chart(int index) const { return m_charts.value(index); }
+
+    // Parked, the figures wait; taken out, they are brought up to date and the page is at its top.
+    void setParked(bool parked) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -129,9 +129,7 @@ namespace
 {
 // The pages worked out at the park's current generation, by kind: a screen made again (a sidebar
 // switch back to it) shows its page without working it out again. One per park.
-class InsightPages : public QObject
-{
-public:
+struct InsightPages {
     struct Page {
         quint64 generation = 0;
         QDateTime now;
@@ -140,20 +138,9 @@ public:
         BudgetSummary summary; // the budget's chart
     };
 
-    static InsightPages& of(DashboardPark& park)
-    {
-        // Found by name: a class without its own meta-object is any QObject to findChild.
-        if (QObject* kept = park.findChild<QObject*>(QStringLiteral("insight-pages"), Qt::FindDirectChildrenOnly))
-            return *static_cast<InsightPages*>(kept);
-        auto* made = new InsightPages(&park);
-        made->setObjectName(QStringLiteral("insight-pages"));
-        return *made;
-    }
+    static InsightPages& of(DashboardPark& park) { return park.kept<InsightPages>(QStringLiteral("insight-pages")); }
 
     std::optional<Page> kept[3];
-
-private:
-    using QObject::QObject;
 };
 } // namespace
 

@@ -425,6 +425,42 @@ TEST_F(HomeDashboardTest, AReadingAfterItemChangesIsWhatAFullReadingGives)
     }
 }
 
+// An inspector made again (a return to the dashboard) lists what is kept from the last one only
+// while the items and the selection are those it was worked out for: after each change, or with
+// another selection, it lists what a full reading gives.
+TEST_F(HomeDashboardTest, AnInspectorMadeAgainListsWhatAFullReadingGives)
+{
+    const QList<WarrantyItem*> items = fortyItems();
+    struct Step {
+        const char* name;
+        OptionalSelection selection;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        { "points d’attention", std::nullopt, {} },
+        { "the same again", std::nullopt, {} },
+        { "an item expires", std::nullopt, [&] { items[2]->setWarrantyDurationMonths(1); } },
+        { "another selection", S::ofStatus(WarrantyStatus::valid), {} },
+        { "an item is removed", S::ofStatus(WarrantyStatus::valid), [&] { context().remove(items[35]); } },
+        { "a brand", S::brand(QStringLiteral("Sans marque")), {} },
+        { "a new item", S::all(), [&] { item(QStringLiteral("Nouveau"), paris(2025, 6, 1)); } },
+        { "back to none", std::nullopt, [&] { items[9]->setTitle(QStringLiteral("Objet 0")); } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) {
+            step.change();
+            save();
+        }
+        state.setDashboardSelection(DashboardSelections::toVariant(step.selection));
+        const DashboardInspectorModel inspector(app.services, state);
+        const auto index = facts();
+        EXPECT_EQ(inspector.items(),
+            DashboardInspection::listedItems(
+                DashboardParkReading::read(*index, app.services.now()), *index, step.selection));
+    }
+}
+
 // A park read whole gives its figures at once and its order from a worker; what changed while the
 // worker ordered is put in afterwards: the reading is then what a full reading gives, and the
 // inspector, which listed nothing meanwhile without saying the park is empty, lists its items.
