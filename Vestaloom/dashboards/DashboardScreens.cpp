@@ -13,6 +13,8 @@
 #include "models/MainWindowState.h"
 #include "shell/ScreenFactories.h"
 
+#include <QTimer>
+
 namespace
 {
 const QString homeKey = QStringLiteral("dashboard");
@@ -25,6 +27,15 @@ auto makeHome(AppServices& services, MainWindowState& state)
 
 void registerDashboardScreens(ScreenFactories& factories)
 {
+    // What the first "Accueil" shows: the park's figures and order (on a worker), the chart rows,
+    // the recent items and the points of attention; then, from them and in a later turn of the
+    // event loop, the window's page, kept out of sight in its content column until visited.
+    factories.prepareFirstVisits = [](AppServices& services, MainWindowState& state, QWidget* column) {
+        HomeDashboardModel::prepare(services);
+        DashboardInspectorModel::prepare(services);
+        QTimer::singleShot(0, column,
+            [&services, &state, column] { KeptPageHost::prepare(state, homeKey, column, makeHome(services, state)); });
+    };
     factories.contentColumns.insert(
         homeKey, [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
             // Its charts are dear to build: the window keeps the page between visits.
@@ -55,15 +66,4 @@ void registerDashboardScreens(ScreenFactories& factories)
             [kind](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
                 return new InsightDashboardView(services, *state, kind, parent);
             });
-}
-
-void prepareHomeDashboard(AppServices& services)
-{
-    HomeDashboardModel::prepare(services);
-    DashboardInspectorModel::prepare(services);
-}
-
-void prepareHomePage(AppServices& services, MainWindowState& state, QWidget* column)
-{
-    KeptPageHost::prepare(state, homeKey, column, makeHome(services, state));
 }

@@ -3,6 +3,7 @@
 #include "backup/BackupCoordinator.h"
 #include "defaults/UserDefaults.h"
 #include "mainwindow/LaunchTasksTrace.h"
+#include "mainwindow/MainWindowIdentifiers.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
 #include "persistence/ModelContext.h"
@@ -67,6 +68,12 @@ void LaunchTasks::launchPass()
 void LaunchTasks::finishLaunchPass()
 {
     m_services.screens->runRefreshWidgetSnapshot(m_services);
+    // The first visits' pages are made from the event loop, each turn short.
+    QTimer::singleShot(0, this, [this] {
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (QWidget* column = view ? view->findChild<QWidget*>(MainWindowIds::contentColumn) : nullptr)
+            m_services.screens->runPrepareFirstVisits(m_services, m_window.state(), column);
+    });
     if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
         m_services.screens->runRequestNotificationAuthorization(m_services);
     // The searches' texts are gathered on this thread: once the launch is done, not before.

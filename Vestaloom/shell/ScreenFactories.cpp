@@ -37,6 +37,7 @@ QStringList ScreenFactories::unregistered() const
     check(bool(printDeviceList), "printDeviceList");
     check(bool(rescheduleNotifications), "rescheduleNotifications");
     check(bool(refreshWidgetSnapshot), "refreshWidgetSnapshot");
+    check(bool(prepareFirstVisits), "prepareFirstVisits");
     check(bool(requestNotificationAuthorization), "requestNotificationAuthorization");
     check(bool(calendarPass), "calendarPass");
     check(bool(desktopIndexPass), "desktopIndexPass");
@@ -125,6 +126,11 @@ void ScreenFactories::runCalendarPass(AppServices& services) const
 void ScreenFactories::runRefreshWidgetSnapshot(AppServices& services) const
 {
     registered(refreshWidgetSnapshot, "refreshWidgetSnapshot")(services);
+}
+
+void ScreenFactories::runPrepareFirstVisits(AppServices& services, MainWindowState& state, QWidget* contentColumn) const
+{
+    registered(prepareFirstVisits, "prepareFirstVisits")(services, state, contentColumn);
 }
 
 void ScreenFactories::runRequestNotificationAuthorization(AppServices& services) const

@@ -50,6 +50,8 @@ public:
     using SheetFactory = std::function<QDialog*(AppServices&, QWidget* parent)>;
     using Action = std::function<void(AppServices&, QWidget* parent)>;
     using FollowUp = std::function<void(AppServices&)>;
+    // A window's follow-up: its state and its content column, where pages are kept.
+    using WindowFollowUp = std::function<void(AppServices&, MainWindowState&, QWidget* contentColumn)>;
 
     // The root of each main window, under its start-up error page: the main window folder
     // registers its root view (onboarding gate, storage notice, three columns).
@@ -72,6 +74,8 @@ public:
     // Reschedule every reminder, then refresh the widget snapshot (after an item's save …).
     FollowUp rescheduleNotifications;
     FollowUp refreshWidgetSnapshot; // the widget's snapshot alone (the launch pass)
+    // After the launch pass: what a window's first visits show, made ahead out of sight.
+    WindowFollowUp prepareFirstVisits;
     FollowUp requestNotificationAuthorization; // asks the desktop, when notifications can be used
     FollowUp calendarPass; // when the calendar synchronisation is on
     FollowUp desktopIndexPass; // the desktop search index of the items
@@ -100,6 +104,7 @@ public:
     void runPrintDeviceList(AppServices& services, QWidget* parent) const;
     void runRescheduleNotifications(AppServices& services) const;
     void runRefreshWidgetSnapshot(AppServices& services) const;
+    void runPrepareFirstVisits(AppServices& services, MainWindowState& state, QWidget* contentColumn) const;
     void runRequestNotificationAuthorization(AppServices& services) const;
     void runCalendarPass(AppServices& services) const;
     void runDesktopIndexPass(AppServices& services) const;

@@ -8,7 +8,7 @@
 TEST(ScreenRegistration, EverySeamAndEveryContentColumnIsRegistered)
 {
     ScreenFactories factories;
-    EXPECT_EQ(factories.unregistered().size(), 17); // the check itself sees every seam
+    EXPECT_EQ(factories.unregistered().size(), 18); // the check itself sees every seam
     registerAppScreens(factories);
     EXPECT_EQ(factories.unregistered(), QStringList());
 
