@@ -3,17 +3,25 @@
 //
 // Each run starts the built program in a home of its own that holds the generated store, with the
 // tour done, after one launch has already gone through its launch pass (the store as a user has
-// it). It runs on an X server of the benchmark's own with a window manager and a session bus, as
-// on a desktop, when Xvfb, openbox and dbus-daemon are installed (counter on_x 1), else offscreen
-// without a bus (on_x 0). The program writes its moments when VESTALOOM_LAUNCH_TRACE is set (see
-// mainwindow/LaunchTasksTrace.h); the figures run from just before the start, on the monotonic
-// clock both processes share. Besides the program's own busy slices (a call kept waiting over a
-// frame), the window thread's CPU time is sampled from outside: a frame of 16 ms in which it ran
-// for more than half counts as busy, so that a run of short calls is seen too. A run ends two
-// seconds after the last busy slice of either kind, once the program has settled and its other
-// threads have done what the launch gave them (the process as a whole ran under half a core for
-// two seconds): the readings and passes that follow the paint count in the resident peak. Medians of five
-// runs; a second argument of 2 pins the program to two cores (taskset), as on a small machine.
+// it: its backups go to the application's folder, where the first launch made today's). It runs
+// on an X server of the benchmark's own (WINDOW_DISPLAY=:N chooses its display) with a window
+// manager and a session bus, as on a desktop, when Xvfb, openbox and dbus-daemon are installed
+// (counter on_x 1), else offscreen without a bus (on_x 0). The program writes its moments when
+// VESTALOOM_LAUNCH_TRACE is set (see mainwindow/LaunchTasksTrace.h); the figures run from just
+// before the start, on the monotonic clock both processes share. Besides the program's own busy
+// slices (a call kept waiting over a frame), the window thread's CPU time is sampled from outside:
+// a frame of 16 ms in which it ran for more than half counts as busy, so that a run of short calls
+// is seen too. A run ends two seconds after the last busy slice of either kind, once the program
+// has settled and its other threads have done what the launch gave them (the process as a whole
+// ran under half a core for two seconds): the readings and passes that follow the paint count in
+// the resident peak. Medians of five runs.
+//
+// A second argument of 2 pins the program, and the X server, window manager and bus it talks to,
+// to two cores (taskset), as on a small machine where they all share them. A third argument of 0
+// refuses the program large pages (PR_SET_THP_DISABLE, kept through exec), to weigh the load's
+// fresh-memory advice side by side. Besides the time, the CPU time the whole process and its
+// window thread had run when the list was painted (cpu_to_paint_ms, window_cpu_to_paint_ms): on
+// a shared machine, what the launch asks of the cores whoever else runs.
 #include "backup/BackupDestinationStore.h"
 #include "defaults/UserDefaults.h"
 #include "store/VestaloomDataStore.h"
@@ -34,6 +42,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace
@@ -69,10 +79,12 @@ struct Desktop {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (xvfb.isEmpty() || openbox.isEmpty() || daemon.isEmpty())
             return;
-        // The first display number no other server holds.
-        int number = 140;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        // The display asked for, else the first number no other server holds.
+        const QString asked = qEnvironmentVariable("WINDOW_DISPLAY");
+        int number = asked.startsWith(u':') ? asked.mid(1).toInt() : 140;
+        while (asked.isEmpty()
+            && (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))))
             ++number;
         const QString name = QStringLiteral(":%1").arg(number);
         server.start(xvfb,
@@ -105,6 +117,27 @@ struct Desktop {
         }
     }
     bool running() const { return !display.isEmpty(); }
+
+    // Every thread of the server, the window manager and the bus on the first `cores` cores, or
+    // on all of them (0).
+    void pin(int cores) const
+    {
+        for (const QProcess* process : { &server, &windowManager, &bus })
+            pinProcess(process->processId(), cores);
+    }
+
+    static void pinProcess(qint64 pid, int cores)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int count = cores > 0 ? cores : int(sysconf(_SC_NPROCESSORS_CONF));
+        for (int cpu = 0; cpu < count && cpu < CPU_SETSIZE; ++cpu)
+            CPU_SET(cpu, &set);
+        const QStringList threads
+            = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads)
+            sched_setaffinity(pid_t(thread.toLongLong()), sizeof(set), &set);
+    }
 };
 
 Desktop& desktop()
@@ -118,9 +151,11 @@ struct Home {
     QTemporaryDir dir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
-    std::optional<QString> backups; // the backup folder, emptied before each run, when backups are on
+    QString backups; // the backup folder, in the application's data
+    bool backupEachRun; // emptied before each run, so that each launch makes its backup
 
-    explicit Home(int items, bool withBackups = false)
+    explicit Home(int items, bool backupEachRun = false)
+        : backupEachRun(backupEachRun)
     {
         BenchStoreGenerator::Options options;
         options.items = items;
@@ -156,11 +191,9 @@ struct Home {
             UserDefaults defaults(QDir(environment.value(QStringLiteral("XDG_CONFIG_HOME")))
                                       .filePath(QStringLiteral("Vestaloom/Vestaloom.defaults")));
             defaults.set(QStringLiteral("tourCompleted"), true);
-            if (withBackups) {
-                // The application's folder, where no backup is yet: the launch makes one each run.
-                defaults.set(BackupDestinationStore::kindKey, rawValue(BackupDestinationStore::Kind::appPrivate));
-                backups = BackupDestinationStore(defaults).resolvedDirectory();
-            }
+            // The application's folder, where no backup is yet: the first launch makes one.
+            defaults.set(BackupDestinationStore::kindKey, rawValue(BackupDestinationStore::Kind::appPrivate));
+            backups = BackupDestinationStore(defaults).resolvedDirectory().value_or(QString());
         }
         qunsetenv("XDG_DATA_HOME");
     }
@@ -178,6 +211,8 @@ struct Run {
     bool backupDone = false;
     double peakMB = 0; // resident memory at its highest over the whole launch (VmHWM)
     double restMB = 0; // resident memory once settled (VmRSS)
+    qint64 cpuToPaintNs = 0; // the whole process's CPU time when the list was painted
+    qint64 windowCpuToPaintNs = 0; // the window thread's
 };
 
 // The CPU time the window thread (the process's first) has run, in nanoseconds.
@@ -223,11 +258,14 @@ private:
     std::deque<std::pair<qint64, qint64>> m_samples;
 };
 
-// Starts the program and reads its moments until it has settled, then ends it.
-std::optional<Run> launch(Home& home, int cores = 0)
+// Starts the program and reads its moments until it has settled, then ends it. `backup`: the
+// launch makes a backup, and the run ends once it is done.
+std::optional<Run> launch(Home& home, bool backup, int cores = 0, bool largePages = true)
 {
-    if (home.backups)
-        QDir(*home.backups).removeRecursively();
+    if (home.backupEachRun)
+        QDir(home.backups).removeRecursively();
+    if (desktop().running())
+        desktop().pin(cores);
     QProcess process;
     process.setProcessEnvironment(home.environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -236,6 +274,8 @@ std::optional<Run> launch(Home& home, int cores = 0)
     // The process's time is counted in clock ticks: judged over frames long enough to see them.
     CpuBusyWatch processWatch(200'000'000);
     qint64 cpuAtStart = 0;
+    // Inherited by the process started, and kept through its exec.
+    prctl(PR_SET_THP_DISABLE, largePages ? 0 : 1, 0, 0, 0);
     run.started = nowNs();
     // taskset becomes the program (exec): the pid, and so the window thread watched, stay the same.
     if (cores > 0)
@@ -243,26 +283,36 @@ std::optional<Run> launch(Home& home, int cores = 0)
             QStringLiteral("taskset"), { QStringLiteral("-c"), QStringLiteral("0-%1").arg(cores - 1), program() });
     else
         process.start(program(), {});
-    if (!process.waitForStarted(10'000))
+    const bool started = process.waitForStarted(10'000);
+    prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    if (!started)
         return std::nullopt;
     QByteArray pending;
     const qint64 deadline = run.started + 120'000'000'000LL;
     constexpr qint64 quiet = 2'000'000'000LL;
     const auto done = [&] {
-        return run.settled && run.painted && (run.backupDone || !home.backups)
+        return run.settled && run.painted && (run.backupDone || !backup)
             && nowNs() - std::max({ run.lastBusyEnd, run.lastCpuBusyEnd, run.lastProcessBusyEnd, *run.painted })
             > quiet;
     };
+    bool costAtPaint = false;
     while (!done() && nowNs() < deadline && process.state() == QProcess::Running) {
         process.waitForReadyRead(4);
+        // Read as soon as the paint is known: a few milliseconds after it at most.
+        const bool atPaint = run.painted && !std::exchange(costAtPaint, true);
         if (const std::optional<qint64> cpu = windowThreadCpuNs(process.processId())) {
             if (!cpuAtStart)
                 cpuAtStart = *cpu;
             run.windowCpuNs = *cpu - cpuAtStart;
             watch.sample(nowNs(), *cpu, &run.lastCpuBusyEnd);
+            if (atPaint)
+                run.windowCpuToPaintNs = *cpu;
         }
-        if (const std::optional<qint64> cpu = processCpuNs(process.processId()))
+        if (const std::optional<qint64> cpu = processCpuNs(process.processId())) {
             processWatch.sample(nowNs(), *cpu, &run.lastProcessBusyEnd);
+            if (atPaint)
+                run.cpuToPaintNs = *cpu;
+        }
         pending += process.readAllStandardError();
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {
@@ -286,19 +336,22 @@ std::optional<Run> launch(Home& home, int cores = 0)
     run.restMB = BenchScreenWatch::statusMB("VmRSS", QStringLiteral("/proc/%1/status").arg(process.processId()));
     process.kill();
     process.waitForFinished(10'000);
+    if (desktop().running())
+        desktop().pin(0);
     if (!done() || !run.painted)
         return std::nullopt;
     return run;
 }
 
-// One home per size (and with or without backups), already through one launch.
-Home& home(int items, bool withBackups = false)
+// One home per size (and with or without a backup each run), already through one launch and
+// its backup.
+Home& home(int items, bool backupEachRun = false)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<Home>> homes;
-    auto& slot = homes[{ items, withBackups }];
+    auto& slot = homes[{ items, backupEachRun }];
     if (!slot) {
-        slot = std::make_unique<Home>(items, withBackups);
-        launch(*slot);
+        slot = std::make_unique<Home>(items, backupEachRun);
+        launch(*slot, true);
     }
     return *slot;
 }
@@ -309,8 +362,9 @@ void measure(benchmark::State& state, Figure figure)
 {
     Home& h = home(int(state.range(0)), figure == Figure::backupDone);
     const int cores = state.range(1) > 0 ? int(state.range(1)) : 0;
+    const bool largePages = state.range(2) != 0;
     for (auto _ : state) {
-        const std::optional<Run> run = launch(h, cores);
+        const std::optional<Run> run = launch(h, figure == Figure::backupDone, cores, largePages);
         if (!run) {
             state.SkipWithError("the program did not paint its list and settle");
             return;
@@ -325,6 +379,8 @@ void measure(benchmark::State& state, Figure figure)
         state.counters["busy_slice_end_ms"] = double(std::max(run->lastBusyEnd, *run->painted) - run->started) / 1e6;
         state.counters["cpu_busy_end_ms"] = double(std::max(run->lastCpuBusyEnd, *run->painted) - run->started) / 1e6;
         state.counters["window_cpu_ms"] = double(run->windowCpuNs) / 1e6;
+        state.counters["cpu_to_paint_ms"] = double(run->cpuToPaintNs) / 1e6;
+        state.counters["window_cpu_to_paint_ms"] = double(run->windowCpuToPaintNs) / 1e6;
     }
 }
 
@@ -339,10 +395,12 @@ void BM_RealProgramListPainted(benchmark::State& state)
     measure(state, Figure::painted);
 }
 BENCHMARK(BM_RealProgramListPainted)
-    ->ArgNames({ "items", "cores" })
-    ->Args({ 10'000, 0 })
-    ->Args({ 100'000, 0 })
-    ->Args({ 100'000, 2 })
+    ->ArgNames({ "items", "cores", "largePages" })
+    ->Args({ 10'000, 0, 1 })
+    ->Args({ 100'000, 0, 1 })
+    ->Args({ 100'000, 0, 0 })
+    ->Args({ 100'000, 2, 1 })
+    ->Args({ 100'000, 2, 0 })
     ->Apply([](auto* b) { launches(b, 5); });
 
 // The end of the window thread's last busy slice: a call kept waiting over a frame, or a frame in
@@ -352,10 +410,10 @@ void BM_RealProgramWindowThreadFree(benchmark::State& state)
     measure(state, Figure::threadFree);
 }
 BENCHMARK(BM_RealProgramWindowThreadFree)
-    ->ArgNames({ "items", "cores" })
-    ->Args({ 10'000, 0 })
-    ->Args({ 100'000, 0 })
-    ->Args({ 100'000, 2 })
+    ->ArgNames({ "items", "cores", "largePages" })
+    ->Args({ 10'000, 0, 1 })
+    ->Args({ 100'000, 0, 1 })
+    ->Args({ 100'000, 2, 1 })
     ->Apply([](auto* b) { launches(b, 5); });
 
 // A launch that makes its daily backup (none is in the folder): the resident memory at its peak
@@ -365,9 +423,11 @@ void BM_RealProgramLaunchBackup(benchmark::State& state)
 {
     measure(state, Figure::backupDone);
 }
-BENCHMARK(BM_RealProgramLaunchBackup)->ArgNames({ "items", "cores" })->Args({ 100'000, 0 })->Apply([](auto* b) {
-    launches(b, 3);
-});
+BENCHMARK(BM_RealProgramLaunchBackup)
+    ->ArgNames({ "items", "cores", "largePages" })
+    ->Args({ 100'000, 0, 1 })
+    ->Args({ 100'000, 2, 1 })
+    ->Apply([](auto* b) { launches(b, 3); });
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -88,18 +89,34 @@ int loadInThisProcess(const QString& base)
 
 // What a launch pays: a child process started for the measurement opens the store and loads every
 // item, on a heap that has never held them. Second argument 0: the child may not use large pages
-// (as on a system that gives none), to see what they save.
+// (as on a system that gives none), to see what they save. Third argument: the cores the child
+// may run on (0: all), as taskset would pin it; the load's threads follow them.
 void LoadAllItemsFreshProcess(benchmark::State& state)
 {
     const QString base = storeFor(int(state.range(0)));
     const qint64 storeBytes = QFileInfo(VestaloomDataStore::storeURL(base, false)).size();
+    cpu_set_t all;
+    sched_getaffinity(0, sizeof(all), &all);
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < state.range(2); ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &pinned);
+            ++taken;
+        }
     for (auto _ : state) {
         QProcess child;
         const auto start = std::chrono::steady_clock::now();
-        prctl(PR_SET_THP_DISABLE, state.range(1) == 0 ? 1 : 0, 0, 0, 0); // inherited by the child
+        // Both inherited by the child.
+        prctl(PR_SET_THP_DISABLE, state.range(1) == 0 ? 1 : 0, 0, 0, 0);
+        if (state.range(2) > 0)
+            sched_setaffinity(0, sizeof(pinned), &pinned);
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--load-in-this-process"), base });
-        child.waitForFinished(-1);
+        const bool started = child.waitForStarted(-1);
         prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+        sched_setaffinity(0, sizeof(all), &all);
+        if (started)
+            child.waitForFinished(-1);
         const double processSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         if (figures.size() != 5) {
@@ -192,10 +209,12 @@ void InsertAndSaveItems(benchmark::State& state)
 BENCHMARK(InsertAndSaveItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadAllItemsFreshProcess)
-    ->ArgNames({ "items", "largePages" })
-    ->Args({ 10000, 1 })
-    ->Args({ 100000, 0 })
-    ->Args({ 100000, 1 })
+    ->ArgNames({ "items", "largePages", "cores" })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 100000, 0, 0 })
+    ->Args({ 100000, 1, 0 })
+    ->Args({ 100000, 0, 2 })
+    ->Args({ 100000, 1, 2 })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -10,6 +10,7 @@
 #include "defaults/UserDefaults.h"
 #include "integrations/SampleDataSeeder.h"
 #include "persistence/ModelContainer.h"
+#include "persistence/ModelContext.h"
 #include "plans/ReviewPrompt.h"
 #include "plans/ReviewRequestPresenter.h"
 #include "shell/AppDefaults.h"
@@ -26,6 +27,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QThreadPool>
+#include <utility>
 
 AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
     std::unique_ptr<PromptService> prompts, QObject* parent)
@@ -58,6 +60,12 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
             m_backups = std::make_unique<BackupCoordinator>(*m_container, m_defaults);
             m_services.backups = m_backups.get();
         }
+        // A check left to the shell starts once the first window has read the store; its verdict
+        // is still awaited before that window is shown.
+        m_storeCheckPending = !launch.uiTesting && !m_storeCheck.valid();
+        if (m_storeCheckPending)
+            connect(m_container->mainContext(), &ModelContext::didLoad, this, &AppShell::startStoreCheck,
+                Qt::SingleShotConnection);
         if (launch.demoData && settleStoreCheck())
             seedDemonstrationData();
         // The command-line shortcuts write the same store: take their commits in when they say so,
@@ -90,8 +98,15 @@ void AppShell::refreshFromStore()
     }
 }
 
+void AppShell::startStoreCheck()
+{
+    if (std::exchange(m_storeCheckPending, false))
+        m_storeCheck = AppStore::startCheck(*m_container);
+}
+
 bool AppShell::settleStoreCheck()
 {
+    startStoreCheck();
     const bool failedCheck = AppStore::foundDamaged(m_storeCheck);
     // The services keep pointing at the store: the state's error withdraws it, and every window
     // replaces its content (the only caller of the backups and the store) with that error.
@@ -116,7 +131,9 @@ std::unique_ptr<AppShell> AppShell::launch(const QStringList& arguments, std::un
     UserDefaults& defaults = UserDefaults::standard();
     // The registered defaults must be in place before the store reads "cloudKitSyncEnabled".
     AppDefaults::registerDefaults(defaults);
-    AppStore::Opening opening = AppStore::open(AppStore::requestForLaunch(launch.uiTesting));
+    AppStore::Request request = AppStore::requestForLaunch(launch.uiTesting);
+    request.checkLater = true;
+    AppStore::Opening opening = AppStore::open(request);
     return std::make_unique<AppShell>(launch, std::move(opening), defaults, std::move(prompts));
 }
 

@@ -74,9 +74,11 @@ public:
 
 private:
     void refreshFromStore();
-    // Waits for the store's quick check (once); a damaged store becomes the start-up error, as if
-    // it had not opened. Whether a usable store remains.
+    // Waits for the store's quick check (once), started now if it has not been; a damaged store
+    // becomes the start-up error, as if it had not opened. Whether a usable store remains.
     bool settleStoreCheck();
+    // Starts the quick check left to the shell, once.
+    void startStoreCheck();
     MainWindow* bringMainWindowForward();
     void seedDemonstrationData();
 
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<PromptService> m_prompts;
     std::unique_ptr<ModelContainer> m_container;
     std::future<bool> m_storeCheck; // the quick check of the store, until settled
+    bool m_storeCheckPending = false; // left to the shell and not started yet
     // The background work of the run, which ends before the store (the readings first, since
     // they queue writes).
     DesktopServiceQueues m_desktopQueues;

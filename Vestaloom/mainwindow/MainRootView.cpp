@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -104,9 +105,33 @@ void MainRootView::showEvent(QShowEvent* event)
     QStackedWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        runBackupCheck();
+        // The launch backup reads the whole store on a thread of its own: after the first paint,
+        // so that on a small machine it does not share the cores with the window's first pass.
+        // A window that never paints (kept hidden by its platform) checks a moment later.
+        m_firstCheck = new QTimer(this);
+        m_firstCheck->setSingleShot(true);
+        connect(m_firstCheck, &QTimer::timeout, this, [this] {
+            removeEventFilter(this);
+            m_firstCheck->deleteLater();
+            m_firstCheck = nullptr;
+            // A destination chosen meanwhile has had its check.
+            if (m_backupChecks == 0)
+                runBackupCheck();
+        });
+        m_firstCheck->start(kFirstCheckAtTheLatestMs);
+        installEventFilter(this);
     }
     updateDestinationSheet();
+}
+
+bool MainRootView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rest of the window paints in the same pass; the check comes after it.
+    if (watched == this && event->type() == QEvent::Paint && m_firstCheck) {
+        removeEventFilter(this);
+        m_firstCheck->start(0);
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void MainRootView::runBackupCheck()
@@ -119,6 +144,8 @@ void MainRootView::runBackupCheck()
 
 void MainRootView::applicationBecameActive()
 {
+    if (m_firstCheck)
+        return; // the launch's check is on its way
     const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
     if (m_lastBackupCheck.secsTo(now) > 3600)
         runBackupCheck();

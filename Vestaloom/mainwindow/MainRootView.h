@@ -7,6 +7,7 @@
 
 class ContentView;
 class QMainWindow;
+class QTimer;
 struct AppServices;
 
 class MainRootView : public QStackedWidget
@@ -28,8 +29,12 @@ public:
     // The application became active: a check when more than an hour went by since the last one.
     void applicationBecameActive();
 
+    // The first check waits for the first paint, at most this long after the first show.
+    static constexpr int kFirstCheckAtTheLatestMs = 1000;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCurrentPage();
@@ -45,4 +50,5 @@ private:
     QDateTime m_lastBackupCheck; // distant past until the first check
     int m_backupChecks = 0;
     bool m_shownOnce = false;
+    QTimer* m_firstCheck = nullptr; // until the first check after the first show
 };

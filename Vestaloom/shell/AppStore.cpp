@@ -77,12 +77,17 @@ Opening open(const Request& request)
         qCCritical(Log::appDataStore, "SwiftData initialization failed: %s", qUtf8Printable(Log::priv(*result.error)));
     } else {
         result.error.reset();
-        if (!request.uiTesting) {
-            ModelContainer* container = result.container.get();
-            result.integrity = std::async(std::launch::async, [container] { return container->checkIntegrity(); });
-        }
+        if (!request.uiTesting && !request.checkLater)
+            result.integrity = startCheck(*result.container);
     }
     return result;
+}
+
+std::future<bool> startCheck(ModelContainer& container)
+{
+    if (container.configuration().inMemory)
+        return {};
+    return std::async(std::launch::async, [&container] { return container.checkIntegrity(); });
 }
 
 bool foundDamaged(std::future<bool>& integrity)

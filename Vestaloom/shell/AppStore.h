@@ -17,10 +17,13 @@ class ModelContainer;
 // When the store that counts fails, there is no container and `error` says why.
 //
 // A store on disk then gets SQLite's quick check, on a thread of its own so that it runs while the
-// window is being built (it reads the whole file: a fifth of a second at 100,000 items). The shell
-// waits for its verdict (foundDamaged()) before the first window is shown and before anything is
-// written: a damaged store is then the start-up error (damagedStoreText()), and the check has
-// marked it so that nothing writes to it and its file stays as it is.
+// window is being built (it reads the whole file: a fifth of a second at 100,000 items), started
+// by open() or, when the request says so, by the caller (startCheck()). The shell starts it once
+// the window's first load has read the store, so that on a small machine it takes the cores the
+// building of the window leaves instead of sharing them with the load. The shell waits for its
+// verdict (foundDamaged()) before the first window is shown and before anything is written: a
+// damaged store is then the start-up error (damagedStoreText()), and the check has marked it so
+// that nothing writes to it and its file stays as it is.
 namespace AppStore
 {
 
@@ -30,6 +33,7 @@ struct Opening {
     bool fallbackActive = false;
     std::optional<QString> fallbackReason; // the synchronised store's error, in the fall-back case
     std::future<bool> integrity; // the quick check of a store on disk (true: sound); none in memory
+                                 // or when the request leaves it to the caller
 };
 
 struct Request {
@@ -37,6 +41,7 @@ struct Request {
     bool cloudKitSyncEnabled = false;
     bool entitled = false; // hasCloudKitEntitlement()
     QString baseDirectory; // the application's data folder
+    bool checkLater = false; // the caller starts the quick check (startCheck())
     // The store factory; tests give failing ones.
     std::function<std::unique_ptr<ModelContainer>(bool cloudKitEnabled, const QString& baseDirectory)> open;
     std::function<std::unique_ptr<ModelContainer>()> openInMemory;
@@ -47,6 +52,10 @@ struct Request {
 Request requestForLaunch(bool uiTesting);
 
 Opening open(const Request& request);
+
+// The quick check of a store on disk, on a thread of its own; none (an invalid future) for a
+// store in memory.
+std::future<bool> startCheck(ModelContainer& container);
 
 // Waits for the quick check if one is running (the first call only) and whether it found the
 // store damaged; the damage is logged.

@@ -143,6 +143,8 @@ public:
 signals:
     void didSave(const ChangeNotice& notice);
     void objectsDidChange(const ChangeNotice& notice);
+    // A load has read a group of tables from the store into the context.
+    void didLoad();
 
 private:
     struct EntityTable;

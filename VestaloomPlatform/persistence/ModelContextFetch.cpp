@@ -355,6 +355,7 @@ void ModelContext::loadGroup(Group& group)
     linkWaiting();
     group.loaded = true;
     invalidateLiveCache();
+    emit didLoad();
 }
 
 QString ModelContext::sliceColumn(const EntityDescriptor& entity) const

@@ -31,7 +31,9 @@ RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
 {
     auto* start = static_cast<std::byte*>(::operator new(size));
     // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, medians of
-    // five): 4.0 s and 25,600 page faults with large pages, 6.2 s and 57,600 without.
+    // five): 4.0 s and 25,600 page faults with large pages, 6.2 s and 57,600 without. The real
+    // launch to its painted list, alternated on a busy machine (AppRealLaunchBench's runs, medians
+    // of seven): 4.3 s with them and 6.3 s without on two cores, 4.5 s and 5.2 s on all eight.
     prepareFreshMemory(start, size);
     return { start, size };
 }

@@ -12,6 +12,34 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+// Calls `painted` at each paint of the watched widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted)
+        : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+} // namespace
 
 TEST_F(MainWindowFixture, OnboardingGatesTheMainPage)
 {
@@ -36,8 +64,15 @@ TEST_F(MainWindowFixture, BackupChecksAtShowAndAfterMoreThanAnHour)
     app.services.now = [&now] { return now; };
     MainRootView root(app.services, nullptr);
     EXPECT_EQ(root.backupChecks(), 0);
+    // The launch check follows the first paint: the backup's reading never holds it back.
+    bool paintedBeforeCheck = false;
+    PaintWatch paints(&root, [&] { paintedBeforeCheck = paintedBeforeCheck || root.backupChecks() == 0; });
     root.show();
-    EXPECT_EQ(root.backupChecks(), 1);
+    // Activated before its first paint, as a window manager may do: the launch's check still waits.
+    root.applicationBecameActive();
+    EXPECT_EQ(root.backupChecks(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root.backupChecks() == 1; }));
+    EXPECT_TRUE(paintedBeforeCheck);
     EXPECT_EQ(root.lastBackupCheck(), now);
     now = now.addSecs(3600);
     root.applicationBecameActive();
@@ -59,7 +94,7 @@ TEST_F(MainWindowFixture, OnlyTheFirstChoiceOfABackupFolderRunsACheck)
     {
         MainRootView root(app.services, nullptr);
         root.show();
-        EXPECT_EQ(root.backupChecks(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root.backupChecks() == 1; }));
         QTemporaryDir first;
         QTemporaryDir second;
         backups.destination().choose(first.path());

@@ -101,29 +101,38 @@ TEST(AppStoreTest, TheLocalStoreFailingAloneIsTheStartupError)
     EXPECT_EQ(opening.error, QStringLiteral("local.store illisible"));
 }
 
-// The quick check of a store on disk runs beside the opening; its verdict says whether the store
-// can be used. A damaged store is marked, so nothing is written into it.
+// The quick check of a store on disk runs beside the opening, or, left to the caller (as the shell
+// does, once its window has read the store), when asked; its verdict says whether the store can
+// be used. A damaged store is marked, so nothing is written into it.
 TEST(AppStoreTest, AStoreOnDiskIsCheckedAndADamagedOneIsFound)
 {
-    for (const bool damaged : { false, true }) {
-        QTemporaryDir base;
-        DamagedStore::writeItems(VestaloomDataStore::storeURL(base.path(), false), 150);
-        if (damaged) {
-            ASSERT_TRUE(DamagedStore::damageItemsPage(VestaloomDataStore::storeURL(base.path(), false)));
+    for (const bool checkLater : { false, true })
+        for (const bool damaged : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "checkLater " << checkLater << ", damaged " << damaged);
+            QTemporaryDir base;
+            DamagedStore::writeItems(VestaloomDataStore::storeURL(base.path(), false), 150);
+            if (damaged) {
+                ASSERT_TRUE(DamagedStore::damageItemsPage(VestaloomDataStore::storeURL(base.path(), false)));
+            }
+            AppStore::Request request = AppStore::requestForLaunch(false);
+            request.cloudKitSyncEnabled = false;
+            request.baseDirectory = base.path();
+            request.checkLater = checkLater;
+
+            AppStore::Opening opening = AppStore::open(request);
+
+            ASSERT_NE(opening.container, nullptr);
+            EXPECT_EQ(opening.integrity.valid(), !checkLater);
+            if (checkLater) {
+                EXPECT_FALSE(opening.container->isDamaged());
+                opening.integrity = AppStore::startCheck(*opening.container);
+                ASSERT_TRUE(opening.integrity.valid());
+            }
+            EXPECT_EQ(AppStore::foundDamaged(opening.integrity), damaged);
+            EXPECT_EQ(opening.container->isDamaged(), damaged);
+            // Asked again, the verdict stays the container's.
+            EXPECT_FALSE(AppStore::foundDamaged(opening.integrity));
         }
-        AppStore::Request request = AppStore::requestForLaunch(false);
-        request.cloudKitSyncEnabled = false;
-        request.baseDirectory = base.path();
-
-        AppStore::Opening opening = AppStore::open(request);
-
-        ASSERT_NE(opening.container, nullptr);
-        ASSERT_TRUE(opening.integrity.valid());
-        EXPECT_EQ(AppStore::foundDamaged(opening.integrity), damaged);
-        EXPECT_EQ(opening.container->isDamaged(), damaged);
-        // Asked again, the verdict stays the container's.
-        EXPECT_FALSE(AppStore::foundDamaged(opening.integrity));
-    }
     EXPECT_TRUE(AppStore::damagedStoreText().startsWith(QStringLiteral("La base de données Vestaloom est endommagée")));
 
     // A store in memory has nothing to check.
@@ -131,6 +140,8 @@ TEST(AppStoreTest, AStoreOnDiskIsCheckedAndADamagedOneIsFound)
     AppStore::Opening inMemory = AppStore::open(stores.request(true, false, false));
     EXPECT_FALSE(inMemory.integrity.valid());
     EXPECT_FALSE(AppStore::foundDamaged(inMemory.integrity));
+    ASSERT_NE(inMemory.container, nullptr);
+    EXPECT_FALSE(AppStore::startCheck(*inMemory.container).valid());
 }
 
 TEST(AppStoreTest, TheEntitlementIsOffByDefault)
