@@ -325,12 +325,17 @@ void ItemSaveFollowUp::follow(const Calendar& calendar)
     if (std::exchange(m_following, true))
         return;
     // Changes before the first follow-up are in the store the worker reads for it.
-    connect(&LiveItemIndex::of(&m_context, calendar), &LiveItemIndex::itemsChanged, this,
-        [this](const QSet<QUuid>& touched, bool all) {
-            if (all)
+    LiveItemIndex& live = LiveItemIndex::of(&m_context, calendar);
+    connect(&live, &LiveItemIndex::factsReplaced, this,
+        [this, &live](const std::vector<ItemFacts>& previous, const QSet<QUuid>& touched, bool all) {
+            if (all) {
                 m_allChanged = true;
-            else
-                m_changed.unite(touched);
+                m_tally.reset();
+                return;
+            }
+            m_changed.unite(touched);
+            if (m_tally)
+                m_tally->replace(live.index(), previous, touched);
         });
 }
 
@@ -358,8 +363,12 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
     // The snapshot reads the window's kept facts, brought up to date by the change notices, here
     // where they live; the deadlines that may be listed are put in order on the worker.
     WidgetSnapshot::Gathered snapshot;
-    if (m_sinks.writeSnapshot)
-        snapshot = WidgetSnapshot::gather(LiveItemIndex::of(&m_context, calendar).index(), now, 5);
+    if (m_sinks.writeSnapshot) {
+        const ItemFactsIndex& index = LiveItemIndex::of(&m_context, calendar).index();
+        if (!m_tally)
+            m_tally.emplace(index);
+        snapshot = m_tally->gather(index, now, 5);
+    }
     const bool readAll = std::exchange(m_allChanged, false);
     std::vector<ItemChange> changes = takeChanges(calendar);
     // The reminders' own queue is the one serial worker: one follow-up at a time, in the order

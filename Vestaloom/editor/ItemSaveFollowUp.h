@@ -22,7 +22,8 @@ class ModelContext;
 struct AppServices;
 
 // One per main context, its child, made on first use by of(). run() is the window's whole share:
-// it makes the widget snapshot from the context's kept facts (LiveItemIndex), reads the reminders
+// it gathers the widget snapshot from a tally kept over the context's kept facts (LiveItemIndex),
+// proportional to what changed since the last follow-up, reads the reminders
 // of the items changed since the last follow-up (a few, from the context's own records) and hands
 // them, with the instant and the calendar, all plain values, to the one serial worker of the
 // process. The worker keeps every item's reminders in a compact form (fire dates and the texts
@@ -81,6 +82,9 @@ private:
     bool m_following = false;
     QSet<QUuid> m_changed;
     bool m_allChanged = false;
+    // The snapshot's tally over the kept facts, made at the first follow-up that writes one and
+    // kept in step with their changes; dropped when every item changed.
+    std::optional<WidgetSnapshot::Tally> m_tally;
     // Only the worker reads or changes it once made.
     std::shared_ptr<KeptReminders> m_kept;
     QFuture<std::optional<QStringList>> m_lastWork; // nothing read when superseded or failed

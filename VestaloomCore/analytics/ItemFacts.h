@@ -123,6 +123,9 @@ public:
         QSet<QUuid> touched; // items refreshed
         bool all = false; // every item was read again
         QSet<QString> others; // entities other than items that changed
+        // The facts of the touched items the index held, as they stood before (none when `all`):
+        // what a tally kept over the facts takes out before it puts in the items' facts now.
+        std::vector<ItemFacts> previous;
         bool itemsChanged() const { return all || !touched.isEmpty(); }
     };
     // Refreshes the items a notice names, and those a changed record concerns: a warranty, an
