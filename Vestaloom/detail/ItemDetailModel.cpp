@@ -28,6 +28,7 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace VestaloomSchemaV5;
@@ -93,6 +94,7 @@ void ItemDetailModel::onStoreChanged(const ChangeNotice& notice)
     if (m_removed)
         return;
     bool touched = false;
+    bool titleOnly = true;
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity == &WarrantyItem::descriptor()) {
             if (e.id != m_itemId)
@@ -104,12 +106,18 @@ void ItemDetailModel::onStoreChanged(const ChangeNotice& notice)
                 return;
             }
             touched = true;
+            titleOnly = titleOnly && e.kind == ChangeNotice::Kind::Updated
+                && e.properties == QList<int> { WarrantyItem::Title };
         } else if (e.entity != &SavedItemFilter::descriptor()) {
             // Any record the page shows of the item (warranties, contracts, tags, vendor …).
             touched = true;
+            titleOnly = false;
         }
     }
-    if (!touched || m_changePending)
+    if (!touched)
+        return;
+    m_pendingTitleOnly = m_pendingTitleOnly && titleOnly;
+    if (m_changePending)
         return;
     // Coalesced, and never while a control of the page is still in its own handler.
     m_changePending = true;
@@ -123,8 +131,10 @@ void ItemDetailModel::announceChange()
     if (m_writing > 0)
         return;
     m_changePending = false;
+    m_announcingTitleOnly = std::exchange(m_pendingTitleOnly, true);
     if (!m_removed)
         emit itemChanged();
+    m_announcingTitleOnly = false;
 }
 
 ItemDetailModel::WriteScope::WriteScope(ItemDetailModel& model)
