@@ -128,13 +128,21 @@ void ItemDetailModel::announceChange()
 {
     // A write of the page may still be on the stack below a dialog's event loop: the controls
     // that started it must outlive it, so the page hears of the change once the write is over.
-    if (m_writing > 0)
+    if (m_writing > 0 || !m_changePending)
         return;
     m_changePending = false;
     m_announcingTitleOnly = std::exchange(m_pendingTitleOnly, true);
     if (!m_removed)
         emit itemChanged();
     m_announcingTitleOnly = false;
+}
+
+ItemDetailModel::PendingChange ItemDetailModel::takePendingChange()
+{
+    if (!m_changePending || m_writing > 0 || m_removed)
+        return PendingChange::nothing;
+    m_changePending = false;
+    return std::exchange(m_pendingTitleOnly, true) ? PendingChange::title : PendingChange::more;
 }
 
 ItemDetailModel::WriteScope::WriteScope(ItemDetailModel& model)

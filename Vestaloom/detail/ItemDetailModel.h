@@ -138,6 +138,10 @@ public:
 
     // While itemChanged() is sent: whether the item's title is all that changed.
     bool onlyRetitled() const { return m_announcingTitleOnly; }
+    // The change noted and not yet announced, which is then not announced: for a page that shows
+    // it at once (the editor closing after its save). None while a write of the page is under way.
+    enum class PendingChange { nothing, title, more };
+    PendingChange takePendingChange();
 
 signals:
     void itemChanged();

@@ -345,9 +345,22 @@ void ItemDetailView::showEditor(bool showing)
         return;
     }
     closeEditor();
-    // A new title alone, the only change the store made meanwhile, builds the header again and
-    // keeps the other sections as they stand; anything else builds every section.
-    if (std::exchange(m_hiddenChange, HiddenChange::nothing) == HiddenChange::title)
+    // A new title alone, the only change the store made meanwhile (the editor's save is not
+    // announced yet when it closes), builds the header again and keeps the other sections as they
+    // stand; anything else builds every section.
+    HiddenChange hidden = std::exchange(m_hiddenChange, HiddenChange::nothing);
+    switch (m_model->takePendingChange()) {
+    case ItemDetailModel::PendingChange::nothing:
+        break;
+    case ItemDetailModel::PendingChange::title:
+        if (hidden == HiddenChange::nothing)
+            hidden = HiddenChange::title;
+        break;
+    case ItemDetailModel::PendingChange::more:
+        hidden = HiddenChange::more;
+        break;
+    }
+    if (hidden == HiddenChange::title)
         refreshHeader();
     else
         rebuild();

@@ -161,35 +161,40 @@ TEST_F(ItemDetailViewTest, ANewTitleAloneBuildsOnlyTheHeaderAgain)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     const QStringList sections = shownSections(page);
+    enum Page { shown, behindTheEditor, closingWithItsSave };
     const struct {
         const char* change;
-        bool behindTheEditor;
+        Page page;
         std::function<void()> make;
         bool onlyTheHeader;
     } steps[] = {
-        { "a title", false, [&] { i->setTitle(QStringLiteral("Four à pain")); }, true },
-        { "a title behind the editor", true, [&] { i->setTitle(QStringLiteral("Four à pizza")); }, true },
-        { "two titles behind the editor", true,
+        { "a title", shown, [&] { i->setTitle(QStringLiteral("Four à pain")); }, true },
+        { "a title behind the editor", behindTheEditor, [&] { i->setTitle(QStringLiteral("Four à pizza")); }, true },
+        { "a title saved as the editor closes", closingWithItsSave, [&] { i->setTitle(QStringLiteral("Four à bois")); },
+            true },
+        { "the notes saved as the editor closes", closingWithItsSave,
+            [&] { i->setNotes(QStringLiteral("Porte à changer")); }, false },
+        { "two titles behind the editor", behindTheEditor,
             [&] {
                 i->setTitle(QStringLiteral("Four"));
                 save();
                 i->setTitle(QStringLiteral("Four 2"));
             },
             true },
-        { "a title with the notes", false,
+        { "a title with the notes", shown,
             [&] {
                 i->setTitle(QStringLiteral("Four 3"));
                 i->setNotes(QStringLiteral("Joint à changer"));
             },
             false },
-        { "a title, then the notes behind the editor", true,
+        { "a title, then the notes behind the editor", behindTheEditor,
             [&] {
                 i->setTitle(QStringLiteral("Four 4"));
                 save();
                 i->setNotes(QStringLiteral("Porte à régler"));
             },
             false },
-        { "the notes", false, [&] { i->setNotes(QStringLiteral("Vitre fêlée")); }, false },
+        { "the notes", shown, [&] { i->setNotes(QStringLiteral("Vitre fêlée")); }, false },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.change);
@@ -197,18 +202,19 @@ TEST_F(ItemDetailViewTest, ANewTitleAloneBuildsOnlyTheHeaderAgain)
         const QPointer<QWidget> notes = section("notes");
         const QPointer<QLabel> oldTitle = title();
         ASSERT_TRUE(coverage && notes && oldTitle);
-        if (step.behindTheEditor) {
+        if (step.page != shown) {
             find<QAbstractButton>(page, DetailIds::edit)->click();
             ASSERT_TRUE(page.editor());
         }
         step.make();
         save();
-        settle();
-        if (step.behindTheEditor) {
-            EXPECT_EQ(title(), oldTitle); // nothing built while the editor hides the page
-            closeEditor();
+        if (step.page == behindTheEditor) {
             settle();
+            EXPECT_EQ(title(), oldTitle); // nothing built while the editor hides the page
         }
+        if (step.page != shown)
+            closeEditor();
+        settle();
         ASSERT_TRUE(title());
         EXPECT_EQ(title()->text(), i->title());
         EXPECT_EQ(page.windowTitle(), i->title());
