@@ -135,6 +135,8 @@ public:
     Change apply(const ChangeNotice& notice);
 
     const ItemFacts* find(const QUuid& id) const;
+    // False when some identifier is held by two items: find() gives one of them.
+    bool holdsEachIdOnce() const { return size_t(m_byId.size()) == m_facts.size(); }
     // Changes whenever facts are added, removed or moved: while it stays, a pointer to a fact
     // still points to that item's facts.
     quint64 layout() const { return m_layout; }

@@ -155,9 +155,9 @@ WidgetSnapshot WidgetSnapshot::finish(Gathered gathered)
 
 WidgetSnapshot::Tally::Tally(const ItemFactsIndex& index)
 {
+    // An identifier held twice names one of its facts only: such an index is read each time.
+    m_inStep = index.holdsEachIdOnce();
     for (const ItemFacts& f : index.all()) {
-        // An identifier held twice names one of its facts only: such an index is read each time.
-        m_inStep &= index.find(f.id) == &f;
         if (!f.active)
             continue;
         ++m_active;
