@@ -172,12 +172,18 @@ WidgetSnapshot::Tally::Tally(const ItemFactsIndex& index)
     }
     std::sort(m_expiries.begin(), m_expiries.end());
     std::sort(m_replacements.begin(), m_replacements.end());
+    // Kept for the session: no room left over from the doubling of their growth.
+    m_expiries.shrink_to_fit();
+    m_replacements.shrink_to_fit();
 }
 
 namespace
 {
 template <class T> void putIn(std::vector<T>& sorted, const T& value)
 {
+    // A few items added grow the table by a little, not by double.
+    if (sorted.size() == sorted.capacity())
+        sorted.reserve(sorted.size() + sorted.size() / 16 + 16);
     sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), value), value);
 }
 
