@@ -373,13 +373,13 @@ void SaveInShownWindow(benchmark::State& state)
     int followUps = 0;
     QEventLoop* waiting = nullptr;
     ItemSaveFollowUp::Sinks sinks = discardingSinks();
-    sinks.rememberCurrencies
-        = [&, remember = ItemSaveFollowUp::sinks(services).rememberCurrencies](const QStringList& codes) {
-              remember(codes);
-              ++followUps;
-              if (waiting)
-                  waiting->quit();
-          };
+    sinks.rememberCurrencies = [&, remember = ItemSaveFollowUp::sinks(services).rememberCurrencies](
+                                   const QStringList& codes, const QString& park) {
+        remember(codes, park);
+        ++followUps;
+        if (waiting)
+            waiting->quit();
+    };
     ItemSaveFollowUp::of(context)->setSinks(sinks);
     const auto followUpDone = [&](int count) {
         if (followUps < count) {

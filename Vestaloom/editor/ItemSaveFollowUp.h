@@ -43,9 +43,10 @@ public:
         // On the worker, in the order of the follow-ups.
         std::function<void(const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar)> reschedule;
         std::function<void(const WidgetSnapshot& snapshot)> writeSnapshot;
-        // On the window's thread, once the worker has read them: every item's currency code (not
-        // for a follow-up superseded before its reading ended).
-        std::function<void(const QStringList& currencies)> rememberCurrencies;
+        // On the window's thread, once the worker has read them: every item's currency code and
+        // the park's (VestaloomDisplayFormatting::dominantCurrency of them in the default locale,
+        // worked out on the worker); not for a follow-up superseded before its reading ended.
+        std::function<void(const QStringList& currencies, const QString& parkCurrency)> rememberCurrencies;
     };
 
     // The follow-up of the context, made on first use; sinks(services) the first time when the
@@ -87,6 +88,10 @@ private:
     std::optional<WidgetSnapshot::Tally> m_tally;
     // Only the worker reads or changes it once made.
     std::shared_ptr<KeptReminders> m_kept;
-    QFuture<std::optional<QStringList>> m_lastWork; // nothing read when superseded or failed
+    struct Currencies {
+        QStringList codes;
+        QString park;
+    };
+    QFuture<std::optional<Currencies>> m_lastWork; // nothing read when superseded or failed
     std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
 };
