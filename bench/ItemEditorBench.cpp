@@ -44,13 +44,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -244,15 +248,17 @@ qint64 threadCpuNs()
 }
 
 // A save as the user meets it: the main window the application builds, shown with its item list,
-// sidebar counts and the page of the item edited; the title changed in the editor's form and
-// saved, the follow-up started as the editor starts it (its reminders made and dropped), and the
-// time (manual) runs until both the list and the page have repainted, the new title drawn: the
-// list's row, the page built again. A title leaves the sidebar counts as they were, so they are
-// not awaited. list_ms and page_ms: when each first painted after the save; window_cpu_ms, the
-// window thread's CPU time over the timed span. rss_before_MB: resident memory before the first
-// save; rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window
-// has settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and
-// the window is idle.
+// sidebar counts and the page of the item edited; "Modifier" clicked, a word typed at the end of
+// the title in the editor shown in place of the page, then Return. The time (manual) runs until
+// both the list and the page have repainted, the new title drawn: the list's row, the page shown
+// again in place of the editor. A title leaves the sidebar counts as they were, so they are not
+// awaited. The follow-up runs as the application's: the widget snapshot gathered and the park's
+// currency remembered on the window's thread (the writes are dropped). list_ms and page_ms: when
+// each first painted after the save; window_cpu_ms, the window thread's CPU time from Return until
+// the follow-up's last share on it is done. rss_before_MB: resident memory before the first save;
+// rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window has
+// settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and the
+// window is idle.
 // The main window the application builds at launch, shown, as the user finds it once the launch
 // is over: the list painted, the launch pass and the search texts' folding behind.
 struct ShownMainWindow {
@@ -309,6 +315,38 @@ struct ShownMainWindow {
     QWidget* page = nullptr;
 };
 
+// A click of the left button at `at`, as the window system delivers it: pressed, then released.
+void click(QWidget* widget, const QPoint& at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QCoreApplication::postEvent(widget,
+        new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget,
+        new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void click(QWidget* button)
+{
+    click(button, button->rect().center());
+}
+
+// A key pressed and released on the widget with the focus, as the window system delivers it.
+void press(QWidget* focused, Qt::Key key, const QString& text = QString())
+{
+    QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// The visible button of that name on the page, if any.
+QWidget* shownButton(QWidget* page, const char* name)
+{
+    for (auto* button : page->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+        if (button->isVisible())
+            return button;
+    return nullptr;
+}
+
 void SaveInShownWindow(benchmark::State& state)
 {
     ShownMainWindow shown(int(state.range(0)));
@@ -325,35 +363,54 @@ void SaveInShownWindow(benchmark::State& state)
     BenchScreenWatch::PaintWatch repaint({ list->viewport(), page });
 
     ModelContext& context = *services.context;
-    QHash<QUuid, WarrantyItem*> byId;
-    for (WarrantyItem* item : context.fetch<WarrantyItem>())
-        byId.insert(item->id(), item);
     // One of the rows the list shows, as the user picks it.
     const auto shownItem = [&](int n) {
         const QModelIndex row = list->model()->index(n % std::min(10, list->model()->rowCount()), 0);
-        return byId.value(row.data(ItemListModel::IdRole).toUuid());
+        return row.data(ItemListModel::IdRole).toUuid();
     };
-    const QList<ItemTag*> tags = context.fetch<ItemTag>();
-    SwiftDataWarrantyCatalogRepository catalog(context);
-    auto repository = std::make_shared<SwiftDataWarrantyItemRepository>(
-        context, catalog, [](ModelContext& c, const std::exception&) { c.rollback(); });
-    ItemSaveFollowUp* followUp = ItemSaveFollowUp::of(context);
-    followUp->setSinks(discardingSinks());
-    QFuture<void> following;
-    // The page of the item edited, shown before each save as the user has it, every repaint it
-    // asked for done.
-    const auto openPage = [&](WarrantyItem* item) {
-        content->model().state().setSelectedItem(item->id());
+    // The application's follow-up, its writes dropped; each save's follow-up ends on this thread
+    // once the currencies are remembered.
+    int followUps = 0;
+    QEventLoop* waiting = nullptr;
+    ItemSaveFollowUp::Sinks sinks = discardingSinks();
+    sinks.rememberCurrencies = [&, remember = ItemSaveFollowUp::sinks(services).rememberCurrencies](
+                                   const QStringList& codes, const QString& park) {
+        remember(codes, park);
+        ++followUps;
+        if (waiting)
+            waiting->quit();
+    };
+    ItemSaveFollowUp::of(context)->setSinks(sinks);
+    const auto followUpDone = [&](int count) {
+        if (followUps < count) {
+            QEventLoop loop;
+            waiting = &loop;
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = nullptr;
+        }
+        return followUps >= count;
+    };
+    // The page of the item shown, "Modifier" clicked and a word typed at the end of the title:
+    // the editor's title field, with the focus, ready for Return.
+    const auto editTitle = [&](const QUuid& id) -> QWidget* {
+        content->model().state().setSelectedItem(id);
         BenchScreenWatch::runUntilSettled(paints);
-    };
-    const auto renamed = [&](WarrantyItem* item) {
-        auto form = std::make_unique<ItemFormViewModel>(&VestaloomClock::now, 24);
-        form->setRepository(repository);
-        form->load(item, byName(context, &EquipmentCategory::name), byName(context, &Brand::name),
-            byName(context, &Vendor::companyName), context.fetch<Buyer>(), QString());
-        form->setFollowUp([&] { following = followUp->run(services.now(), services.calendar); });
-        form->setTitle(freshTitle());
-        return form;
+        QWidget* edit = shownButton(page, DetailIds::edit);
+        if (!edit)
+            return nullptr;
+        click(edit);
+        BenchScreenWatch::runUntilSettled(paints);
+        auto* title = page->findChild<QLineEdit*>(QString::fromLatin1(ItemEditorIdentifiers::title));
+        if (!title || !title->isVisible())
+            return nullptr;
+        title->setFocus();
+        press(title, Qt::Key_End);
+        const QString word = QLatin1Char(' ') + freshTitle();
+        for (const QChar c : word)
+            press(title, Qt::Key_unknown, QString(c));
+        BenchScreenWatch::runUntilSettled(paints);
+        return title->text().endsWith(word) ? title : nullptr;
     };
     BenchScreenWatch::runUntilSettled(paints);
     QThread::msleep(1000);
@@ -361,15 +418,21 @@ void SaveInShownWindow(benchmark::State& state)
     state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
     // The first save, untimed: what it leaves in memory once all is done.
     {
-        WarrantyItem* item = shownItem(0);
-        openPage(item);
+        content->model().state().setSelectedItem(shownItem(0));
+        BenchScreenWatch::runUntilSettled(paints);
         state.counters["rss_page_shown_MB"] = BenchScreenWatch::statusMB("VmRSS");
-        auto form = renamed(item);
-        form->save(item, tags);
-        // The follow-up starts on a later turn of the window's events: settled first, then awaited.
+        QWidget* title = editTitle(shownItem(0));
+        if (!title) {
+            state.SkipWithError("no editor with its title field");
+            return;
+        }
+        press(title, Qt::Key_Return);
         BenchScreenWatch::runUntilSettled(paints);
         state.counters["rss_saved_window_MB"] = BenchScreenWatch::statusMB("VmRSS");
-        following.waitForFinished();
+        if (!followUpDone(1)) {
+            state.SkipWithError("the first follow-up did not end");
+            return;
+        }
         BenchScreenWatch::runUntilSettled(paints);
         QThread::msleep(500);
         state.counters["rss_after_first_save_MB"] = BenchScreenWatch::statusMB("VmRSS");
@@ -379,33 +442,34 @@ void SaveInShownWindow(benchmark::State& state)
     double listMs = 0;
     double pageMs = 0;
     for (auto _ : state) {
-        following.waitForFinished();
-        WarrantyItem* item = shownItem(n++);
-        openPage(item);
-        auto form = renamed(item);
+        QWidget* title = editTitle(shownItem(n++));
+        if (!title) {
+            state.SkipWithError("no editor with its title field");
+            break;
+        }
         const qint64 cpuFrom = threadCpuNs();
         repaint.start();
         QElapsedTimer clock;
         clock.start();
-        if (!form->save(item, tags)) {
-            state.SkipWithError("save failed");
-            break;
-        }
+        press(title, Qt::Key_Return);
         const bool repainted = BenchScreenWatch::runUntilRepainted(repaint);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        cpu += threadCpuNs() - cpuFrom;
         if (!repainted) {
             state.SkipWithError(repaint.firstPaintMs(0) < 0 ? "the list did not repaint after the save"
                                                             : "the page did not repaint after the save");
             break;
         }
+        if (!followUpDone(n)) {
+            state.SkipWithError("the follow-up did not end");
+            break;
+        }
+        cpu += threadCpuNs() - cpuFrom;
         listMs += repaint.firstPaintMs(0);
         pageMs += repaint.firstPaintMs(1);
     }
     state.counters["window_cpu_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["list_ms"] = benchmark::Counter(listMs, benchmark::Counter::kAvgIterations);
     state.counters["page_ms"] = benchmark::Counter(pageMs, benchmark::Counter::kAvgIterations);
-    following.waitForFinished();
 }
 
 // When the window last painted, in milliseconds from start(), and how often.
@@ -432,22 +496,6 @@ protected:
 private:
     QElapsedTimer m_clock;
 };
-
-// A click of the left button at `at`, as the window system delivers it: pressed, then released.
-void click(QWidget* widget, const QPoint& at)
-{
-    const QPointF local(at);
-    const QPointF global(widget->mapToGlobal(at));
-    QCoreApplication::postEvent(widget,
-        new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(widget,
-        new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
-
-void click(QWidget* button)
-{
-    click(button, button->rect().center());
-}
 
 // Times a click to the last screen change it causes (the window's paints settled), the window's
 // thread CPU over that span in window_cpu_ms. `act` clicks; `undo` puts the window back, untimed.
@@ -516,23 +564,17 @@ void OpenEditorInShownWindow(benchmark::State& state)
     QListView* list = shown.list;
     click(list->viewport(), list->visualRect(list->model()->index(1, 0)).center());
     BenchScreenWatch::runUntilSettled(shown.paints);
-    const auto shownButton = [&](const char* name) -> QWidget* {
-        for (auto* button : shown.page->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
-            if (button->isVisible())
-                return button;
-        return nullptr;
-    };
     timeClickToLastPaint(
         state, shown,
         [&](int) {
-            QWidget* edit = shownButton(DetailIds::edit);
+            QWidget* edit = shownButton(shown.page, DetailIds::edit);
             if (!edit)
                 return false;
             click(edit);
             return true;
         },
         [&] {
-            if (QWidget* cancel = shownButton(ItemEditorIdentifiers::cancel))
+            if (QWidget* cancel = shownButton(shown.page, ItemEditorIdentifiers::cancel))
                 click(cancel);
         });
 }

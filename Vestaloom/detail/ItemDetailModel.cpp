@@ -28,6 +28,7 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace VestaloomSchemaV5;
@@ -93,6 +94,7 @@ void ItemDetailModel::onStoreChanged(const ChangeNotice& notice)
     if (m_removed)
         return;
     bool touched = false;
+    bool titleOnly = true;
     for (const ChangeNotice::Entry& e : notice.entries) {
         if (e.entity == &WarrantyItem::descriptor()) {
             if (e.id != m_itemId)
@@ -104,12 +106,18 @@ void ItemDetailModel::onStoreChanged(const ChangeNotice& notice)
                 return;
             }
             touched = true;
+            titleOnly = titleOnly && e.kind == ChangeNotice::Kind::Updated
+                && e.properties == QList<int> { WarrantyItem::Title };
         } else if (e.entity != &SavedItemFilter::descriptor()) {
             // Any record the page shows of the item (warranties, contracts, tags, vendor …).
             touched = true;
+            titleOnly = false;
         }
     }
-    if (!touched || m_changePending)
+    if (!touched)
+        return;
+    m_pendingTitleOnly = m_pendingTitleOnly && titleOnly;
+    if (m_changePending)
         return;
     // Coalesced, and never while a control of the page is still in its own handler.
     m_changePending = true;
@@ -120,11 +128,21 @@ void ItemDetailModel::announceChange()
 {
     // A write of the page may still be on the stack below a dialog's event loop: the controls
     // that started it must outlive it, so the page hears of the change once the write is over.
-    if (m_writing > 0)
+    if (m_writing > 0 || !m_changePending)
         return;
     m_changePending = false;
+    m_announcingTitleOnly = std::exchange(m_pendingTitleOnly, true);
     if (!m_removed)
         emit itemChanged();
+    m_announcingTitleOnly = false;
+}
+
+ItemDetailModel::PendingChange ItemDetailModel::takePendingChange()
+{
+    if (!m_changePending || m_writing > 0 || m_removed)
+        return PendingChange::nothing;
+    m_changePending = false;
+    return std::exchange(m_pendingTitleOnly, true) ? PendingChange::title : PendingChange::more;
 }
 
 ItemDetailModel::WriteScope::WriteScope(ItemDetailModel& model)

@@ -25,6 +25,7 @@ class WarrantyItem;
 // Made by the page for one item id; reads the item through the main context at every call, so
 // every text follows the record. itemChanged() is sent (once per turn of the event loop) after a
 // store change that may touch the item or the records it shows; itemRemoved() once it is gone.
+// onlyRetitled() says whether the changes it announces renamed the item and did nothing else.
 //
 // Page state: the editor shown in place, the receipt preview, the previewed warranty document,
 // the shared contract shown, the last export error; each setter signals only on a real change.
@@ -135,6 +136,13 @@ public:
     // nothing.
     void exportDossier(QWidget* dialogParent);
 
+    // While itemChanged() is sent: whether the item's title is all that changed.
+    bool onlyRetitled() const { return m_announcingTitleOnly; }
+    // The change noted and not yet announced, which is then not announced: for a page that shows
+    // it at once (the editor closing after its save). None while a write of the page is under way.
+    enum class PendingChange { nothing, title, more };
+    PendingChange takePendingChange();
+
 signals:
     void itemChanged();
     void itemRemoved();
@@ -165,6 +173,8 @@ private:
     mutable VestaloomSchemaV5::WarrantyItem* m_item = nullptr;
     bool m_removed = false;
     bool m_changePending = false;
+    bool m_pendingTitleOnly = true; // every change noted since the last announcement renamed the item alone
+    bool m_announcingTitleOnly = false;
     int m_writing = 0;
     bool m_showingEditor = false;
     bool m_showingDocument = false;

@@ -26,6 +26,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using Section = ItemDetailModel::Section;
 
@@ -140,7 +141,7 @@ ItemDetailView::ItemDetailView(AppServices& services, const QUuid& itemId,
 void ItemDetailView::follow(ItemDetailModel* model)
 {
     m_model = model;
-    connect(m_model, &ItemDetailModel::itemChanged, this, &ItemDetailView::rebuild);
+    connect(m_model, &ItemDetailModel::itemChanged, this, &ItemDetailView::onItemChanged);
     connect(m_model, &ItemDetailModel::itemRemoved, this, [this] {
         withdrawActions();
         m_pageWidget->setEnabled(false);
@@ -169,6 +170,7 @@ void ItemDetailView::setItemId(const QUuid& itemId)
             sheet->close();
     }
     closeEditor();
+    m_hiddenChange = HiddenChange::nothing;
     follow(new ItemDetailModel(m_services, itemId, this));
     m_pageWidget->setEnabled(true);
     // The menu's record needs the item alone, not its sections: the menu follows before they are built.
@@ -269,6 +271,42 @@ void ItemDetailView::rebuild()
         sections->show();
 }
 
+void ItemDetailView::onItemChanged()
+{
+    const bool retitled = m_model->onlyRetitled();
+    if (m_model->showingEditor()) {
+        if (m_hiddenChange != HiddenChange::more)
+            m_hiddenChange = retitled ? HiddenChange::title : HiddenChange::more;
+        return;
+    }
+    if (retitled)
+        refreshHeader();
+    else
+        rebuild();
+}
+
+void ItemDetailView::refreshHeader()
+{
+    const WarrantyItem* item = m_model->item();
+    if (!item || m_model->showingEditor())
+        return;
+    QWidget* old = m_sections
+        ? m_sections->findChild<QWidget*>(QLatin1String(DetailIds::header), Qt::FindDirectChildrenOnly)
+        : nullptr;
+    if (!old) {
+        rebuild();
+        return;
+    }
+    setWindowTitle(item->title());
+    QWidget* fresh = DetailSections::header(*m_model);
+    delete m_sections->layout()->replaceWidget(old, fresh);
+    // A control of the old header may still be in its own handler.
+    old->hide();
+    old->deleteLater();
+    if (m_sections->isVisible())
+        fresh->show();
+}
+
 void ItemDetailView::putSectionsAside()
 {
     if (!m_sections)
@@ -307,7 +345,25 @@ void ItemDetailView::showEditor(bool showing)
         return;
     }
     closeEditor();
-    rebuild();
+    // A new title alone, the only change the store made meanwhile (the editor's save is not
+    // announced yet when it closes), builds the header again and keeps the other sections as they
+    // stand; anything else builds every section.
+    HiddenChange hidden = std::exchange(m_hiddenChange, HiddenChange::nothing);
+    switch (m_model->takePendingChange()) {
+    case ItemDetailModel::PendingChange::nothing:
+        break;
+    case ItemDetailModel::PendingChange::title:
+        if (hidden == HiddenChange::nothing)
+            hidden = HiddenChange::title;
+        break;
+    case ItemDetailModel::PendingChange::more:
+        hidden = HiddenChange::more;
+        break;
+    }
+    if (hidden == HiddenChange::title)
+        refreshHeader();
+    else
+        rebuild();
     if (isVisible())
         publishActions();
 }

@@ -53,6 +53,9 @@ private:
     void follow(ItemDetailModel* model);
     QWidget* makeToolbar();
     void rebuild();
+    void onItemChanged();
+    // The header alone built again, the other sections kept as they stand.
+    void refreshHeader();
     void putSectionsAside();
     void showEditor(bool showing);
     void closeEditor();
@@ -77,4 +80,7 @@ private:
     QPointer<QDialog> m_warrantySheet;
     QPointer<QDialog> m_contractSheet;
     bool m_published = false;
+    // What the store changed of the item while the editor hid the page.
+    enum class HiddenChange { nothing, title, more };
+    HiddenChange m_hiddenChange = HiddenChange::nothing;
 };

@@ -70,10 +70,11 @@ ItemSaveFollowUp::Sinks ItemSaveFollowUp::sinks(AppServices& services)
                 WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
         });
     };
-    sinks.rememberCurrencies = [defaults = QPointer<UserDefaults>(services.defaults)](const QStringList& codes) {
-        if (defaults)
-            VestaloomDisplayFormatting::rememberParkCurrency(codes, *defaults, QLocale());
-    };
+    sinks.rememberCurrencies
+        = [defaults = QPointer<UserDefaults>(services.defaults)](const QStringList&, const QString& parkCurrency) {
+              if (defaults)
+                  defaults->set(VestaloomDisplayFormatting::parkCurrencyKey, parkCurrency);
+          };
     return sinks;
 }
 
@@ -325,12 +326,17 @@ void ItemSaveFollowUp::follow(const Calendar& calendar)
     if (std::exchange(m_following, true))
         return;
     // Changes before the first follow-up are in the store the worker reads for it.
-    connect(&LiveItemIndex::of(&m_context, calendar), &LiveItemIndex::itemsChanged, this,
-        [this](const QSet<QUuid>& touched, bool all) {
-            if (all)
+    LiveItemIndex& live = LiveItemIndex::of(&m_context, calendar);
+    connect(&live, &LiveItemIndex::factsReplaced, this,
+        [this, &live](const std::vector<ItemFacts>& previous, const QSet<QUuid>& touched, bool all) {
+            if (all) {
                 m_allChanged = true;
-            else
-                m_changed.unite(touched);
+                m_tally.reset();
+                return;
+            }
+            m_changed.unite(touched);
+            if (m_tally)
+                m_tally->replace(live.index(), previous, touched);
         });
 }
 
@@ -358,17 +364,21 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
     // The snapshot reads the window's kept facts, brought up to date by the change notices, here
     // where they live; the deadlines that may be listed are put in order on the worker.
     WidgetSnapshot::Gathered snapshot;
-    if (m_sinks.writeSnapshot)
-        snapshot = WidgetSnapshot::gather(LiveItemIndex::of(&m_context, calendar).index(), now, 5);
+    if (m_sinks.writeSnapshot) {
+        const ItemFactsIndex& index = LiveItemIndex::of(&m_context, calendar).index();
+        if (!m_tally)
+            m_tally.emplace(index);
+        snapshot = m_tally->gather(index, now, 5);
+    }
     const bool readAll = std::exchange(m_allChanged, false);
     std::vector<ItemChange> changes = takeChanges(calendar);
     // The reminders' own queue is the one serial worker: one follow-up at a time, in the order
     // asked, and the reschedule it hands on runs there next.
-    QFuture<std::optional<QStringList>> work = DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
+    QFuture<std::optional<Currencies>> work = DesktopServiceFiles::run(DesktopServiceFiles::Queue::notifications,
         [container = m_context.container(), now, calendar, snapshot = std::move(snapshot), sinks = m_sinks,
             latest = m_latest, generation, kept = m_kept, readAll, changes = std::move(changes)]() mutable {
             const auto superseded = [&] { return latest->load() != generation; };
-            std::optional<QStringList> currencies;
+            std::optional<Currencies> currencies;
             if (sinks.reschedule || sinks.rememberCurrencies) {
                 // The changes are put in even when superseded: the next follow-up names only its own.
                 if (readAll || kept->calendar != calendar || now < kept->keptAfter)
@@ -381,7 +391,10 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
                 if (whole && !superseded()) {
                     if (sinks.reschedule)
                         sinks.reschedule(kept->plans(now), calendar);
-                    currencies = kept->currencies();
+                    QStringList codes = kept->currencies();
+                    // Counted here: over a large park the count would hold the window's thread.
+                    QString park = VestaloomDisplayFormatting::dominantCurrency(codes, QLocale());
+                    currencies = Currencies { std::move(codes), std::move(park) };
                 }
                 if (!kept->ready)
                     kept->clear();
@@ -392,9 +405,9 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
             return currencies;
         });
     m_lastWork = work;
-    work.then(this, [remember = m_sinks.rememberCurrencies](const std::optional<QStringList>& currencies) {
+    work.then(this, [remember = m_sinks.rememberCurrencies](const std::optional<Currencies>& currencies) {
         if (remember && currencies)
-            remember(*currencies);
+            remember(currencies->codes, currencies->park);
     });
     return QFuture<void>(work);
 }

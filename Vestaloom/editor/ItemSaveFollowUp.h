@@ -22,7 +22,8 @@ class ModelContext;
 struct AppServices;
 
 // One per main context, its child, made on first use by of(). run() is the window's whole share:
-// it makes the widget snapshot from the context's kept facts (LiveItemIndex), reads the reminders
+// it gathers the widget snapshot from a tally kept over the context's kept facts (LiveItemIndex),
+// proportional to what changed since the last follow-up, reads the reminders
 // of the items changed since the last follow-up (a few, from the context's own records) and hands
 // them, with the instant and the calendar, all plain values, to the one serial worker of the
 // process. The worker keeps every item's reminders in a compact form (fire dates and the texts
@@ -42,9 +43,10 @@ public:
         // On the worker, in the order of the follow-ups.
         std::function<void(const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar)> reschedule;
         std::function<void(const WidgetSnapshot& snapshot)> writeSnapshot;
-        // On the window's thread, once the worker has read them: every item's currency code (not
-        // for a follow-up superseded before its reading ended).
-        std::function<void(const QStringList& currencies)> rememberCurrencies;
+        // On the window's thread, once the worker has read them: every item's currency code and
+        // the park's (VestaloomDisplayFormatting::dominantCurrency of them in the default locale,
+        // worked out on the worker); not for a follow-up superseded before its reading ended.
+        std::function<void(const QStringList& currencies, const QString& parkCurrency)> rememberCurrencies;
     };
 
     // The follow-up of the context, made on first use; sinks(services) the first time when the
@@ -81,8 +83,15 @@ private:
     bool m_following = false;
     QSet<QUuid> m_changed;
     bool m_allChanged = false;
+    // The snapshot's tally over the kept facts, made at the first follow-up that writes one and
+    // kept in step with their changes; dropped when every item changed.
+    std::optional<WidgetSnapshot::Tally> m_tally;
     // Only the worker reads or changes it once made.
     std::shared_ptr<KeptReminders> m_kept;
-    QFuture<std::optional<QStringList>> m_lastWork; // nothing read when superseded or failed
+    struct Currencies {
+        QStringList codes;
+        QString park;
+    };
+    QFuture<std::optional<Currencies>> m_lastWork; // nothing read when superseded or failed
     std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
 };

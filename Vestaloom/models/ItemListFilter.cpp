@@ -152,27 +152,37 @@ QList<const ItemFacts*> filtered(const ItemFactsIndex& index, const ItemListCrit
 SidebarCounts SidebarCounts::of(const ItemFactsIndex& index)
 {
     SidebarCounts c;
-    for (const ItemFacts& f : index.all()) {
-        if (!f.active) {
-            ++c.retired;
-            continue;
-        }
-        ++c.all;
-        switch (f.status) {
-        case WarrantyStatus::expiringSoon:
-            ++c.expiring;
-            break;
-        case WarrantyStatus::expired:
-            ++c.expired;
-            break;
-        case WarrantyStatus::renewalRequired:
-            ++c.renewal;
-            break;
-        case WarrantyStatus::valid:
-            break;
-        }
-        if (!f.categoryId.isNull())
-            ++c.activeByCategory[f.categoryId];
-    }
+    for (const ItemFacts& f : index.all())
+        c.count(f, 1);
     return c;
+}
+
+void SidebarCounts::count(const ItemFacts& f, int by)
+{
+    if (!f.active) {
+        retired += by;
+        return;
+    }
+    all += by;
+    switch (f.status) {
+    case WarrantyStatus::expiringSoon:
+        expiring += by;
+        break;
+    case WarrantyStatus::expired:
+        expired += by;
+        break;
+    case WarrantyStatus::renewalRequired:
+        renewal += by;
+        break;
+    case WarrantyStatus::valid:
+        break;
+    }
+    if (f.categoryId.isNull())
+        return;
+    // A category no active item is in has no entry, as in a count made afresh.
+    const auto at = activeByCategory.find(f.categoryId);
+    if (at == activeByCategory.end())
+        activeByCategory.insert(f.categoryId, by);
+    else if ((*at += by) == 0)
+        activeByCategory.erase(at);
 }

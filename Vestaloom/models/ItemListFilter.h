@@ -51,5 +51,7 @@ struct SidebarCounts {
     QHash<QUuid, int> activeByCategory;
 
     static SidebarCounts of(const ItemFactsIndex& index);
+    // Counts the item in (`by` 1) or out (-1).
+    void count(const ItemFacts& facts, int by);
     friend bool operator==(const SidebarCounts&, const SidebarCounts&) = default;
 };

@@ -157,7 +157,9 @@ void LiveItemIndex::reload(const std::optional<QDateTime>& now)
     if (now)
         m_index.setNow(*now);
     m_index.rebuild();
-    emit itemsChanged({}, true);
+    ItemFactsIndex::Change change;
+    change.all = true;
+    announce(change);
 }
 
 void LiveItemIndex::setNow(const QDateTime& now)
@@ -165,14 +167,38 @@ void LiveItemIndex::setNow(const QDateTime& now)
     if (now == m_index.now())
         return;
     m_index.setNow(now);
-    emit itemsChanged({}, true);
+    ItemFactsIndex::Change change;
+    change.all = true;
+    announce(change);
 }
 
 void LiveItemIndex::apply(const ChangeNotice& notice)
 {
     const ItemFactsIndex::Change change = m_index.apply(notice);
     if (change.itemsChanged())
-        emit itemsChanged(change.touched, change.all);
+        announce(change);
     if (!change.others.isEmpty())
         emit recordsChanged(change.others);
+}
+
+void LiveItemIndex::announce(const ItemFactsIndex::Change& change)
+{
+    if (change.all) {
+        m_counts.reset();
+    } else if (m_counts) {
+        for (const ItemFacts& f : change.previous)
+            m_counts->count(f, -1);
+        for (const QUuid& id : change.touched)
+            if (const ItemFacts* f = m_index.find(id))
+                m_counts->count(*f, 1);
+    }
+    emit factsReplaced(change.previous, change.touched, change.all);
+    emit itemsChanged(change.touched, change.all);
+}
+
+const SidebarCounts& LiveItemIndex::counts() const
+{
+    if (!m_counts)
+        m_counts = SidebarCounts::of(m_index);
+    return *m_counts;
 }

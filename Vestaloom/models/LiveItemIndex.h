@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analytics/ItemFacts.h"
+#include "models/ItemListFilter.h"
 
 #include <QFuture>
 #include <QObject>
@@ -42,8 +43,14 @@ public:
     QFuture<void> searchTextsFolded() const { return m_foldsAhead; }
     // Applies one change notice; public for callers that learn of changes another way.
     void apply(const ChangeNotice& notice);
+    // The sidebar's counts over the kept facts: counted once, then kept in step with each change
+    // of a few items.
+    const SidebarCounts& counts() const;
 
 signals:
+    // Sent before itemsChanged, for tallies kept over the facts: `previous`, the facts the index
+    // held of the touched items as they stood (none when `all`).
+    void factsReplaced(const std::vector<ItemFacts>& previous, const QSet<QUuid>& touched, bool all);
     // `all`: every item may have changed; else only `touched`.
     void itemsChanged(const QSet<QUuid>& touched, bool all);
     // Records other than items changed (entity names), for the reference counts and queries.
@@ -52,7 +59,10 @@ signals:
 private:
     LiveItemIndex(ModelContext* context, const Calendar& calendar);
 
+    void announce(const ItemFactsIndex::Change& change);
+
     ItemFactsIndex m_index;
+    mutable std::optional<SidebarCounts> m_counts;
     bool m_foldedAhead = false;
     QFuture<void> m_foldsAhead;
 };

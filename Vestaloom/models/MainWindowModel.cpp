@@ -106,7 +106,7 @@ void MainWindowModel::reportFailure(const std::exception& error)
 
 SidebarCounts MainWindowModel::counts() const
 {
-    return SidebarCounts::of(m_live->index());
+    return m_live->counts();
 }
 
 QList<SavedItemFilter*> MainWindowModel::savedFilters() const

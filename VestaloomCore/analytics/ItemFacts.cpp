@@ -445,6 +445,11 @@ ItemFactsIndex::Change ItemFactsIndex::apply(const ChangeNotice& notice)
                     }
         }
     }
+    change.previous.reserve(size_t(change.touched.size() + renamed.size()));
+    for (const QSet<QUuid>* ids : { &change.touched, &renamed })
+        for (const QUuid& id : *ids)
+            if (const ItemFacts* f = find(id))
+                change.previous.push_back(*f);
     refresh(change.touched);
     refreshNames(renamed);
     change.touched.unite(renamed);

@@ -123,6 +123,9 @@ public:
         QSet<QUuid> touched; // items refreshed
         bool all = false; // every item was read again
         QSet<QString> others; // entities other than items that changed
+        // The facts of the touched items the index held, as they stood before (none when `all`):
+        // what a tally kept over the facts takes out before it puts in the items' facts now.
+        std::vector<ItemFacts> previous;
         bool itemsChanged() const { return all || !touched.isEmpty(); }
     };
     // Refreshes the items a notice names, and those a changed record concerns: a warranty, an
@@ -132,6 +135,8 @@ public:
     Change apply(const ChangeNotice& notice);
 
     const ItemFacts* find(const QUuid& id) const;
+    // False when some identifier is held by two items: find() gives one of them.
+    bool holdsEachIdOnce() const { return size_t(m_byId.size()) == m_facts.size(); }
     // Changes whenever facts are added, removed or moved: while it stays, a pointer to a fact
     // still points to that item's facts.
     quint64 layout() const { return m_layout; }

@@ -40,6 +40,13 @@ class ReplacementWindow
 public:
     ReplacementWindow(int horizonMonths, const QDateTime& now, const Calendar& calendar);
     bool includes(const ItemFacts& facts) const;
+    // Whether any item can be due (the calendar computed the horizon), and the horizon's instant
+    // when it is valid: an item with a valid replacement instant is due up to it, inclusive.
+    bool hasHorizon() const { return m_horizon.has_value(); }
+    std::optional<qint64> horizonInstant() const
+    {
+        return m_horizon && m_horizon->isValid() ? std::optional<qint64>(m_horizonInstant) : std::nullopt;
+    }
 
 private:
     std::optional<QDateTime> m_horizon; // none when the calendar cannot compute it: nothing is due

@@ -59,6 +59,28 @@ struct Instant {
     }
 };
 
+// Copies the deadlines that may be listed, the first `last` + 1 of them in order; where every
+// title has its rank, only they are picked here and copied (a park where many items expire at one
+// instant would copy them all).
+void keepDeadlines(
+    WidgetSnapshot::Gathered& gathered, std::vector<const ItemFacts*>& deadlines, size_t last, const QDateTime& at)
+{
+    if (std::all_of(deadlines.begin(), deadlines.end(), [](const ItemFacts* f) { return f->titleRank >= 0; })) {
+        const StandardTextOrder titles;
+        const auto shown = deadlines.begin() + qsizetype(last) + 1;
+        std::partial_sort(deadlines.begin(), shown, deadlines.end(), [&titles](const ItemFacts* a, const ItemFacts* b) {
+            return WarrantyItemOrdering::precedes(*a, *b, WarrantyItemOrdering::ItemOrder::expiration, titles);
+        });
+        deadlines.erase(shown, deadlines.end());
+    }
+    gathered.deadlines.reserve(deadlines.size());
+    for (const ItemFacts* f : deadlines)
+        gathered.deadlines.push_back(
+            { WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration), f->titleRank,
+                WidgetSnapshot::Entry { f->id, f->title, f->brandName.isEmpty() ? f->categoryName : f->brandName,
+                    f->expiry, f->expiry < at } });
+}
+
 } // namespace
 
 WidgetSnapshot WidgetSnapshot::make(const ItemFactsIndex& index, const QDateTime& at, int limit)
@@ -108,22 +130,7 @@ WidgetSnapshot::Gathered WidgetSnapshot::gather(const ItemFactsIndex& index, con
                    WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration), latest)
             > 0;
     });
-    // Titles that all have their rank compare as numbers: the first few are picked here, and only
-    // they are copied (a park where many items expire at one instant would copy them all).
-    if (std::all_of(deadlines.begin(), deadlines.end(), [](const ItemFacts* f) { return f->titleRank >= 0; })) {
-        const StandardTextOrder titles;
-        const auto shown = deadlines.begin() + qsizetype(last) + 1;
-        std::partial_sort(deadlines.begin(), shown, deadlines.end(), [&titles](const ItemFacts* a, const ItemFacts* b) {
-            return WarrantyItemOrdering::precedes(*a, *b, WarrantyItemOrdering::ItemOrder::expiration, titles);
-        });
-        deadlines.erase(shown, deadlines.end());
-    }
-    gathered.deadlines.reserve(deadlines.size());
-    for (const ItemFacts* f : deadlines)
-        gathered.deadlines.push_back(
-            { WarrantyItemOrdering::factKey(*f, WarrantyItemOrdering::ItemOrder::expiration), f->titleRank,
-                Entry { f->id, f->title, f->brandName.isEmpty() ? f->categoryName : f->brandName, f->expiry,
-                    f->expiry < at } });
+    keepDeadlines(gathered, deadlines, last, at);
     return gathered;
 }
 
@@ -144,4 +151,156 @@ WidgetSnapshot WidgetSnapshot::finish(Gathered gathered)
     for (auto it = deadlines.begin(); it != shown; ++it)
         snapshot.upcoming.append(std::move(it->entry));
     return snapshot;
+}
+
+WidgetSnapshot::Tally::Tally(const ItemFactsIndex& index)
+{
+    // An identifier held twice names one of its facts only: such an index is read each time.
+    m_inStep = index.holdsEachIdOnce();
+    for (const ItemFacts& f : index.all()) {
+        if (!f.active)
+            continue;
+        ++m_active;
+        if (f.expiryInstant != ItemFacts::kNoInstant)
+            m_expiries.push_back({ f.expiryKey, f.id });
+        else
+            m_unplacedExpiries.push_back(f.id);
+        if (f.replacement && f.replacementInstant != ItemFacts::kNoInstant)
+            m_replacements.push_back(f.replacementInstant);
+        else if (f.replacement)
+            m_unplacedReplacements.push_back(f.id);
+    }
+    std::sort(m_expiries.begin(), m_expiries.end());
+    std::sort(m_replacements.begin(), m_replacements.end());
+    // Kept for the session: no room left over from the doubling of their growth.
+    m_expiries.shrink_to_fit();
+    m_replacements.shrink_to_fit();
+}
+
+namespace
+{
+template <class T> void putIn(std::vector<T>& sorted, const T& value)
+{
+    // A few items added grow the table by a little, not by double.
+    if (sorted.size() == sorted.capacity())
+        sorted.reserve(sorted.size() + sorted.size() / 16 + 16);
+    sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), value), value);
+}
+
+template <class T> bool takeOut(std::vector<T>& sorted, const T& value)
+{
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), value);
+    if (at == sorted.end() || value < *at)
+        return false;
+    sorted.erase(at);
+    return true;
+}
+
+bool takeOutId(std::vector<QUuid>& ids, const QUuid& id)
+{
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end())
+        return false;
+    ids.erase(at);
+    return true;
+}
+} // namespace
+
+void WidgetSnapshot::Tally::add(const ItemFacts& f, int by)
+{
+    if (!f.active)
+        return;
+    m_active += by;
+    bool found = true;
+    if (f.expiryInstant != ItemFacts::kNoInstant) {
+        if (by > 0)
+            putIn(m_expiries, Placed { f.expiryKey, f.id });
+        else
+            found &= takeOut(m_expiries, Placed { f.expiryKey, f.id });
+    } else if (by > 0) {
+        m_unplacedExpiries.push_back(f.id);
+    } else {
+        found &= takeOutId(m_unplacedExpiries, f.id);
+    }
+    if (f.replacement && f.replacementInstant != ItemFacts::kNoInstant) {
+        if (by > 0)
+            putIn(m_replacements, f.replacementInstant);
+        else
+            found &= takeOut(m_replacements, f.replacementInstant);
+    } else if (f.replacement) {
+        if (by > 0)
+            m_unplacedReplacements.push_back(f.id);
+        else
+            found &= takeOutId(m_unplacedReplacements, f.id);
+    }
+    m_inStep &= found;
+}
+
+void WidgetSnapshot::Tally::replace(
+    const ItemFactsIndex& index, const std::vector<ItemFacts>& previous, const QSet<QUuid>& touched)
+{
+    for (const ItemFacts& f : previous)
+        add(f, -1);
+    for (const QUuid& id : touched)
+        if (const ItemFacts* f = index.find(id))
+            add(*f, 1);
+}
+
+WidgetSnapshot::Gathered WidgetSnapshot::Tally::gather(
+    const ItemFactsIndex& index, const QDateTime& at, int limit) const
+{
+    const Calendar& calendar = index.calendar();
+    const Instant now(at);
+    const Instant horizon(calendar.addingDays(30, at).value_or(at));
+    const LifecycleAdvice::ReplacementWindow replacements(12, at, calendar);
+    if (!m_inStep || now.msecs == ItemFacts::kNoInstant || horizon.msecs == ItemFacts::kNoInstant
+        || (replacements.hasHorizon() && !replacements.horizonInstant()))
+        return WidgetSnapshot::gather(index, at, limit);
+    Gathered gathered;
+    gathered.limit = std::max(limit, 0);
+    WidgetSnapshot& counts = gathered.counts;
+    counts.generatedAt = at;
+    counts.localeIdentifier = QLocale().name();
+    counts.activeCount = m_active;
+    if (const std::optional<qint64> until = replacements.horizonInstant())
+        counts.replacementsWithin12Months
+            = int(std::upper_bound(m_replacements.begin(), m_replacements.end(), *until) - m_replacements.begin());
+    std::vector<const ItemFacts*> deadlines;
+    for (const QUuid& id : m_unplacedReplacements)
+        if (const ItemFacts* f = index.find(id); f && replacements.includes(*f))
+            ++counts.replacementsWithin12Months;
+    // An expiry without an instant orders first: its key is the lowest.
+    for (const QUuid& id : m_unplacedExpiries) {
+        const ItemFacts* f = index.find(id);
+        if (!f)
+            return WidgetSnapshot::gather(index, at, limit);
+        if (horizon.compareExpiry(*f) <= 0) {
+            deadlines.push_back(f);
+            if (now.compareExpiry(*f) >= 0)
+                ++counts.expiringWithin30Days;
+        }
+    }
+    const auto beyond = std::upper_bound(m_expiries.begin(), m_expiries.end(), double(horizon.msecs),
+        [](double key, const Placed& p) { return key < p.key; });
+    const auto soonest = std::lower_bound(
+        m_expiries.begin(), beyond, double(now.msecs), [](const Placed& p, double key) { return p.key < key; });
+    counts.expiringWithin30Days += int(beyond - soonest);
+    const size_t unplaced = deadlines.size();
+    const size_t total = unplaced + size_t(beyond - m_expiries.begin());
+    if (total == 0 || gathered.limit == 0)
+        return gathered;
+    const size_t last = std::min(size_t(gathered.limit), total) - 1;
+    if (last >= unplaced) {
+        // The listed ones come no later than the (last + 1)-th soonest, and every other due the
+        // same instant may be listed in its place.
+        const double latest = m_expiries[last - unplaced].key;
+        for (auto p = m_expiries.begin(); p != beyond && p->key <= latest; ++p) {
+            const ItemFacts* f = index.find(p->id);
+            if (!f)
+                return WidgetSnapshot::gather(index, at, limit);
+            deadlines.push_back(f);
+        }
+    }
+    keepDeadlines(gathered, deadlines, last, at);
+    return gathered;
 }

@@ -11,10 +11,13 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -132,6 +135,100 @@ TEST_F(ItemDetailViewTest, EditReplacesThePageUntilTheEditorCloses)
     // The menu bar's edit command opens the editor too.
     actions->edit();
     EXPECT_TRUE(page.model().showingEditor());
+}
+
+// A new title, alone, builds the header again and keeps every other section as it stands, shown
+// or hidden behind the editor; any other change builds every section, the title's included.
+TEST_F(ItemDetailViewTest, ANewTitleAloneBuildsOnlyTheHeaderAgain)
+{
+    WarrantyItem* i = item(QStringLiteral("Four"));
+    i->setNotes(QStringLiteral("Filtre à nettoyer"));
+    save();
+    std::function<void()> closeEditor;
+    app.services.screens->itemEditor
+        = [&](AppServices&, QWidget* parent, MainWindowState*, const ScreenFactories::ItemEditorRequest& request) {
+              closeEditor = request.onClose;
+              return new QWidget(parent);
+          };
+    ItemDetailView page(app.services, i->id(), {});
+    page.show();
+    const auto section = [&](const char* key) {
+        return QPointer<QWidget>(find(page, QString::fromLatin1(DetailIds::sectionPrefix) + QLatin1String(key)));
+    };
+    const auto title = [&] { return QPointer<QLabel>(find<QLabel>(page, DetailIds::title)); };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QStringList sections = shownSections(page);
+    enum Page { shown, behindTheEditor, closingWithItsSave };
+    const struct {
+        const char* change;
+        Page page;
+        std::function<void()> make;
+        bool onlyTheHeader;
+    } steps[] = {
+        { "a title", shown, [&] { i->setTitle(QStringLiteral("Four à pain")); }, true },
+        { "a title behind the editor", behindTheEditor, [&] { i->setTitle(QStringLiteral("Four à pizza")); }, true },
+        { "a title saved as the editor closes", closingWithItsSave, [&] { i->setTitle(QStringLiteral("Four à bois")); },
+            true },
+        { "the notes saved as the editor closes", closingWithItsSave,
+            [&] { i->setNotes(QStringLiteral("Porte à changer")); }, false },
+        { "two titles behind the editor", behindTheEditor,
+            [&] {
+                i->setTitle(QStringLiteral("Four"));
+                save();
+                i->setTitle(QStringLiteral("Four 2"));
+            },
+            true },
+        { "a title with the notes", shown,
+            [&] {
+                i->setTitle(QStringLiteral("Four 3"));
+                i->setNotes(QStringLiteral("Joint à changer"));
+            },
+            false },
+        { "a title, then the notes behind the editor", behindTheEditor,
+            [&] {
+                i->setTitle(QStringLiteral("Four 4"));
+                save();
+                i->setNotes(QStringLiteral("Porte à régler"));
+            },
+            false },
+        { "the notes", shown, [&] { i->setNotes(QStringLiteral("Vitre fêlée")); }, false },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        const QPointer<QWidget> coverage = section("coverage");
+        const QPointer<QWidget> notes = section("notes");
+        const QPointer<QLabel> oldTitle = title();
+        ASSERT_TRUE(coverage && notes && oldTitle);
+        if (step.page != shown) {
+            find<QAbstractButton>(page, DetailIds::edit)->click();
+            ASSERT_TRUE(page.editor());
+        }
+        step.make();
+        save();
+        if (step.page == behindTheEditor) {
+            settle();
+            EXPECT_EQ(title(), oldTitle); // nothing built while the editor hides the page
+        }
+        if (step.page != shown)
+            closeEditor();
+        settle();
+        ASSERT_TRUE(title());
+        EXPECT_EQ(title()->text(), i->title());
+        EXPECT_EQ(page.windowTitle(), i->title());
+        EXPECT_TRUE(title()->isVisible());
+        EXPECT_FALSE(oldTitle);
+        EXPECT_EQ(coverage.isNull(), !step.onlyTheHeader);
+        EXPECT_EQ(notes.isNull(), !step.onlyTheHeader);
+        EXPECT_EQ(shownSections(page), sections);
+        const auto* shownNotes = section("notes").data();
+        ASSERT_TRUE(shownNotes);
+        const QList<QLabel*> labels = shownNotes->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+            [&](const QLabel* l) { return l->text() == i->notes().value_or(QString()); }));
+    }
 }
 
 TEST_F(ItemDetailViewTest, TogglesSaveInPressOrderAndTheReceiptOpensItsPreview)

@@ -10,6 +10,7 @@
 #include "models/LiveItemIndex.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyNotificationPlanner.h"
+#include "store/VestaloomDisplayFormatting.h"
 #include "text/TextKit.h"
 
 #include <QSemaphore>
@@ -29,7 +30,10 @@ protected:
         ItemSaveFollowUp::Sinks sinks;
         sinks.reschedule = [this](const QList<WarrantyNotificationPlan>& p, const Calendar&) { plans = p; };
         sinks.writeSnapshot = [this](const WidgetSnapshot& s) { snapshots.append(s); };
-        sinks.rememberCurrencies = [this](const QStringList& c) { currencies = c; };
+        sinks.rememberCurrencies = [this](const QStringList& c, const QString& park) {
+            currencies = c;
+            parkCurrency = park;
+        };
         followUp.setSinks(sinks);
     }
 
@@ -54,12 +58,17 @@ protected:
         facts.rebuild();
         EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(facts, at, 5));
         EXPECT_EQ(currencies.size(), items.size());
+        QStringList codes;
+        for (const WarrantyItem* item : items)
+            codes.append(item->currency());
+        EXPECT_EQ(parkCurrency, VestaloomDisplayFormatting::dominantCurrency(codes, QLocale()));
     }
 
     ItemSaveFollowUp followUp;
     QList<WarrantyNotificationPlan> plans;
     QList<WidgetSnapshot> snapshots;
     QStringList currencies;
+    QString parkCurrency;
     // The shell's queues, which run the follow-ups' writes off this thread; drained first when
     // the test ends.
     DesktopServiceQueues queues;

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -328,6 +329,55 @@ TEST_F(UnsavedInputJourneys, ReturnInAnOpenListPicksTheEntryAndReturnInAFieldSav
     EXPECT_TRUE(waitFor([&] { return editor() == nullptr; }));
     EXPECT_EQ(context().fetchCount<WarrantyItem>(), stored + 1);
     EXPECT_TRUE(titles().contains(QStringLiteral("Lave-vaisselle")));
+    EXPECT_TRUE(prompts().alerts().isEmpty());
+}
+
+// A stored item renamed in its editor and saved with Return: the page shows the new title in its
+// header, with the rest of the page as it stood, the list's row too, still selected; the sidebar's
+// counts stay as they were.
+TEST_F(UnsavedInputJourneys, ReturnInAStoredItemsEditorShowsItsNewTitleOnItsPageAndInTheList)
+{
+    clickSidebar(QStringLiteral("all"));
+    QListView* list = page()->itemListColumn()->list();
+    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount() > 2; }));
+    const QString title = list->model()->index(1, 0).data(Qt::DisplayRole).toString();
+    const auto counts = [&] {
+        QStringList all;
+        const QAbstractItemModel* sidebar = page()->sidebar()->model();
+        for (int section = 0; section < sidebar->rowCount(); ++section)
+            for (int row = 0; row < sidebar->rowCount(sidebar->index(section, 0)); ++row)
+                all.append(sidebar->index(row, 0, sidebar->index(section, 0)).data(SidebarModel::CountRole).toString());
+        return all;
+    };
+    const QStringList countsBefore = counts();
+    editStoredItem(title);
+    const auto selected = state().selectedItem();
+    ASSERT_TRUE(selected);
+    const auto shownPage = [&]() -> QWidget* {
+        QWidget* top = page()->detailColumn()->stack()->top();
+        return top && top->isVisible() ? top : nullptr;
+    };
+    const QPointer<QWidget> coverage
+        = shownPage()->findChild<QWidget*>(QString::fromLatin1(DetailIds::sectionPrefix) + QLatin1String("coverage"));
+    ASSERT_FALSE(coverage.isNull());
+    QLineEdit* field = titleField();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    type(QStringLiteral(" du salon"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return editor() == nullptr; }));
+
+    const QString renamed = title + QStringLiteral(" du salon");
+    ASSERT_TRUE(waitFor([&] {
+        const QWidget* shown = shownPage();
+        const auto* heading = shown ? shown->findChild<QLabel*>(QString::fromLatin1(DetailIds::title)) : nullptr;
+        return heading && heading->isVisible() && heading->text() == renamed;
+    }));
+    EXPECT_FALSE(coverage.isNull()); // kept as it stood
+    EXPECT_TRUE(waitFor([&] { return rowTitled(list, renamed).isValid(); }));
+    EXPECT_EQ(state().selectedItem(), selected);
+    EXPECT_TRUE(list->selectionModel()->isSelected(rowTitled(list, renamed)));
+    EXPECT_EQ(counts(), countsBefore);
     EXPECT_TRUE(prompts().alerts().isEmpty());
 }
 

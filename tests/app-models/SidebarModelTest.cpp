@@ -3,6 +3,8 @@
 #include "model/Manufacturer.h"
 #include "models/SidebarModel.h"
 
+#include <functional>
+
 namespace
 {
 struct Shown {
@@ -82,4 +84,47 @@ TEST_F(ModelsFixture, CountsFollowTheStore)
     EXPECT_EQ(section(model, 1).size(), 4);
     EXPECT_TRUE(model.indexOf(SidebarDestination(SidebarDestination::Kind::livret)).isValid());
     EXPECT_FALSE(model.indexOf(SidebarDestination(SidebarDestination::Kind::retired)).isValid());
+}
+
+// The counts kept through a run of changes are those counted afresh over every item after each.
+TEST_F(ModelsFixture, KeptCountsEqualAFreshCountAfterEveryKindOfChange)
+{
+    auto* kitchen = category("Cuisine");
+    auto* garden = category("Jardin");
+    auto* a = valid("A");
+    a->setCategoryEntity(kitchen);
+    auto* b = expiring("B");
+    b->setCategoryEntity(kitchen);
+    auto* c = expired("C");
+    save();
+    LiveItemIndex& live = window().live();
+    EXPECT_EQ(live.counts(), SidebarCounts::of(live.index()));
+    WarrantyItem* added = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        { "a title", [&] { a->setTitle("A2"); } },
+        { "a status", [&] { c->setPurchaseDate(paris(2025, 2, 1)); } },
+        { "a category", [&] { b->setCategoryEntity(garden); } },
+        { "the last active item of a category retired", [&] { a->setLifecycle(LifecycleStatus::sold); } },
+        { "an item back in use", [&] { a->setLifecycle(LifecycleStatus::active); } },
+        { "an item added",
+            [&] {
+                added = expiring("D");
+                added->setCategoryEntity(garden);
+            } },
+        { "an item deleted", [&] { context()->remove(b); } },
+        { "a category deleted", [&] { context()->remove(garden); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        save();
+        EXPECT_EQ(live.counts(), SidebarCounts::of(live.index()));
+        EXPECT_EQ(window().counts(), live.counts());
+    }
+    live.setNow(now.addYears(3)); // every status moves
+    EXPECT_EQ(live.counts(), SidebarCounts::of(live.index()));
+    EXPECT_EQ(live.counts().expired, 3);
 }

@@ -4,9 +4,15 @@
 #include "analytics/ItemFacts.h"
 #include "base/StandardTextOrder.h"
 #include "model/EquipmentCategory.h"
+#include "persistence/ChangeNotice.h"
+#include "persistence/ModelContext.h"
 #include "plans/PlansTestSupport.h"
 #include "plans/WidgetSnapshotStore.h"
 #include "support/StoreFixture.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
 
 namespace
 {
@@ -138,6 +144,75 @@ TEST_F(WidgetSnapshotTest, ACutAmongItemsDueTheSameDayKeepsTheFirstTitles)
             EXPECT_EQ(titles, order.mid(0, limit)) << limit << (ranked ? " ranked" : "");
             EXPECT_EQ(snapshot.expiringWithin30Days, 9) << limit;
         }
+    }
+}
+
+// A tally kept over the facts through a run of changes, each handed to it as the index applies
+// it, gathers what a pass over every fact gathers, at instants on both sides of its thresholds,
+// with ranked titles and without.
+TEST_F(WidgetSnapshotTest, AKeptTallyGathersWhatAPassOverEveryFactGathers)
+{
+    auto* laundry = context()->create<EquipmentCategory>(QUuid::createUuid(), QStringLiteral("Linge"),
+        QStringLiteral("washer"), QStringLiteral("#336699"), paris(2020, 1, 1), std::optional<qint64>(24));
+    WarrantyItem* washer = item(1, QStringLiteral("Lave-linge"), paris(2025, 6, 20, 9), QStringLiteral("Bosch"));
+    washer->setCategoryEntity(laundry);
+    WarrantyItem* tv = item(2, QString::fromUtf8("Téléviseur"), paris(2024, 6, 1, 10));
+    item(3, QStringLiteral("Aspirateur"), paris(2025, 7, 15, 12), QStringLiteral("Dyson"));
+    WarrantyItem* lamp = item(4, QStringLiteral("Lampe"), paris(2025, 6, 20, 9));
+    WarrantyItem* radio = item(5, QStringLiteral("Radio"), paris(2025, 6, 18), QStringLiteral("Sony"));
+    radio->setCategoryEntity(laundry);
+    item(6, QStringLiteral("Perceuse"), paris(2027, 1, 1));
+    context()->save();
+    ItemFactsIndex index(context(), calendar);
+    index.setNow(now);
+    index.rebuild();
+    std::optional<WidgetSnapshot::Tally> tally(std::in_place, index);
+    QObject::connect(context(), &ModelContext::didSave, [&](const ChangeNotice& notice) {
+        const ItemFactsIndex::Change change = index.apply(notice);
+        if (change.all)
+            tally.emplace(index);
+        else
+            tally->replace(index, change.previous, change.touched);
+    });
+    const auto expectTheSameGathering = [&] {
+        for (const bool ranked : { false, true }) {
+            if (ranked)
+                index.prepareTitleRanks(StandardTextOrder());
+            for (const QDateTime& at : { now, now.addDays(5), now.addDays(-400), paris(2025, 6, 15, 12).addSecs(-1),
+                     paris(2023, 6, 1), paris(2026, 1, 1) }) {
+                for (const int limit : { 0, 1, 2, 5 })
+                    EXPECT_EQ(
+                        WidgetSnapshot::finish(tally->gather(index, at, limit)), WidgetSnapshot::make(index, at, limit))
+                        << qPrintable(at.toString(Qt::ISODate)) << " limit " << limit << (ranked ? " ranked" : "");
+            }
+        }
+    };
+    expectTheSameGathering();
+    WarrantyItem* added = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        { "a title", [&] { lamp->setTitle(QStringLiteral("Applique")); } },
+        { "an expiry moved within the horizon", [&] { tv->setPurchaseDate(paris(2025, 6, 25)); } },
+        { "an expiry on the same instant as another", [&] { tv->setPurchaseDate(paris(2025, 6, 20, 9)); } },
+        { "an item retired", [&] { washer->setLifecycle(LifecycleStatus::sold); } },
+        { "an item back in use", [&] { washer->setLifecycle(LifecycleStatus::active); } },
+        { "a replacement moved", [&] { radio->setPurchaseDate(paris(2024, 1, 1)); } },
+        { "an item added",
+            [&] {
+                added = item(7, QString::fromUtf8("Cafetière"), paris(2025, 6, 16), QStringLiteral("Moulinex"));
+                added->setCategoryEntity(laundry);
+            } },
+        { "a category's lifespan", [&] { laundry->setExpectedLifespanMonths(60); } },
+        { "an item deleted", [&] { context()->remove(tv); } },
+        { "a category deleted", [&] { context()->remove(laundry); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        context()->save();
+        expectTheSameGathering();
     }
 }
 
