@@ -59,10 +59,29 @@ KeptPageHost::KeptPageHost(MainWindowState& state, const QString& key, QWidget* 
     m_kept->setParked(false);
 }
 
+bool KeptPageHost::holdsPage() const
+{
+    return m_keeper && m_page && m_page->parentWidget() == this;
+}
+
+void KeptPageHost::showEvent(QShowEvent* event)
+{
+    if (holdsPage())
+        m_kept->setParked(false);
+    QWidget::showEvent(event);
+}
+
+void KeptPageHost::hideEvent(QHideEvent* event)
+{
+    if (holdsPage())
+        m_kept->setParked(true);
+    QWidget::hideEvent(event);
+}
+
 KeptPageHost::~KeptPageHost()
 {
     // Another host may have taken the page already (two changes of destination in one pass).
-    if (!m_keeper || !m_page || m_page->parentWidget() != this || !parentWidget())
+    if (!holdsPage() || !parentWidget())
         return;
     m_kept->setParked(true);
     m_page->hide();

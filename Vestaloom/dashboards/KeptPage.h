@@ -48,7 +48,13 @@ public:
 
     QWidget* page() const { return m_page; }
 
+protected:
+    // The window may keep the host out of sight (behind a list it shows) rather than delete it.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    bool holdsPage() const;
     using Make = std::function<std::pair<QWidget*, KeptPage*>()>;
     KeptPageHost(MainWindowState& state, const QString& key, QWidget* parent, const Make& make);
     // The state's keeper of `key`, with its page made when there is none (parked under `parent`).

@@ -104,6 +104,10 @@ TEST_F(DashboardJourneys, AReturnToAccueilShowsItsPageAgainWithTheItemsAddedMean
         QStringLiteral("EUR"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QList<qint64> {},
         false);
     context.save();
+    // Behind the list, the page leaves its figures for the return.
+    auto* tile = first->findChild<DashboardTile*>(DashboardIds::tilePrefix + "equipements");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->value(), QString::number(count));
 
     go(QStringLiteral("dashboard"));
     ASSERT_TRUE(waitFor([&] { return shownHome() != nullptr; }));
