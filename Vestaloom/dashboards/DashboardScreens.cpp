@@ -30,12 +30,12 @@ void registerDashboardScreens(ScreenFactories& factories)
     // What the first "Accueil" shows: the park's figures and order (on a worker), the chart rows,
     // the recent items and the points of attention; then, from them and in a later turn of the
     // event loop, the window's page, kept out of sight in its content column until visited.
-    factories.prepareFirstVisits = [](AppServices& services, MainWindowState& state, QWidget* column) {
+    factories.prepareFirstVisits.append([](AppServices& services, MainWindowState& state, QWidget* column) {
         HomeDashboardModel::prepare(services);
         DashboardInspectorModel::prepare(services);
         QTimer::singleShot(0, column,
             [&services, &state, column] { KeptPageHost::prepare(state, homeKey, column, makeHome(services, state)); });
-    };
+    });
     factories.contentColumns.insert(
         homeKey, [](AppServices& services, QWidget* parent, MainWindowState* state) -> QWidget* {
             // Its charts are dear to build: the window keeps the page between visits.

@@ -357,6 +357,13 @@ std::vector<ItemSaveFollowUp::ItemChange> ItemSaveFollowUp::takeChanges(const Ca
     return changes;
 }
 
+void ItemSaveFollowUp::prepare(const Calendar& calendar)
+{
+    follow(calendar);
+    if (m_sinks.writeSnapshot && !m_tally)
+        m_tally.emplace(LiveItemIndex::of(&m_context, calendar).index());
+}
+
 QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calendar)
 {
     const quint64 generation = ++*m_latest;

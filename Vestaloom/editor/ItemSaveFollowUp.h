@@ -66,6 +66,9 @@ public:
     // and the snapshot to their sinks (the currencies follow on a later turn of this thread). A
     // store the worker cannot read is logged, and no plans are made from it.
     QFuture<void> run(const QDateTime& now, const Calendar& calendar);
+    // Makes ahead what the first run() would make on this thread (the snapshot's tally over the
+    // kept facts), and starts following the changes.
+    void prepare(const Calendar& calendar);
 
     // Items the worker reads at a time: a few megabytes of records at most.
     static constexpr int itemsPerSlice = 2000;

@@ -1,5 +1,6 @@
 #include "shell/ScreenFactories.h"
 
+#include <QTimer>
 #include <QtGlobal>
 
 namespace
@@ -37,7 +38,7 @@ QStringList ScreenFactories::unregistered() const
     check(bool(printDeviceList), "printDeviceList");
     check(bool(rescheduleNotifications), "rescheduleNotifications");
     check(bool(refreshWidgetSnapshot), "refreshWidgetSnapshot");
-    check(bool(prepareFirstVisits), "prepareFirstVisits");
+    check(!prepareFirstVisits.isEmpty(), "prepareFirstVisits");
     check(bool(requestNotificationAuthorization), "requestNotificationAuthorization");
     check(bool(calendarPass), "calendarPass");
     check(bool(desktopIndexPass), "desktopIndexPass");
@@ -130,7 +131,12 @@ void ScreenFactories::runRefreshWidgetSnapshot(AppServices& services) const
 
 void ScreenFactories::runPrepareFirstVisits(AppServices& services, MainWindowState& state, QWidget* contentColumn) const
 {
-    registered(prepareFirstVisits, "prepareFirstVisits")(services, state, contentColumn);
+    if (prepareFirstVisits.isEmpty())
+        qFatal("No follow-up is registered for prepareFirstVisits");
+    // Each in a turn of the event loop of its own, so that none holds the window long.
+    for (const WindowFollowUp& prepare : prepareFirstVisits)
+        QTimer::singleShot(
+            0, contentColumn, [prepare, &services, &state, contentColumn] { prepare(services, state, contentColumn); });
 }
 
 void ScreenFactories::runRequestNotificationAuthorization(AppServices& services) const

@@ -74,8 +74,9 @@ public:
     // Reschedule every reminder, then refresh the widget snapshot (after an item's save …).
     FollowUp rescheduleNotifications;
     FollowUp refreshWidgetSnapshot; // the widget's snapshot alone (the launch pass)
-    // After the launch pass: what a window's first visits show, made ahead out of sight.
-    WindowFollowUp prepareFirstVisits;
+    // After the launch pass, each in turn: what a window's first visits and first save need,
+    // made ahead out of sight (each folder adds its own).
+    QList<WindowFollowUp> prepareFirstVisits;
     FollowUp requestNotificationAuthorization; // asks the desktop, when notifications can be used
     FollowUp calendarPass; // when the calendar synchronisation is on
     FollowUp desktopIndexPass; // the desktop search index of the items

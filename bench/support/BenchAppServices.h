@@ -31,7 +31,7 @@ struct BenchAppServices {
         for (ScreenFactories::FollowUp* followUp : { &screens.rescheduleNotifications, &screens.refreshWidgetSnapshot,
                  &screens.requestNotificationAuthorization, &screens.calendarPass, &screens.desktopIndexPass })
             *followUp = [](AppServices&) {};
-        screens.prepareFirstVisits = [](AppServices&, MainWindowState&, QWidget*) {};
+        screens.prepareFirstVisits = { [](AppServices&, MainWindowState&, QWidget*) {} };
     }
 
     QTemporaryDir folder;
