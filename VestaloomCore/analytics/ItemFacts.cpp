@@ -11,6 +11,7 @@
 #include "model/Vendor.h"
 #include "model/WarrantyExtension.h"
 #include "persistence/ChangeNotice.h"
+#include "persistence/FreshMemory.h"
 #include "persistence/LinkedRecords.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
@@ -273,7 +274,12 @@ void ItemFactsIndex::rebuild()
     // meets the same items in the same order, and keeps their strings' buffers and the index.
     const size_t count = size_t(items.size());
     bool sameItems = m_facts.size() == count;
+    // The launch's first rebuild makes every entry in fresh memory on this thread, before the
+    // parts are filled: faulted a large page at a time rather than 4 KiB at a time.
+    const bool grows = m_facts.capacity() < count;
     m_facts.reserve(count);
+    if (grows)
+        prepareFreshMemory(m_facts.data() + m_facts.size(), (count - m_facts.size()) * sizeof(ItemFacts));
     m_facts.resize(count);
     // Each item's facts read only its own records, so a large park is filled in parts on the
     // pool (this thread taking its share), each part with its own evaluator and calendar tables.

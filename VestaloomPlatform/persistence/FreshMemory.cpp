@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr std::size_t kSmallest = std::size_t(4) << 20; // below this, the faults cost little
+constexpr std::size_t kSmallest = std::size_t(2) << 20; // smaller, it holds no whole large page
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
 } // namespace
 

@@ -19,6 +19,7 @@ constexpr std::uintptr_t kFromBlock = 1;
 // few blocks.
 constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
 constexpr std::size_t kLastBlock = std::size_t(16) << 20;
+constexpr std::size_t kLargePageSize = std::size_t(2) << 20;
 
 void* mark(void* memory, std::uintptr_t origin)
 {
@@ -29,18 +30,26 @@ void* mark(void* memory, std::uintptr_t origin)
 
 RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
 {
-    auto* start = static_cast<std::byte*>(::operator new(size));
+    // A block of whole large pages starts on one: unaligned, its first and last partial pages
+    // were faulted 4 KiB at a time, about an eighth of a large load's record memory (some 11,000
+    // faults of the window thread at 100,000 items).
+    const bool aligned = size >= kLargePageSize;
+    auto* start = static_cast<std::byte*>(
+        aligned ? ::operator new(size, std::align_val_t(kLargePageSize)) : ::operator new(size));
     // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, medians of
     // five): 4.0 s and 25,600 page faults with large pages, 6.2 s and 57,600 without. The real
     // launch to its painted list, alternated on a busy machine (AppRealLaunchBench's runs, medians
     // of seven): 4.3 s with them and 6.3 s without on two cores, 4.5 s and 5.2 s on all eight.
     prepareFreshMemory(start, size);
-    return { start, size };
+    return { start, size, aligned };
 }
 
 void RecordBlocks::Block::free()
 {
-    ::operator delete(start);
+    if (aligned)
+        ::operator delete(start, std::align_val_t(kLargePageSize));
+    else
+        ::operator delete(start);
 }
 
 RecordBlocks::~RecordBlocks()

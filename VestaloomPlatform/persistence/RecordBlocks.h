@@ -38,6 +38,7 @@ private:
     struct Block {
         std::byte* start;
         std::size_t size;
+        bool aligned; // on a large page, given back as such
         static Block make(std::size_t size);
         void free();
     };
