@@ -27,6 +27,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <utility>
 
 AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserDefaults& defaults,
@@ -60,12 +61,9 @@ AppShell::AppShell(const LaunchOptions& launch, AppStore::Opening opening, UserD
             m_backups = std::make_unique<BackupCoordinator>(*m_container, m_defaults);
             m_services.backups = m_backups.get();
         }
-        // A check left to the shell starts once the first window has read the store; its verdict
-        // is still awaited before that window is shown.
+        // A check left to the shell starts once the first window has painted (nothing writes
+        // before); from then until its verdict, writes to the store wait for it.
         m_storeCheckPending = !launch.uiTesting && !m_storeCheck.valid();
-        if (m_storeCheckPending)
-            connect(m_container->mainContext(), &ModelContext::didLoad, this, &AppShell::startStoreCheck,
-                Qt::SingleShotConnection);
         if (launch.demoData && settleStoreCheck())
             seedDemonstrationData();
         // The command-line shortcuts write the same store: take their commits in when they say so,
@@ -100,8 +98,32 @@ void AppShell::refreshFromStore()
 
 void AppShell::startStoreCheck()
 {
-    if (std::exchange(m_storeCheckPending, false))
-        m_storeCheck = AppStore::startCheck(*m_container);
+    if (!std::exchange(m_storeCheckPending, false))
+        return;
+    // The verdict reaches the windows as soon as it is given, through the state's error.
+    m_storeCheck = AppStore::startCheck(*m_container, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { settleStoreCheck(); }, Qt::QueuedConnection);
+    });
+}
+
+void AppShell::startStoreCheckAfterPaint(QWidget* content)
+{
+    content->installEventFilter(this);
+    m_firstPainted = content;
+    // A window its platform keeps from painting has its check a moment later.
+    QTimer::singleShot(kStoreCheckAtTheLatestMs, this, &AppShell::startStoreCheck);
+}
+
+bool AppShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_firstPainted && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        m_firstPainted = nullptr;
+        // After the rest of the window's first pass.
+        QTimer::singleShot(0, this, &AppShell::startStoreCheck);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool AppShell::settleStoreCheck()
@@ -117,6 +139,9 @@ bool AppShell::settleStoreCheck()
 
 AppShell::~AppShell()
 {
+    // A check announced gives its verdict before the shell goes: the backups and any last write
+    // wait for it, and its notice must not outlive the shell.
+    settleStoreCheck();
     for (const QPointer<MainWindow>& window : std::as_const(m_mainWindows))
         delete window.data();
     delete m_settings.data();
@@ -177,9 +202,12 @@ MainWindow* AppShell::openMainWindow()
 {
     m_mainWindows.removeAll(nullptr);
     auto* window = new MainWindow(m_services, QStringLiteral("main-%1").arg(++m_mainWindowsMade));
-    // The check ran while the window was made; its verdict comes before the first paint and the
-    // first write (a damaged store's error replaces the window's root).
-    settleStoreCheck();
+    // The first window paints before the check starts (its verdict then replaces the content of
+    // every window by the error of a damaged store); a later one waits for the verdict.
+    if (m_storeCheckPending && m_mainWindows.isEmpty() && window->rootContent())
+        startStoreCheckAfterPaint(window->rootContent());
+    else
+        settleStoreCheck();
     m_mainWindows.append(window);
     window->show();
     m_services.focus->follow(window);
@@ -272,6 +300,7 @@ void AppShell::openLink(const QString& url)
 
 void AppShell::finishPendingWork()
 {
+    startStoreCheck();
     if (m_backups && m_backups->isWorking()) {
         QEventLoop loop;
         connect(m_backups.get(), &BackupCoordinator::isWorkingChanged, &loop, [this, &loop] {

@@ -72,13 +72,17 @@ public:
     // What quitting does once confirmed (QApplication::quit); tests put their own.
     void setQuitAction(std::function<void()> quit) { m_quit = std::move(quit); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshFromStore();
     // Waits for the store's quick check (once), started now if it has not been; a damaged store
     // becomes the start-up error, as if it had not opened. Whether a usable store remains.
     bool settleStoreCheck();
-    // Starts the quick check left to the shell, once.
+    // Starts the quick check left to the shell, once; its verdict is settled when given.
     void startStoreCheck();
+    void startStoreCheckAfterPaint(QWidget* content);
     MainWindow* bringMainWindowForward();
     void seedDemonstrationData();
 
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<ModelContainer> m_container;
     std::future<bool> m_storeCheck; // the quick check of the store, until settled
     bool m_storeCheckPending = false; // left to the shell and not started yet
+    QPointer<QWidget> m_firstPainted; // the first window's content, until it paints
+    static constexpr int kStoreCheckAtTheLatestMs = 3000;
     // The background work of the run, which ends before the store (the readings first, since
     // they queue writes).
     DesktopServiceQueues m_desktopQueues;

@@ -83,11 +83,17 @@ Opening open(const Request& request)
     return result;
 }
 
-std::future<bool> startCheck(ModelContainer& container)
+std::future<bool> startCheck(ModelContainer& container, std::function<void()> whenDone)
 {
     if (container.configuration().inMemory)
         return {};
-    return std::async(std::launch::async, [&container] { return container.checkIntegrity(); });
+    container.expectCheck();
+    return std::async(std::launch::async, [&container, whenDone = std::move(whenDone)] {
+        const bool sound = container.checkIntegrity();
+        if (whenDone)
+            whenDone();
+        return sound;
+    });
 }
 
 bool foundDamaged(std::future<bool>& integrity)

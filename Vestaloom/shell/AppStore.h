@@ -16,14 +16,14 @@ class ModelContainer;
 // opened instead, neither store is deleted, and the first error is kept for the storage notice.
 // When the store that counts fails, there is no container and `error` says why.
 //
-// A store on disk then gets SQLite's quick check, on a thread of its own so that it runs while the
-// window is being built (it reads the whole file: a fifth of a second at 100,000 items), started
-// by open() or, when the request says so, by the caller (startCheck()). The shell starts it once
-// the window's first load has read the store, so that on a small machine it takes the cores the
-// building of the window leaves instead of sharing them with the load. The shell waits for its
-// verdict (foundDamaged()) before the first window is shown and before anything is written: a
-// damaged store is then the start-up error (damagedStoreText()), and the check has marked it so
-// that nothing writes to it and its file stays as it is.
+// A store on disk then gets SQLite's quick check, on a thread of its own (it reads the whole file:
+// half a second of a core at 100,000 items), started
+// by open() or, when the request says so, by the caller (startCheck()). From its request until its
+// verdict every write to the store waits. The shell starts it once the first window has painted,
+// so that on a small machine it does not take the cores the load and the window's first pass
+// need; a damaged store is then the start-up error (damagedStoreText()) and every window shows it
+// instead of its content, and the check has marked the store so that nothing writes to it and its
+// file stays as it is.
 namespace AppStore
 {
 
@@ -54,8 +54,9 @@ Request requestForLaunch(bool uiTesting);
 Opening open(const Request& request);
 
 // The quick check of a store on disk, on a thread of its own; none (an invalid future) for a
-// store in memory.
-std::future<bool> startCheck(ModelContainer& container);
+// store in memory. Writes to the store wait for its verdict; `whenDone` runs on the check's thread
+// once it is given.
+std::future<bool> startCheck(ModelContainer& container, std::function<void()> whenDone = {});
 
 // Waits for the quick check if one is running (the first call only) and whether it found the
 // store damaged; the damage is logged.

@@ -5,6 +5,7 @@
 #include "backup/BackupManifest.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
+#include "persistence/PersistenceError.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -37,6 +38,12 @@ void BackupActor::releaseFreedMemory()
 
 std::unique_ptr<ModelContext> BackupActor::newContext()
 {
+    // The launch's backup may be asked for while the store's check still runs: a store the check
+    // finds damaged is neither copied nor rotated into the backups.
+    m_container.awaitCheck();
+    if (m_container.isDamaged())
+        throw PersistenceError(
+            PersistenceError::Code::Damaged, QStringLiteral("The store is damaged: it is no longer read."));
     return m_container.newContext();
 }
 

@@ -77,8 +77,22 @@ bool ModelContainer::isDamaged() const
     return m_health->isDamaged();
 }
 
+void ModelContainer::expectCheck()
+{
+    m_health->expectVerdict();
+}
+
+void ModelContainer::awaitCheck() const
+{
+    m_health->awaitVerdict();
+}
+
 bool ModelContainer::checkIntegrity() const
 {
+    struct Verdict {
+        StoreHealth& health;
+        ~Verdict() { health.giveVerdict(); }
+    } verdict { *m_health };
     try {
         auto db = openConnection();
         // The check reads each page about once: a small page cache spares it taking and faulting

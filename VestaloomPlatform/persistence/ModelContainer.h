@@ -49,8 +49,13 @@ public:
     bool isDamaged() const;
     // Runs SQLite's quick check of the whole file on a connection of its own; any thread may
     // call it (the shell does, off the window's thread, after launch). Marks the store damaged
-    // when the check finds a fault; true when the store is sound.
+    // when the check finds a fault; true when the store is sound. Gives the verdict expectCheck()
+    // announced.
     bool checkIntegrity() const;
+    // Announces a check to come: from now until its verdict, every write to the store waits for
+    // it, and so does awaitCheck().
+    void expectCheck();
+    void awaitCheck() const;
 
     // Takes in other processes' commits in every context of the calling thread (the shell calls it
     // when the window becomes active); see ModelContext::refreshFromStore(). True when anything

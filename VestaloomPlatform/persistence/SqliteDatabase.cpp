@@ -59,6 +59,12 @@ bool SqliteDatabase::isDamaged() const
     return m_health && m_health->isDamaged();
 }
 
+void SqliteDatabase::awaitVerdict() const
+{
+    if (m_health)
+        m_health->awaitVerdict();
+}
+
 void SqliteDatabase::fail(int code, const QString& context) const
 {
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -275,6 +281,7 @@ QString SqliteStatement::columnName(int column) const
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
     : m_db(db)
 {
+    m_db.awaitVerdict();
     if (m_db.isDamaged())
         throw PersistenceError(
             PersistenceError::Code::Damaged, QStringLiteral("The store is damaged: it is no longer written."));

@@ -38,6 +38,8 @@ public:
     // The store's health: a damage report marks it, and then no write transaction starts.
     void setHealth(std::shared_ptr<StoreHealth> health);
     bool isDamaged() const;
+    // Waits for the verdict of a check of the file under way, if any (see StoreHealth).
+    void awaitVerdict() const;
 
     [[noreturn]] void fail(int code, const QString& context) const;
     // The error for an SQLite failure: a damage report marks the store and throws Damaged.

@@ -30,6 +30,27 @@ void StoreHealth::markDamaged()
     m_damaged.store(true, std::memory_order_release);
 }
 
+void StoreHealth::expectVerdict()
+{
+    const std::lock_guard lock(m_mutex);
+    m_verdictAwaited = true;
+}
+
+void StoreHealth::giveVerdict()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_verdictAwaited = false;
+    }
+    m_verdictGiven.notify_all();
+}
+
+void StoreHealth::awaitVerdict() const
+{
+    std::unique_lock lock(m_mutex);
+    m_verdictGiven.wait(lock, [this] { return !m_verdictAwaited; });
+}
+
 bool StoreHealth::isDamageReport(int sqliteCode, const QString& message)
 {
     const int primary = sqliteCode & 0xff;

@@ -85,35 +85,68 @@ protected:
         ASSERT_TRUE(DamagedStore::damageItemsPage(path));
     }
 
+    QByteArray storeBytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The window's start-up error, when it shows the damaged store's.
+    static StartupErrorView* damageShown(MainWindow* window)
+    {
+        auto* error = qobject_cast<StartupErrorView*>(window->stack()->currentWidget());
+        return error && error->subtitle() == AppStore::damagedStoreText() ? error : nullptr;
+    }
+
     QString path;
 };
 
 TEST_F(DamagedStoreStartTest, TheProgramStartsIntoItsStartupErrorAndStaysUp)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = storeBytes();
 
     launch();
     MainWindow* main = mainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(waitFor([&] { return main->isVisible(); }));
     EXPECT_EQ(main->rootContent(), nullptr);
-    auto* error = qobject_cast<StartupErrorView*>(main->stack()->currentWidget());
+    StartupErrorView* error = damageShown(main);
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->subtitle(), AppStore::damagedStoreText());
 
     // Up, and stays so: a window opened later shows the same error, and nothing was written.
     MainWindow* another = shell().openMainWindow();
     ASSERT_NE(another, nullptr);
-    auto* again = qobject_cast<StartupErrorView*>(another->stack()->currentWidget());
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->subtitle(), AppStore::damagedStoreText());
+    EXPECT_NE(damageShown(another), nullptr);
     EXPECT_EQ(quits(), 0);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(storeBytes(), before);
+}
+
+// Damage only the store's quick check finds, made after the window has painted: the items show
+// first, then every window gives way to the start-up error, and the file stays as it was.
+TEST_F(DamagedStoreStartTest, DamageTheCheckFindsAfterThePaintReplacesTheWindowsContent)
+{
+    const QString sound = path + QStringLiteral(".sound");
+    DamagedStore::writeItems(sound, 150);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(sound, path));
+    ASSERT_TRUE(DamagedStore::damageTable(path, "WarrantyItem_external"));
+    const QByteArray before = storeBytes();
+
+    launch();
+    MainWindow* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main->rootContent(), nullptr) << "the load meets no damage";
+    ASSERT_TRUE(waitFor([&] { return damageShown(main) != nullptr; }));
+    EXPECT_TRUE(damageShown(main)->isVisible());
+    EXPECT_EQ(main->rootContent(), nullptr);
+    MainWindow* another = shell().openMainWindow();
+    ASSERT_NE(another, nullptr);
+    EXPECT_NE(damageShown(another), nullptr);
+    EXPECT_EQ(quits(), 0);
+    // The launch's backup, asked for after the paint, waited for the verdict and read nothing.
+    shell().finishPendingWork();
+    EXPECT_EQ(storeBytes(), before);
 }
 
 TEST_F(DamagedStoreJourneyTest, TheCommandLineRefusesToWriteIntoIt)

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -184,6 +186,65 @@ TEST_F(StoreFileTest, DamagedStoreIsNeverWrittenAgain)
         container.reset();
         again.reset();
         EXPECT_EQ(fileBytes(path), before);
+    }
+}
+
+// A check of the file announced holds back every save until its verdict: a sound store then takes
+// the save; one whose damage only the check finds (the table of external values, which neither the
+// load nor this save reads, scribbled over) refuses it, and the file stays as it was.
+TEST_F(StoreFileTest, ASaveDuringTheStoresCheckWaitsForItsVerdict)
+{
+    for (const bool damaged : { false, true }) {
+        SCOPED_TRACE(damaged ? "damaged table of external values" : "sound store");
+        path = dir.filePath(QStringLiteral("%1/cabinets.store").arg(damaged ? "damaged" : "sound"));
+        writeCabinets(400);
+        if (damaged) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(
+                          db, "SELECT rootpage FROM sqlite_master WHERE name = 'Cabinet_external'", -1, &st, nullptr),
+                SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            const qint64 rootPage = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            constexpr qint64 pageSize = 4096;
+            f.seek((rootPage - 1) * pageSize);
+            f.write(QByteArray(int(pageSize), '\x5a'));
+        }
+        auto container = fileContainer(path);
+        ModelContext* context = container->mainContext();
+        Cabinet* held = context->fetch<Cabinet>()[0];
+        ASSERT_FALSE(container->isDamaged()) << "the load does not read that table";
+        const QByteArray before = fileBytes(path);
+
+        container->expectCheck();
+        std::thread check([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            container->checkIntegrity();
+        });
+        held->setName(QStringLiteral("during the check"));
+        std::optional<PersistenceError::Code> refused;
+        try {
+            context->save();
+        } catch (const PersistenceError& e) {
+            refused = e.code();
+        }
+        check.join();
+
+        EXPECT_EQ(container->isDamaged(), damaged);
+        if (damaged) {
+            EXPECT_EQ(refused, PersistenceError::Code::Damaged);
+            container.reset();
+            EXPECT_EQ(fileBytes(path), before);
+        } else {
+            EXPECT_FALSE(refused.has_value());
+            EXPECT_EQ(
+                fileContainer(path)->mainContext()->fetch<Cabinet>()[0]->name(), QStringLiteral("during the check"));
+        }
     }
 }
 
