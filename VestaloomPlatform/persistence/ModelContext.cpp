@@ -171,6 +171,11 @@ void ModelContext::noteChanged(PersistentModel* object)
     m_changed.insert(object);
 }
 
+namespace
+{
+constexpr qsizetype kFirstLoadedLinks = 4;
+} // namespace
+
 void ModelContext::stepInverse(
     PersistentModel* other, int inverse, PersistentModel* object, LinkStep step, bool snapshotToo)
 {
@@ -189,6 +194,10 @@ void ModelContext::stepInverse(
         QList<PersistentModel*>& list = view->many(other->entity(), inverse);
         switch (step) {
         case LinkStep::Append: // loading: the caller knows the object is not there yet
+            // Most lists a load fills hold a few objects (an item's warranties): taken at once,
+            // instead of growing through a reallocation each.
+            if (list.capacity() == 0)
+                list.reserve(kFirstLoadedLinks);
             list.append(object);
             break;
         case LinkStep::Add:

@@ -276,6 +276,8 @@ void ModelContext::loadGroup(Group& group)
     // at once; a small load is not worth starting them.
     constexpr qint64 kRowsForAThread = 2000;
     LoadReader reader(std::move(sources), rowsInAll >= kRowsForAThread && sqlite3_threadsafe() != 0);
+    // Once for every table, rather than moved again at each one.
+    m_owned.reserve(m_owned.size() + size_t(rowsInAll));
 
     std::vector<PendingLink> waiting;
     const auto linkWaiting = [&] {
@@ -313,7 +315,6 @@ void ModelContext::loadGroup(Group& group)
                 const qint64 rows = rowCounts[order[batch->source]];
                 t.byPk.reserve(size_t(rows));
                 t.objects.reserve(t.objects.size() + size_t(rows));
-                m_owned.reserve(m_owned.size() + size_t(rows));
                 toOnes.clear();
                 for (const int pi : t.columnProperties)
                     if (e->properties[size_t(pi)].type == PropertyType::ToOne)
