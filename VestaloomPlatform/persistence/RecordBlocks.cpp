@@ -36,10 +36,9 @@ RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
     const bool aligned = size >= kLargePageSize;
     auto* start = static_cast<std::byte*>(
         aligned ? ::operator new(size, std::align_val_t(kLargePageSize)) : ::operator new(size));
-    // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, medians of
-    // five): 4.0 s and 25,600 page faults with large pages, 6.2 s and 57,600 without. The real
-    // launch to its painted list, alternated on a busy machine (AppRealLaunchBench's runs, medians
-    // of seven): 4.3 s with them and 6.3 s without on two cores, 4.5 s and 5.2 s on all eight.
+    // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, three loads
+    // each): 767 ms and 17,300 page faults with large pages, 1,106 ms and 57,100 without; on two
+    // cores 684 ms and 1,095 ms.
     prepareFreshMemory(start, size);
     return { start, size, aligned };
 }
