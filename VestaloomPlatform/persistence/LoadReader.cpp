@@ -355,12 +355,23 @@ bool LoadReader::step(RawBatch& raw)
                         cell.integer = st.columnInt(at); // NULL reads as 0: no link
                         continue;
                     }
-                    if (st.isNull(at)) {
+                    // A text column's pointer is null exactly when it holds NULL: one call
+                    // less per cell for most of a record's columns.
+                    const bool text = type == PropertyType::Text || type == PropertyType::Uuid
+                        || type == PropertyType::IntegerList || type == PropertyType::UuidList;
+                    const char* chars = text ? st.columnTextOrNull(at) : nullptr;
+                    if (text ? chars == nullptr : st.isNull(at)) {
                         cell.integer = 0;
                         cell.size = Cell::kNull;
                         continue;
                     }
-                    const ValueCodec::ColumnValue value = ValueCodec::columnValue(st, at, type);
+                    ValueCodec::ColumnValue value;
+                    if (text) {
+                        value.bytes = chars;
+                        value.size = st.columnBytes(at);
+                    } else {
+                        value = ValueCodec::columnValue(st, at, type);
+                    }
                     if (type == PropertyType::Double)
                         cell.real = value.real;
                     else

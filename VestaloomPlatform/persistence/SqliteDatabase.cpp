@@ -268,6 +268,19 @@ QLatin1String SqliteStatement::columnLatin1(int column) const
     return QLatin1String(text ? text : "", text ? sqlite3_column_bytes(m_stmt, column) : 0);
 }
 
+const char* SqliteStatement::columnTextOrNull(int column) const
+{
+    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)))
+        return text;
+    // Null also when the text could not be made: read as empty, as columnLatin1() does.
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL ? nullptr : "";
+}
+
+qsizetype SqliteStatement::columnBytes(int column) const
+{
+    return sqlite3_column_bytes(m_stmt, column);
+}
+
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);

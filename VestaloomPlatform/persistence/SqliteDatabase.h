@@ -85,6 +85,10 @@ public:
     QByteArrayView columnBlobView(int column) const;
     // Text column read as Latin-1 (UUIDs and other ASCII), without a UTF-8 decode.
     QLatin1String columnLatin1(int column) const;
+    // A column's text bytes, valid until the statement moves on: null exactly when it is NULL,
+    // so that a reader of many text cells asks once per cell; columnBytes() then gives their count.
+    const char* columnTextOrNull(int column) const;
+    qsizetype columnBytes(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
 
