@@ -1,6 +1,7 @@
 // The model layer at household scale: load everything, save one change, every item's status.
 #include "support/BenchStoreGenerator.h"
 
+#include "analytics/ItemFacts.h"
 #include "model/DeviceWarranty.h"
 #include "model/ItemTag.h"
 #include "model/WarrantyItem.h"
@@ -68,18 +69,27 @@ qint64 minorFaults()
     return usage.ru_minflt;
 }
 
-// The child's side of LoadAllItemsFreshProcess: loads as LoadAllItems does, then prints the
-// load's milliseconds, its page faults, the memory it added and the item count.
-int loadInThisProcess(const QString& base)
+// The child's side of the fresh-process benchmarks: loads as LoadAllItems does, then prints the
+// milliseconds, page faults and memory added of the load, or of the first facts rebuild that
+// follows it when `facts`, and the item count.
+int loadInThisProcess(const QString& base, bool facts)
 {
-    const qint64 residentBefore = residentKilobytes();
-    const qint64 faultsBefore = minorFaults();
-    const auto start = std::chrono::steady_clock::now();
+    qint64 residentBefore = residentKilobytes();
+    qint64 faultsBefore = minorFaults();
+    auto start = std::chrono::steady_clock::now();
     auto container = VestaloomDataStore::makeContainer(false, base);
     const auto items = container->mainContext()->fetch<WarrantyItem>();
     qint64 links = 0;
     for (WarrantyItem* item : items)
         links += item->warranties().size() + item->tags().size() + (item->brandEntity() ? 1 : 0);
+    if (facts) {
+        residentBefore = residentKilobytes();
+        faultsBefore = minorFaults();
+        start = std::chrono::steady_clock::now();
+        ItemFactsIndex index(container->mainContext(), Calendar(QTimeZone("Europe/Paris")));
+        index.rebuild();
+        benchmark::DoNotOptimize(index.find(items.front()->id()));
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("%f %lld %lld %lld %lld\n", ms, minorFaults() - faultsBefore, residentKilobytes() - residentBefore,
         qint64(items.size()), links);
@@ -90,8 +100,10 @@ int loadInThisProcess(const QString& base)
 // What a launch pays: a child process started for the measurement opens the store and loads every
 // item, on a heap that has never held them. Second argument 0: the child may not use large pages
 // (as on a system that gives none), to see what they save. Third argument: the cores the child
-// may run on (0: all), as taskset would pin it; the load's threads follow them.
-void LoadAllItemsFreshProcess(benchmark::State& state)
+// may run on (0: all), as taskset would pin it; the load's threads follow them. `facts`: the
+// figures are those of the first facts rebuild after the load, the launch's next step, which
+// makes every item's facts in fresh memory.
+void freshProcess(benchmark::State& state, bool facts)
 {
     const QString base = storeFor(int(state.range(0)));
     const qint64 storeBytes = QFileInfo(VestaloomDataStore::storeURL(base, false)).size();
@@ -111,7 +123,10 @@ void LoadAllItemsFreshProcess(benchmark::State& state)
         prctl(PR_SET_THP_DISABLE, state.range(1) == 0 ? 1 : 0, 0, 0, 0);
         if (state.range(2) > 0)
             sched_setaffinity(0, sizeof(pinned), &pinned);
-        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--load-in-this-process"), base });
+        QStringList arguments { QStringLiteral("--load-in-this-process"), base };
+        if (facts)
+            arguments << QStringLiteral("facts");
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         const bool started = child.waitForStarted(-1);
         prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
         sched_setaffinity(0, sizeof(all), &all);
@@ -130,6 +145,16 @@ void LoadAllItemsFreshProcess(benchmark::State& state)
         state.counters["KB_per_item"] = figures[2].toDouble() / items;
         state.counters["x_store"] = figures[2].toDouble() * 1024 / double(storeBytes);
     }
+}
+
+void LoadAllItemsFreshProcess(benchmark::State& state)
+{
+    freshProcess(state, false);
+}
+
+void FactsFirstRebuildFreshProcess(benchmark::State& state)
+{
+    freshProcess(state, true);
 }
 
 void SaveOneChangedItem(benchmark::State& state)
@@ -218,6 +243,13 @@ BENCHMARK(LoadAllItemsFreshProcess)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+BENCHMARK(FactsFirstRebuildFreshProcess)
+    ->ArgNames({ "items", "largePages", "cores" })
+    ->Args({ 100000, 0, 2 })
+    ->Args({ 100000, 1, 2 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(SaveOneChangedItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshFromStore)
     ->Args({ 100000, 0 })
@@ -229,9 +261,9 @@ BENCHMARK(AllStatuses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--load-in-this-process") == 0) {
+    if (argc >= 3 && std::strcmp(argv[1], "--load-in-this-process") == 0) {
         QCoreApplication app(argc, argv);
-        return loadInThisProcess(QString::fromLocal8Bit(argv[2]));
+        return loadInThisProcess(QString::fromLocal8Bit(argv[2]), argc == 4 && std::strcmp(argv[3], "facts") == 0);
     }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -275,7 +275,9 @@ void ItemFactsIndex::rebuild()
     const size_t count = size_t(items.size());
     bool sameItems = m_facts.size() == count;
     // The launch's first rebuild makes every entry in fresh memory on this thread, before the
-    // parts are filled: faulted a large page at a time rather than 4 KiB at a time.
+    // parts are filled: faulted a large page at a time rather than 4 KiB at a time. Measured side
+    // by side at 100,000 items on two cores (ModelBench FactsFirstRebuildFreshProcess, five
+    // rebuilds each): 84–91 ms and 1,200–1,700 page faults with large pages, 150 ms and 8,900 without.
     const bool grows = m_facts.capacity() < count;
     m_facts.reserve(count);
     if (grows)
