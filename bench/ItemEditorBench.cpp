@@ -57,6 +57,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <ctime>
 #include <functional>
 
@@ -255,7 +256,8 @@ qint64 threadCpuNs()
 // awaited. The follow-up runs as the application's: the widget snapshot gathered and the park's
 // currency remembered on the window's thread (the writes are dropped). list_ms and page_ms: when
 // each first painted after the save; window_cpu_ms, the window thread's CPU time from Return until
-// the follow-up's last share on it is done. rss_before_MB: resident memory before the first save;
+// the follow-up's last share on it is done. rss_before_MB: resident memory before the first save,
+// once the launched window has settled (it holds still for two seconds);
 // rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window has
 // settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and the
 // window is idle.
@@ -373,9 +375,9 @@ void SaveInShownWindow(benchmark::State& state)
     int followUps = 0;
     QEventLoop* waiting = nullptr;
     ItemSaveFollowUp::Sinks sinks = discardingSinks();
-    sinks.rememberCurrencies = [&, remember = ItemSaveFollowUp::sinks(services).rememberCurrencies](
-                                   const QStringList& codes, const QString& park) {
-        remember(codes, park);
+    sinks.rememberParkCurrency = [&, remember = ItemSaveFollowUp::sinks(services).rememberParkCurrency](
+                                     const QString& park, qsizetype counted) {
+        remember(park, counted);
         ++followUps;
         if (waiting)
             waiting->quit();
@@ -412,9 +414,24 @@ void SaveInShownWindow(benchmark::State& state)
         BenchScreenWatch::runUntilSettled(paints);
         return title->text().endsWith(word) ? title : nullptr;
     };
+    // As the real window's figure is taken: once what the launch left to do in the background
+    // (the first visits' pages, the first save's reading ahead, the desktop passes) is over and
+    // the resident memory holds still.
     BenchScreenWatch::runUntilSettled(paints);
-    QThread::msleep(1000);
-    QCoreApplication::processEvents();
+    {
+        QElapsedTimer settling;
+        settling.start();
+        double last = BenchScreenWatch::statusMB("VmRSS");
+        int still = 0;
+        while (still < 4 && settling.elapsed() < 30000) {
+            QEventLoop pause;
+            QTimer::singleShot(500, &pause, &QEventLoop::quit);
+            pause.exec();
+            const double now = BenchScreenWatch::statusMB("VmRSS");
+            still = std::abs(now - last) < 1.0 ? still + 1 : 0;
+            last = now;
+        }
+    }
     state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
     // The first save, untimed: what it leaves in memory once all is done.
     {
