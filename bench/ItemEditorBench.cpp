@@ -53,7 +53,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -260,7 +259,7 @@ qint64 threadCpuNs()
 // once the launched window has settled (it holds still for two seconds);
 // rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window has
 // settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and the
-// window is idle.
+// resident memory has settled again, as the real window's figure 12 s after the first save.
 // The main window the application builds at launch, shown, as the user finds it once the launch
 // is over: the list painted, the launch pass and the search texts' folding behind.
 struct ShownMainWindow {
@@ -414,16 +413,16 @@ void SaveInShownWindow(benchmark::State& state)
         BenchScreenWatch::runUntilSettled(paints);
         return title->text().endsWith(word) ? title : nullptr;
     };
-    // As the real window's figure is taken: once what the launch left to do in the background
-    // (the first visits' pages, the first save's reading ahead, the desktop passes) is over and
-    // the resident memory holds still.
-    BenchScreenWatch::runUntilSettled(paints);
-    {
+    // The resident memory as the real window's figures take it: once what the window left to do
+    // in the background (after the launch: the first visits' pages, the first save's reading
+    // ahead, the desktop passes; after a save: its follow-up and passes) is over, and the figure
+    // holds still for two seconds.
+    const auto settledRssMB = [&] {
+        BenchScreenWatch::runUntilSettled(paints);
         QElapsedTimer settling;
         settling.start();
         double last = BenchScreenWatch::statusMB("VmRSS");
-        int still = 0;
-        while (still < 4 && settling.elapsed() < 30000) {
+        for (int still = 0; still < 4 && settling.elapsed() < 30000;) {
             QEventLoop pause;
             QTimer::singleShot(500, &pause, &QEventLoop::quit);
             pause.exec();
@@ -431,8 +430,9 @@ void SaveInShownWindow(benchmark::State& state)
             still = std::abs(now - last) < 1.0 ? still + 1 : 0;
             last = now;
         }
-    }
-    state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
+        return last;
+    };
+    state.counters["rss_before_MB"] = settledRssMB();
     // The first save, untimed: what it leaves in memory once all is done.
     {
         content->model().state().setSelectedItem(shownItem(0));
@@ -450,9 +450,7 @@ void SaveInShownWindow(benchmark::State& state)
             state.SkipWithError("the first follow-up did not end");
             return;
         }
-        BenchScreenWatch::runUntilSettled(paints);
-        QThread::msleep(500);
-        state.counters["rss_after_first_save_MB"] = BenchScreenWatch::statusMB("VmRSS");
+        state.counters["rss_after_first_save_MB"] = settledRssMB();
     }
     int n = 1;
     qint64 cpu = 0;
