@@ -381,8 +381,11 @@ bool ItemListModel::redrawInPlace(const QSet<QUuid>& touched)
         return false;
     const ItemFactsIndex& facts = m_live->index();
     const StandardTextOrder titles;
+    // A neighbour gone from the park (deleted with this save) leaves the rows to the full diff.
     const auto ordered = [&](const QUuid& a, const QUuid& b) {
-        return ItemListFilter::precedes(*facts.find(a), *facts.find(b), m_criteria.sort, titles);
+        const ItemFacts* first = facts.find(a);
+        const ItemFacts* second = facts.find(b);
+        return first && second && ItemListFilter::precedes(*first, *second, m_criteria.sort, titles);
     };
     // The list was in order and only the touched items changed: it still is, and each keeps its
     // row, when every touched one still belongs and stands in order with its two neighbours.

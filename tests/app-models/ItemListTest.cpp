@@ -506,6 +506,12 @@ TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
         { "searching, a row leaves the matches", "e", [&] { titled("Aspirateur")->setTitle("Robot"); }, nullptr, 0 },
         { "searching, a row enters the matches", "e", [&] { titled("Four S3")->setTitle("Étuve"); }, nullptr, 0 },
         { "an item deleted", "", [&] { context()->remove(titled("Bac")); }, nullptr, 0 },
+        { "a row renamed in place beside one deleted", "",
+            [&] {
+                context()->remove(titled("Robot"));
+                titled("Étuve")->setTitle("Étuve S1");
+            },
+            "Étuve S1", 0 },
     };
     for (const Step& step : steps) {
         window().state().setSearchText(step.search);
