@@ -53,10 +53,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <ctime>
 #include <functional>
 
@@ -255,10 +255,11 @@ qint64 threadCpuNs()
 // awaited. The follow-up runs as the application's: the widget snapshot gathered and the park's
 // currency remembered on the window's thread (the writes are dropped). list_ms and page_ms: when
 // each first painted after the save; window_cpu_ms, the window thread's CPU time from Return until
-// the follow-up's last share on it is done. rss_before_MB: resident memory before the first save;
+// the follow-up's last share on it is done. rss_before_MB: resident memory before the first save,
+// once the launched window has settled (it holds still for two seconds);
 // rss_page_shown_MB once the page of the item is shown; rss_saved_window_MB once the window has
 // settled after the save; rss_after_first_save_MB: once that save's follow-up has ended and the
-// window is idle.
+// resident memory has settled again, as the real window's figure 12 s after the first save.
 // The main window the application builds at launch, shown, as the user finds it once the launch
 // is over: the list painted, the launch pass and the search texts' folding behind.
 struct ShownMainWindow {
@@ -373,9 +374,9 @@ void SaveInShownWindow(benchmark::State& state)
     int followUps = 0;
     QEventLoop* waiting = nullptr;
     ItemSaveFollowUp::Sinks sinks = discardingSinks();
-    sinks.rememberCurrencies = [&, remember = ItemSaveFollowUp::sinks(services).rememberCurrencies](
-                                   const QStringList& codes, const QString& park) {
-        remember(codes, park);
+    sinks.rememberParkCurrency = [&, remember = ItemSaveFollowUp::sinks(services).rememberParkCurrency](
+                                     const QString& park, qsizetype counted) {
+        remember(park, counted);
         ++followUps;
         if (waiting)
             waiting->quit();
@@ -412,10 +413,26 @@ void SaveInShownWindow(benchmark::State& state)
         BenchScreenWatch::runUntilSettled(paints);
         return title->text().endsWith(word) ? title : nullptr;
     };
-    BenchScreenWatch::runUntilSettled(paints);
-    QThread::msleep(1000);
-    QCoreApplication::processEvents();
-    state.counters["rss_before_MB"] = BenchScreenWatch::statusMB("VmRSS");
+    // The resident memory as the real window's figures take it: once what the window left to do
+    // in the background (after the launch: the first visits' pages, the first save's reading
+    // ahead, the desktop passes; after a save: its follow-up and passes) is over, and the figure
+    // holds still for two seconds.
+    const auto settledRssMB = [&] {
+        BenchScreenWatch::runUntilSettled(paints);
+        QElapsedTimer settling;
+        settling.start();
+        double last = BenchScreenWatch::statusMB("VmRSS");
+        for (int still = 0; still < 4 && settling.elapsed() < 30000;) {
+            QEventLoop pause;
+            QTimer::singleShot(500, &pause, &QEventLoop::quit);
+            pause.exec();
+            const double now = BenchScreenWatch::statusMB("VmRSS");
+            still = std::abs(now - last) < 1.0 ? still + 1 : 0;
+            last = now;
+        }
+        return last;
+    };
+    state.counters["rss_before_MB"] = settledRssMB();
     // The first save, untimed: what it leaves in memory once all is done.
     {
         content->model().state().setSelectedItem(shownItem(0));
@@ -433,9 +450,7 @@ void SaveInShownWindow(benchmark::State& state)
             state.SkipWithError("the first follow-up did not end");
             return;
         }
-        BenchScreenWatch::runUntilSettled(paints);
-        QThread::msleep(500);
-        state.counters["rss_after_first_save_MB"] = BenchScreenWatch::statusMB("VmRSS");
+        state.counters["rss_after_first_save_MB"] = settledRssMB();
     }
     int n = 1;
     qint64 cpu = 0;

@@ -7,10 +7,11 @@
 
 void registerEditorScreens(ScreenFactories& factories)
 {
-    // The first save's tally over the park, made while the window is idle after its launch.
+    // What the first save's follow-up reads over the park, made while the window is idle after its
+    // launch.
     factories.prepareFirstVisits.append([](AppServices& services, MainWindowState&, QWidget*) {
         if (services.context)
-            ItemSaveFollowUp::of(services)->prepare(services.calendar);
+            ItemSaveFollowUp::of(services)->prepare(services.now(), services.calendar);
     });
     factories.itemEditor = [](AppServices& services, QWidget* parent, MainWindowState*,
                                const ScreenFactories::ItemEditorRequest& request) -> QWidget* {

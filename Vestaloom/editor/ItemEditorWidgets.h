@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
+#include <QStringListModel>
 #include <functional>
 
 class Calendar;
@@ -63,8 +64,14 @@ void fillPicker(
     texts.append(none);
     for (T* record : records)
         texts.append(text(record));
-    box->clear();
-    box->addItems(texts);
+    // Held as plain texts: a model of one item object per choice would cost as much again to make
+    // with each editor, and to destroy with it.
+    auto* model = qobject_cast<QStringListModel*>(box->model());
+    if (!model) {
+        model = new QStringListModel(box);
+        box->setModel(model);
+    }
+    model->setStringList(texts);
     box->setCurrentIndex(selected ? int(records.indexOf(selected)) + 1 : 0);
 }
 

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QStringView>
 #include <algorithm>
 #include <optional>
@@ -70,8 +71,8 @@ ItemSaveFollowUp::Sinks ItemSaveFollowUp::sinks(AppServices& services)
                 WidgetCenter::reloadAllTimelines(WidgetSnapshotStore::appGroupIdentifier());
         });
     };
-    sinks.rememberCurrencies
-        = [defaults = QPointer<UserDefaults>(services.defaults)](const QStringList&, const QString& parkCurrency) {
+    sinks.rememberParkCurrency
+        = [defaults = QPointer<UserDefaults>(services.defaults)](const QString& parkCurrency, qsizetype) {
               if (defaults)
                   defaults->set(VestaloomDisplayFormatting::parkCurrencyKey, parkCurrency);
           };
@@ -201,6 +202,16 @@ struct ItemSaveFollowUp::KeptReminders {
         }
     }
 
+    // Room for `more` entries in a table made to its size by the reading: grown by a sixteenth
+    // rather than doubled, which would keep as much again of a large park's tables for a few
+    // changed items.
+    template <class Table> static void roomFor(Table& table, qsizetype more)
+    {
+        const qsizetype size = qsizetype(table.size());
+        if (size + more > qsizetype(table.capacity()))
+            table.reserve(decltype(table.capacity())(size + more + size / 16));
+    }
+
     void drop(const Item& item)
     {
         droppedReminders += item.reminderCount;
@@ -252,6 +263,10 @@ struct ItemSaveFollowUp::KeptReminders {
         };
         std::vector<size_t> gone;
         for (const ItemChange& change : changes) {
+            if (change.reminders) {
+                roomFor(reminders, qsizetype(change.reminders->reminders.size()));
+                roomFor(titles, change.reminders->title.size());
+            }
             const std::optional<size_t> i = find(change.id);
             if (!change.reminders) {
                 if (i)
@@ -261,6 +276,7 @@ struct ItemSaveFollowUp::KeptReminders {
                 items[*i] = keep(*change.reminders, change.currency);
             } else {
                 // A new item's row comes after every other one.
+                roomFor(items, 1);
                 items.push_back(keep(*change.reminders, change.currency));
                 if (!at.isEmpty())
                     at.insert(change.id, items.size() - 1);
@@ -357,11 +373,26 @@ std::vector<ItemSaveFollowUp::ItemChange> ItemSaveFollowUp::takeChanges(const Ca
     return changes;
 }
 
-void ItemSaveFollowUp::prepare(const Calendar& calendar)
+void ItemSaveFollowUp::prepare(const QDateTime& now, const Calendar& calendar)
 {
     follow(calendar);
     if (m_sinks.writeSnapshot && !m_tally)
         m_tally.emplace(LiveItemIndex::of(&m_context, calendar).index());
+    if (!m_sinks.reschedule && !m_sinks.rememberParkCurrency)
+        return;
+    // Read while the window is idle rather than at the first save, which would otherwise keep the
+    // memory of that reading beside what the window holds then. Changes saved meanwhile are
+    // followed already: the first run() puts them in.
+    DesktopServiceFiles::post(DesktopServiceFiles::Queue::notifications,
+        [container = m_context.container(), now, calendar, latest = m_latest, generation = m_latest->load(),
+            kept = m_kept] {
+            if (kept->ready || latest->load() != generation)
+                return;
+            kept->read(container, now, calendar, itemsPerSlice, [&] { return latest->load() != generation; });
+            if (!kept->ready)
+                kept->clear();
+            giveBackReadMemory();
+        });
 }
 
 QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calendar)
@@ -386,7 +417,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
             latest = m_latest, generation, kept = m_kept, readAll, changes = std::move(changes)]() mutable {
             const auto superseded = [&] { return latest->load() != generation; };
             std::optional<Currencies> currencies;
-            if (sinks.reschedule || sinks.rememberCurrencies) {
+            if (sinks.reschedule || sinks.rememberParkCurrency) {
                 // The changes are put in even when superseded: the next follow-up names only its own.
                 if (readAll || kept->calendar != calendar || now < kept->keptAfter)
                     kept->ready = false;
@@ -398,10 +429,11 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
                 if (whole && !superseded()) {
                     if (sinks.reschedule)
                         sinks.reschedule(kept->plans(now), calendar);
-                    QStringList codes = kept->currencies();
-                    // Counted here: over a large park the count would hold the window's thread.
-                    QString park = VestaloomDisplayFormatting::dominantCurrency(codes, QLocale());
-                    currencies = Currencies { std::move(codes), std::move(park) };
+                    // Counted here, and every item's code let go here: over a large park either
+                    // would hold the window's thread.
+                    const QStringList codes = kept->currencies();
+                    currencies
+                        = Currencies { VestaloomDisplayFormatting::dominantCurrency(codes, QLocale()), codes.size() };
                 }
                 if (!kept->ready)
                     kept->clear();
@@ -412,9 +444,9 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
             return currencies;
         });
     m_lastWork = work;
-    work.then(this, [remember = m_sinks.rememberCurrencies](const std::optional<Currencies>& currencies) {
+    work.then(this, [remember = m_sinks.rememberParkCurrency](const std::optional<Currencies>& currencies) {
         if (remember && currencies)
-            remember(currencies->codes, currencies->park);
+            remember(currencies->park, currencies->counted);
     });
     return QFuture<void>(work);
 }

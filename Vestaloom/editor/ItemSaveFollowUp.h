@@ -10,7 +10,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QSet>
-#include <QStringList>
 #include <QUuid>
 #include <atomic>
 #include <functional>
@@ -27,8 +26,8 @@ struct AppServices;
 // of the items changed since the last follow-up (a few, from the context's own records) and hands
 // them, with the instant and the calendar, all plain values, to the one serial worker of the
 // process. The worker keeps every item's reminders in a compact form (fire dates and the texts
-// they need, only those still to come) and its currency: the first follow-up reads the store a
-// slice of items at a time through a context of its own to make them, the next ones only put the
+// they need, only those still to come) and its currency: the first follow-up (or prepare(), ahead of
+// it) reads the store a slice of items at a time through a context of its own to make them, the next ones only put the
 // changed items in. A change the kept facts cannot place, another calendar or an earlier instant
 // reads the store again. The plans are made from what is kept with the core's own rules.
 //
@@ -43,10 +42,11 @@ public:
         // On the worker, in the order of the follow-ups.
         std::function<void(const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar)> reschedule;
         std::function<void(const WidgetSnapshot& snapshot)> writeSnapshot;
-        // On the window's thread, once the worker has read them: every item's currency code and
-        // the park's (VestaloomDisplayFormatting::dominantCurrency of them in the default locale,
-        // worked out on the worker); not for a follow-up superseded before its reading ended.
-        std::function<void(const QStringList& currencies, const QString& parkCurrency)> rememberCurrencies;
+        // On the window's thread, once the worker has read them: the park's currency
+        // (VestaloomDisplayFormatting::dominantCurrency of every item's code in the default locale)
+        // and how many items' codes it counted, both worked out on the worker; not for a follow-up
+        // superseded before its reading ended.
+        std::function<void(const QString& parkCurrency, qsizetype itemsCounted)> rememberParkCurrency;
     };
 
     // The follow-up of the context, made on first use; sinks(services) the first time when the
@@ -66,9 +66,10 @@ public:
     // and the snapshot to their sinks (the currencies follow on a later turn of this thread). A
     // store the worker cannot read is logged, and no plans are made from it.
     QFuture<void> run(const QDateTime& now, const Calendar& calendar);
-    // Makes ahead what the first run() would make on this thread (the snapshot's tally over the
-    // kept facts), and starts following the changes.
-    void prepare(const Calendar& calendar);
+    // Makes ahead what the first run() would make: on this thread the snapshot's tally over the
+    // kept facts, on the worker every item's reminders read from the store as at `now`; and starts
+    // following the changes. A run() asked meanwhile stops that reading and makes its own.
+    void prepare(const QDateTime& now, const Calendar& calendar);
 
     // Items the worker reads at a time: a few megabytes of records at most.
     static constexpr int itemsPerSlice = 2000;
@@ -92,8 +93,8 @@ private:
     // Only the worker reads or changes it once made.
     std::shared_ptr<KeptReminders> m_kept;
     struct Currencies {
-        QStringList codes;
         QString park;
+        qsizetype counted = 0;
     };
     QFuture<std::optional<Currencies>> m_lastWork; // nothing read when superseded or failed
     std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);

@@ -15,6 +15,10 @@
 #include <array>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace
 {
 
@@ -180,6 +184,12 @@ QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container, const QStr
             return DesktopServiceFiles::run(DesktopServiceFiles::Queue::search, [ticket, path, values, names] {
                 if (DesktopServiceFiles::admit(DesktopServiceFiles::Queue::search, ticket))
                     writeEntries(std::move(*values), path, names);
+                values->clear();
+#ifdef __GLIBC__
+                // The values were made on the reader's thread and are freed here, after its own
+                // trim: without one, a whole park's worth would stay in its heap after each pass.
+                malloc_trim(0);
+#endif
             });
         })
         .unwrap();

@@ -11,6 +11,7 @@
 #include "shell/ItemRowsListView.h"
 #include "shell/ScreenBackground.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -198,6 +199,12 @@ void ItemListColumn::showSelection()
     int row = -1;
     if (selected)
         row = current.isValid() && list.idAt(current.row()) == *selected ? current.row() : list.rowOf(*selected);
+    // Already shown as it should be (a refresh after a save most often): the rows that changed
+    // draw again on their own, and the whole list need not.
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (row >= 0 ? current.row() == row && selection->isSelected(current) && selection->selectedIndexes().size() == 1
+                 : !current.isValid() && !selection->hasSelection())
+        return;
     if (row >= 0)
         m_list->selectionModel()->setCurrentIndex(m_window.itemList().index(row), QItemSelectionModel::ClearAndSelect);
     else

@@ -214,6 +214,17 @@ void ItemListModel::placeTouchedInSortedIndex(const QSet<QUuid>& touched)
     for (const QUuid& id : touched)
         if (const ItemFacts* f = index.find(id))
             moved.push_back(f);
+    const StandardTextOrder titles;
+    const auto ordered
+        = [&](const ItemFacts* a, const ItemFacts* b) { return ItemListFilter::precedes(*a, *b, m_sortedBy, titles); };
+    // Each touched fact in order with its two neighbours: the whole index still is, as it stands.
+    if (moved.size() == size_t(touched.size()) && moved.size() <= size_t(fewTouched)
+        && std::all_of(moved.begin(), moved.end(), [&](const ItemFacts* f) {
+               const auto at = std::find(m_sorted.begin(), m_sorted.end(), f);
+               return at != m_sorted.end() && (at == m_sorted.begin() || ordered(*(at - 1), f))
+                   && (at + 1 == m_sorted.end() || ordered(f, *(at + 1)));
+           }))
+        return;
     if (moved.size() <= size_t(fewTouched)) {
         for (const ItemFacts* f : moved)
             if (const auto at = std::find(m_sorted.begin(), m_sorted.end(), f); at != m_sorted.end())
@@ -221,14 +232,8 @@ void ItemListModel::placeTouchedInSortedIndex(const QSet<QUuid>& touched)
     } else {
         std::erase_if(m_sorted, [&](const ItemFacts* f) { return touched.contains(f->id); });
     }
-    const StandardTextOrder titles;
-    for (const ItemFacts* f : moved) {
-        const auto at
-            = std::lower_bound(m_sorted.begin(), m_sorted.end(), f, [&](const ItemFacts* a, const ItemFacts* b) {
-                  return ItemListFilter::precedes(*a, *b, m_sortedBy, titles);
-              });
-        m_sorted.insert(at, f);
-    }
+    for (const ItemFacts* f : moved)
+        m_sorted.insert(std::lower_bound(m_sorted.begin(), m_sorted.end(), f, ordered), f);
 }
 
 QList<QUuid> ItemListModel::compute(bool reuseOrderedBase)
@@ -329,6 +334,8 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
     if (!m_computed)
         return; // the first reading sees the change
     if (!all && m_baseValid && !m_criteria.activeSavedFilter) {
+        if (redrawInPlace(touched))
+            return;
         // Only the touched items may move: take them out and put back those that still belong,
         // each at its place in the kept order. Nothing else is sorted again.
         const ItemFactsIndex& index = m_live->index();
@@ -364,6 +371,42 @@ void ItemListModel::onItemsChanged(const QSet<QUuid>& touched, bool all)
         return;
     }
     applyDiff(next, all ? QSet<QUuid>(m_rows.cbegin(), m_rows.cend()) : touched);
+}
+
+bool ItemListModel::redrawInPlace(const QSet<QUuid>& touched)
+{
+    // The rows are the kept order itself when no search narrows them.
+    if (touched.size() > fewTouched || !ItemListFilter::foldNeedle(m_criteria.searchText).isEmpty()
+        || m_rows != m_orderedBase)
+        return false;
+    const ItemFactsIndex& facts = m_live->index();
+    const StandardTextOrder titles;
+    // A neighbour gone from the park (deleted with this save) leaves the rows to the full diff.
+    const auto ordered = [&](const QUuid& a, const QUuid& b) {
+        const ItemFacts* first = facts.find(a);
+        const ItemFacts* second = facts.find(b);
+        return first && second && ItemListFilter::precedes(*first, *second, m_criteria.sort, titles);
+    };
+    // The list was in order and only the touched items changed: it still is, and each keeps its
+    // row, when every touched one still belongs and stands in order with its two neighbours.
+    std::vector<int> rows;
+    for (const QUuid& id : touched) {
+        const int row = int(m_orderedBase.indexOf(id));
+        const ItemFacts* f = facts.find(id);
+        if (row < 0 || !f || !ItemListFilter::inBaseList(*f, m_criteria.destination)
+            || !ItemListFilter::matchesDestination(*f, m_criteria.destination))
+            return false;
+        if ((row > 0 && !ordered(m_orderedBase.at(row - 1), id))
+            || (row + 1 < m_orderedBase.size() && !ordered(id, m_orderedBase.at(row + 1))))
+            return false;
+        rows.push_back(row);
+    }
+    m_rows = m_orderedBase; // one list held, not two equal ones
+    for (const int row : rows) {
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i);
+    }
+    return true;
 }
 
 bool ItemListModel::moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>& touched)

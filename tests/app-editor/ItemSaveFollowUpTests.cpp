@@ -27,11 +27,10 @@ protected:
     ItemSaveFollowUpTest()
         : followUp(*context())
     {
-        ItemSaveFollowUp::Sinks sinks;
         sinks.reschedule = [this](const QList<WarrantyNotificationPlan>& p, const Calendar&) { plans = p; };
         sinks.writeSnapshot = [this](const WidgetSnapshot& s) { snapshots.append(s); };
-        sinks.rememberCurrencies = [this](const QStringList& c, const QString& park) {
-            currencies = c;
+        sinks.rememberParkCurrency = [this](const QString& park, qsizetype counted) {
+            currenciesCounted = counted;
             parkCurrency = park;
         };
         followUp.setSinks(sinks);
@@ -40,10 +39,9 @@ protected:
     void runAndWait() { runAndWait(now); }
     void runAndWait(const QDateTime& at)
     {
-        const QStringList unset { QStringLiteral("unset") };
-        currencies = unset;
+        currenciesCounted = -1;
         followUp.run(at, calendar).waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return currencies != unset; })); // they come back on this thread
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currenciesCounted >= 0; })); // it comes back on this thread
     }
 
     // What the core makes from the items of the store itself, read afresh.
@@ -57,17 +55,37 @@ protected:
         facts.setNow(at);
         facts.rebuild();
         EXPECT_EQ(snapshots.last(), WidgetSnapshot::make(facts, at, 5));
-        EXPECT_EQ(currencies.size(), items.size());
+        EXPECT_EQ(currenciesCounted, items.size());
         QStringList codes;
         for (const WarrantyItem* item : items)
             codes.append(item->currency());
         EXPECT_EQ(parkCurrency, VestaloomDisplayFormatting::dominantCurrency(codes, QLocale()));
     }
 
+    // Two items with reminders, saved: an oven with its warranty, a drill with a renewable extension.
+    struct OvenAndDrill {
+        WarrantyItem* oven;
+        DeviceWarranty* ovenWarranty;
+        WarrantyItem* drill;
+    };
+    OvenAndDrill ovenAndDrill()
+    {
+        WarrantyItem* oven = makeItem(QStringLiteral("Four"), paris(2024, 9, 1), 24);
+        oven->setAlertLeadDays({ 7, 30 });
+        DeviceWarranty* warranty = addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2025, 8, 10));
+        warranty->setAlertLeadDays(30);
+        WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
+        drill->setAlertLeadDays({ 30 });
+        addExtension(drill, 12, 49.0, true, paris(2025, 9, 3));
+        context()->save();
+        return { oven, warranty, drill };
+    }
+
     ItemSaveFollowUp followUp;
+    ItemSaveFollowUp::Sinks sinks;
     QList<WarrantyNotificationPlan> plans;
     QList<WidgetSnapshot> snapshots;
-    QStringList currencies;
+    qsizetype currenciesCounted = -1;
     QString parkCurrency;
     // The shell's queues, which run the follow-ups' writes off this thread; drained first when
     // the test ends.
@@ -109,7 +127,7 @@ TEST_F(ItemSaveFollowUpTest, TheWorkerMakesWhatTheStoreGivesAfterEveryKindOfChan
     runAndWait();
 
     // Then the plans and the snapshot follow the store, item for item.
-    EXPECT_EQ(currencies.size(), 3);
+    EXPECT_EQ(currenciesCounted, 3);
     expectWhatTheStoreGives();
 
     // And they follow a record linked with items that changes without them: an extension (linked
@@ -145,7 +163,7 @@ TEST_F(ItemSaveFollowUpTest, AParkOfSeveralSlicesGivesThePlansOfEveryItemInOrder
     }
     context()->save();
     runAndWait();
-    EXPECT_EQ(currencies.size(), ItemSaveFollowUp::itemsPerSlice + 1);
+    EXPECT_EQ(currenciesCounted, ItemSaveFollowUp::itemsPerSlice + 1);
     EXPECT_GT(plans.size(), ItemSaveFollowUp::itemsPerSlice / 2); // most warranties end after now
     expectWhatTheStoreGives();
 }
@@ -155,14 +173,7 @@ TEST_F(ItemSaveFollowUpTest, AParkOfSeveralSlicesGivesThePlansOfEveryItemInOrder
 // the last item removed must all give what the store gives at that instant.
 TEST_F(ItemSaveFollowUpTest, TheKeptRemindersGiveTheStoresPlansAtEveryInstantAndAfterEveryChange)
 {
-    WarrantyItem* oven = makeItem(QStringLiteral("Four"), paris(2024, 9, 1), 24);
-    oven->setAlertLeadDays({ 7, 30 });
-    DeviceWarranty* ovenWarranty = addWarranty(oven, WarrantyKind::seller, paris(2024, 9, 1), paris(2025, 8, 10));
-    ovenWarranty->setAlertLeadDays(30);
-    WarrantyItem* drill = makeItem(QStringLiteral("Perceuse"), paris(2025, 2, 3), 12);
-    drill->setAlertLeadDays({ 30 });
-    addExtension(drill, 12, 49.0, true, paris(2025, 9, 3));
-    context()->save();
+    const auto [oven, ovenWarranty, drill] = ovenAndDrill();
 
     struct Step {
         const char* what;
@@ -206,6 +217,53 @@ TEST_F(ItemSaveFollowUpTest, TheKeptRemindersGiveTheStoresPlansAtEveryInstantAnd
         plans = { WarrantyNotificationPlan { QStringLiteral("stale"), {}, {}, {}, {} } };
         runAndWait(step.at);
         expectWhatTheStoreGives(step.at);
+    }
+}
+
+// Read ahead while the window is idle, the reminders must still give what the store gives at the
+// first save: whether the reading ended before it or was overtaken by it, with changes saved
+// before the reading, after it, or at an earlier instant than the one read at.
+TEST_F(ItemSaveFollowUpTest, RemindersReadAheadGiveTheStoresPlansAtTheFirstSave)
+{
+    struct Case {
+        const char* what;
+        bool readingEnds; // the worker is waited for before the change and the save
+        int daysFromReading; // the first save's instant, from the reading's
+        std::function<void(WarrantyItem* oven, DeviceWarranty* warranty)> change;
+    };
+    const std::vector<Case> cases {
+        { "nothing changed", true, 0, {} },
+        { "a warranty moved a year on", true, 0,
+            [this](WarrantyItem*, DeviceWarranty* warranty) { warranty->setEndDate(paris(2026, 8, 10)); } },
+        { "an item added and one removed", true, 3,
+            [this](WarrantyItem* oven, DeviceWarranty*) {
+                makeItem(QStringLiteral("Téléviseur"), paris(2025, 5, 1), 24)->setAlertLeadDays({ 15 });
+                context()->remove(oven);
+            } },
+        { "the save asked before the reading ran", false, 0,
+            [this](WarrantyItem*, DeviceWarranty* warranty) { warranty->setEndDate(paris(2027, 1, 10)); } },
+        { "the save's instant before the reading's", true, -40, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (WarrantyItem* item : context()->fetch<WarrantyItem>())
+            context()->remove(item);
+        const auto [oven, warranty, drill] = ovenAndDrill();
+
+        ItemSaveFollowUp ahead(*context());
+        ahead.setSinks(sinks);
+        ahead.prepare(now, calendar);
+        if (c.readingEnds)
+            queues.drain();
+        if (c.change) {
+            c.change(oven, warranty);
+            context()->save();
+        }
+        const QDateTime at = now.addDays(c.daysFromReading);
+        currenciesCounted = -1;
+        ahead.run(at, calendar).waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currenciesCounted >= 0; }));
+        expectWhatTheStoreGives(at);
     }
 }
 

@@ -470,6 +470,19 @@ TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
         { "a row moved down", "", [&] { titled("Cafetière")->setTitle("Yaourtière"); }, "Yaourtière", 1 },
         { "a row moved up", "", [&] { titled("Lave-linge")->setTitle("Aspirateur"); }, "Aspirateur", 1 },
         { "a row kept in place", "", [&] { titled("Four")->setSerialNumber("F-1"); }, "Four", 0 },
+        { "a row renamed in place", "", [&] { titled("Four")->setTitle("Four S1"); }, "Four S1", 0 },
+        { "two rows renamed in place, side by side", "",
+            [&] {
+                titled("Four S1")->setTitle("Four S2");
+                titled("Grille-pain")->setTitle("Grille-pain S2");
+            },
+            "Grille-pain S2", 0 },
+        { "two neighbours renamed past each other", "",
+            [&] {
+                titled("Four S2")->setTitle("Grille-pain S3");
+                titled("Grille-pain S2")->setTitle("Four S3");
+            },
+            "Four S3", 1 },
         { "two rows swapped", "",
             [&] {
                 titled("Hotte")->setTitle("Bac");
@@ -488,11 +501,17 @@ TEST_F(ModelsFixture, SavesOfAFewItemsChangeTheirRowsAloneAsAFreshFilterWould)
                 titled("Armoire")->setSerialNumber("A-1");
             },
             "Armoire", 0 },
-        { "searching, a row moved within the matches", "e", [&] { titled("Grille-pain")->setTitle("Zester"); },
+        { "searching, a row moved within the matches", "e", [&] { titled("Grille-pain S3")->setTitle("Zester"); },
             "Zester", 1 },
         { "searching, a row leaves the matches", "e", [&] { titled("Aspirateur")->setTitle("Robot"); }, nullptr, 0 },
-        { "searching, a row enters the matches", "e", [&] { titled("Four")->setTitle("Étuve"); }, nullptr, 0 },
+        { "searching, a row enters the matches", "e", [&] { titled("Four S3")->setTitle("Étuve"); }, nullptr, 0 },
         { "an item deleted", "", [&] { context()->remove(titled("Bac")); }, nullptr, 0 },
+        { "a row renamed in place beside one deleted", "",
+            [&] {
+                context()->remove(titled("Robot"));
+                titled("Étuve")->setTitle("Étuve S1");
+            },
+            "Étuve S1", 0 },
     };
     for (const Step& step : steps) {
         window().state().setSearchText(step.search);
