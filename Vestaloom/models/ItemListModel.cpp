@@ -13,6 +13,15 @@ namespace
 {
 // Few enough touched items to look each one up in the list rather than the list in them.
 constexpr qsizetype fewTouched = 8;
+// Whether the entry at `at` stands in order with its two neighbours: when only the touched entries
+// changed, the whole sequence is still in order if each of them does.
+template <class Sequence, class Precedes>
+bool inOrderWithNeighbours(const Sequence& sequence, qsizetype at, const Precedes& precedes)
+{
+    const qsizetype size = qsizetype(sequence.size());
+    return (at == 0 || precedes(sequence[at - 1], sequence[at]))
+        && (at + 1 == size || precedes(sequence[at], sequence[at + 1]));
+}
 } // namespace
 
 ItemListModel::ItemListModel(LiveItemIndex* live, QObject* parent)
@@ -221,8 +230,7 @@ void ItemListModel::placeTouchedInSortedIndex(const QSet<QUuid>& touched)
     if (moved.size() == size_t(touched.size()) && moved.size() <= size_t(fewTouched)
         && std::all_of(moved.begin(), moved.end(), [&](const ItemFacts* f) {
                const auto at = std::find(m_sorted.begin(), m_sorted.end(), f);
-               return at != m_sorted.end() && (at == m_sorted.begin() || ordered(*(at - 1), f))
-                   && (at + 1 == m_sorted.end() || ordered(f, *(at + 1)));
+               return at != m_sorted.end() && inOrderWithNeighbours(m_sorted, at - m_sorted.begin(), ordered);
            }))
         return;
     if (moved.size() <= size_t(fewTouched)) {
@@ -396,8 +404,7 @@ bool ItemListModel::redrawInPlace(const QSet<QUuid>& touched)
         if (row < 0 || !f || !ItemListFilter::inBaseList(*f, m_criteria.destination)
             || !ItemListFilter::matchesDestination(*f, m_criteria.destination))
             return false;
-        if ((row > 0 && !ordered(m_orderedBase.at(row - 1), id))
-            || (row + 1 < m_orderedBase.size() && !ordered(id, m_orderedBase.at(row + 1))))
+        if (!inOrderWithNeighbours(m_orderedBase, row, ordered))
             return false;
         rows.push_back(row);
     }

@@ -65,10 +65,10 @@ private:
     void forgetSearches();
     void applyDiff(const QList<QUuid>& next, const QSet<QUuid>& touched);
     bool changeByRanges(const QList<QUuid>& next);
-    // A few touched items: their rows alone are removed, moved, inserted and redrawn.
     // A save that leaves every touched item at its row redraws those rows alone; false, nothing
     // done, otherwise.
     bool redrawInPlace(const QSet<QUuid>& touched);
+    // A few touched items: their rows alone are removed, moved, inserted and redrawn.
     bool moveTouchedRows(const QList<QUuid>& next, const QSet<QUuid>& touched);
 
     LiveItemIndex* m_live;

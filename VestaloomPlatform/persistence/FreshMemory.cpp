@@ -9,8 +9,8 @@
 
 namespace
 {
-constexpr std::size_t kSmallest = std::size_t(2) << 20; // smaller, it holds no whole large page
-constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+constexpr std::size_t kSmallest = kLargePageBytes; // smaller, it holds no whole large page
+constexpr std::uintptr_t kLargePage = kLargePageBytes;
 } // namespace
 
 void prepareFreshMemory(void* data, std::size_t bytes)

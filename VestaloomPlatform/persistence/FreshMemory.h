@@ -8,3 +8,6 @@
 // instead of once per 4 KiB. Only advice: what the block holds stays as it is, and a refusal, a
 // small block or a system without such pages change nothing.
 void prepareFreshMemory(void* data, std::size_t bytes);
+
+// The size of a large page, on which a block meant to be all large pages starts.
+inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;

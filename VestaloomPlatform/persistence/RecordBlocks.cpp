@@ -19,7 +19,6 @@ constexpr std::uintptr_t kFromBlock = 1;
 // few blocks.
 constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
 constexpr std::size_t kLastBlock = std::size_t(16) << 20;
-constexpr std::size_t kLargePageSize = std::size_t(2) << 20;
 
 void* mark(void* memory, std::uintptr_t origin)
 {
@@ -33,9 +32,9 @@ RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
     // A block of whole large pages starts on one: unaligned, its first and last partial pages
     // were faulted 4 KiB at a time, about an eighth of a large load's record memory (some 11,000
     // faults of the window thread at 100,000 items).
-    const bool aligned = size >= kLargePageSize;
+    const bool aligned = size >= kLargePageBytes;
     auto* start = static_cast<std::byte*>(
-        aligned ? ::operator new(size, std::align_val_t(kLargePageSize)) : ::operator new(size));
+        aligned ? ::operator new(size, std::align_val_t(kLargePageBytes)) : ::operator new(size));
     // Measured side by side at 100,000 items (ModelBench LoadAllItemsFreshProcess, three loads
     // each): 767 ms and 17,300 page faults with large pages, 1,106 ms and 57,100 without; on two
     // cores 684 ms and 1,095 ms.
@@ -46,7 +45,7 @@ RecordBlocks::Block RecordBlocks::Block::make(std::size_t size)
 void RecordBlocks::Block::free()
 {
     if (aligned)
-        ::operator delete(start, std::align_val_t(kLargePageSize));
+        ::operator delete(start, std::align_val_t(kLargePageBytes));
     else
         ::operator delete(start);
 }

@@ -11,6 +11,7 @@
 #include "store/StoreErrorDescription.h"
 #include "store/VestaloomDataStore.h"
 #include "support/DamagedStore.h"
+#include "support/StorePageDamage.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ TEST_F(DamagedStoreStartTest, DamageTheCheckFindsAfterThePaintReplacesTheWindows
     DamagedStore::writeItems(sound, 150);
     QFile::remove(path);
     ASSERT_TRUE(QFile::rename(sound, path));
-    ASSERT_TRUE(DamagedStore::damageTable(path, "WarrantyItem_external"));
+    ASSERT_TRUE(StorePageDamage::damageTable(path, "WarrantyItem_external"));
     const QByteArray before = storeBytes();
 
     launch();

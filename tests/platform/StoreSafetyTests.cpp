@@ -4,6 +4,7 @@
 
 #include "CabinetModel.h"
 #include "TestWorker.h"
+#include "support/StorePageDamage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -198,23 +199,8 @@ TEST_F(StoreFileTest, ASaveDuringTheStoresCheckWaitsForItsVerdict)
         SCOPED_TRACE(damaged ? "damaged table of external values" : "sound store");
         path = dir.filePath(QStringLiteral("%1/cabinets.store").arg(damaged ? "damaged" : "sound"));
         writeCabinets(400);
-        if (damaged) {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-            sqlite3_stmt* st = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(
-                          db, "SELECT rootpage FROM sqlite_master WHERE name = 'Cabinet_external'", -1, &st, nullptr),
-                SQLITE_OK);
-            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-            const qint64 rootPage = sqlite3_column_int64(st, 0);
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            constexpr qint64 pageSize = 4096;
-            f.seek((rootPage - 1) * pageSize);
-            f.write(QByteArray(int(pageSize), '\x5a'));
-        }
+        if (damaged)
+            ASSERT_TRUE(StorePageDamage::damageTable(path, "Cabinet_external"));
         auto container = fileContainer(path);
         ModelContext* context = container->mainContext();
         Cabinet* held = context->fetch<Cabinet>()[0];
