@@ -9,6 +9,7 @@
 #include "analytics/SearchTextCache.h"
 #include "analytics/WarrantyDashboardService.h"
 #include "analytics/WarrantyItemOrdering.h"
+#include "base/StandardTextOrder.h"
 #include "model/Brand.h"
 #include "model/Buyer.h"
 #include "model/ItemTag.h"
@@ -354,6 +355,23 @@ template <WarrantyItemOrdering::ItemOrder order> void FactsSort(benchmark::State
     }
 }
 
+// The list's first order after a launch: a fresh reading, no title ranked yet, a collator of its own.
+template <WarrantyItemOrdering::ItemOrder order> void FactsFirstSort(benchmark::State& state)
+{
+    ItemFactsIndex& index = factsOf(park(int(state.range(0)), false));
+    for (auto _ : state) {
+        state.PauseTiming();
+        index.rebuild();
+        QList<const ItemFacts*> list;
+        list.reserve(qsizetype(index.all().size()));
+        for (const ItemFacts& f : index.all())
+            list.append(&f);
+        state.ResumeTiming();
+        WarrantyItemOrdering::sort(list, order, StandardTextOrder());
+        benchmark::DoNotOptimize(list.constData());
+    }
+}
+
 void SortByTitle(benchmark::State& state)
 {
     dashboard(state, [](const Park& p) {
@@ -419,6 +437,8 @@ BENCHMARK(FactsSort<WarrantyItemOrdering::ItemOrder::title>)
     ->Args({ 100000, 0 })
     ->Args({ 100000, 1 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsFirstSort<WarrantyItemOrdering::ItemOrder::expiration>)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactsFirstSort<WarrantyItemOrdering::ItemOrder::title>)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -381,7 +381,8 @@ TEST_F(ModelsFixture, EachOrderSortsItemsOfOneKeyAsThePairwiseRuleDoes)
 
 TEST(ItemListSort, ManyItemsOfFewKeysSortAsThePairwiseRuleDoes)
 {
-    // Enough titles to key on several threads: a few keys, titles that differ by case, accents
+    // Enough titles to order on several threads: a few keys (long runs, their titles keyed), many
+    // values (short runs, their titles collated pair by pair), titles that differ by case, accents
     // and numbers, some repeated.
     const QStringList stems { "Objet", "objet", QString::fromUtf8("Élément"), "Element", "", "Zone" };
     std::vector<ItemFacts> facts(12'000);
@@ -391,7 +392,7 @@ TEST(ItemListSort, ManyItemsOfFewKeysSortAsThePairwiseRuleDoes)
         f.title = QStringLiteral("%1 %2").arg(stems[qsizetype(i % 6)]).arg(i % 4000).trimmed();
         f.expiryKey = double(i % 3) * 86'400'000.0;
         f.purchaseKey = i % 5 ? 0.0 : -std::numeric_limits<double>::infinity();
-        f.totalCost = i % 7 ? 49.0 : std::nan("");
+        f.totalCost = i % 7 ? double(i % 1500) : std::nan("");
     }
     const StandardTextOrder order;
     QList<const ItemFacts*> all;
