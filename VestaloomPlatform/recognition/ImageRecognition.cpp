@@ -1,15 +1,12 @@
 // Image analysis behind label reading: guarded decoding, barcode detection and line-by-line text recognition.
 #include "recognition/ImageRecognition.h"
-#include "recognition/TesseractLines.h"
+#include "recognition/TextRecognitionEngine.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
 #include <ZXing/ReadBarcode.h>
-#include <tesseract/baseapi.h>
-
-#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -117,23 +114,11 @@ QStringList textLines(const QImage& image)
     if (gray.isNull())
         return lines;
 
-    // Tesseract parallelises with OpenMP, whose threads spin while they wait: on a busy machine
-    // that makes one page twenty times slower. With dynamic adjustment the runtime gives its
-    // parallel regions only the processors the load average leaves free.
-    omp_set_dynamic(1);
-
-    tesseract::TessBaseAPI api;
     // Dictionaries correct recognised words towards language words, which damages serial numbers.
-    const std::vector<std::string> names { "load_system_dawg", "load_freq_dawg" };
-    const std::vector<std::string> values { "0", "0" };
-    if (api.Init(nullptr, "fra+eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, true) != 0)
+    const std::unique_ptr<TextRecognitionEngine> engine = TextRecognitionEngine::start(false);
+    if (!engine || !engine->recognize(gray, nominalResolution))
         return lines;
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    api.SetSourceResolution(nominalResolution);
-    if (api.Recognize(nullptr) != 0)
-        return lines;
-
-    return tesseractTextLines(api);
+    return engine->lines();
 }
 
 } // namespace ImageRecognition

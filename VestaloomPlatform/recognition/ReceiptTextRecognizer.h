@@ -1,15 +1,12 @@
 // ReceiptTextRecognizer: the text of one receipt page, read by Tesseract (French, then English).
 #pragma once
 
+#include "recognition/TextRecognitionEngine.h"
+
 #include <QImage>
 #include <QString>
 #include <exception>
 #include <memory>
-
-namespace tesseract
-{
-class TessBaseAPI;
-}
 
 // The engine could not start or failed on a page; the message is Tesseract's reason in French.
 class ReceiptTextRecognitionError : public std::exception
@@ -41,5 +38,5 @@ public:
     QString recognize(const QImage& page, int dotsPerInch);
 
 private:
-    std::unique_ptr<tesseract::TessBaseAPI> m_api;
+    std::unique_ptr<TextRecognitionEngine> m_engine;
 };
