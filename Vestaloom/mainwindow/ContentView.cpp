@@ -10,6 +10,7 @@
 #include "mainwindow/SidebarView.h"
 #include "model/SavedItemFilter.h"
 #include "model/WarrantyItem.h"
+#include "models/ItemListModel.h"
 #include "models/LiveItemIndex.h"
 #include "models/MainWindowModel.h"
 #include "models/MenuCommandModel.h"
@@ -74,6 +75,8 @@ ContentView::ContentView(AppServices& services, const QString& sceneKey, QWidget
             model.live().setNow(now);
     }
     model.restoreNavigationState();
+    // The list's first order is made on the pool while the toolbar and the sidebar are built.
+    model.itemList().prepareOrder();
     model.setFailureReporter(
         [this](const QString& description) { m_services.failedSaves->report(*m_services.context, description, this); });
 

@@ -7,6 +7,7 @@
 #include "models/AppText.h"
 #include "models/LiveItemIndex.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace
@@ -21,6 +22,16 @@ bool inOrderWithNeighbours(const Sequence& sequence, qsizetype at, const Precede
     const qsizetype size = qsizetype(sequence.size());
     return (at == 0 || precedes(sequence[at - 1], sequence[at]))
         && (at + 1 == size || precedes(sequence[at], sequence[at + 1]));
+}
+
+std::vector<const ItemFacts*> sortedFacts(const ItemFactsIndex& index, ItemSort sort)
+{
+    QList<const ItemFacts*> facts;
+    facts.reserve(qsizetype(index.all().size()));
+    for (const ItemFacts& f : index.all())
+        facts.append(&f);
+    ItemListFilter::sort(facts, sort, StandardTextOrder());
+    return std::vector<const ItemFacts*>(facts.cbegin(), facts.cend());
 }
 } // namespace
 
@@ -38,6 +49,7 @@ const QList<QUuid>& ItemListModel::rows() const
     if (!m_computed) {
         // Nobody has seen a row yet: no signal is owed.
         auto* self = const_cast<ItemListModel*>(this);
+        self->takePreparedOrder(); // whichever list the criteria make, the facts may change after
         self->m_rows = self->compute(false);
         self->m_computed = true;
     }
@@ -195,17 +207,40 @@ bool ItemListModel::changeByRanges(const QList<QUuid>& next)
     return true;
 }
 
+void ItemListModel::prepareOrder()
+{
+    const ItemFactsIndex& index = m_live->index();
+    if (m_preparedOrder.isValid() || m_computed || index.all().empty()
+        || (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort))
+        return;
+    m_preparedLayout = index.layout();
+    m_preparedBy = m_criteria.sort;
+    m_preparedOrder = QtConcurrent::run([&index, sort = m_preparedBy] { return sortedFacts(index, sort); });
+}
+
+ItemListModel::~ItemListModel()
+{
+    m_preparedOrder.waitForFinished(); // it reads the index
+}
+
+void ItemListModel::takePreparedOrder()
+{
+    if (!m_preparedOrder.isValid())
+        return;
+    // Kept as any order is: used while the facts' layout and the order asked are its own.
+    m_sorted = m_preparedOrder.takeResult();
+    m_preparedOrder = {};
+    m_sortedLayout = m_preparedLayout;
+    m_sortedBy = m_preparedBy;
+}
+
 const std::vector<const ItemFacts*>& ItemListModel::sortedIndex()
 {
     const ItemFactsIndex& index = m_live->index();
+    takePreparedOrder();
     if (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort)
         return m_sorted;
-    QList<const ItemFacts*> facts;
-    facts.reserve(qsizetype(index.all().size()));
-    for (const ItemFacts& f : index.all())
-        facts.append(&f);
-    ItemListFilter::sort(facts, m_criteria.sort, StandardTextOrder());
-    m_sorted.assign(facts.cbegin(), facts.cend());
+    m_sorted = sortedFacts(index, m_criteria.sort);
     m_sortedLayout = index.layout();
     m_sortedBy = m_criteria.sort;
     return m_sorted;

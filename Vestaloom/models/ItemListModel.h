@@ -4,6 +4,7 @@
 #include "models/ItemListFilter.h"
 
 #include <QAbstractListModel>
+#include <QFuture>
 #include <QList>
 #include <QUuid>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     };
 
     explicit ItemListModel(LiveItemIndex* live, QObject* parent = nullptr);
+    ~ItemListModel() override;
+
+    // Starts ordering the whole index on the pool, for rows first read a moment later on this
+    // thread: a window builds its other columns meanwhile. The rows must be read before the facts
+    // can change (before the window's event loop runs again): reading them takes the order.
+    void prepareOrder();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The list view asks for the index of every row at each layout: answered without the base
@@ -60,6 +67,7 @@ private:
     void onItemsChanged(const QSet<QUuid>& touched, bool all);
     QList<QUuid> compute(bool reuseOrderedBase);
     const std::vector<const ItemFacts*>& sortedIndex();
+    void takePreparedOrder();
     void placeTouchedInSortedIndex(const QSet<QUuid>& touched);
     const std::vector<quint32>& matchingBaseRows(const QString& foldedNeedle);
     void forgetSearches();
@@ -81,6 +89,10 @@ private:
     std::vector<const ItemFacts*> m_sorted;
     quint64 m_sortedLayout = 0;
     ItemSort m_sortedBy = ItemSort::expiration;
+    // The order prepareOrder started, with the layout and the order it was started for.
+    QFuture<std::vector<const ItemFacts*>> m_preparedOrder;
+    quint64 m_preparedLayout = 0;
+    ItemSort m_preparedBy = ItemSort::expiration;
     bool m_computed = false;
 
     // The folded search text of each row of m_orderedBase, and the rows matching the last texts

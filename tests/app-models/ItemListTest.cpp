@@ -30,6 +30,35 @@ TEST_F(ModelsFixture, NewWindowListsActiveItemsByExpiryThenTitle)
     EXPECT_EQ(titles(), QStringList { "Vélo" });
 }
 
+// A window orders its list on the pool while its other columns are built: the rows read then are
+// that order's when the criteria still ask for it, else the order asked.
+TEST_F(ModelsFixture, TheOrderPreparedAheadServesOnlyTheOrderAskedWhenTheRowsAreRead)
+{
+    valid("Zèbre");
+    expiring("Lave-linge");
+    expired("Four");
+    valid("Aspirateur")->setPurchasePrice(300);
+    save();
+    const struct {
+        ItemSort read;
+        QStringList titles;
+    } cases[] = {
+        { ItemSort::expiration, { "Four", "Lave-linge", "Aspirateur", "Zèbre" } },
+        { ItemSort::value, { "Aspirateur", "Four", "Lave-linge", "Zèbre" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.read));
+        MainWindowModel model(context(), calendar);
+        model.live().reload(now);
+        model.itemList().prepareOrder(); // by expiry, the order a window opens with
+        model.state().setSort(c.read);
+        QStringList read;
+        for (int row = 0; row < model.itemList().rowCount(); ++row)
+            read.append(model.itemList().data(model.itemList().index(row)).toString());
+        EXPECT_EQ(read, c.titles);
+    }
+}
+
 TEST_F(ModelsFixture, StatusDestinationsListOnlyThatStatus)
 {
     expiring("A");
