@@ -7,6 +7,7 @@
 #include "integrations/NotificationManager.h"
 #include "model/WarrantyItem.h"
 #include "models/LiveItemIndex.h"
+#include "persistence/FreshMemory.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "persistence/SlicedRead.h"
@@ -23,22 +24,6 @@
 #include <QStringView>
 #include <algorithm>
 #include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace
-{
-// The slices read, the plans and the requests written from them are freed on this worker: without a
-// trim, the pages they filled would stay with this thread's heap for the rest of the session.
-void giveBackReadMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-} // namespace
 
 ItemSaveFollowUp* ItemSaveFollowUp::of(ModelContext& context)
 {
@@ -63,7 +48,7 @@ ItemSaveFollowUp::Sinks ItemSaveFollowUp::sinks(AppServices& services)
         = [manager = NotificationManager()](const QList<WarrantyNotificationPlan>& plans, const Calendar& calendar) {
               manager.reschedule(plans, calendar);
               // Next on the same serial queue: once the requests are written and dropped.
-              DesktopServiceFiles::post(DesktopServiceFiles::Queue::notifications, giveBackReadMemory);
+              DesktopServiceFiles::post(DesktopServiceFiles::Queue::notifications, giveBackFreedMemory);
           };
     sinks.writeSnapshot = [](const WidgetSnapshot& snapshot) {
         DesktopServiceFiles::post(DesktopServiceFiles::Queue::widget, [snapshot] {
@@ -391,7 +376,7 @@ void ItemSaveFollowUp::prepare(const QDateTime& now, const Calendar& calendar)
             kept->read(container, now, calendar, itemsPerSlice, [&] { return latest->load() != generation; });
             if (!kept->ready)
                 kept->clear();
-            giveBackReadMemory();
+            giveBackFreedMemory();
         });
 }
 
@@ -437,7 +422,7 @@ QFuture<void> ItemSaveFollowUp::run(const QDateTime& now, const Calendar& calend
                 }
                 if (!kept->ready)
                     kept->clear();
-                giveBackReadMemory();
+                giveBackFreedMemory();
             }
             if (sinks.writeSnapshot)
                 sinks.writeSnapshot(WidgetSnapshot::finish(std::move(snapshot)));

@@ -9,15 +9,12 @@
 #include "model/WarrantyItem.h"
 #include "model/WarrantyStatus.h"
 #include "models/StoreReading.h"
+#include "persistence/FreshMemory.h"
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
 #include <array>
 #include <utility>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -185,11 +182,9 @@ QFuture<void> SpotlightIndexer::indexStore(ModelContainer& container, const QStr
                 if (DesktopServiceFiles::admit(DesktopServiceFiles::Queue::search, ticket))
                     writeEntries(std::move(*values), path, names);
                 values->clear();
-#ifdef __GLIBC__
                 // The values were made on the reader's thread and are freed here, after its own
                 // trim: without one, a whole park's worth would stay in its heap after each pass.
-                malloc_trim(0);
-#endif
+                giveBackFreedMemory();
             });
         })
         .unwrap();

@@ -49,7 +49,9 @@ const QList<QUuid>& ItemListModel::rows() const
     if (!m_computed) {
         // Nobody has seen a row yet: no signal is owed.
         auto* self = const_cast<ItemListModel*>(this);
-        self->takePreparedOrder(); // whichever list the criteria make, the facts may change after
+        // Whichever list the criteria make, the facts may change after: the only place a
+        // prepared order is taken.
+        self->takePreparedOrder();
         self->m_rows = self->compute(false);
         self->m_computed = true;
     }
@@ -209,9 +211,9 @@ bool ItemListModel::changeByRanges(const QList<QUuid>& next)
 
 void ItemListModel::prepareOrder()
 {
+    // Before the first rows nothing is sorted yet; after them, the list keeps its own order.
     const ItemFactsIndex& index = m_live->index();
-    if (m_preparedOrder.isValid() || m_computed || index.all().empty()
-        || (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort))
+    if (m_preparedOrder.isValid() || m_computed || index.all().empty())
         return;
     m_preparedLayout = index.layout();
     m_preparedBy = m_criteria.sort;
@@ -237,7 +239,6 @@ void ItemListModel::takePreparedOrder()
 const std::vector<const ItemFacts*>& ItemListModel::sortedIndex()
 {
     const ItemFactsIndex& index = m_live->index();
-    takePreparedOrder();
     if (!m_sorted.empty() && m_sortedLayout == index.layout() && m_sortedBy == m_criteria.sort)
         return m_sorted;
     m_sorted = sortedFacts(index, m_criteria.sort);

@@ -1,16 +1,13 @@
 // Reading the store apart from the window's thread, in a context of its own.
 #include "models/StoreReading.h"
 
+#include "persistence/FreshMemory.h"
 #include "persistence/ModelContainer.h"
 #include "persistence/ModelContext.h"
 #include "persistence/SlicedRead.h"
 #include "shell/ShellOwned.h"
 
 #include <memory>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -26,10 +23,8 @@ void readNow(ModelContainer& container, const StoreReading::Read& read, QPromise
         const std::unique_ptr<ModelContext> context = container.newContext();
         read(*context, token);
     }
-#ifdef __GLIBC__
     // Freed on a pool thread, the copy would otherwise stay in that thread's heap.
-    malloc_trim(0);
-#endif
+    giveBackFreedMemory();
 }
 
 } // namespace

@@ -7,10 +7,6 @@
 #include "persistence/ModelContext.h"
 #include "persistence/PersistenceError.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 BackupActor::BackupActor(ModelContainer& container, QObject* parent)
     : QObject(parent)
     , m_container(container)
@@ -27,13 +23,6 @@ BackupActor::~BackupActor()
     m_thread.wait();
     // Queued calls that never ran are dropped with the executor; their promises end cancelled.
     m_executor.reset();
-}
-
-void BackupActor::releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 std::unique_ptr<ModelContext> BackupActor::newContext()

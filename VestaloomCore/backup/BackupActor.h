@@ -4,6 +4,7 @@
 #include "backup/BackupFile.h"
 #include "backup/BackupReason.h"
 #include "backup/BackupStore.h"
+#include "persistence/FreshMemory.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -63,16 +64,15 @@ private:
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }
-                releaseFreedMemory();
+                // What the call's context held, a whole store's records freed on this thread,
+                // would otherwise stay in the process until it ends.
+                giveBackFreedMemory();
                 promise->finish();
             },
             Qt::QueuedConnection);
         return future;
     }
     std::unique_ptr<ModelContext> newContext();
-    // Gives the system back what a call's context held: a whole store's records, freed on this
-    // thread, would otherwise stay in the process until it ends.
-    static void releaseFreedMemory();
 
     ModelContainer& m_container;
     QThread m_thread;

@@ -1,10 +1,13 @@
-// Fresh memory made ready before a large fill.
+// The memory of large fills: made ready before, given back after.
 #include "persistence/FreshMemory.h"
 
 #include <cstdint>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace
@@ -25,5 +28,12 @@ void prepareFreshMemory(void* data, std::size_t bytes)
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }

@@ -1,4 +1,4 @@
-// Fresh memory made ready before a large fill.
+// The memory of large fills: made ready before, given back after.
 #pragma once
 
 #include <cstddef>
@@ -11,3 +11,8 @@ void prepareFreshMemory(void* data, std::size_t bytes);
 
 // The size of a large page, on which a block meant to be all large pages starts.
 inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+
+// Gives the system back the free memory the C library holds: after a large reading freed on a
+// worker thread, its pages would otherwise stay with that thread's heap for the rest of the
+// session. Nothing where the C library offers no such call.
+void giveBackFreedMemory();

@@ -357,8 +357,7 @@ bool LoadReader::step(RawBatch& raw)
                     }
                     // A text column's pointer is null exactly when it holds NULL: one call
                     // less per cell for most of a record's columns.
-                    const bool text = type == PropertyType::Text || type == PropertyType::Uuid
-                        || type == PropertyType::IntegerList || type == PropertyType::UuidList;
+                    const bool text = ValueCodec::storedAsText(type);
                     const char* chars = text ? st.columnTextOrNull(at) : nullptr;
                     if (text ? chars == nullptr : st.isNull(at)) {
                         cell.integer = 0;

@@ -18,6 +18,12 @@ struct ColumnValue {
     const char* bytes = nullptr;
     qsizetype size = 0;
 };
+// Whether the property's type is stored as text (columnValue gives its bytes as such).
+constexpr bool storedAsText(PropertyType type)
+{
+    return type == PropertyType::Text || type == PropertyType::Uuid || type == PropertyType::IntegerList
+        || type == PropertyType::UuidList;
+}
 // Reads a column that is not NULL as the property's type asks, without making a value of it.
 ColumnValue columnValue(const SqliteStatement& st, int column, PropertyType type);
 // The value of a column read by columnValue.
