@@ -189,6 +189,8 @@ LoadReader::LoadReader(std::vector<LoadSource> sources, bool onThreads)
         std::vector<Decoders> perThread;
         for (size_t i = 0; i < decoders; ++i)
             perThread.push_back(makeDecoders());
+        m_stepperDecoders = makeDecoders();
+        m_callerDecoders = makeDecoders();
         try {
             for (Decoders& d : perThread)
                 m_decoderThreads.emplace_back([this, d = std::move(d)]() mutable { decodeRows(std::move(d)); });
@@ -257,7 +259,9 @@ LoadBatch* LoadReader::next()
     if (m_failed)
         return nullptr;
     LoadBatch*& slot = m_decoded[m_delivered % m_decoded.size()];
-    m_changed.wait(lock, [&] { return slot || (m_stepFinished && m_delivered == m_stepCount); });
+    while (!slot && !(m_stepFinished && m_delivered == m_stepCount))
+        if (!decodeOldest(lock, m_callerDecoders))
+            m_changed.wait(lock);
     if (!slot)
         return nullptr;
     m_current = std::exchange(slot, nullptr);
@@ -272,7 +276,9 @@ void LoadReader::stepRows()
         RawBatch* raw = nullptr;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_freeRaw.empty() || m_stop; });
+            while (m_freeRaw.empty() && !m_stop)
+                if (!decodeOldest(lock, m_stepperDecoders))
+                    m_changed.wait(lock);
             if (m_stop)
                 return;
             raw = m_freeRaw.back();
@@ -293,31 +299,34 @@ void LoadReader::stepRows()
 
 void LoadReader::decodeRows(Decoders decoders)
 {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        RawBatch* raw = nullptr;
-        LoadBatch* batch = nullptr;
-        {
-            // A raw batch is taken only with a batch to decode it into, so that the oldest one
-            // stepped is always on its way: the caller waits for batches in that order.
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] {
-                return m_stop || (!m_stepped.empty() && !m_free.empty()) || (m_stepFinished && m_stepped.empty());
-            });
-            if (m_stop || m_stepped.empty())
-                return;
-            raw = m_stepped.front();
-            m_stepped.erase(m_stepped.begin());
-            batch = m_free.back();
-            m_free.pop_back();
-        }
-        decode(*raw, decoders, *batch);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_decoded[raw->sequence % m_decoded.size()] = batch;
-            m_freeRaw.push_back(raw);
-        }
-        m_changed.notify_all();
+        m_changed.wait(lock, [this] {
+            return m_stop || (!m_stepped.empty() && !m_free.empty()) || (m_stepFinished && m_stepped.empty());
+        });
+        if (m_stop || m_stepped.empty())
+            return;
+        decodeOldest(lock, decoders);
     }
+}
+
+bool LoadReader::decodeOldest(std::unique_lock<std::mutex>& lock, Decoders& decoders)
+{
+    // A raw batch is taken only with a batch to decode it into, and the oldest first, so that the
+    // batches between the caller's and the newest in work never span more slots than there are.
+    if (m_stop || m_stepped.empty() || m_free.empty())
+        return false;
+    RawBatch* raw = m_stepped.front();
+    m_stepped.erase(m_stepped.begin());
+    LoadBatch* batch = m_free.back();
+    m_free.pop_back();
+    lock.unlock();
+    decode(*raw, decoders, *batch);
+    lock.lock();
+    m_decoded[raw->sequence % m_decoded.size()] = batch;
+    m_freeRaw.push_back(raw);
+    m_changed.notify_all();
+    return true;
 }
 
 bool LoadReader::step(RawBatch& raw)

@@ -46,7 +46,9 @@ struct LoadBatch {
 // Steps the sources one after the other, in order, and hands their rows over in batches, in the
 // same order. With threads, one steps the rows and copies their columns out, and others turn
 // those into values, each a batch at a time: stepping costs less than making the values, so
-// the rows come as fast as SQLite steps them. The stepping thread owns the connection until the
+// the rows come as fast as SQLite steps them. A thread that would wait meanwhile (the stepping one
+// with every raw batch full, the caller before its next batch) decodes the oldest stepped batch
+// itself. The stepping thread owns the connection until the
 // last row is stepped or the reader is destroyed: the caller does not use the connection
 // meanwhile. Without threads, a batch is read when it is asked for. After an error, no batch
 // follows the one that reports it.
@@ -73,6 +75,9 @@ private:
     Decoders makeDecoders() const;
     void stepRows();
     void decodeRows(Decoders decoders);
+    // Decodes the oldest stepped batch into a free one when both are to be had, unlocking while
+    // it works; false when there was nothing to do.
+    bool decodeOldest(std::unique_lock<std::mutex>& lock, Decoders& decoders);
     void stopThreads();
 
     std::vector<LoadSource> m_sources;
@@ -99,5 +104,7 @@ private:
     bool m_failed = false; // a delivered batch reported an error
     bool m_stop = false;
     std::thread m_stepper;
+    Decoders m_stepperDecoders; // for the stepping thread's help
+    Decoders m_callerDecoders; // for the caller's help
     std::vector<std::thread> m_decoderThreads;
 };
