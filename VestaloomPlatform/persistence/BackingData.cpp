@@ -130,7 +130,9 @@ std::unique_ptr<BackingData> BackingData::make(const EntityDescriptor& entity, s
     for (size_t slot = 0; slot < values.size(); ++slot) {
         if (!values[slot].isValid())
             continue;
-        new (data->m_values + data->m_count++) QVariant(std::exchange(values[slot], QVariant()));
+        // Moving leaves the source invalid without a temporary to destroy: a load moves every
+        // value it reads through here.
+        new (data->m_values + data->m_count++) QVariant(std::move(values[slot]));
         data->presence()[slot / 64] |= std::uint64_t(1) << (slot % 64);
     }
     return data;

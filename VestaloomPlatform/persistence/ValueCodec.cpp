@@ -104,16 +104,18 @@ QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
 {
     const QLatin1String text(value.bytes, value.size);
     switch (type) {
+    // The typed constructors, not fromValue: a load makes millions of these, and fromValue goes
+    // through the generic construction by meta type.
     case PropertyType::Uuid:
-        return QVariant::fromValue(QUuid::fromString(text));
+        return QVariant(QUuid::fromString(text));
     case PropertyType::Text:
         return QVariant(QString::fromUtf8(text.data(), text.size()));
     case PropertyType::Integer:
-        return QVariant::fromValue(value.integer);
+        return QVariant(qlonglong(value.integer));
     case PropertyType::Double:
-        return QVariant::fromValue(value.real);
+        return QVariant(value.real);
     case PropertyType::Boolean:
-        return QVariant::fromValue(value.integer != 0);
+        return QVariant(value.integer != 0);
     case PropertyType::Instant:
         return QVariant(QDateTime::fromMSecsSinceEpoch(value.integer, Qt::UTC));
     case PropertyType::Data:
@@ -123,7 +125,7 @@ QVariant fromColumnValue(const ColumnValue& value, PropertyType type)
     case PropertyType::UuidList:
         return QVariant::fromValue(parseUuids(text));
     case PropertyType::ToOne:
-        return QVariant::fromValue(value.integer);
+        return QVariant(qlonglong(value.integer));
     case PropertyType::ToMany:
         break;
     }
