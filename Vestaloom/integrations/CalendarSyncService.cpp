@@ -1,6 +1,7 @@
 // Writes the warranty deadlines as all-day events with alarms into one .ics calendar.
 #include "integrations/CalendarSyncService.h"
 
+#include "base/SharedWork.h"
 #include "calendar/Calendar.h"
 #include "integrations/CalendarFile.h"
 #include "integrations/DesktopServiceFiles.h"
@@ -18,12 +19,10 @@
 #include <QHash>
 #include <QMutex>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <libical/ical.h>
-#include <numeric>
 #include <vector>
 
 namespace
@@ -263,8 +262,6 @@ PlannedEvents plannedEvents(const QList<WarrantyCalendarEventPlan>& plans, const
     planned.fields.resize(size_t(plans.size()));
     const size_t count = planned.fields.size();
     std::vector<QByteArray> partDigests((count + kEventsPerPart - 1) / kEventsPerPart);
-    std::vector<size_t> parts(partDigests.size());
-    std::iota(parts.begin(), parts.end(), size_t(0));
     const auto work = [&](size_t part) {
         const size_t first = part * kEventsPerPart;
         const size_t last = std::min(first + kEventsPerPart, count);
@@ -272,10 +269,7 @@ PlannedEvents plannedEvents(const QList<WarrantyCalendarEventPlan>& plans, const
             planned.fields[i] = fieldsOf(plans[qsizetype(i)], calendar);
         partDigests[part] = digestOf(planned.fields, first, last);
     };
-    if (parts.size() > 1)
-        QtConcurrent::blockingMap(parts, work);
-    else
-        std::for_each(parts.begin(), parts.end(), work);
+    shareOut(partDigests.size(), work);
     QCryptographicHash whole(QCryptographicHash::Blake2b_256);
     whole.addData("2:");
     for (const QByteArray& digest : partDigests)

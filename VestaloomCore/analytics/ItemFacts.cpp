@@ -2,6 +2,7 @@
 #include "analytics/ItemFacts.h"
 
 #include "analytics/WarrantyEvaluator.h"
+#include "base/SharedWork.h"
 #include "base/StandardTextOrder.h"
 #include "base/VestaloomClock.h"
 #include "model/Brand.h"
@@ -16,7 +17,6 @@
 #include "persistence/ModelContext.h"
 #include "text/TextKit.h"
 
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <iterator>
@@ -305,10 +305,7 @@ void ItemFactsIndex::rebuild()
         }
         kept[size_t(&part - parts.data())] = same ? 1 : 0;
     };
-    if (parts.size() > 1)
-        QtConcurrent::blockingMap(parts, work);
-    else
-        std::for_each(parts.begin(), parts.end(), work);
+    shareOut(parts.size(), [&](size_t p) { work(parts[p]); });
     m_revision += count;
     sameItems = sameItems && std::all_of(kept.begin(), kept.end(), [](char k) { return k != 0; });
     if (!sameItems || m_byId.size() != qsizetype(m_facts.size())) {

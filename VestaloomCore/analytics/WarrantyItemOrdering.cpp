@@ -4,12 +4,12 @@
 #include "analytics/CalendarMemo.h"
 #include "analytics/ItemFacts.h"
 #include "analytics/WarrantyEvaluator.h"
+#include "base/SharedWork.h"
 #include "base/StandardTextOrder.h"
 #include "model/WarrantyItem.h"
 #include "text/TextKit.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -142,9 +142,11 @@ void sortRuns(
             sortRun(keyed, run, titles);
         return;
     }
-    QtConcurrent::blockingMap(parts, [&](const std::pair<size_t, size_t>& part) {
+    // The launch orders the list on a pool thread while the window is built: the parts are shared
+    // with that thread, not only queued behind it.
+    shareOut(parts.size(), [&](size_t p) {
         const StandardTextOrder order;
-        for (size_t r = part.first; r < part.second; ++r)
+        for (size_t r = parts[p].first; r < parts[p].second; ++r)
             sortRun(keyed, runs[r], order);
     });
 }
