@@ -76,9 +76,12 @@ BackingData::BackingData(const EntityDescriptor& entity, size_t capacity)
     , m_values(start<QVariant>(valuesOffset()))
 {
     std::fill_n(presence(), words(m_attributes), std::uint64_t(0));
-    std::fill_n(marks(), markWords(), std::uint64_t(0));
-    for (size_t slot = 0; slot < m_attributes; ++slot)
-        loaded()[slot] = true;
+    // Every attribute loaded, nothing changed: the load marks are the first bits of the marks.
+    std::uint64_t* mark = marks();
+    std::fill_n(mark, markWords(), std::uint64_t(0));
+    std::fill_n(mark, m_attributes / 64, ~std::uint64_t(0));
+    if (m_attributes % 64)
+        mark[m_attributes / 64] = (std::uint64_t(1) << (m_attributes % 64)) - 1;
     std::uninitialized_fill_n(ones().data(), m_ones, nullptr);
     std::uninitialized_default_construct_n(manys().data(), m_manys);
 }

@@ -364,30 +364,41 @@ bool LoadReader::step(RawBatch& raw)
                         cell.integer = st.columnInt(at); // NULL reads as 0: no link
                         continue;
                     }
-                    // A text column's pointer is null exactly when it holds NULL: one call
-                    // less per cell for most of a record's columns.
-                    const bool text = ValueCodec::storedAsText(type);
-                    const char* chars = text ? st.columnTextOrNull(at) : nullptr;
-                    if (text ? chars == nullptr : st.isNull(at)) {
+                    // One call into the statement per cell of most types, for its value and
+                    // whether it is NULL.
+                    const auto keepBytes = [&](const char* bytes, qsizetype size) {
+                        cell.integer = 0;
+                        cell.size = size;
+                        cell.offset = raw.bytes.size();
+                        if (size > 0)
+                            raw.bytes.insert(raw.bytes.end(), bytes, bytes + size);
+                    };
+                    bool null = false;
+                    if (ValueCodec::storedAsText(type)) {
+                        qsizetype size = 0;
+                        const char* chars = st.columnTextOrNull(at, size);
+                        null = !chars;
+                        if (!null)
+                            keepBytes(chars, size);
+                    } else if (type == PropertyType::Double) {
+                        const std::optional<double> real = st.columnDoubleOrNull(at);
+                        null = !real;
+                        cell.real = real.value_or(0);
+                    } else if (type == PropertyType::Data) {
+                        null = st.isNull(at);
+                        if (!null) {
+                            const ValueCodec::ColumnValue value = ValueCodec::columnValue(st, at, type);
+                            keepBytes(value.bytes, value.size);
+                        }
+                    } else {
+                        const std::optional<qint64> integer = st.columnIntOrNull(at);
+                        null = !integer;
+                        cell.integer = integer.value_or(0);
+                    }
+                    if (null) {
                         cell.integer = 0;
                         cell.size = Cell::kNull;
-                        continue;
                     }
-                    ValueCodec::ColumnValue value;
-                    if (text) {
-                        value.bytes = chars;
-                        value.size = st.columnBytes(at);
-                    } else {
-                        value = ValueCodec::columnValue(st, at, type);
-                    }
-                    if (type == PropertyType::Double)
-                        cell.real = value.real;
-                    else
-                        cell.integer = value.integer;
-                    cell.size = value.size;
-                    cell.offset = raw.bytes.size();
-                    if (value.size > 0)
-                        raw.bytes.insert(raw.bytes.end(), value.bytes, value.bytes + value.size);
                 }
             }
             ++raw.rows;

@@ -287,6 +287,7 @@ void ModelContext::loadGroup(Group& group)
     };
     size_t started = size_t(-1); // the source whose first batch was seen last
     std::vector<int> toOnes; // the to-one properties of the table being read, in column order
+    std::vector<size_t> externalSlots; // its externally stored attributes' slots
     while (LoadBatch* batch = reader.next()) {
         if (batch->source >= order.size()) {
             const auto [e, property] = joins[batch->source - order.size()];
@@ -316,9 +317,14 @@ void ModelContext::loadGroup(Group& group)
                 t.byPk.reserve(size_t(rows));
                 t.objects.reserve(t.objects.size() + size_t(rows));
                 toOnes.clear();
-                for (const int pi : t.columnProperties)
-                    if (e->properties[size_t(pi)].type == PropertyType::ToOne)
+                externalSlots.clear();
+                for (const int pi : t.columnProperties) {
+                    const PropertyDescriptor& p = e->properties[size_t(pi)];
+                    if (p.type == PropertyType::ToOne)
                         toOnes.push_back(pi);
+                    else if (p.externalStorage)
+                        externalSlots.push_back(size_t(e->slot[size_t(pi)]));
+                }
             }
             const RecordBlocks::Use inBlocks(t.blocks);
             const size_t slotCount = size_t(e->attributeCount);
@@ -328,8 +334,9 @@ void ModelContext::loadGroup(Group& group)
                     continue;
                 PersistentModel* o = materializeRow(t, pk);
                 o->m_data = BackingData::make(*e, std::span(batch->values.data() + r * slotCount, slotCount));
+                // Made with every value marked loaded: only an externally stored one may be not.
                 const char* loaded = batch->loaded.data() + r * slotCount;
-                for (size_t slot = 0; slot < slotCount; ++slot)
+                for (const size_t slot : externalSlots)
                     o->m_data->loaded()[slot] = loaded[slot] != 0;
                 const qint64* targets = batch->targets.data() + r * toOnes.size();
                 for (size_t k = 0; k < toOnes.size(); ++k) {

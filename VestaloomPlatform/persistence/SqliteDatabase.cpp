@@ -268,17 +268,32 @@ QLatin1String SqliteStatement::columnLatin1(int column) const
     return QLatin1String(text ? text : "", text ? sqlite3_column_bytes(m_stmt, column) : 0);
 }
 
-const char* SqliteStatement::columnTextOrNull(int column) const
+const char* SqliteStatement::columnTextOrNull(int column, qsizetype& bytes) const
 {
-    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)))
+    // The value's own functions convert as the column ones do, without the statement's checks.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    bytes = text ? sqlite3_value_bytes(value) : 0;
+    if (text)
         return text;
     // Null also when the text could not be made: read as empty, as columnLatin1() does.
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL ? nullptr : "";
+    return sqlite3_value_type(value) == SQLITE_NULL ? nullptr : "";
 }
 
-qsizetype SqliteStatement::columnBytes(int column) const
+std::optional<qint64> SqliteStatement::columnIntOrNull(int column) const
 {
-    return sqlite3_column_bytes(m_stmt, column);
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_value_int64(value);
+}
+
+std::optional<double> SqliteStatement::columnDoubleOrNull(int column) const
+{
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_value_double(value);
 }
 
 int SqliteStatement::columnCount() const

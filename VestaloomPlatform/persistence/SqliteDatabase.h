@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,10 +86,13 @@ public:
     QByteArrayView columnBlobView(int column) const;
     // Text column read as Latin-1 (UUIDs and other ASCII), without a UTF-8 decode.
     QLatin1String columnLatin1(int column) const;
-    // A column's text bytes, valid until the statement moves on: null exactly when it is NULL,
-    // so that a reader of many text cells asks once per cell; columnBytes() then gives their count.
-    const char* columnTextOrNull(int column) const;
-    qsizetype columnBytes(int column) const;
+    // For a reader of many cells, each read with one call into the statement for its value and
+    // whether it is NULL (each such call costs about as much as a few of the value's own reads).
+    // A column's text bytes and their count, valid until the statement moves on: null exactly
+    // when it is NULL.
+    const char* columnTextOrNull(int column, qsizetype& bytes) const;
+    std::optional<qint64> columnIntOrNull(int column) const;
+    std::optional<double> columnDoubleOrNull(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
 
