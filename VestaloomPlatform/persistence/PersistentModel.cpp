@@ -112,7 +112,9 @@ void PersistentModel::willChange()
 void PersistentModel::didChange(int property)
 {
     m_data->changed()[size_t(property)] = 1;
-    for (const auto& [token, observer] : m_observers) {
+    if (!m_observers)
+        return;
+    for (const auto& [token, observer] : m_observers->list) {
         Q_UNUSED(token)
         observer(this, property);
     }
@@ -120,14 +122,17 @@ void PersistentModel::didChange(int property)
 
 int PersistentModel::addObserver(Observer observer)
 {
-    const int token = m_nextObserverToken++;
-    m_observers.emplace_back(token, std::move(observer));
+    if (!m_observers)
+        m_observers = std::make_unique<Observers>();
+    const int token = m_observers->nextToken++;
+    m_observers->list.emplace_back(token, std::move(observer));
     return token;
 }
 
 void PersistentModel::removeObserver(int token)
 {
-    std::erase_if(m_observers, [token](const auto& entry) { return entry.first == token; });
+    if (m_observers)
+        std::erase_if(m_observers->list, [token](const auto& entry) { return entry.first == token; });
 }
 
 QVariant PersistentModel::value(int property) const

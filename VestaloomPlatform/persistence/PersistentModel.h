@@ -261,10 +261,15 @@ private:
     std::unique_ptr<BackingData> m_snapshot; // last saved state, while there are changes
     ModelContext* m_context = nullptr;
     qint64 m_pk = 0;
+    // Few records are ever observed: their observers live apart, so that each of the many loaded
+    // records is a pointer smaller than an empty list and its token.
+    struct Observers {
+        std::vector<std::pair<int, Observer>> list;
+        int nextToken = 1;
+    };
+    std::unique_ptr<Observers> m_observers;
     bool m_inserted = false;
     bool m_deleted = false;
-    std::vector<std::pair<int, Observer>> m_observers;
-    int m_nextObserverToken = 1;
 };
 
 // Casts a generic object to a record class when the entity matches.
