@@ -49,8 +49,8 @@ struct LoadBatch {
 // the rows come as fast as SQLite steps them. A thread that would wait meanwhile (the stepping one
 // with every raw batch full, the caller before its next batch) decodes the oldest stepped batch
 // itself. The stepping thread owns the connection until the last row is stepped or the reader is
-// destroyed: the caller does not use the connection meanwhile. Without threads, a batch is read when it is asked for. After an error, no batch
-// follows the one that reports it.
+// destroyed: the caller does not use the connection meanwhile. Without threads, a batch is read
+// when it is asked for. After an error, no batch follows the one that reports it.
 class LoadReader
 {
 public:
