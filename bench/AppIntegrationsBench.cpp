@@ -105,25 +105,35 @@ void BM_RescheduleOnTheWorker(benchmark::State& state)
 }
 BENCHMARK(BM_RescheduleOnTheWorker)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// A calendar pass over a calendar that already holds every event (the usual case), and the first one.
+// A calendar pass over a calendar that already holds every event (the usual case), the first one,
+// and one after an item's title changed (the pass that follows a save: the file read again and
+// written).
 void BM_CalendarPass(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
-    const bool first = state.range(1) != 0;
+    const bool first = state.range(1) == 1;
+    const bool afterChange = state.range(1) == 2;
     WarrantyCalendarPlanner::plans(p.items); // relationships loaded once, as in the running application
     QTemporaryDir dir;
     DesktopServiceFiles::overrideDataFolder(dir.path());
     if (!first)
         CalendarSyncService::sync(p.items, std::nullopt).waitForFinished();
+    WarrantyItem* changed = p.items.first();
+    const QString title = changed->title();
     int events = 0;
+    int round = 0;
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
             QDir(DesktopServiceFiles::calendarFolder()).removeRecursively();
             state.ResumeTiming();
         }
+        if (afterChange)
+            changed->setTitle(title + QStringLiteral(" %1").arg(++round));
         events = CalendarSyncService::sync(p.items, std::nullopt).result();
     }
+    if (afterChange)
+        changed->setTitle(title);
     DesktopServiceFiles::overrideDataFolder(QString());
     state.counters["events"] = events;
 }
@@ -131,6 +141,9 @@ BENCHMARK(BM_CalendarPass)
     ->Args({ 10000, 0 })
     ->Args({ 10000, 1 })
     ->Args({ 100000, 0 })
+    ->Args({ 1000, 2 })
+    ->Args({ 10000, 2 })
+    ->Args({ 100000, 2 })
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

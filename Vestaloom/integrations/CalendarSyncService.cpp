@@ -7,6 +7,7 @@
 #include "integrations/DesktopServiceFiles.h"
 #include "model/WarrantyItem.h"
 #include "models/StoreReading.h"
+#include "persistence/FreshMemory.h"
 #include "persistence/ModelContext.h"
 #include "plans/WarrantyCalendarPlanner.h"
 #include "store/AppError.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
 #include <charconv>
@@ -167,6 +169,11 @@ bool holdsFields(icalcomponent* event, const EventFields& fields)
 // The calendar as this process last wrote it: a pass over an unchanged file starts from it
 // instead of parsing the file again (the parse is most of a pass over thousands of events).
 // A pass takes it out and puts back what it committed, so a failed pass leaves nothing behind.
+// Only a calendar of a household's size is kept: the tree takes about eight times the file's
+// bytes, and a large park's would stay with the process for the rest of the session (1.3 GB for
+// the 400,000 events of 100,000 items, whose passes read the file again instead).
+constexpr qint64 kMostKeptFileBytes = qint64(4) << 20;
+
 struct WrittenCalendar {
     QString path;
     QDateTime modified;
@@ -192,8 +199,10 @@ CalendarComponent takeCalendar(const QString& path)
 
 void keepCalendar(const QString& path, CalendarComponent root)
 {
-    const QMutexLocker lock(&writtenMutex);
     const QFileInfo info(path);
+    if (info.size() > kMostKeptFileBytes)
+        return;
+    const QMutexLocker lock(&writtenMutex);
     written = { path, info.lastModified(), info.size(), std::move(root) };
 }
 
@@ -293,6 +302,19 @@ void noteRecord(const QString& calendarPath, const QByteArray& digest)
 bool isSystemLink(const QString& url)
 {
     return url.startsWith(QLatin1String("vestaloom:"));
+}
+
+// A pass on the calendar queue, then its plans dropped and the heap trimmed, failed or not: the
+// plans and a calendar not kept are freed on this worker, whose heap would otherwise keep their
+// pages (over 1 GB for a 100,000-item park).
+int passThenGiveBack(QList<WarrantyCalendarEventPlan>& plans, const std::optional<QString>& targetIdentifier,
+    const QString& folder, const Calendar& calendar)
+{
+    const auto giveBack = qScopeGuard([&plans] {
+        plans = {};
+        giveBackFreedMemory();
+    });
+    return CalendarSyncService::sync(plans, targetIdentifier, CalendarSyncService::requestAccess(folder), calendar);
 }
 
 } // namespace
@@ -424,11 +446,12 @@ QFuture<int> CalendarSyncService::sync(
     const QList<VestaloomSchemaV5::WarrantyItem*>& items, const std::optional<QString>& targetIdentifier)
 {
     const Calendar calendar = Calendar::current();
-    const QList<WarrantyCalendarEventPlan> plans = WarrantyCalendarPlanner::plans(items, calendar);
+    QList<WarrantyCalendarEventPlan> plans = WarrantyCalendarPlanner::plans(items, calendar);
     const QString folder = DesktopServiceFiles::calendarFolder();
-    return DesktopServiceFiles::run(DesktopServiceFiles::Queue::calendar, [plans, targetIdentifier, folder, calendar] {
-        return sync(plans, targetIdentifier, requestAccess(folder), calendar);
-    });
+    return DesktopServiceFiles::run(
+        DesktopServiceFiles::Queue::calendar, [plans = std::move(plans), targetIdentifier, folder, calendar]() mutable {
+            return passThenGiveBack(plans, targetIdentifier, folder, calendar);
+        });
 }
 
 QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std::optional<QString>& targetIdentifier)
@@ -448,7 +471,7 @@ QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std
                 DesktopServiceFiles::Queue::calendar, [ticket, plans, targetIdentifier, calendar, folder] {
                     if (!DesktopServiceFiles::admit(DesktopServiceFiles::Queue::calendar, ticket))
                         return static_cast<int>(plans->size());
-                    return sync(*plans, targetIdentifier, requestAccess(folder), calendar);
+                    return passThenGiveBack(*plans, targetIdentifier, folder, calendar);
                 });
         })
         .unwrap();

@@ -378,6 +378,39 @@ TEST_F(CalendarSyncServiceTest, AChangeAnywhereInALargeParkIsWritten)
     }
 }
 
+// A calendar beyond a household's size is not kept between passes (its tree would stay with the
+// process): the next pass reads the file again, and so keeps what another program wrote into it,
+// even an edit that left its size and time as they were.
+TEST_F(CalendarSyncServiceTest, ALargeCalendarIsReadAgainAtTheNextPass)
+{
+    QByteArray foreign;
+    for (int i = 0; foreign.size() < (5 << 20); ++i)
+        foreign
+            += eventText("autre-" + QByteArray::number(i), "https://exemple.fr/" + QByteArray::number(i), "20260101");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(defaultPath(), calendarText(QStringLiteral("Vestaloom"), foreign));
+    WarrantyItem* item = plannedItem(QStringLiteral("Four"));
+    ASSERT_EQ(pass({ item }), 3);
+
+    QFile file(defaultPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    QByteArray text = file.readAll();
+    text.replace("SUMMARY:Evenement autre-0\r\n", "SUMMARY:Entretien autre-0\r\n");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(text), text.size());
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    item->setTitle(QStringLiteral("Four encastrable"));
+    ASSERT_EQ(pass({ item }), 3);
+    QStringList summaries;
+    for (const EventView& event : eventsOf(defaultPath()))
+        summaries.append(event.summary);
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Entretien autre-0")));
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Fin de garantie \u00B7 Four encastrable")));
+}
+
 TEST_F(CalendarSyncServiceTest, ControlCharactersOfATitleNeverReachTheFile)
 {
     // Given a title holding control characters, a tab and line breaks.
