@@ -106,8 +106,8 @@ void BM_RescheduleOnTheWorker(benchmark::State& state)
 BENCHMARK(BM_RescheduleOnTheWorker)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A calendar pass over a calendar that already holds every event (the usual case), the first one,
-// and one after an item's title changed (the pass that follows a save: the file read again and
-// written).
+// and one after an item's change (its title here): the file is read again, unless the calendar
+// was small enough to be kept from the previous pass, and written.
 void BM_CalendarPass(benchmark::State& state)
 {
     Park& p = park(int(state.range(0)));
