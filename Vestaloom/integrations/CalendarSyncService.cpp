@@ -25,6 +25,8 @@
 #include <charconv>
 #include <iterator>
 #include <libical/ical.h>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -197,11 +199,26 @@ CalendarComponent takeCalendar(const QString& path)
     return CalendarFile::read(path);
 }
 
+// Frees what a pass held in the calendar queue's next task, once the pass's result has gone out:
+// freeing a large park's calendar and plans takes seconds, which whoever waits on the pass (the
+// settings' dialog) would otherwise wait for too. Trimmed, the worker's heap then gives their
+// pages back. Posted in order, so the last release of a pass is the one that trims.
+void releaseAfterPass(std::shared_ptr<void> held, bool trim)
+{
+    DesktopServiceFiles::post(DesktopServiceFiles::Queue::calendar, [held = std::move(held), trim]() mutable {
+        held.reset();
+        if (trim)
+            giveBackFreedMemory();
+    });
+}
+
 void keepCalendar(const QString& path, CalendarComponent root)
 {
     const QFileInfo info(path);
-    if (info.size() > kMostKeptFileBytes)
+    if (info.size() > kMostKeptFileBytes) {
+        releaseAfterPass(std::shared_ptr<icalcomponent>(root.release(), CalendarComponentDeleter()), false);
         return;
+    }
     const QMutexLocker lock(&writtenMutex);
     written = { path, info.lastModified(), info.size(), std::move(root) };
 }
@@ -304,15 +321,12 @@ bool isSystemLink(const QString& url)
     return url.startsWith(QLatin1String("vestaloom:"));
 }
 
-// A pass on the calendar queue, then its plans dropped and the heap trimmed, failed or not: the
-// plans and a calendar not kept are freed on this worker, whose heap would otherwise keep their
-// pages (over 1 GB for a 100,000-item park).
-int passThenGiveBack(QList<WarrantyCalendarEventPlan>& plans, const std::optional<QString>& targetIdentifier,
+// A pass on the calendar queue, its plans released after it, failed or not.
+int passThenRelease(QList<WarrantyCalendarEventPlan>& plans, const std::optional<QString>& targetIdentifier,
     const QString& folder, const Calendar& calendar)
 {
-    const auto giveBack = qScopeGuard([&plans] {
-        plans = {};
-        giveBackFreedMemory();
+    const auto release = qScopeGuard([&plans] {
+        releaseAfterPass(std::make_shared<QList<WarrantyCalendarEventPlan>>(std::exchange(plans, {})), true);
     });
     return CalendarSyncService::sync(plans, targetIdentifier, CalendarSyncService::requestAccess(folder), calendar);
 }
@@ -450,7 +464,7 @@ QFuture<int> CalendarSyncService::sync(
     const QString folder = DesktopServiceFiles::calendarFolder();
     return DesktopServiceFiles::run(
         DesktopServiceFiles::Queue::calendar, [plans = std::move(plans), targetIdentifier, folder, calendar]() mutable {
-            return passThenGiveBack(plans, targetIdentifier, folder, calendar);
+            return passThenRelease(plans, targetIdentifier, folder, calendar);
         });
 }
 
@@ -471,7 +485,7 @@ QFuture<int> CalendarSyncService::syncStore(ModelContainer& container, const std
                 DesktopServiceFiles::Queue::calendar, [ticket, plans, targetIdentifier, calendar, folder] {
                     if (!DesktopServiceFiles::admit(DesktopServiceFiles::Queue::calendar, ticket))
                         return static_cast<int>(plans->size());
-                    return passThenGiveBack(*plans, targetIdentifier, folder, calendar);
+                    return passThenRelease(*plans, targetIdentifier, folder, calendar);
                 });
         })
         .unwrap();
