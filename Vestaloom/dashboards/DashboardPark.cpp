@@ -187,6 +187,7 @@ void DashboardPark::startOrdering(const ItemFactsIndex& facts)
 {
     using WarrantyItemOrdering::ItemOrder;
     // A copy of what the order reads, taken here: the facts change on this thread only.
+    facts.takeTitleRanksAhead();
     std::vector<WarrantyItemOrdering::OrderRecord> records;
     records.reserve(facts.all().size());
     for (const ItemFacts& f : facts.all())

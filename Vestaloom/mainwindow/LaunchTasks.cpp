@@ -77,7 +77,13 @@ void LaunchTasks::finishLaunchPass()
     if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
         m_services.screens->runRequestNotificationAuthorization(m_services);
     // The searches' texts are gathered on this thread: once the launch is done, not before.
-    QTimer::singleShot(0, this, [this] { whenNoBackupRuns([this] { m_window.live().foldSearchTextsAhead(); }); });
+    // So are the titles the whole park's orders rank.
+    QTimer::singleShot(0, this, [this] {
+        whenNoBackupRuns([this] {
+            m_window.live().foldSearchTextsAhead();
+            m_window.live().index().rankTitlesAhead();
+        });
+    });
     LaunchTasksTrace::launchPassFinished();
 }
 

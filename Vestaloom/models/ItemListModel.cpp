@@ -26,6 +26,7 @@ bool inOrderWithNeighbours(const Sequence& sequence, qsizetype at, const Precede
 
 std::vector<const ItemFacts*> sortedFacts(const ItemFactsIndex& index, ItemSort sort)
 {
+    index.takeTitleRanksAhead();
     QList<const ItemFacts*> facts;
     facts.reserve(qsizetype(index.all().size()));
     for (const ItemFacts& f : index.all())

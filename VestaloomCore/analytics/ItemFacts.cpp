@@ -20,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace
 {
@@ -549,8 +550,65 @@ const QString& ItemFactsIndex::foldedSearchText(const ItemFacts& f) const
     return f.foldedSearchText;
 }
 
+namespace
+{
+// Each title's rank among all of them in the order; titles the order holds equal share one.
+std::vector<int> ranksOf(const std::vector<QString>& titles, const StandardTextOrder& order)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(titles.size());
+    for (const QString& title : titles)
+        keys.push_back(order.key(title));
+    const auto compare = [&](size_t a, size_t b) { return order.compare(titles[a], keys[a], titles[b], keys[b]); };
+    std::vector<size_t> places(titles.size());
+    std::iota(places.begin(), places.end(), size_t(0));
+    std::sort(places.begin(), places.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+    std::vector<int> ranks(titles.size());
+    int rank = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i == 0 || compare(places[i - 1], places[i]) != 0)
+            ++rank;
+        ranks[places[i]] = rank;
+    }
+    return ranks;
+}
+} // namespace
+
+void ItemFactsIndex::rankTitlesAhead()
+{
+    if (!m_rankLocale.isEmpty() || m_titleRanksAhead.isValid())
+        return;
+    auto job = std::make_shared<TitleRanksAhead>();
+    job->layout = m_layout;
+    job->titles.reserve(m_facts.size());
+    for (const ItemFacts& f : m_facts)
+        job->titles.push_back(f.title);
+    m_titleRanksAhead = QtConcurrent::run([job] {
+        const StandardTextOrder order;
+        job->locale = order.localeName();
+        job->ranks = ranksOf(job->titles, order);
+        return job;
+    });
+}
+
+void ItemFactsIndex::takeTitleRanksAhead() const
+{
+    if (!m_titleRanksAhead.isValid() || !m_titleRanksAhead.isFinished())
+        return;
+    const std::shared_ptr<TitleRanksAhead> job = m_titleRanksAhead.result();
+    m_titleRanksAhead = {};
+    // Ranks are compared only with ranks of the same numbering: none are given once another
+    // numbering was made, nor to facts that moved or were renamed since the titles were copied.
+    if (!m_rankLocale.isEmpty() || job->layout != m_layout || job->locale != StandardTextOrder().localeName())
+        return;
+    for (size_t i = 0; i < m_facts.size(); ++i)
+        if (m_facts[i].title == job->titles[i])
+            m_facts[i].titleRank = job->ranks[i];
+}
+
 void ItemFactsIndex::prepareTitleRanks(const StandardTextOrder& order) const
 {
+    m_titleRanksAhead = {}; // its numbering would not be this one
     if (const QString locale = order.localeName(); locale != m_rankLocale) {
         m_rankedTitles.clear();
         m_titleRanks.clear();

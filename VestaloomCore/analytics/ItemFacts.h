@@ -157,6 +157,15 @@ public:
     void prepareTitleRanks(const StandardTextOrder& order) const;
     // How many titles the ranks are kept for: held ones, and at most a bounded number of others.
     size_t keptTitleCount() const { return m_rankedTitles.size(); }
+    // Works out every title's rank on a worker thread, so that ordering the whole park compares
+    // numbers instead of collating titles, without keeping the titles' keys. Only while no ranks
+    // were prepared; the ranks are given by takeTitleRanksAhead once the worker is done.
+    void rankTitlesAhead();
+    // Gives the ranks the worker has worked out, if it is done, to the facts that still stand
+    // where they stood with the same titles; the others keep no rank.
+    void takeTitleRanksAhead() const;
+    // The worker's ranking, for whoever must wait for it (tests).
+    QFuture<void> titleRanksAhead() const { return QFuture<void>(m_titleRanksAhead); }
 
 private:
     static void fillWith(WarrantyEvaluator& evaluator, ItemFacts& facts, WarrantyItem* item);
@@ -189,4 +198,11 @@ private:
     quint64 m_layout = 0;
     mutable QFuture<std::shared_ptr<FoldsAhead>> m_foldsAhead;
     mutable bool m_foldingAhead = false;
+    struct TitleRanksAhead {
+        quint64 layout = 0;
+        std::vector<QString> titles; // by fact
+        std::vector<int> ranks;
+        QString locale;
+    };
+    mutable QFuture<std::shared_ptr<TitleRanksAhead>> m_titleRanksAhead;
 };

@@ -408,6 +408,72 @@ TEST_F(ModelsFixture, EachOrderSortsItemsOfOneKeyAsThePairwiseRuleDoes)
     EXPECT_LT(shown.indexOf("Objet 9"), shown.indexOf("Objet 10")) << "numbers by value";
 }
 
+TEST_F(ModelsFixture, TitlesRankedAheadOrderTheListAsCollatingThemDoes)
+{
+    // Titles of one key that differ by case, accents or numbers only, twins, an empty one.
+    const QStringList names { "Objet 10", "Objet 9", "objet 9", QString::fromUtf8("Éclair"), "Eclair", "", "Lampe",
+        "Lampe", "lampe", "Objet 09", QString::fromUtf8("Zèbre"), "Abri" };
+    QList<WarrantyItem*> items;
+    for (int i = 0; i < names.size(); ++i) {
+        items.append(makeItem(names[i], i % 3 == 2 ? paris(2024, 5, 1) : paris(2025, 1, 1), 24));
+        items.back()->setPurchasePrice(i % 2 ? 100.0 : 250.0);
+    }
+    for (int twin = 0; twin < 5; ++twin) // of one key in every order: only identifiers tell them apart
+        makeItem(QStringLiteral("Lampe"), paris(2025, 1, 1), 24)->setPurchasePrice(100.0);
+    save();
+    ItemFactsIndex& index = window().live().index();
+    // What each order shows when every title is collated: copies of the facts without ranks.
+    const auto collated = [&](ItemSort sort) {
+        std::vector<ItemFacts> copies = index.all();
+        QList<const ItemFacts*> list;
+        for (ItemFacts& f : copies) {
+            f.titleRank = -1;
+            list.append(&f);
+        }
+        ItemListFilter::sort(list, sort, StandardTextOrder());
+        QList<QUuid> shown;
+        for (const ItemFacts* f : list)
+            shown.append(f->id);
+        return shown;
+    };
+    // Identifiers, not titles: twins stand in the order of their identifiers.
+    const auto eachOrderAsCollated = [&](const char* step) {
+        for (const ItemSort sort : ItemSorts::allCases()) {
+            window().state().setSort(sort);
+            QList<QUuid> shown;
+            for (int row = 0; row < window().itemList().rowCount(); ++row)
+                shown.append(window().itemList().idAt(row));
+            EXPECT_EQ(shown, collated(sort)) << step << ", order " << int(sort);
+        }
+    };
+
+    index.rankTitlesAhead();
+    index.titleRanksAhead().waitForFinished();
+    // Renamed after its title was copied: it gets no rank from that copy.
+    items[4]->setTitle(QStringLiteral("Dalle"));
+    save();
+    window().state().setSort(ItemSort::value); // the list takes the ranks as it orders the park
+    for (const ItemFacts& f : index.all())
+        EXPECT_EQ(f.titleRank >= 0, f.title != QStringLiteral("Dalle")) << qPrintable(f.title);
+    eachOrderAsCollated("ranked ahead, one item renamed since");
+
+    // Ranked again, every item: the orders compare ranks alone.
+    index.rankTitlesAhead();
+    index.titleRanksAhead().waitForFinished();
+    window().state().setSort(ItemSort::purchase); // another order than the last: the park ordered again
+    for (const ItemFacts& f : index.all())
+        EXPECT_GE(f.titleRank, 0) << qPrintable(f.title);
+    eachOrderAsCollated("ranked ahead");
+
+    // Ranks prepared in full afterwards replace those of the worker, never mix with them.
+    index.prepareTitleRanks(StandardTextOrder());
+    eachOrderAsCollated("prepared after");
+
+    // Once prepared, nothing is ranked ahead again.
+    index.rankTitlesAhead();
+    EXPECT_FALSE(index.titleRanksAhead().isValid());
+}
+
 TEST(ItemListSort, ManyItemsOfFewKeysSortAsThePairwiseRuleDoes)
 {
     // Enough titles to order on several threads: a few keys (long runs, their titles keyed), many
