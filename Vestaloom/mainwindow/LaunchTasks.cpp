@@ -77,7 +77,7 @@ void LaunchTasks::finishLaunchPass()
     if (m_services.defaults && m_services.defaults->boolValue(QStringLiteral("notificationsEnabled")).value_or(false))
         m_services.screens->runRequestNotificationAuthorization(m_services);
     // The searches' texts are gathered on this thread: once the launch is done, not before.
-    // So are the titles the whole park's orders rank.
+    // So are the titles copied for the worker that ranks them for the whole park's orders.
     QTimer::singleShot(0, this, [this] {
         whenNoBackupRuns([this] {
             m_window.live().foldSearchTextsAhead();

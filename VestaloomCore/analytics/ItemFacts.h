@@ -70,7 +70,8 @@ struct ItemFacts {
     mutable QString foldedSearchText;
     mutable bool searchTextReady = false;
     // The title's place among every title of the index in the localised standard order (equal
-    // for titles the order holds equal); -1 until ItemFactsIndex::prepareTitleRanks.
+    // for titles the order holds equal); -1 until ItemFactsIndex::prepareTitleRanks or
+    // takeTitleRanksAhead gives it.
     mutable int titleRank = -1;
 };
 

@@ -86,8 +86,8 @@ enum class ItemOrder { title, expiration, expirationDescending, purchaseDescendi
 void sort(QList<VestaloomSchemaV5::WarrantyItem*>& items, ItemOrder order, const Calendar& calendar);
 
 // The same orders over kept facts (the expiry in the index's calendar). Titles compare through
-// their ranks where both have one (ItemFactsIndex::prepareTitleRanks), with the same answers;
-// sort() gives every fact its rank first.
+// their ranks where both have one (ItemFactsIndex::prepareTitleRanks, takeTitleRanksAhead), with
+// the same answers; sort() gives every fact its rank first.
 double factKey(const ItemFacts& facts, ItemOrder order);
 bool precedes(const ItemFacts& a, const ItemFacts& b, ItemOrder order, const StandardTextOrder& titles);
 void sort(QList<const ItemFacts*>& facts, ItemOrder order, const ItemFactsIndex& index);
